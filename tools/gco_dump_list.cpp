@@ -12,6 +12,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_facets.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_design.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

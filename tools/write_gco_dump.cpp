@@ -43,7 +43,7 @@ int main(int argc, char **argv)
                         {"stroke", make_stroke_sample_store}};
     const char *usage =
         "usage: write_gco_dump <path> text|binary "
-        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke]\n";
+        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke] [inch]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);
@@ -53,11 +53,16 @@ int main(int argc, char **argv)
     for (const auto &s : stores)
         if (strcmp(argc > 3 ? argv[3] : "geometry", s.name) == 0)
             make = s.make;
-    if (argc < 3 || argc > 4 || !make || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
+    // "inch": the store's numbers are inches (the dump's header says so, and
+    // gco_to_nx makes an inch part of it).
+    const bool inch = argc == 5 && strcmp(argv[4], "inch") == 0;
+    if (argc < 3 || (argc > 4 && !inch) || !make || (strcmp(argv[2], "text") != 0 && strcmp(argv[2], "binary") != 0)) {
         fputs(usage, stderr);
         return 2;
     }
     translator_options.quiet = 1;
+    if (inch)
+        translator_options.part_units_code = 2;
     gco_block store;
     init_gco_block(&store, 1);
     int status = make(&store);

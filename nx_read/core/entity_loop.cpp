@@ -277,6 +277,14 @@ void read_annotation(loop_read &r, object_read &ob)
         skip(0);
         return;
     }
+    // A GD&T display instance's texts are rendered with their GD&T object
+    // (type 251), where the records of one frame are merged: not here.
+    if (level == 1 && ob.type == 25 && ob.subtype == 4 && is_gdt_display_text(ob.tag)) {
+        progress_debug("INFO : GD&T symbol %d is read with its GD&T object\n", (int)ob.tag);
+        ob.status = -2;
+        ob.error = 0;
+        return;
+    }
     int &count = count_of(r);
     int k = count;
     if (ob.type == 25) {

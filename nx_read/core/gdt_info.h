@@ -23,4 +23,8 @@ int RD_GDT_info_UG(tag_t tag, int subtype, gco_block *store);
 // the registered store (reading_store.h) when `count` is its count. 0.
 int RD_GDT_stroke_info_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 
+// 1 when drafting object `tag` is a text of a GD&T display instance (its
+// PMI is the instance), which its GD&T object renders; else 0.
+int is_gdt_display_text(tag_t tag);
+
 #endif

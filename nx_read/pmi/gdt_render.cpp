@@ -19,6 +19,8 @@
 #include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/reading_store.h"
+#include "nx_read/core/gdt_info.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_csys.h"
@@ -437,4 +439,19 @@ int util_gdt_render_display_instance(tag_t instance, gco_data *entries, int *cou
     UF_free(curves);
     UF_free(texts);
     return status;
+}
+
+int is_gdt_display_text(tag_t tag)
+{
+    try {
+        const tag_t pmi = nx_open::pmi_of_annotation(tag);
+        int type = 0, subtype = 0;
+        return pmi != NULL_TAG && UF_OBJ_ask_type_and_subtype(pmi, &type, &subtype) == 0 &&
+                       type == UF_tol_feature_instance_type
+                   ? 1
+                   : 0;
+    } catch (...) {
+        // Not a display instance of the PMI manager.
+        return 0;
+    }
 }

@@ -6,6 +6,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
+#include "nx_read/core/gdt_info.h"
 #include "nx_read/pmi/pmi_leader_data.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
@@ -129,7 +130,9 @@ void read_with_builder(const reader_row &r, tag_t tag, int index, gco_data *entr
         // class.
         if (nx_open::pmi_is(tag, nx_open::PMI_LABEL))
             cls = nx_open::PMI_LABEL;
-    } else if (!nx_open::pmi_is(tag, cls)) {
+    } else if (!nx_open::pmi_is(tag, cls) || is_gdt_display_text(tag)) {
+        // A GD&T display instance's texts show their GD&T object's frame or
+        // datum in its lettering: they have no builder data of their own.
         return;
     }
     builder_scope scope(nx_open::create_pmi_builder(part, cls, tag));

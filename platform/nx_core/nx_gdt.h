@@ -102,12 +102,15 @@ struct GdtTarget {
 
 // A display instance: its type as made, what it shows, its view and
 // attach object, and the text objects (GD&T symbols) and frame curves
-// made with it (ordinary objects of the part, by slot).
+// made with it (ordinary objects of the part, by slot). An instance is a
+// PMI of the part's PMI manager with its sequence number (0 until it has
+// one: instances of parts saved before are numbered when first listed).
 struct GdtInstance {
     int type = 0;
     uint32_t object = NO_OBJECT, view = NO_OBJECT, attach = NO_OBJECT;
     double origin[3] = {0, 0, 0}, attach_point[3] = {0, 0, 0};
     std::vector<uint32_t> texts, curves;
+    int sequence = 0;
 };
 
 struct GdtScalar {
@@ -131,6 +134,8 @@ struct GdtPart {
     std::map<uint32_t, GdtInstance> instances;
     std::map<uint32_t, GdtScalar> scalars;
     std::map<uint32_t, GdtSmartPoint> points;  // by the point object's slot
+    // The display instance each text object was made with (session only).
+    std::map<uint32_t, uint32_t> text_instances;
 };
 
 // The part's GD&T, made when first needed; released with the part.

@@ -110,6 +110,8 @@ json record_json(const Writer &w, const Object *o)
             r["texts"] = texts;
         if (!curves.empty())
             r["curves"] = curves;
+        if (i.sequence > 0)
+            r["sequence"] = i.sequence;
         return r;
     }
     switch (o->subtype) {
@@ -519,7 +521,12 @@ void read_record(Reader &r, const json &j)
                 into.push_back(m->index);
             }
         }
+        // Parts saved before instances were PMIs have no number yet.
+        if (j.contains("sequence"))
+            i.sequence = int_in(j.at("sequence"), 1, 1 << 30);
         Object *o = r.add(UF_tol_feature_instance_type, gdt_instance_subtype(p, i.object, i.type));
+        for (uint32_t t : i.texts)
+            g.text_instances[t] = o->index;
         g.instances[o->index] = i;
     } else {
         throw Bad();

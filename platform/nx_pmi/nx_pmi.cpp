@@ -1,5 +1,6 @@
 // The PMI of a stand-in part: the class table, the PMI manager's
 // enquiries, annotations and their builders (nx_open_pmi.h).
+#include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
 #include "platform/nx_core/nx_pmi_file.h"
@@ -7,6 +8,8 @@
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -64,6 +67,25 @@ Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int seque
     if (sequence >= pp.next_sequence)
         pp.next_sequence = sequence + 1;
     return instance;
+}
+
+void number_gdt_instances(Part *part)
+{
+    if (part->gdt == nullptr)
+        return;
+    PmiPart &pp = pmi_of(part);
+    for (auto &i : part->gdt->instances)
+        if (i.second.sequence >= pp.next_sequence)
+            pp.next_sequence = i.second.sequence + 1;
+    for (auto &i : part->gdt->instances)
+        if (i.second.sequence <= 0)
+            i.second.sequence = pp.next_sequence++;
+}
+
+int take_pmi_sequence(Part *part)
+{
+    number_gdt_instances(part);
+    return pmi_of(part).next_sequence++;
 }
 
 bool is_pmi_object(const Object *obj)
@@ -215,12 +237,88 @@ nx::PmiInstance *instance_of(nx::Object *o)
     return i == o->part->pmi->instances.end() ? nullptr : &i->second;
 }
 
+// A GD&T display instance as a PMI of the manager: a live frame (subtype
+// 0) or datum feature symbol (1) of a live GD&T object. Targets are not
+// served (their builders' index and label are not kept).
+nx::GdtInstance *gdt_pmi_of(nx::Object *o)
+{
+    if (o->type != UF_tol_feature_instance_type || !o->alive || o->part->gdt == nullptr || o->subtype > 1)
+        return nullptr;
+    auto i = o->part->gdt->instances.find(o->index);
+    if (i == o->part->gdt->instances.end() || !nx::object_at(o->part, i->second.object)->alive)
+        return nullptr;
+    return &i->second;
+}
+
+// The GD&T display instance a GD&T symbol was made with, when it is a PMI
+// of the manager; else null.
+nx::Object *gdt_pmi_of_text(nx::Object *o)
+{
+    const nx::GdtPart *g = o->part->gdt;
+    if (g == nullptr || o->type != UF_drafting_entity_type || o->subtype != UF_draft_gdt_symbol_subtype)
+        return nullptr;
+    auto t = g->text_instances.find(o->index);
+    if (t == g->text_instances.end())
+        return nullptr;
+    nx::Object *io = nx::object_at(o->part, t->second);
+    return gdt_pmi_of(io) != nullptr ? io : nullptr;
+}
+
+// The class a GD&T symbol answers as a display instance: a frame's rows
+// are an Fcf, a datum feature symbol a Datum; -1 for other objects.
+int gdt_text_class(nx::Object *o)
+{
+    nx::Object *io = gdt_pmi_of_text(o);
+    if (io == nullptr)
+        return -1;
+    return io->subtype == 0 ? PMI_FCF : PMI_DATUM;
+}
+
+// A GD&T symbol's data as a display instance's: its class, its instance's
+// view and, for a datum feature symbol, the datum's label. The rest is the
+// GD&T object's, read through the GD&T calls.
+pmi_annotation_data gdt_text_data(nx::Object *o, nx::Object *io)
+{
+    pmi_annotation_data d;
+    d.cls = gdt_text_class(o);
+    const nx::GdtPart &g = *o->part->gdt;
+    const nx::GdtInstance &i = g.instances.at(io->index);
+    auto f = g.features.find(i.object);
+    if (d.cls == PMI_DATUM && f != g.features.end())
+        d.label = f->second.label;
+    nx::Object *view = nx::object_at(o->part, i.view);
+    if (view->alive)
+        d.views.push_back(view->tag);
+    // Origin and plane are the symbol's own (its origin, its matrix's X and
+    // Y rows), its lettering its character size.
+    static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double *m = o->matrix != nullptr ? o->matrix->d : identity;
+    for (int k = 0; k < 3; k++) {
+        d.origin[k] = d.plane[k] = o->d[k];
+        d.plane[3 + k] = m[k];
+        d.plane[6 + k] = m[3 + k];
+    }
+    const double size = o->part->drafting_reals[44];
+    if (size > 0 && std::isfinite(size))
+        d.lettering.size = size;
+    return d;
+}
+
 nx::PmiInstance &annotation(tag_t tag)
 {
-    nx::PmiInstance *i = instance_of(live(tag));
-    if (i == nullptr)
+    nx::Object *o = live(tag);
+    nx::PmiInstance *i = instance_of(o);
+    if (i != nullptr)
+        return *i;
+    // A GD&T symbol answers from its GD&T's data, made again at each ask
+    // (it keeps no PMI record of its own).
+    nx::Object *io = gdt_pmi_of_text(o);
+    if (io == nullptr)
         raise_status(NX_ERR_WRONG_TYPE);
-    return *i;
+    nx::PmiInstance &g = nx::pmi_of(o->part).gdt_texts[o->index];
+    g.pmi = nx::NO_OBJECT;
+    g.data = gdt_text_data(o, io);
+    return g;
 }
 
 nx::PmiRecord &pmi_record(tag_t tag, nx::Object **object)
@@ -390,10 +488,10 @@ int pmi_class_attribute_type(int cls)
 bool pmi_is(tag_t object, int cls)
 {
     enter_call("NXOpen::NXObjectManager::Get");
-    nx::PmiInstance *i = instance_of(live(object));
-    if (i == nullptr)
-        return false;
-    for (int c = i->data.cls; c >= 0; c = CLASSES[c].base)
+    nx::Object *o = live(object);
+    nx::PmiInstance *i = instance_of(o);
+    const int own = i != nullptr ? i->data.cls : gdt_text_class(o);
+    for (int c = own; c >= 0; c = CLASSES[c].base)
         if (c == cls)
             return true;
     return false;
@@ -409,28 +507,50 @@ std::vector<tag_t> pmi_pmis(tag_t part)
 {
     enter_call("NXOpen::Annotations::PmiManager::Pmis");
     nx::Part *p = part_of(part);
-    std::vector<tag_t> out;
-    if (p->pmi == nullptr)
-        return out;
-    for (const auto &r : p->pmi->pmis) {
-        nx::Object *o = nx::object_at(p, r.first);
-        if (o->alive)
-            out.push_back(o->tag);
+    // The PMIs in the order of their numbers (their creation order), the
+    // GD&T display instances among them.
+    std::vector<std::pair<int, tag_t>> listed;
+    if (p->pmi != nullptr)
+        for (const auto &r : p->pmi->pmis) {
+            nx::Object *o = nx::object_at(p, r.first);
+            if (o->alive)
+                listed.push_back({r.second.sequence, o->tag});
+        }
+    if (p->gdt != nullptr && !p->gdt->instances.empty()) {
+        nx::number_gdt_instances(p);  // instances of parts saved before
+        for (const auto &i : p->gdt->instances) {
+            nx::Object *o = nx::object_at(p, i.first);
+            if (gdt_pmi_of(o) != nullptr)
+                listed.push_back({i.second.sequence, o->tag});
+        }
     }
+    std::stable_sort(listed.begin(), listed.end(),
+                     [](const std::pair<int, tag_t> &a, const std::pair<int, tag_t> &b) { return a.first < b.first; });
+    std::vector<tag_t> out;
+    for (const auto &l : listed)
+        out.push_back(l.second);
     return out;
 }
 
 int pmi_sequence_number(tag_t pmi)
 {
     enter_call("NXOpen::Annotations::Pmi::SequenceNumber");
-    nx::Object *o;
+    nx::Object *o = live(pmi);
+    if (const nx::GdtInstance *g = gdt_pmi_of(o)) {
+        if (g->sequence <= 0)
+            nx::number_gdt_instances(o->part);
+        return g->sequence;
+    }
     return pmi_record(pmi, &o).sequence;
 }
 
 std::vector<tag_t> pmi_display_instances(tag_t pmi)
 {
     enter_call("NXOpen::Annotations::Pmi::GetDisplayInstances");
-    nx::Object *o;
+    nx::Object *o = live(pmi);
+    // A GD&T display instance's texts (a frame's rows) are its annotations.
+    if (const nx::GdtInstance *g = gdt_pmi_of(o))
+        return live_tags(o->part, g->texts);
     const nx::PmiRecord &r = pmi_record(pmi, &o);
     return live_tags(o->part, r.instances);
 }
@@ -438,6 +558,8 @@ std::vector<tag_t> pmi_display_instances(tag_t pmi)
 tag_t pmi_of_annotation(tag_t annotation_tag)
 {
     enter_call("NXOpen::Annotations::Annotation::GetPmi");
+    if (nx::Object *g = gdt_pmi_of_text(live(annotation_tag)))
+        return g->tag;
     nx::PmiInstance &i = annotation(annotation_tag);
     nx::Object *pmi = nx::object_at(nx::find_object(annotation_tag)->part, i.pmi);
     return pmi->alive ? pmi->tag : 0;
@@ -544,6 +666,8 @@ std::vector<tag_t> pmi_views(tag_t annotation_tag)
 std::vector<tag_t> pmi_annotation_display_instances(tag_t annotation_tag)
 {
     enter_call("NXOpen::Annotations::Annotation::GetDisplayInstances");
+    if (nx::Object *io = gdt_pmi_of_text(live(annotation_tag)))
+        return live_tags(io->part, io->part->gdt->instances.at(io->index).texts);
     nx::PmiInstance &i = annotation(annotation_tag);
     nx::Part *p = nx::find_object(annotation_tag)->part;
     return live_tags(p, p->pmi->pmis[i.pmi].instances);
@@ -663,8 +787,7 @@ tag_t commit(pmi_builder &b)
         // which its readers open with the note builder again.
         if (b.data.cls == PMI_NOTE && !b.data.leaders.empty())
             b.data.cls = PMI_LABEL;
-        nx::PmiPart &pp = nx::pmi_of(p);
-        nx::Object *o = nx::make_pmi(p, b.data, pp.next_sequence);
+        nx::Object *o = nx::make_pmi(p, b.data, nx::take_pmi_sequence(p));
         if (o == nullptr)
             raise_status(NX_ERR_NO_MEMORY);
         b.annotation = o->tag;
@@ -690,6 +813,9 @@ void destroy(pmi_builder &b)
 void pmi_delete(tag_t annotation_tag)
 {
     enter_call("NXOpen::Session::UpdateManager::AddToDeleteList");
+    // A GD&T symbol goes with its display instance (UF_OBJ_delete_object).
+    if (gdt_pmi_of_text(live(annotation_tag)) != nullptr)
+        raise_status(NX_ERR_WRONG_TYPE);
     nx::PmiInstance &i = annotation(annotation_tag);
     nx::Object *o = nx::find_object(annotation_tag);
     nx::Part *p = o->part;

@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
@@ -157,15 +158,18 @@ std::vector<std::vector<std::string>> instance_texts(const Part *p, uint32_t obj
             texts.push_back({size_text(g.sizes.at(s).size)});
             continue;
         }
+        // A text object per row, as NX shows a frame of several rows; the
+        // appended text goes with the first row above or the last below.
         const GdtFcf &fcf = g.fcfs.at(s);
-        std::vector<std::string> lines;
-        if (fcf.text_location == 0)
-            lines = fcf.text;
+        const size_t first = texts.size();
         for (const GdtRow &row : fcf.rows)
-            lines.push_back(row_text(p, fcf.characteristic, row));
-        if (fcf.text_location == 1)
-            lines.insert(lines.end(), fcf.text.begin(), fcf.text.end());
-        texts.push_back(lines);
+            texts.push_back({row_text(p, fcf.characteristic, row)});
+        if (texts.size() == first)
+            texts.push_back({});
+        if (fcf.text_location == 0)
+            texts[first].insert(texts[first].begin(), fcf.text.begin(), fcf.text.end());
+        else if (fcf.text_location == 1)
+            texts.back().insert(texts.back().end(), fcf.text.begin(), fcf.text.end());
     }
     return texts;
 }
@@ -320,7 +324,12 @@ extern "C" int UF_GDT_create_instance(int instance_type, tag_t object, tag_t vie
                 delete_object(m);
         return status != 0 ? status : NX_ERR_NO_MEMORY;
     }
-    gdt_of(p).instances[io->index] = std::move(i);
+    // The instance is a PMI of the part with a sequence number of its own.
+    i.sequence = take_pmi_sequence(p);
+    GdtPart &g = gdt_of(p);
+    for (uint32_t t : i.texts)
+        g.text_instances[t] = io->index;
+    g.instances[io->index] = std::move(i);
     p->modified = true;
     *instance = io->tag;
     return 0;

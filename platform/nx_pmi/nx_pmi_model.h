@@ -44,11 +44,22 @@ struct PmiPart {
     // Preference sets given to display instances by the drafting calls:
     // session only, never written to the part file.
     std::map<uint32_t, DraftPrefs> prefs;
+    // The annotation data GD&T symbols answer with, by the symbol's slot
+    // (session only: made again from the GD&T at each ask).
+    std::map<uint32_t, PmiInstance> gdt_texts;
 };
 
 PmiPart &pmi_of(Part *part);
 // A new session-only object of the part, or null.
 Object *new_pmi_object(Part *part, int type, int subtype);
+// A new sequence number of the part's PMI: above every number given so
+// far, the GD&T display instances' included (they are PMIs of the part's
+// PMI manager too). Instances of parts saved before they were numbered get
+// theirs first, in creation order.
+int take_pmi_sequence(Part *part);
+// Gives the GD&T display instances without a number theirs (those of parts
+// saved before), after every number given.
+void number_gdt_instances(Part *part);
 // Makes a PMI of the class with one display instance holding the data;
 // the instance, or null when out of memory.
 Object *make_pmi(Part *part, const nx_open::pmi_annotation_data &data, int sequence);

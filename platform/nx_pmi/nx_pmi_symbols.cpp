@@ -107,7 +107,7 @@ void follow_cutting_plane_symbol(tag_t section_view, const double origin[3], con
         i.data = d;
         return;
     }
-    nx::Object *made = nx::make_pmi(p, d, nx::pmi_of(p).next_sequence);
+    nx::Object *made = nx::make_pmi(p, d, nx::take_pmi_sequence(p));
     if (made == nullptr)
         raise_status(NX_ERR_NO_MEMORY);
     nx::depend_in_view(made, view);

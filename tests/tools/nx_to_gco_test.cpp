@@ -111,10 +111,11 @@ TEST_F(NxToGco, APartFolderNamedCameraLeavesTheViewsCamerasAlone)
     EXPECT_EQ(1u, cameras) << dump;
 }
 
-// The DIMENSION2 entries of a gco_dump_list listing: he_id, kind and the
-// number of render graphics (type 11) listed under each.
+// The DIMENSION2 entries of a gco_dump_list listing: he_id, kind, the
+// number of render graphics (type 11) listed under each and its TAG.
 struct listed_dim2 {
     int he_id = 0, kind = -99, render = 0;
+    std::string tag;
 };
 
 std::vector<listed_dim2> dim2_of(const std::string &listing)
@@ -138,6 +139,9 @@ std::vector<listed_dim2> dim2_of(const std::string &listing)
         }
         if (in_dim2 && line.find("graphic ") != std::string::npos && line.find(" type 11 ") != std::string::npos)
             out.back().render++;
+        const std::string tag_line = "        attribute 1001 TAG \"";
+        if (in_dim2 && line.compare(0, tag_line.size(), tag_line) == 0 && line.size() > tag_line.size())
+            out.back().tag = line.substr(tag_line.size(), line.size() - tag_line.size() - 1);
     }
     return out;
 }
@@ -146,8 +150,11 @@ std::vector<listed_dim2> dim2_of(const std::string &listing)
 // gco_to_nx with display instances) and read stroked: the GD&T stroking
 // and the rendering of display instances run (no "not built yet"), every
 // GD&T symbol is one entry (datum A's symbol is not rendered a second time
-// by its display instance), the frame's entry holds its instance's frame
-// curves as render graphics, and a linked read renders nothing.
+// by its display instance), the three rows of the position frame, a text
+// each, are merged into one entry holding the frame curves of all three
+// as render graphics (with pmi_attr their texts joined by "\x"), each
+// entry carries the name NX's PMI tree gives it, and a linked read renders
+// nothing.
 TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
 {
     const std::vector<std::pair<std::string, std::string>> env = {
@@ -165,7 +172,15 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     std::string log = text_of(dir / "qxcprogressuc.log");
     EXPECT_NE(std::string::npos, log.find("INFO : Processing GDT tag ")) << log;
     EXPECT_NE(std::string::npos, log.find("returns 4 curves, 1 texts\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("returns 12 curves, 3 texts\n")) << log;
     EXPECT_EQ(std::string::npos, log.find("not built yet")) << log;
+    // The second and third rows go into the first's entry, texts and all.
+    size_t merged = 0;
+    for (size_t at = log.find("INFO : Merging dim ("); at != std::string::npos;
+         at = log.find("INFO : Merging dim (", at + 1))
+        merged++;
+    EXPECT_EQ(2u, merged) << log;
+    EXPECT_EQ(std::string::npos, r.output.find("Exception")) << r.output;
 
     r = run({"g.prt", "r.gco", "read_pmi"});
     ASSERT_EQ(0, r.exit_code) << r.output;
@@ -173,18 +188,21 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     ASSERT_EQ(0, listing.exit_code) << listing.output;
     const std::vector<listed_dim2> dims = dim2_of(listing.output);
     std::vector<int> ids;
-    int frames = 0, datums = 0;
+    std::vector<std::string> datums;
+    int frames = 0;
     for (const listed_dim2 &d : dims) {
         EXPECT_EQ(0, std::count(ids.begin(), ids.end(), d.he_id)) << d.he_id << listing.output;
         ids.push_back(d.he_id);
         if (d.kind == 10) {
             frames++;
-            EXPECT_EQ(4, d.render) << listing.output;  // the frame's box
+            EXPECT_EQ(12, d.render) << listing.output;  // the three rows' boxes
+            EXPECT_EQ(0u, d.tag.find("Feature Control Frame (")) << listing.output;
         }
-        datums += d.kind == 11;
+        if (d.kind == 11)
+            datums.push_back(d.tag.substr(0, d.tag.find(" (")));
     }
     EXPECT_EQ(1, frames) << listing.output;
-    EXPECT_EQ(2, datums) << listing.output;  // A and B
+    EXPECT_EQ((std::vector<std::string>{"Datum Feature Symbol A", "Datum Feature Symbol B"}), datums) << listing.output;
 
     // The linked read keeps both records of every drafting aid (each
     // stroked record was lost to the next aid's semantic one, and leaked),
@@ -197,6 +215,47 @@ TEST_F(NxToGco, TheGdtExampleIsRenderedOncePerSymbol)
     listing = run_program(GCO_DUMP_LIST_PROGRAM, {"l.gco"}, dir.string());
     for (const listed_dim2 &d : dim2_of(listing.output))
         EXPECT_EQ(0, d.render) << d.he_id;
+}
+
+// The GD&T example in inches (write_gco_dump's "inch"): gco_to_nx makes an
+// inch part, and the read renders it as the millimetre one: the frame's
+// three rows end as one named entry with the curves of all three and their
+// texts joined, and the datum feature symbols are lettered 1/8 inch high,
+// the inch part's character size.
+TEST_F(NxToGco, TheGdtExampleInInchesIsRenderedAndNamedAlike)
+{
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_LOAD_LIB", NX_TO_GCO_SOLIDCONV_DIR},
+                                                                  {"QXC_PROG_FILE", ""},
+                                                                  {"QXC_TEMP_DIR", dir.string()},
+                                                                  {"QX_CREATE_DISPLAY_INSTANCE", "1"}};
+    ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, {"g.gco", "binary", "gdt", "inch"}, dir.string(), env).exit_code);
+    program_run r = run_program(GCO_TO_NX_PROGRAM, {"g.gco", "g.prt"}, dir.string(), env);
+    ASSERT_TRUE(std::filesystem::exists(dir / "g.prt")) << r.output;
+    EXPECT_EQ(0u, text_of(dir / "g.prt").find("{\"format\":\"qx-nx-part\",\"units\":2,")) << r.output;
+    r = run({"g.prt", "r.gco", "read_pmi", "pmi_attr"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("Exception")) << r.output;
+    const std::string listing = run_program(GCO_DUMP_LIST_PROGRAM, {"r.gco"}, dir.string()).output;
+    int frames = 0, datums = 0;
+    for (const listed_dim2 &d : dim2_of(listing)) {
+        if (d.kind == 10) {
+            frames++;
+            EXPECT_EQ(12, d.render) << listing;
+            EXPECT_EQ(0u, d.tag.find("Feature Control Frame (")) << listing;
+        }
+        datums += d.kind == 11 && d.tag.find("Datum Feature Symbol ") == 0;
+    }
+    EXPECT_EQ(1, frames) << listing;
+    EXPECT_EQ(2, datums) << listing;
+    // "<first>\x<second>\x<third>"
+    const size_t text = listing.find("        pmi text 'FCF");
+    ASSERT_NE(std::string::npos, text) << listing;
+    const std::string joined = listing.substr(text, listing.find('\n', text) - text);
+    int separators = 0;
+    for (size_t x = joined.find("\\xFCF"); x != std::string::npos; x = joined.find("\\xFCF", x + 1))
+        separators++;
+    EXPECT_EQ(2, separators) << joined;
+    EXPECT_NE(std::string::npos, listing.find("sub-text 0 line 1 height 0.125 ")) << listing;
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 // datum feature, target and GROUP entries, and the records of display
 // instances.
 #include "nx_read/core/gdt_info.h"
+#include "nx_read/core/pmi_instance_names.h"
+#include "gco/store/attributes_numbered.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "nx_read/pmi/gdt_reader.h"
 #include "nx_read/pmi/gdt_render.h"
 #include "nx_read/pmi/gdt_stroke.h"
@@ -125,18 +128,19 @@ protected:
         NxReadTest::TearDown();
         kernel_test_reset();
     }
-    // A 2 x 3 x 4 box and a cylinder of radius 1.5 (mm) with datums A (top,
-    // a point target A12 at (1, 1.5, 4)), B (bottom, a 10 x 5 rectangular
-    // target B1) and the multiple datum A-B.
-    GdtPart make()
+    // A 2 x 3 x 4 box and a cylinder of radius 1.5 (part units: mm, or
+    // inches with `units` 2) with datums A (top, a point target A12 at (1,
+    // 1.5, 4)), B (bottom, a 10 x 5 rectangular target B1) and the multiple
+    // datum A-B.
+    GdtPart make(int units = 1)
     {
         GdtPart m;
-        const double k = 0.001;
+        const double k = units == 2 ? 0.0254 : 0.001;  // metres per part unit
         int bodies[2] = {kt::box_solid(2 * k, 3 * k, 4 * k).body, kt::cylinder_solid(1.5 * k, 4 * k).body};
         std::string xmt = path("gdt.xmt_txt");
         EXPECT_EQ(0, kernel_transmit(xmt.c_str(), 2, bodies));
         tag_t part = NULL_TAG;
-        EXPECT_EQ(0, UF_PART_new(path("gdt.prt").c_str(), 1, &part));
+        EXPECT_EQ(0, UF_PART_new(path("gdt.prt").c_str(), units, &part));
         uf_list_p_t list = nullptr;
         EXPECT_EQ(0, UF_MODL_create_list(&list));
         EXPECT_EQ(0, UF_PS_import_data(xmt.c_str(), &list));
@@ -513,9 +517,9 @@ TEST_F(GdtReaderTest, DisplayInstancesOfAFrame)
     EXPECT_EQ(2 * ntexts, store_.num_ents);
 }
 
-// The frame instance of three texts (a frame of two rows, a second frame
-// and a size) at level 1 with pmi_attr: one entry of the
-// object's three coplanar rendered entries, holding the graphics of all and
+// The frame instance of four texts (a frame of two rows, a text each, a
+// second frame and a size) at level 1 with pmi_attr: one entry of the
+// object's four coplanar rendered entries, holding the graphics of all and
 // their texts joined; without pmi_attr the texts go in NX's order.
 TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
 {
@@ -545,28 +549,28 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
     std::vector<tag_t> text_tags(texts, texts + ntexts);
     UF_free(curves);
     UF_free(texts);
-    ASSERT_EQ(3, ntexts);
+    ASSERT_EQ(4, ntexts);
 
     translator_options.read_pmi = 1;
     translator_options.pmi_attr = 0;
     reading_store_scope registered(&store_);
     // Each text object its own entry, in NX's order, before the merge.
     ASSERT_EQ(0, util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents));
-    ASSERT_EQ(3, store_.num_ents);
-    for (int i = 0; i < 3; i++)
+    ASSERT_EQ(ntexts, store_.num_ents);
+    for (int i = 0; i < ntexts; i++)
         EXPECT_EQ((int)text_tags[(size_t)i], store_.gco_data[i].he_id) << i;
     // The frame curves are the first record's only.
     int render_lines = 0;
     for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
         render_lines += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
     EXPECT_EQ(ncurves, render_lines);
-    for (int i = 1; i < 3; i++)
+    for (int i = 1; i < ntexts; i++)
         for (int g = 0; g < gdtr_dim2(store_, i)->ngraphics; g++)
             EXPECT_NE(11, gdtr_dim2(store_, i)->graphics[g]->type) << i;
     // Texts the store holds already (the object loop strokes them as
     // drafting aids) are not rendered again, nor are their curves added.
     ASSERT_EQ(0, util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents));
-    EXPECT_EQ(3, store_.num_ents);
+    EXPECT_EQ(ntexts, store_.num_ents);
     EXPECT_TRUE(logged("INFO : GDT text tag " + std::to_string((int)text_tags[1]) +
                        " read already (gco id 1) - not rendered again\n"));
     EXPECT_EQ(ncurves, render_lines);
@@ -586,11 +590,11 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
     ASSERT_EQ(0, get_pmi_polyline_unicode_attr(store_.gco_data, 0, &text));
     const std::string joined = text;
     std::free(text);
-    // "<first>\x<second>\x<third>"
-    const size_t x1 = joined.find("\\x"), x2 = joined.find("\\x", x1 + 1);
-    EXPECT_NE(std::string::npos, x1) << joined;
-    EXPECT_NE(std::string::npos, x2) << joined;
-    EXPECT_EQ(std::string::npos, joined.find("\\x", x2 + 1)) << joined;
+    // "<first>\x<second>\x<third>\x<fourth>"
+    int separators = 0;
+    for (size_t x = joined.find("\\x"); x != std::string::npos; x = joined.find("\\x", x + 2))
+        separators++;
+    EXPECT_EQ(ntexts - 1, separators) << joined;
     EXPECT_TRUE(logged("INFO : Merging dim (1) unicode attr str '"));
     int lines = 0;
     for (int g = 0; g < d->ngraphics; g++)
@@ -600,6 +604,59 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
     translator_options.read_pmi = 3;
     ASSERT_EQ(0, RD_GDT_stroke_info_UG(feature, 0, store_.gco_data, &store_.num_ents));
     EXPECT_EQ(1, store_.num_ents);
+}
+
+// An inch part: the three rows of a frame, a text each in the part's
+// lettering (1/8 inch), are rendered into coplanar entries (their origins
+// in z within 1e-4 inch) and end as one entry holding the frame curves of
+// all three and the texts joined; the tree name is the frame's, with the
+// number of its display instance, which the PMI manager lists.
+TEST_F(GdtReaderTest, InchFrameOfThreeRowsEndsAsOneNamedEntry)
+{
+    GdtPart m = make(2);
+    const tag_t feature = frame(m, {{m.a, NULL_TAG}, {m.b, NULL_TAG}, {m.ab, NULL_TAG}});
+    tag_t view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {0.5, 0, 0.25}, a[3] = {0.45, 0, 0.16};
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+    const tag_t first = ntexts > 0 ? texts[0] : NULL_TAG;
+    UF_free(curves);
+    UF_free(texts);
+    ASSERT_EQ(3, ntexts);
+
+    translator_options.read_pmi = 1;
+    translator_options.pmi_attr = 1;
+    reading_store_scope registered(&store_);
+    ASSERT_EQ(0, RD_GDT_stroke_info_UG(feature, 0, store_.gco_data, &store_.num_ents));
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    EXPECT_EQ((int)first, store_.gco_data[0].he_id);
+    const dimension2 *d = gdtr_dim2(store_, 0);
+    ASSERT_NE(nullptr, d);
+    ASSERT_GE(d->ntext, 1);
+    ASSERT_GE(d->text[0]->nstxt, 1);
+    EXPECT_NEAR(0.125, d->text[0]->stxt[0]->params.height, 1e-9);  // inch
+    int lines = 0;
+    for (int g = 0; g < d->ngraphics; g++)
+        lines += d->graphics[g]->type == 11 && d->graphics[g]->sub_type == DIM2_LINE;
+    EXPECT_EQ(ncurves, lines);
+    char *text = nullptr;
+    ASSERT_EQ(0, get_pmi_polyline_unicode_attr(store_.gco_data, 0, &text));
+    const std::string joined = text;
+    std::free(text);
+    int separators = 0;
+    for (size_t x = joined.find("\\x"); x != std::string::npos; x = joined.find("\\x", x + 2))
+        separators++;
+    EXPECT_EQ(2, separators) << joined;
+
+    ASSERT_EQ(0, get_pmi_instance_names(store_.gco_data, store_.num_ents, nullptr, 0));
+    char *tag = get_tag_attribute(store_.gco_data, 0);
+    ASSERT_NE(nullptr, tag);
+    EXPECT_EQ("Feature Control Frame (" + std::to_string(nx_open::pmi_sequence_number(instance)) + ")",
+              std::string(tag));
+    std::free(tag);
 }
 
 // A text object whose stroking fails (NX gives neither its symbol data

@@ -15,6 +15,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -152,6 +153,27 @@ TEST_F(PmiTreeNameTest, TheUndoMarkIsGoneAfterTheWalk)
     name_all();
     EXPECT_EQ("Note (1)", name_of(note));
     EXPECT_EQ(marks, nx_open::undo_mark_count());
+}
+
+// A part of 1,000 PMI objects, their entries made in the reverse order
+// of the objects and every tenth object read twice: each entry gets its
+// own object's name and number (the map from tag to entries is built once;
+// bench/pmi_tree_names_bench.cpp times it).
+TEST_F(PmiTreeNameTest, AThousandObjectsAreEachNamedByTheirOwnNumber)
+{
+    std::vector<tag_t> made;
+    for (int k = 0; k < 1000; k++)
+        made.push_back(annotation(nx_open::PMI_NOTE));
+    std::vector<std::pair<int, int>> entries;  // entry, sequence number
+    for (int k = 999; k >= 0; k--) {
+        entries.push_back({entry(made[(size_t)k]), k + 1});
+        if (k % 10 == 0)
+            entries.push_back({entry(made[(size_t)k]), k + 1});
+    }
+    name_all();
+    ASSERT_EQ(1100u, entries.size());
+    for (const auto &e : entries)
+        ASSERT_EQ("Note (" + std::to_string(e.second) + ")", name_of(e.first)) << e.first;
 }
 
 TEST(PmiTreeNameList, SortedListLookUp)

@@ -55,12 +55,12 @@ TEST(TrueGdtProgram, GdtSampleReachesTheFacesOfBothSolids)
         "gdt instance type 3 of F1 view 'Trimetric' attach body 11 edge ",
         "gdt instance type 3 of F2 view 'Trimetric' attach body 11 edge ",
         "gdt instance type 5 of F4 view 'Trimetric' attach body 12 edge ",
-        // B's rectangular target; each instance's symbol and the four lines
-        // of its frame.
+        // B's rectangular target; each instance's symbols (a frame's rows a
+        // symbol each) and the four lines of each one's frame.
         "  target 1 rectangular area 10 x 5 point ",
         "  instance subtype 1 texts 1 curves 4 (lines 4 arcs 0)\n    text ",
         " '<&70><+>A<+><&90>'\n",
-        "  instance subtype 0 texts 1 curves 4 (lines 4 arcs 0)\n    text ",
+        "  instance subtype 0 texts 3 curves 12 (lines 12 arcs 0)\n    text ",
         " '<&70><+><&10><+><O>0.3<+>A-B<M><+><&90>'",
     };
     for (const char *line : lines)

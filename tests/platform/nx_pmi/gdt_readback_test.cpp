@@ -5,10 +5,12 @@
 // parts; every call's status for a dead tag, an object of another kind and
 // an injected failure.
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
+#include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
@@ -23,6 +25,7 @@
 
 #include <cmath>
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -455,19 +458,20 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
     EXPECT_EQ(m.frame_instance, instances[0]);
     UF_free(instances);
 
-    // The frame instance: its frames with their rows, then the size, in
-    // creation order, each a GD&T symbol rendered by its own text entry;
-    // four frame lines each.
+    // The frame instance: its frames row by row (a text object per row, as
+    // NX shows a frame of several rows), then the size, in creation order,
+    // each a GD&T symbol rendered by its own text entry; four frame lines
+    // each.
     tag_t *curves = nullptr, *texts = nullptr;
     int num_curves = 0, num_texts = 0;
     ASSERT_EQ(0, UF_GDT_ask_tags(m.frame_instance, &curves, &num_curves, &texts, &num_texts));
-    ASSERT_EQ(3, num_texts);
-    EXPECT_EQ(12, num_curves);
-    const std::vector<std::vector<std::string>> expected = {
-        {"<&70><+><&10><+><O>0.1<+>A<+><&90>", "<&70><+><&10><+><O>0.2<+>B<+><&90>",
-         "<&70><+><&10><+><O>0.3<+>A-B<+><&90>"},
-        {"<&70><+><&3><+>0.02<+><&90>"},
-        {"<O>3 +0.1/-0.1"}};
+    ASSERT_EQ(5, num_texts);
+    EXPECT_EQ(20, num_curves);
+    const std::vector<std::vector<std::string>> expected = {{"<&70><+><&10><+><O>0.1<+>A<+><&90>"},
+                                                            {"<&70><+><&10><+><O>0.2<+>B<+><&90>"},
+                                                            {"<&70><+><&10><+><O>0.3<+>A-B<+><&90>"},
+                                                            {"<&70><+><&3><+>0.02<+><&90>"},
+                                                            {"<O>3 +0.1/-0.1"}};
     for (int k = 0; k < num_texts; k++) {
         int type = 0, subtype = 0;
         ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype));
@@ -608,7 +612,7 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
         UF_free(curves);
         UF_free(texts);
     }
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {0, 3}, {5, 1}, {1, 1}}), found);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {0, 5}, {5, 1}, {1, 1}}), found);
     const std::string first = read_file(prt);
     ASSERT_EQ(0, UF_PART_save());
     EXPECT_EQ(first, read_file(prt));
@@ -617,10 +621,88 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
     program_run run = run_program(NXPART_LIST_PROGRAM, {prt}, dir.string());
     ASSERT_EQ(0, run.exit_code) << run.output;
     for (const char *line : {"  target 1 rectangular area 10 x 5 point ", "  target 12 point at 1 1.5 4 ",
-                             "  instance subtype 0 texts 3 curves 12 (lines 12 arcs 0)\n",
+                             "  instance subtype 0 texts 5 curves 20 (lines 20 arcs 0)\n",
                              "  instance subtype 5 texts 1 curves 2 (lines 1 arcs 1)\n", " '10X5' 'B1'\n",
                              " '<&70><+><&10><+><O>0.3<+>A-B<+><&90>'"})
         EXPECT_NE(std::string::npos, run.output.find(line)) << line << "\n" << run.output;
+}
+
+// The GD&T display instances the writer makes are PMIs of the part's PMI
+// manager, as in NX: a datum feature symbol's and a frame's, numbered in
+// creation order with the other PMI (never a number twice), their texts
+// (a frame's rows) its display instances, of the classes Datum (with the
+// datum's label) and Fcf; the numbers stay when the part is reopened. The
+// target's instance takes its number (3) but is not listed: its builder's
+// index is not kept.
+TEST_F(GdtReadback, InstancesArePmisOfThePmiManager)
+{
+    using namespace nx_open;
+    ReadbackPart m = make_part("pmis", 1);
+    ASSERT_EQ((std::vector<tag_t>{m.datum_instance, m.frame_instance}), pmi_pmis(part));
+    EXPECT_EQ(1, pmi_sequence_number(m.datum_instance));
+    EXPECT_EQ(2, pmi_sequence_number(m.frame_instance));
+    const std::vector<tag_t> rows = pmi_display_instances(m.frame_instance);
+    ASSERT_EQ(5u, rows.size());  // three rows, the circularity frame, the size
+    for (tag_t t : rows) {
+        EXPECT_TRUE(pmi_is(t, PMI_FCF)) << t;
+        EXPECT_TRUE(pmi_is(t, PMI_ANNOTATION)) << t;
+        EXPECT_FALSE(pmi_is(t, PMI_DATUM)) << t;
+        EXPECT_EQ(m.frame_instance, pmi_of_annotation(t)) << t;
+    }
+    const std::vector<tag_t> datum = pmi_display_instances(m.datum_instance);
+    ASSERT_EQ(1u, datum.size());
+    EXPECT_EQ(PMI_DATUM, pmi_class_of(datum[0]));
+    EXPECT_FALSE(pmi_is(datum[0], PMI_FCF));
+    EXPECT_EQ("A", pmi_annotation(datum[0]).label);
+    EXPECT_TRUE(pmi_associated_objects(datum[0]).empty());
+    // Still no display instance for the drafting calls: a GD&T symbol
+    // answers them from its own note.
+    logical is_instance = 1;
+    ASSERT_EQ(0, UF_DRF_is_pmi_display_instance(datum[0], &is_instance));
+    EXPECT_FALSE(is_instance);
+
+    pmi_builder b = create_pmi_builder(part, PMI_NOTE, NULL_TAG);
+    b.data.texts = {"NOTE 1"};
+    const tag_t note = commit(b);
+    destroy(b);
+    EXPECT_EQ(4, pmi_sequence_number(pmi_of_annotation(note)));
+    tag_t view = NULL_TAG, second = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {0, 10, 6};
+    ASSERT_EQ(0, UF_GDT_create_instance(3, m.b, view, m.edge, o, o, &second));
+    EXPECT_EQ(5, pmi_sequence_number(second));
+
+    const tag_t reopened = save_and_reopen(path("pmis.prt"));
+    ASSERT_NE(NULL_TAG, reopened);
+    std::vector<int> numbers;
+    std::vector<int> datums;
+    for (tag_t pmi : pmi_pmis(reopened)) {
+        numbers.push_back(pmi_sequence_number(pmi));
+        for (tag_t t : pmi_display_instances(pmi))
+            datums.push_back(pmi_is(t, PMI_DATUM));
+    }
+    EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), numbers);
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0, 0, 0, 0, 1}), datums);
+
+    // A part saved before the instances had numbers: they get theirs when
+    // first listed, in creation order after every number given (the
+    // note's 4, the next number 6).
+    ASSERT_EQ(0, UF_PART_close_all());
+    const std::string prt = path("pmis.prt");
+    // The instance records' numbers go (a PMI record's stands last, before
+    // its closing brace).
+    const std::string saved = read_file(prt);
+    const std::string older = std::regex_replace(saved, std::regex("\"sequence\":[0-9]+,"), "");
+    ASSERT_EQ(saved.size(), older.size() + 4 * std::string("\"sequence\":1,").size());
+    write_file(prt, older);
+    tag_t opened = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+    numbers.clear();
+    for (tag_t pmi : pmi_pmis(opened))
+        numbers.push_back(pmi_sequence_number(pmi));
+    EXPECT_EQ((std::vector<int>{4, 6, 7, 9}), numbers);
 }
 
 // ---- Statuses --------------------------------------------------------------
