@@ -255,6 +255,19 @@ void print_dimension2_details(const dimension2 *d)
         }
     }
 }
+// A DIMENSION2's values, one line: each value with its upper and lower
+// tolerance as stored.
+void print_values(const dimension2 *d)
+{
+    if (d->nvals <= 0 || !d->value)
+        return;
+    printf("        values");
+    for (int k = 0; k < d->nvals; ++k)
+        printf(" %g %+g %+g", d->value[k], d->upper_tol_value ? d->upper_tol_value[k] : 0.0,
+               d->lower_tol_value ? d->lower_tol_value[k] : 0.0);
+    printf("\n");
+}
+
 // A DIMENSION2's relations, one line: code and target id of each.
 void print_relations(const relations *r)
 {
@@ -305,6 +318,7 @@ int main(int argc, char **argv)
         printf("\n");
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
+            print_values(static_cast<const dimension2 *>(e.entity));
             print_relations(e.relations);
         }
     }
