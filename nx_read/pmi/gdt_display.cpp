@@ -133,21 +133,20 @@ void gdt_texts_of_info(const UF_DRF_draft_aid_text_info_t *info, int n, std::vec
     }
 }
 
-// The ascending order of the texts' x: each place in turn takes the
-// remaining text of smallest x, the earlier of equal ones.
+// The texts in their reading order by x (order_gdt_nx_texts_by_x).
 void gdt_sort_texts_by_x(std::vector<gdt_nx_text> *texts)
 {
-    for (size_t i = 0; i + 1 < texts->size(); i++) {
-        size_t best = i;
-        for (size_t j = i + 1; j < texts->size(); j++)
-            if ((*texts)[j].origin[0] < (*texts)[best].origin[0])
-                best = j;
-        if (best != i) {
-            gdt_nx_text t = (*texts)[best];
-            texts->erase(texts->begin() + (long)best);
-            texts->insert(texts->begin() + (long)i, t);
-        }
-    }
+    const int n = (int)texts->size();
+    std::vector<double> x((size_t)n);
+    std::vector<int> order((size_t)n);
+    for (int i = 0; i < n; i++)
+        x[(size_t)i] = (*texts)[(size_t)i].origin[0];
+    order_gdt_nx_texts_by_x(n, x.data(), order.data());
+    std::vector<gdt_nx_text> sorted;
+    sorted.reserve((size_t)n);
+    for (int i = 0; i < n; i++)
+        sorted.push_back((*texts)[(size_t)order[(size_t)i]]);
+    texts->swap(sorted);
 }
 
 // The display instance's matrix as rows (identity when NX gives none).
@@ -287,6 +286,23 @@ void gdt_log_box_and_items(tag_t text, tag_t owner)
 }
 
 }  // namespace
+
+void order_gdt_nx_texts_by_x(int n, const double *x, int *order)
+{
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    for (int i = 0; i + 1 < n; i++) {
+        int best = i;
+        for (int j = i + 1; j < n; j++)
+            if (x[order[j]] < x[order[best]])
+                best = j;
+        // The chosen one moves to place i; the others keep their order.
+        const int chosen = order[best];
+        for (int j = best; j > i; j--)
+            order[j] = order[j - 1];
+        order[i] = chosen;
+    }
+}
 
 void get_gdt_font_name(tag_t font_table, int index, char name[16])
 {

@@ -43,6 +43,10 @@ void util_gdt_display_instance(tag_t instance, dimension2 *record);
 // The annotation data of the text objects of frame `fcf` appended to
 // `record`.
 void util_gdt_fcf_display_instance(tag_t fcf, dimension2 *record);
+// The reading order of the n NX texts of one text object by the x of their
+// origins: each place in turn takes the remaining text of smallest x, the
+// earlier of equal ones. order[i] is the index of the text read i-th.
+void order_gdt_nx_texts_by_x(int n, const double *x, int *order);
 // The name of font `index` of the part's font table as a sub-text keeps
 // it: at most 15 characters, "kanji" as "KANJ", empty when NX gives none.
 void get_gdt_font_name(tag_t font_table, int index, char name[16]);

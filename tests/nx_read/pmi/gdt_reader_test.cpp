@@ -688,6 +688,21 @@ TEST_F(GdtReaderTest, FailingTextObjectIsPassedOver)
     EXPECT_EQ(ncurves, render);
 }
 
+// The NX texts of one text object go left to right; of equal x the
+// earlier stays first (x in mm).
+TEST_F(GdtReaderTest, NxTextsOfOneObjectLeftToRight)
+{
+    const struct {
+        std::vector<double> x;
+        std::vector<int> order;
+    } cases[] = {{{8, 0, 5}, {1, 2, 0}}, {{3, 1, 3, 1}, {1, 3, 0, 2}}, {{-2, 4}, {0, 1}}, {{7}, {0}}};
+    for (const auto &c : cases) {
+        std::vector<int> order(c.x.size(), -1);
+        order_gdt_nx_texts_by_x((int)c.x.size(), c.x.data(), order.data());
+        EXPECT_EQ(c.order, order) << c.x[0];
+    }
+}
+
 TEST_F(GdtReaderTest, TextsInReadingOrder)
 {
     // Lower left, upper, lower right (x, y, z).
