@@ -180,7 +180,6 @@ void gdt_frame_point(const double m[9], const double p[3], double out[3])
 // texts' origins in the model: the block and its sub-texts take them in
 // the annotation frame, as the frame curves and the annotation data are,
 // so that a turned view's record stays whole.
-
 Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_drf_prefs &prefs, const double m[9],
                                 int dimension, tag_t font_table)
 {
