@@ -275,6 +275,19 @@ void print_text_attributes(const attributes *a)
                    item.values[0].t != nullptr ? item.values[0].t : "");
     }
 }
+// A DIMENSION2's values, one line: each value with its upper and lower
+// tolerance as stored.
+void print_values(const dimension2 *d)
+{
+    if (d->nvals <= 0 || !d->value)
+        return;
+    printf("        values");
+    for (int k = 0; k < d->nvals; ++k)
+        printf(" %g %+g %+g", d->value[k], d->upper_tol_value ? d->upper_tol_value[k] : 0.0,
+               d->lower_tol_value ? d->lower_tol_value[k] : 0.0);
+    printf("\n");
+}
+
 // A DIMENSION2's relations, one line: code and target id of each.
 void print_relations(const relations *r)
 {
@@ -329,6 +342,7 @@ int main(int argc, char **argv)
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_text_attributes(e.attributes);
+            print_values(static_cast<const dimension2 *>(e.entity));
             print_relations(e.relations);
             double box[8];
             if (get_dim_extents_attr(e.attributes, box))

@@ -11,6 +11,7 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/reading_store.h"
+#include "nx_read/stroking/dim2_arrows.h"
 #include "nx_read/stroking/dim2_prefs.h"
 #include "nx_read/stroking/dim2_segments.h"
 #include "nx_read/stroking/gdt_text_controls.h"
@@ -132,21 +133,20 @@ void gdt_texts_of_info(const UF_DRF_draft_aid_text_info_t *info, int n, std::vec
     }
 }
 
-// The ascending order of the texts' x: each place in turn takes the
-// remaining text of smallest x, the earlier of equal ones.
+// The texts in their reading order by x (order_gdt_nx_texts_by_x).
 void gdt_sort_texts_by_x(std::vector<gdt_nx_text> *texts)
 {
-    for (size_t i = 0; i + 1 < texts->size(); i++) {
-        size_t best = i;
-        for (size_t j = i + 1; j < texts->size(); j++)
-            if ((*texts)[j].origin[0] < (*texts)[best].origin[0])
-                best = j;
-        if (best != i) {
-            gdt_nx_text t = (*texts)[best];
-            texts->erase(texts->begin() + (long)best);
-            texts->insert(texts->begin() + (long)i, t);
-        }
-    }
+    const int n = (int)texts->size();
+    std::vector<double> x((size_t)n);
+    std::vector<int> order((size_t)n);
+    for (int i = 0; i < n; i++)
+        x[(size_t)i] = (*texts)[(size_t)i].origin[0];
+    order_gdt_nx_texts_by_x(n, x.data(), order.data());
+    std::vector<gdt_nx_text> sorted;
+    sorted.reserve((size_t)n);
+    for (int i = 0; i < n; i++)
+        sorted.push_back((*texts)[(size_t)order[(size_t)i]]);
+    texts->swap(sorted);
 }
 
 // The display instance's matrix as rows (identity when NX gives none).
@@ -168,7 +168,18 @@ void gdt_instance_matrix(tag_t instance, double m[9])
         progress_debug("  %.6f  %.6f  %.6f\n", m[3 * r], m[3 * r + 1], m[3 * r + 2]);
 }
 
-// One text block of the NX texts; null when memory ran out.
+// A model point in the annotation frame of the instance's matrix (rows
+// its X, Y and normal): x, y in the plane and the depth.
+void gdt_frame_point(const double m[9], const double p[3], double out[3])
+{
+    for (int r = 0; r < 3; r++)
+        out[r] = m[3 * r] * p[0] + m[3 * r + 1] * p[1] + m[3 * r + 2] * p[2];
+}
+
+// One text block of the NX texts; null when memory ran out. NX gives the
+// texts' origins in the model: the block and its sub-texts take them in
+// the annotation frame, as the frame curves and the annotation data are,
+// so that a turned view's record stays whole.
 Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_drf_prefs &prefs, const double m[9],
                                 int dimension, tag_t font_table)
 {
@@ -180,9 +191,12 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
     for (int r = 0; r < 3; r++)
         for (int c = 0; c < 3; c++)
             block->orient[r][c] = m[3 * c + r];
-    if (!texts.empty())
+    double reference[3] = {0, 0, 0};
+    if (!texts.empty()) {
+        gdt_frame_point(m, texts[0].origin, reference);
         for (int k = 0; k < 3; k++)
-            block->origin[k] = texts[0].origin[k];
+            block->origin[k] = reference[k];
+    }
     block->params.justification = 'l';
     block->params.vjustification = 'b';
     const int hj = drf_mpi(prefs, 10);
@@ -204,9 +218,11 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
         block->stxt = static_cast<dim2_subtext **>(grown);
         block->stxt[block->nstxt++] = s;
         const int first = block->nstxt - 1;
+        double at[3];
+        gdt_frame_point(m, t.origin, at);
         s->nline = 1;
         s->origin_in_use = 0;
-        s->origin = {t.origin[0], t.origin[1]};
+        s->origin = {at[0], at[1]};
         s->params.height = t.size;
         s->params.slant = t.angle;
         s->params.width = t.size * t.aspect;
@@ -216,10 +232,10 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
         s->params.font_id = t.font;
         get_gdt_font_name(font_table, t.font, s->params.font_name);
         s->params.text_density = density;
-        if (std::fabs(t.origin[2] - texts[0].origin[2]) > 1e-4) {
+        if (std::fabs(at[2] - reference[2]) > 1e-4) {
             progress_warning("Warning - mismatch in Z co-ordinate for GDT Text!!!!\n");
-            progress_info("%f, %f, %f\n", t.origin[0], t.origin[1], t.origin[2]);
-            progress_info("%f, %f, %f\n", texts[0].origin[0], texts[0].origin[1], texts[0].origin[2]);
+            progress_info("%f, %f, %f\n", at[0], at[1], at[2]);
+            progress_info("%f, %f, %f\n", reference[0], reference[1], reference[2]);
         }
         parse_gdt_text_controls(block, t.text.c_str(), (int)t.text.size(), t.font, density, t.angle, t.size,
                                 s->params.width, s->params.inter_char_spacing, s->params.line_spacing);
@@ -270,6 +286,23 @@ void gdt_log_box_and_items(tag_t text, tag_t owner)
 
 }  // namespace
 
+void order_gdt_nx_texts_by_x(int n, const double *x, int *order)
+{
+    for (int i = 0; i < n; i++)
+        order[i] = i;
+    for (int i = 0; i + 1 < n; i++) {
+        int best = i;
+        for (int j = i + 1; j < n; j++)
+            if (x[order[j]] < x[order[best]])
+                best = j;
+        // The chosen one moves to place i; the others keep their order.
+        const int chosen = order[best];
+        for (int j = best; j > i; j--)
+            order[j] = order[j - 1];
+        order[i] = chosen;
+    }
+}
+
 void get_gdt_font_name(tag_t font_table, int index, char name[16])
 {
     name[0] = '\0';
@@ -288,13 +321,16 @@ void add_gdt_symbol_leader(dimension2 *record, const UF_DRF_label_leader_t *lead
 {
     if (!record || !leader)
         return;
+    // NX gives the points in the model; the record's first block's frame
+    // takes them into the plane, as the frame curves.
+    const Gco_char_block2 *block = gdt_oriented_block(record);
     for (int s = 0; s < leader->num_segments && leader->segments; s++) {
         const double *p = leader->segments + 6 * s;
         dim2_graphics *g = gdt_new_graphic(2, DIM2_LINE);
         if (!g || !gdt_push_graphic(record, g))
             return;
-        g->dim_graphics.dim_line.start = {p[0], p[1]};
-        g->dim_graphics.dim_line.end = {p[3], p[4]};
+        g->dim_graphics.dim_line.start = gdt_in_frame(block, p);
+        g->dim_graphics.dim_line.end = gdt_in_frame(block, p + 3);
     }
     if (num_objects <= 0 || !objects)
         return;
@@ -478,6 +514,15 @@ void util_gdt_display_instance(tag_t instance, dimension2 *record)
                 add_gdt_symbol_leader(record, &symbol->leader_info.leaders[l], 0, nullptr);
             for (int g = first; g < record->ngraphics; g++)
                 record->graphics[g]->colour = get_ug_colour_rgb(drf_mpi(prefs, g == first ? 47 : 50));
+            // Each arrowhead at its point in the frame, hung on the leader
+            // line that ends there.
+            const Gco_char_block2 *frame = gdt_oriented_block(record);
+            for (int a = 0; a < symbol->leader_info.num_arrows && symbol->leader_info.arrows; a++) {
+                const UF_DRF_label_arrow_t &arrow = symbol->leader_info.arrows[a];
+                const dim2_point2 at = gdt_in_frame(frame, arrow.origin);
+                const double position[2] = {at.x, at.y};
+                add_dim2_arrow_symbol(record, arrow.type, position, arrow.angle, prefs.mpi, prefs.mpr);
+            }
             UF_DRF_free_gdtsymbol(&symbol);
         }
     }

@@ -43,12 +43,17 @@ void util_gdt_display_instance(tag_t instance, dimension2 *record);
 // The annotation data of the text objects of frame `fcf` appended to
 // `record`.
 void util_gdt_fcf_display_instance(tag_t fcf, dimension2 *record);
+// The reading order of the n NX texts of one text object by the x of their
+// origins: each place in turn takes the remaining text of smallest x, the
+// earlier of equal ones. order[i] is the index of the text read i-th.
+void order_gdt_nx_texts_by_x(int n, const double *x, int *order);
 // The name of font `index` of the part's font table as a sub-text keeps
 // it: at most 15 characters, "kanji" as "KANJ", empty when NX gives none.
 void get_gdt_font_name(tag_t font_table, int index, char name[16]);
-// The segments of one leader of a GD&T symbol as leader lines of the
-// record; the objects it points at (positive tags) as its datums, each
-// once.
+// The segments of one leader of a GD&T symbol (model points) as leader
+// lines of the record, in the annotation frame of its first text block
+// when it has one; the objects it points at (positive tags) as its datums,
+// each once.
 void add_gdt_symbol_leader(dimension2 *record, const UF_DRF_label_leader_t *leader, int num_objects,
                            const tag_t *objects);
 // A frame line or arc of a display instance as a graphics item (type -1)

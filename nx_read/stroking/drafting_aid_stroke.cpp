@@ -760,8 +760,12 @@ int RD_drafting_aid2_stroke_UG(tag_t tag, int subtype, gco_data *entries, int *g
     const int planar = check_pmi_planar_assoc_objects(tag);
     if (leader_info && leader_info->num_leaders > 0 && !leaders_drawn && (!o->pmi_pcurves || planar != 0)) {
         const bool all_around = drf_mpi(prefs, 35) == 1 || is_all_around_leader(tag) == 1;
+        // Fitting their arrowheads leaves the record's sub_type at -1: the
+        // record stays a rendered one.
+        const int sub_type = d->sub_type;
         add_listed_leaders_to_dim2(d, leader_info, prefs.mpi, all_around, walk_start, !arrows_drawn,
                                    orient.reoriented ? At : nullptr, orient.V);
+        d->sub_type = sub_type;
     }
     // the params block again, in the view's frame.
     if (orient.reoriented && orient.view_matrix != NULL_TAG) {

@@ -136,6 +136,9 @@ struct GdtPart {
     std::map<uint32_t, GdtSmartPoint> points;  // by the point object's slot
     // The display instance each text object was made with (session only).
     std::map<uint32_t, uint32_t> text_instances;
+    // Tolerance types a test has an object answer (nx_test_set_gdt_tolerance_types),
+    // for the session only: never saved.
+    std::map<uint32_t, std::vector<int>> answered_types;
 };
 
 // The part's GD&T, made when first needed; released with the part.

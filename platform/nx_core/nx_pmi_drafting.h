@@ -55,6 +55,11 @@ int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs);
 // first use (session only, never saved) and given the annotation plane's
 // axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
 int pmi_matrix_object(Object *obj, Object **matrix);
+// The same for a GD&T display instance (type 248): the plane its GD&T
+// symbols were made in (the WCS's then), so a turned view's instance gives
+// its turn. 0, -1 for any other object or an instance without a live
+// symbol, or NX_ERR_NO_MEMORY.
+int gdt_instance_matrix_object(Object *obj, Object **matrix);
 
 // Puts the matrix object `matrix` on such a display instance: its
 // annotation plane takes the matrix's X and Y rows about the same origin,

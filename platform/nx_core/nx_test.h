@@ -70,6 +70,12 @@ void nx_test_set_known_fonts(int n, const char *const *names);
 // a null value gives back the built-in one. nx_test_reset forgets them.
 void nx_test_set_customer_default(const char *name, const char *value);
 
+// Has a live GD&T object (type 251) answer `types` to
+// UF_GDT_ask_tolerance_types from now on, as NX may for an object that is
+// more than one kind at once (n < 0: its own types again). Session only,
+// never saved. 0, NX_ERR_BAD_TAG, NX_ERR_WRONG_TYPE or NX_ERR_BAD_ARGUMENT.
+int nx_test_set_gdt_tolerance_types(tag_t object, int n, const int *types);
+
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.
 long long nx_ask_persistent_id(tag_t object);

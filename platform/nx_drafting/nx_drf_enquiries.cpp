@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/uf_so.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -265,6 +266,63 @@ int leader_info(const Object *o, UF_DRF_label_info_t *out)
     return leader_info_of(n, o->part->drf->sets[n.prefs], o->d, o->matrix->d, out);
 }
 
+// Whether the GD&T symbol is the first of a live display instance: the one
+// at the instance's origin, which NX draws with the instance's leader.
+bool leads_instance(const Object *o)
+{
+    const GdtPart *g = o->part->gdt;
+    if (g == nullptr)
+        return false;
+    for (const auto &i : g->instances)
+        if (object_at(o->part, i.first)->alive && !i.second.texts.empty() && i.second.texts[0] == o->index)
+            return true;
+    return false;
+}
+
+// The leader of an instance's first GD&T symbol: one segment from its
+// leader point (the instance's attach point) to its origin, with the
+// preferences' "Arrowhead 1 Type" at the point aimed along it, in absolute
+// coordinates as a label's. Its runs stay its text only.
+int instance_leader(const Object *o, UF_DRF_label_info_t *out)
+{
+    const Note &n = *note_of(o);
+    const DraftPrefs &prefs = o->part->drf->sets[n.prefs];
+    const double *m = o->matrix->d;  // rows: the plane's X, Y, normal
+    auto *leader = static_cast<UF_DRF_label_leader_t *>(std::calloc(1, sizeof(UF_DRF_label_leader_t)));
+    auto *arrow = static_cast<UF_DRF_label_arrow_t *>(std::calloc(1, sizeof(UF_DRF_label_arrow_t)));
+    double *segment = static_cast<double *>(std::calloc(6, sizeof(double)));
+    if (leader == nullptr || arrow == nullptr || segment == nullptr) {
+        std::free(leader);
+        std::free(arrow);
+        std::free(segment);
+        return NX_ERR_NO_MEMORY;
+    }
+    for (int k = 0; k < 3; k++) {
+        segment[k] = n.leader[k];
+        segment[3 + k] = o->d[k];
+    }
+    double dx = 0, dy = 0;
+    for (int k = 0; k < 3; k++) {
+        dx += m[k] * (n.leader[k] - o->d[k]);
+        dy += m[3 + k] * (n.leader[k] - o->d[k]);
+    }
+    const int type = prefs.ints[29];  // MPI[30] "Arrowhead 1 Type"
+    arrow->type = type >= 1 && type <= 7 ? type : 1;
+    arrow->filled = arrow->type == 1 || arrow->type == 4;
+    for (int k = 0; k < 3; k++)
+        arrow->origin[k] = n.leader[k];
+    arrow->angle = std::atan2(dy, dx);
+    arrow->size = prefs.reals[5];  // MPR[6] "Arrow Size"
+    leader->num_segments = 1;
+    leader->segments = segment;
+    free_leader_info(out);
+    out->leaders = leader;
+    out->num_leaders = 1;
+    out->arrows = arrow;
+    out->num_arrows = 1;
+    return 0;
+}
+
 int subtyped(tag_t tag, int subtype, Object **obj)
 {
     int status = annotation(tag, obj);
@@ -351,6 +409,9 @@ extern "C" int UF_DRF_ask_gdt_symbol_info(tag_t symbol, UF_DRF_gdt_symbol_info_t
         return NX_ERR_NO_MEMORY;
     status = is_pmi ? leader_info_of(pmi.note, pmi.prefs, pmi.origin, pmi.matrix, &out->leader_info)
                     : leader_info(o, &out->leader_info);
+    if (status == 0 && !is_pmi && out->leader_info.num_leaders == 0 && note_of(o)->leader_attach != 0 &&
+        leads_instance(o))
+        status = instance_leader(o, &out->leader_info);
     if (status != 0) {
         std::free(out);
         return status;

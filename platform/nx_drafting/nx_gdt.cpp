@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
+#include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -796,7 +797,10 @@ extern "C" int UF_GDT_ask_tolerance_types(tag_t feature, int *num_types, int **t
         return status;
     std::vector<int> kinds;
     GdtPart &g = *fo->part->gdt;
-    if (fo->subtype == UF_gdt_datum_target_subtype) {
+    auto answered = g.answered_types.find(fo->index);
+    if (answered != g.answered_types.end()) {
+        kinds = answered->second;
+    } else if (fo->subtype == UF_gdt_datum_target_subtype) {
         switch (g.targets[fo->index].code) {
         case UF_GDT_POINT_TARGET_RECORD:
             kinds.push_back(UF_GDT_TOL_TARGET_POINT);
@@ -839,6 +843,25 @@ extern "C" int UF_GDT_ask_tolerance_types(tag_t feature, int *num_types, int **t
     }
     *num_types = (int)kinds.size();
     return 0;
+}
+
+extern "C" int nx_test_set_gdt_tolerance_types(tag_t object, int n, const int *types)
+{
+    Object *o;
+    int status = gdt_object(object, UF_gdt_type, -1, &o);
+    if (status != 0)
+        return status;
+    if (n > 0 && types == nullptr)
+        return NX_ERR_BAD_ARGUMENT;
+    try {
+        if (n < 0)
+            o->part->gdt->answered_types.erase(o->index);
+        else
+            o->part->gdt->answered_types[o->index] = std::vector<int>(types, types + n);
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return NX_ERR_NO_MEMORY;
+    }
 }
 
 extern "C" int UF_GDT_ask_feature_type(tag_t feature, int *feature_type)

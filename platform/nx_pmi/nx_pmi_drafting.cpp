@@ -167,7 +167,7 @@ int pmi_matrix_object(Object *obj, Object **matrix)
 {
     const nx_open::pmi_annotation_data *d = drafting_data(obj);
     if (d == nullptr)
-        return -1;
+        return gdt_instance_matrix_object(obj, matrix);
     // An undo may have taken away a matrix made since its mark.
     if (obj->matrix == nullptr || !obj->matrix->alive) {
         Shape shape;

@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf.h"
@@ -101,10 +102,13 @@ std::string datum_text(const Part *p, const GdtRef &ref)
 }
 
 // One frame row: "<&70><+>" the characteristic's symbol, the zone (its
-// shape, value and material modifier) and a cell per datum reference.
+// shape, value and material modifier) and a cell per datum reference. The
+// symbol is NX's control <&n>, n the characteristic plus one, but total
+// runout (13) is <&15>: <&14> is another symbol.
 std::string row_text(const Part *p, int characteristic, const GdtRow &row)
 {
-    std::string text = "<&70><+><&" + std::to_string(characteristic + 1) + "><+>";
+    const int symbol = characteristic == 13 ? 15 : characteristic + 1;
+    std::string text = "<&70><+><&" + std::to_string(symbol) + "><+>";
     if (row.zone_shape == 1)
         text += "<O>";
     else if (row.zone_shape == 2)
@@ -332,6 +336,38 @@ extern "C" int UF_GDT_create_instance(int instance_type, tag_t object, tag_t vie
     g.instances[io->index] = std::move(i);
     p->modified = true;
     *instance = io->tag;
+    return 0;
+}
+
+int nx::gdt_instance_matrix_object(Object *obj, Object **matrix)
+{
+    if (obj->type != UF_tol_feature_instance_type || obj->part->gdt == nullptr)
+        return -1;
+    auto i = obj->part->gdt->instances.find(obj->index);
+    if (i == obj->part->gdt->instances.end())
+        return -1;
+    const Object *symbol = nullptr;
+    for (const Object *t : live_members(obj->part, i->second.texts))
+        if (symbol == nullptr && t->matrix != nullptr)
+            symbol = t;
+    if (symbol == nullptr)
+        return -1;
+    // Made on first use, session only as the instance itself; an undo may
+    // have taken away one made since its mark.
+    if (obj->matrix == nullptr || !obj->matrix->alive) {
+        Shape shape;
+        shape.type = UF_matrix_type;
+        shape.nd = 9;
+        std::memcpy(shape.d, symbol->matrix->d, 9 * sizeof(double));
+        Object *m = create_object(obj->part, shape);
+        if (m == nullptr)
+            return NX_ERR_NO_MEMORY;
+        obj->part->next_pid--;
+        m->pid = 0;
+        set_matrix(obj, m);
+    }
+    std::memcpy(obj->matrix->d, symbol->matrix->d, 9 * sizeof(double));
+    *matrix = obj->matrix;
     return 0;
 }
 

@@ -160,10 +160,11 @@ typedef struct UF_DRF_label_info_s {
 int UF_DRF_ask_label_info(tag_t label, UF_DRF_label_info_t **info);
 int UF_DRF_free_label(UF_DRF_label_info_t **info);
 
-// A GD&T symbol's leaders and arrowheads as drawn (the stand-in keeps a
-// GD&T symbol's leader point but draws no leader, so none) and its text
-// entry, as
-// UF_DRF_ask_draft_aid_text_info gives it; released with
+// A GD&T symbol's leaders and arrowheads as drawn and its text entry, as
+// UF_DRF_ask_draft_aid_text_info gives it. The stand-in keeps a GD&T
+// symbol's leader point but draws no leader, so none, except for the first
+// symbol of a display instance: one leader from the instance's attach
+// point to the symbol's origin with an arrowhead at the point. Released with
 // UF_DRF_free_gdtsymbol. NX_ERR_WRONG_TYPE for anything but a GD&T symbol.
 typedef struct UF_DRF_gdt_symbol_info_s {
     UF_DRF_label_info_t leader_info;

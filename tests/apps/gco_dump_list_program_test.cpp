@@ -132,6 +132,12 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
     d->text = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));
     d->text[0] = b;
     d->ntext = 1;
+    // A size of 3 (+0.1/-0.1) and a frame value of 0.2.
+    d->nvals = 2;
+    d->value = static_cast<double *>(calloc(2, sizeof(double)));
+    d->upper_tol_value = static_cast<double *>(calloc(2, sizeof(double)));
+    d->lower_tol_value = static_cast<double *>(calloc(2, sizeof(double)));
+    d->value[0] = 3, d->upper_tol_value[0] = 0.1, d->lower_tol_value[0] = -0.1, d->value[1] = 0.2;
     e.entity = d;
     e.relations = create_relations(RELATIONS_ARGS, 2, (int)REL_APPLIES_TO, (int)'k', 7, 1023, (int)'k', 3);
     const double box[8] = {20, 0, 22.45, 0, 20, 3.5, 22.45, 3.5};  // mm
@@ -144,12 +150,13 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
         program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {path}, scratch.dir);
         ASSERT_EQ(0, r.exit_code) << r.output;
         for (const char *line :
-             {"  kind -1 sub_type 99 picture 201 values 0 texts 1 graphics 2\n",
+             {"  kind -1 sub_type 99 picture 201 values 2 texts 1 graphics 2\n",
               "        graphic 0 type 12 sub_type 0 from 0 0 to 2.45 3.5 colour 255 font 1\n",
               "        graphic 1 type 12 sub_type 1 centre 1 2 radius 0.5 angles 0 3.14 colour 255 "
               "font 1\n",
               "        text 0 type 11 lines 1 origin 20 0 0\n",
-              "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n", "        relations 1022:7 1023:3\n",
+              "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n",
+              "        values 3 +0.1 -0.1 0.2 +0 +0\n", "        relations 1022:7 1023:3\n",
               "        extents 20 0  22.45 0  20 3.5  22.45 3.5\n", "        pmi text 'TXT\\wAB\\wC'\n"})
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
     }

@@ -10,6 +10,7 @@
 #include "nx_read/pmi/gdt_render.h"
 #include "nx_read/pmi/gdt_stroke.h"
 #include "nx_read/core/reading_store.h"
+#include "nx_write/drawings/true_gdt.h"
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_conic.h"
 #include "platform/nx_ugopen/uf_csys.h"
@@ -26,6 +27,8 @@
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
@@ -39,6 +42,7 @@
 #include "tests/platform/kernel_fixture.h"
 #include "tests/platform/nx_fixture.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -128,14 +132,14 @@ protected:
         NxReadTest::TearDown();
         kernel_test_reset();
     }
-    // A 2 x 3 x 4 box and a cylinder of radius 1.5 (part units: mm, or
-    // inches with `units` 2) with datums A (top, a point target A12 at (1,
-    // 1.5, 4)), B (bottom, a 10 x 5 rectangular target B1) and the multiple
-    // datum A-B.
+    // A 2 x 3 x 4 box and a cylinder of radius 1.5 (mm) with datums A (top,
+    // a point target A12 at (1, 1.5, 4)), B (bottom, a 10 x 5 rectangular
+    // target B1) and the multiple datum A-B; in an inch part (units 2) the
+    // same solids, their points in inches.
     GdtPart make(int units = 1)
     {
         GdtPart m;
-        const double k = units == 2 ? 0.0254 : 0.001;  // metres per part unit
+        const double k = 0.001, u = units == 2 ? 1 / 25.4 : 1.0;
         int bodies[2] = {kt::box_solid(2 * k, 3 * k, 4 * k).body, kt::cylinder_solid(1.5 * k, 4 * k).body};
         std::string xmt = path("gdt.xmt_txt");
         EXPECT_EQ(0, kernel_transmit(xmt.c_str(), 2, bodies));
@@ -156,7 +160,7 @@ protected:
             if (UF_MODL_ask_face_data(f, &t, point, dir, box, &radius, &rad, &sign) != 0 || t != UF_MODL_PLANAR_FACE ||
                 std::fabs(box[2] - box[5]) > 1e-9)
                 continue;
-            if (std::fabs(box[2] - 4) < 1e-9)
+            if (std::fabs(box[2] - 4 * u) < 1e-9)
                 m.top = f;
             else if (std::fabs(box[2]) < 1e-9)
                 m.bottom = f;
@@ -189,20 +193,20 @@ protected:
         EXPECT_EQ(0, UF_GDT_create_datum_multiple(&p, &multiple, &m.ab));
         UF_GDT_target_point_t pt;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_POINT_TARGET_RECORD, &pt));
-        pt.point = gdtr_point(made[0], 1, 1.5, 4);
-        pt.location[0] = 1, pt.location[1] = 1.5, pt.location[2] = 4;
+        pt.point = gdtr_point(made[0], u, 1.5 * u, 4 * u);
+        pt.location[0] = u, pt.location[1] = 1.5 * u, pt.location[2] = 4 * u;
         pt.datum = m.a;
         pt.number = 12;
         EXPECT_EQ(0, UF_GDT_create_target_point(&pt, &m.point_target));
         UF_GDT_target_rect_area_t rect;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_RECT_TARGET_RECORD, &rect));
-        rect = {m.b, 1, gdtr_point(made[0], 1, 1.5, 0), 1, 0, 10, 2, 5, 2};
+        rect = {m.b, 1, gdtr_point(made[0], u, 1.5 * u, 0), 1, 0, 10 * u, 2, 5 * u, 2};
         EXPECT_EQ(0, UF_GDT_create_target_rect_area(&rect, &m.rect_target));
         return m;
     }
     // A frame of `rows` on the cylinder's side, row r of value 0.1 (r + 1)
     // with the given primary and secondary datums (NULL_TAG: none).
-    tag_t frame(const GdtPart &m, const std::vector<std::pair<tag_t, tag_t>> &rows)
+    tag_t frame(const GdtPart &m, const std::vector<std::pair<tag_t, tag_t>> &rows, int characteristic = 9)
     {
         std::vector<UF_GDT_frame_t> frames(rows.size());
         std::vector<UF_GDT_datum_ref_t> refs(2 * rows.size());
@@ -218,7 +222,7 @@ protected:
         }
         UF_GDT_fcf_data_t fcf;
         EXPECT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
-        fcf.characteristic = 9;
+        fcf.characteristic = characteristic;
         fcf.num_frames = (int)rows.size();
         fcf.frames = frames.data();
         std::vector<tag_t> side{m.side};
@@ -421,6 +425,54 @@ TEST_F(GdtReaderTest, OnlyTargetTypesGiveNoEntry)
     ASSERT_EQ(0, RD_GDT_info_UG(m.point_target, 0, &store_));
     EXPECT_EQ(0, store_.num_ents);
     EXPECT_TRUE(logged("Unprocessed gdt tolerance type  UF_GDT_DATUM_TARGET_POINT_TYPE\n")) << progress();
+}
+
+// An object NX gives both datum kinds is read by the one its list names
+// last: the multiple datum A-B (3, 4) as its GROUP, the datum A (4, 3) as
+// its datum feature.
+TEST_F(GdtReaderTest, BothDatumKindsAreReadByTheLast)
+{
+    GdtPart m = make();
+    const int ab_types[2] = {UF_GDT_TOL_DATUM, UF_GDT_TOL_MULTIPLE},
+              a_types[2] = {UF_GDT_TOL_MULTIPLE, UF_GDT_TOL_DATUM};
+    ASSERT_EQ(0, nx_test_set_gdt_tolerance_types(m.ab, 2, ab_types));
+    ASSERT_EQ(0, nx_test_set_gdt_tolerance_types(m.a, 2, a_types));
+    const int group = RD_GDT_datum_UG(m.ab, &store_);
+    ASSERT_GE(group, 0) << progress();
+    ASSERT_EQ(GROUP, store_.gco_data[group].header->entity_type);
+    EXPECT_EQ((int32_t)m.ab, store_.gco_data[group].he_id);
+    std::vector<int> features = gdtr_entries(store_, 11);
+    ASSERT_EQ(2u, features.size());
+    const detail *members = static_cast<const detail *>(store_.gco_data[group].entity);
+    ASSERT_EQ(2, members->num_ents);
+    EXPECT_EQ(features[0], members->ents[0]);
+    EXPECT_EQ(features[1], members->ents[1]);
+
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+    const int a = RD_GDT_datum_UG(m.a, &store_);
+    ASSERT_GE(a, 0) << progress();
+    ASSERT_NE(nullptr, gdtr_dim2(store_, a));
+    EXPECT_EQ(11, gdtr_dim2(store_, a)->dim_type);
+    EXPECT_EQ((int32_t)m.a, store_.gco_data[a].he_id);
+    EXPECT_TRUE(gdtr_entries(store_, -1).empty());
+}
+
+// The list of an object's unprocessed types keeps every name that leaves
+// it below 198 characters: five names make 170, the next one (28) would
+// reach 198 and is left out, a later one of 27 still fits.
+TEST_F(GdtReaderTest, LongListOfTypesIsCutBelow198Characters)
+{
+    GdtPart m = make();
+    const int types[7] = {15, 13, 15, 12, 12, 12, 11};
+    ASSERT_EQ(0, nx_test_set_gdt_tolerance_types(m.point_target, 7, types));
+    ASSERT_EQ(0, RD_GDT_info_UG(m.point_target, 0, &store_));
+    EXPECT_EQ(0, store_.num_ents);
+    const std::string user = " UF_GDT_DATUM_TARGET_USER_DEFINED_TYPE", fits = " UF_GDT_LIMITS_AND_FITS_TOLERANCE_TYPE",
+                      depth = " UF_GDT_DEPTH_TOLERANCE_TYPE", wall = " UF_GDT_WALL_THICKNESS_TYPE";
+    const std::string list = user + fits + user + depth + depth + wall;
+    ASSERT_EQ(197u, list.size());
+    EXPECT_TRUE(logged("Unprocessed gdt tolerance type " + list + "\n")) << progress();
 }
 
 TEST_F(GdtReaderTest, FrameValueRefusesAnotherEntryAndGrowsItsArrays)
@@ -692,6 +744,21 @@ TEST_F(GdtReaderTest, FailingTextObjectIsPassedOver)
     EXPECT_EQ(ncurves, render);
 }
 
+// The NX texts of one text object go left to right; of equal x the
+// earlier stays first (x in mm).
+TEST_F(GdtReaderTest, NxTextsOfOneObjectLeftToRight)
+{
+    const struct {
+        std::vector<double> x;
+        std::vector<int> order;
+    } cases[] = {{{8, 0, 5}, {1, 2, 0}}, {{3, 1, 3, 1}, {1, 3, 0, 2}}, {{-2, 4}, {0, 1}}, {{7}, {0}}};
+    for (const auto &c : cases) {
+        std::vector<int> order(c.x.size(), -1);
+        order_gdt_nx_texts_by_x((int)c.x.size(), c.x.data(), order.data());
+        EXPECT_EQ(c.order, order) << c.x[0];
+    }
+}
+
 TEST_F(GdtReaderTest, TextsInReadingOrder)
 {
     // Lower left, upper, lower right (x, y, z).
@@ -787,6 +854,212 @@ TEST_F(GdtReaderTest, FrameArcInATurnedFrameKeepsItsPoints)
         EXPECT_NEAR(fx, a.origin.x + a.radius * std::cos(v), 1e-9) << u;  // mm
         EXPECT_NEAR(fy, a.origin.y + a.radius * std::sin(v), 1e-9) << u;
     }
+}
+
+// A datum feature symbol made in a turned WCS (X along the model's Y, Y
+// along its Z, at x = 20 mm): the record's frame is that plane, and its
+// text, frame lines, leader and arrowhead all lie in it. A model point p
+// is (p.y, p.z) there: the text at (2, 3), the leader from the attach point
+// (20, -1, 1) at (-1, 1) to the text, the box about the text.
+TEST_F(GdtReaderTest, InstanceOfATurnedViewLiesInItsFrame)
+{
+    GdtPart m = make();
+    tag_t view = NULL_TAG, matrix = NULL_TAG, csys = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double values[9] = {0, 1, 0, 0, 0, 1, 1, 0, 0}, at[3] = {20, 0, 0};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(values, &matrix));
+    ASSERT_EQ(0, UF_CSYS_create_csys(at, matrix, &csys));
+    ASSERT_EQ(0, UF_CSYS_set_wcs(csys));
+    const double o[3] = {20, 2, 3}, a[3] = {20, -1, 1};
+    ASSERT_EQ(0, UF_GDT_create_instance(3, m.a, view, m.edge, o, a, &instance));
+    tag_t *curves = nullptr, *texts = nullptr;
+    int ncurves = 0, ntexts = 0;
+    ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+    ASSERT_EQ(1, ntexts);
+    double ul[3], length = 0, height = 0;
+    ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(texts[0], ul, &length, &height));
+    UF_free(curves);
+    UF_free(texts);
+
+    dimension2 *record = read_gdt_display_instances(m.a, 1);
+    ASSERT_NE(nullptr, record);
+    EXPECT_FALSE(logged("Warning - failed to get GDT positioning matrix\n")) << progress();
+    ASSERT_EQ(1, record->ntext);
+    const Gco_char_block2 *b = record->text[0];
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            EXPECT_DOUBLE_EQ(values[3 * c + r], b->orient[r][c]) << r << c;  // the axes as columns
+    EXPECT_NEAR(2.0, b->origin[0], 1e-9);                                    // mm
+    EXPECT_NEAR(3.0, b->origin[1], 1e-9);
+    EXPECT_NEAR(20.0, b->origin[2], 1e-9);  // the plane's depth
+    ASSERT_GT(b->nstxt, 0);
+    EXPECT_NEAR(2.0, b->stxt[0]->origin.x, 1e-9);
+    EXPECT_NEAR(3.0, b->stxt[0]->origin.y, 1e-9);
+
+    // The box's corners in the frame: x from ul.y over its length, y from
+    // ul.z down its height.
+    const double x0 = ul[1], x1 = ul[1] + length, y1 = ul[2], y0 = ul[2] - height;
+    EXPECT_LE(x0, 2.0);
+    EXPECT_GE(x1, 2.0);
+    int frame_lines = 0, leaders = 0, leader = -1;
+    for (int g = 0; g < record->ngraphics; g++) {
+        const dim2_graphics *gr = record->graphics[g];
+        if (gr->sub_type != DIM2_LINE)
+            continue;
+        const dim2_line &l = gr->dim_graphics.dim_line;
+        if (gr->type == -1) {
+            frame_lines++;
+            for (const dim2_point2 &p : {l.start, l.end}) {
+                EXPECT_TRUE(std::fabs(p.x - x0) < 1e-9 || std::fabs(p.x - x1) < 1e-9) << p.x;
+                EXPECT_TRUE(std::fabs(p.y - y0) < 1e-9 || std::fabs(p.y - y1) < 1e-9) << p.y;
+            }
+        } else if (gr->type == 2) {
+            leaders++;
+            leader = g;
+            EXPECT_NEAR(-1.0, l.start.x, 1e-9);
+            EXPECT_NEAR(1.0, l.start.y, 1e-9);
+            EXPECT_NEAR(2.0, l.end.x, 1e-9);
+            EXPECT_NEAR(3.0, l.end.y, 1e-9);
+        }
+    }
+    EXPECT_EQ(4, frame_lines);
+    ASSERT_EQ(1, leaders);
+    // The arrowhead at the attach point, aimed from the text along the
+    // leader, hung on the leader's start.
+    ASSERT_EQ(1, record->nsymbols);
+    const dim2_term_symbol *arrow = record->term_symbols[0];
+    EXPECT_NEAR(-1.0, arrow->position.x, 1e-9);
+    EXPECT_NEAR(1.0, arrow->position.y, 1e-9);
+    EXPECT_NEAR(std::atan2(-2.0, -3.0) * 180 / M_PI, arrow->angle, 1e-9);  // degrees
+    EXPECT_EQ(leader, arrow->assoc_graphics);
+    EXPECT_EQ(1, arrow->location);
+    free_dimension2(&record);
+}
+
+// Every characteristic the writer writes comes back as its code: a frame of
+// each of the 14, read, names it by its first character.
+TEST_F(GdtReaderTest, EveryCharacteristicComesBackAsItsCode)
+{
+    GdtPart m = make();
+    tag_t view = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    for (int code = 5001; code <= 5014; code++) {
+        SCOPED_TRACE(code);
+        tag_t feature = frame(m, {{m.a, NULL_TAG}}, map_gdt_characteristic(code)), instance = NULL_TAG;
+        const double o[3] = {12, 0, 6}, a[3] = {11.5, 0, 4};
+        ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+        const int before = store_.num_ents;
+        ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+        std::vector<int> gdt = gdtr_entries(store_, 10);
+        ASSERT_FALSE(gdt.empty());
+        ASSERT_GE(gdt.back(), before);
+        EXPECT_EQ(code, get_gdt_characteristic(store_.gco_data, gdt.back(), 1));
+    }
+}
+
+// The GD&T of an inch part read for a metric run (units_factor 1): the
+// size keeps its inches, and the frame lines stay in the part's units with
+// the texts they frame, so the size's text lies inside its box.
+TEST_F(GdtReaderTest, InchPartKeepsOneUnitPerRecord)
+{
+    GdtPart m = make(2);
+    translator_options.units_factor = 1;
+    std::vector<tag_t> side{m.side};
+    UF_GDT_feature_parms_t p = gdtr_parms(side, "#4", 4);
+    UF_GDT_size_tolerance_t size = size_of(3);
+    tag_t size_tag = NULL_TAG, feature = NULL_TAG, view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_size_tolerance(&p, &size, &size_tag));
+    ASSERT_EQ(0, UF_GDT_ask_feature_of(size_tag, &feature));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {2, 1, 0.5}, a[3] = {1, 1, 0.2};  // inch
+    ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+    ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+    std::vector<int> gdt = gdtr_entries(store_, 10);
+    ASSERT_EQ(1u, gdt.size());
+    EXPECT_DOUBLE_EQ(3.0, gdtr_dim2(store_, gdt[0])->value[0]);  // inch
+    EXPECT_DOUBLE_EQ(0.1, gdtr_dim2(store_, gdt[0])->upper_tol_value[0]);
+    // The size's text and frame, as its display instance gives them.
+    dimension2 *d = read_gdt_display_instances(feature, 0);
+    ASSERT_NE(nullptr, d);
+    ASSERT_GT(d->ntext, 0);
+    ASSERT_GT(d->text[0]->nstxt, 0);
+    const dim2_point2 t = d->text[0]->stxt[0]->origin;
+    EXPECT_NEAR(2.0, t.x, 1e-9);
+    EXPECT_NEAR(1.0, t.y, 1e-9);
+    double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+    int lines = 0;
+    for (int g = 0; g < d->ngraphics; g++) {
+        if (d->graphics[g]->type != -1)
+            continue;
+        lines++;
+        for (const dim2_point2 &q :
+             {d->graphics[g]->dim_graphics.dim_line.start, d->graphics[g]->dim_graphics.dim_line.end}) {
+            lo[0] = std::min(lo[0], q.x), lo[1] = std::min(lo[1], q.y);
+            hi[0] = std::max(hi[0], q.x), hi[1] = std::max(hi[1], q.y);
+        }
+    }
+    ASSERT_EQ(4, lines);
+    EXPECT_LE(lo[0], t.x);
+    EXPECT_GE(hi[0], t.x);
+    EXPECT_LE(lo[1], t.y);
+    EXPECT_GE(hi[1], t.y);
+    EXPECT_LT(hi[0] - lo[0], 25.4);                      // not scaled to mm
+    EXPECT_LT(d->text[0]->stxt[0]->params.height, 1.0);  // inch, as the lettering
+    free_dimension2(&d);
+}
+
+// A line target along the top edge of the box from (0, 0, 4) to (2, 0, 4)
+// mm, shown attached to that edge: a 5206 entry named A3 with the edge's
+// two end points, related to datum A beside the point target.
+TEST_F(GdtReaderTest, LineTargetOnAnEdge)
+{
+    GdtPart m = make();
+    UF_GDT_target_line_t line;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_LINE_TARGET_RECORD, &line));
+    line.points[0] = gdtr_point(m.box, 0, 0, 4);
+    line.points[1] = gdtr_point(m.box, 2, 0, 4);
+    line.datum = m.a;
+    line.number = 3;
+    tag_t target = NULL_TAG, view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_target_line(&line, &target));
+    tag_t edge = NULL_TAG;
+    uf_list_p_t edges = nullptr;
+    ASSERT_EQ(0, UF_MODL_ask_body_edges(m.box, &edges));
+    for (tag_t e : nx_list_objects(&edges)) {
+        UF_EVAL_p_t eval = nullptr;
+        double limits[2], p0[3], p1[3];
+        if (UF_EVAL_initialize(e, &eval) == 0 && UF_EVAL_ask_limits(eval, limits) == 0 &&
+            UF_EVAL_evaluate(eval, 0, limits[0], p0, nullptr) == 0 &&
+            UF_EVAL_evaluate(eval, 0, limits[1], p1, nullptr) == 0 && std::fabs(p0[2] - 4) < 1e-9 &&
+            std::fabs(p1[2] - 4) < 1e-9 && std::fabs(p0[1]) < 1e-9 && std::fabs(p1[1]) < 1e-9)
+            edge = e;
+        if (eval)
+            UF_EVAL_free(eval);
+    }
+    ASSERT_NE(NULL_TAG, edge);
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {1, -2, 5}, a[3] = {1, 0, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(6, target, view, edge, o, a, &instance));
+
+    const int datum = RD_GDT_datum_UG(m.a, &store_);
+    ASSERT_GE(datum, 0);
+    std::vector<int> targets = gdtr_entries(store_, 12);
+    ASSERT_EQ(2u, targets.size());
+    EXPECT_EQ(targets, gdtr_rel(store_, datum, REL_DATUM_TARGET));
+    const dimension2 *t = gdtr_dim2(store_, targets[1]);
+    EXPECT_EQ(5206, t->sub_type);
+    EXPECT_EQ((int32_t)target, store_.gco_data[targets[1]].he_id);
+    ASSERT_EQ(2, t->ndatum);
+    const double ends[2][3] = {{0, 0, 4}, {2, 0, 4}};  // mm
+    for (int k = 0; k < 2; k++) {
+        const point *q = static_cast<const point *>(store_.gco_data[t->datum[k]->he_id].entity);
+        ASSERT_NE(nullptr, q);
+        EXPECT_NEAR(ends[k][0], q->x, 1e-9) << k;
+        EXPECT_NEAR(ends[k][1], q->y, 1e-9) << k;
+        EXPECT_NEAR(ends[k][2], q->z, 1e-9) << k;
+    }
+    // The target's display instance gave its text.
+    EXPECT_GT(t->ntext, 0);
 }
 
 TEST_F(GdtReaderTest, FrameCurveThatCannotBeReadIsReported)

@@ -528,8 +528,8 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
 }
 
 // Every characteristic the writer writes is the frame's first cell, as the
-// control <&n> of NX's symbol font (n the characteristic plus one); an
-// appended text of no lines adds none.
+// control <&n> of NX's symbol font (n the characteristic plus one, total
+// runout's 13 <&15>); an appended text of no lines adds none.
 TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
 {
     ReadbackPart m = make_part("codes", 1);
@@ -557,7 +557,7 @@ TEST_F(GdtReadback, EveryCharacteristicIsTheFirstCell)
         ASSERT_EQ(0, UF_GDT_ask_tags(frame, &curves, &nc, &texts, &nt));
         ASSERT_EQ(1, nt);
         ReadbackStrokes strokes;
-        EXPECT_EQ(std::vector<std::string>{"<&70><+><&" + std::to_string(c + 1) + "><+>0.5<+><&90>"},
+        EXPECT_EQ(std::vector<std::string>{"<&70><+><&" + std::to_string(c == 13 ? 15 : c + 1) + "><+>0.5<+><&90>"},
                   readback_lines(part, texts[0], &strokes))
             << c;
         UF_free(curves);
