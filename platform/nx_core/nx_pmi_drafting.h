@@ -51,8 +51,16 @@ int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs);
 
 // The matrix object of such a display instance: made on
 // first use (session only, never saved) and given the annotation plane's
-// axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
+// axes at every call; the matrix an edit gave it instead, while it has
+// one. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
 int pmi_matrix_object(Object *obj, Object **matrix);
+
+// Gives such a display instance another matrix object of its part for
+// the session (never saved): the drafting calls answer in its frame (rows
+// X, Y, Z) about the same origin until it is given its own matrix object
+// back. 0, -1 for any other object, or the status of a matrix tag that is
+// no live matrix of the part.
+int pmi_edit_matrix(Object *obj, tag_t matrix_id);
 
 }  // namespace nx
 

@@ -1,6 +1,7 @@
 // The annotation frame of a drafting object: a new matrix for it, which
 // lays its runs and texts out again in the new plane about its origin.
 #include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_csys.h"
 
@@ -14,6 +15,10 @@ extern "C" int UF_CSYS_edit_matrix_of_object(tag_t object, tag_t matrix_id)
     if (status != 0)
         return status;
     Note *note = note_of(o);
+    // A PMI annotation takes the matrix as its frame for the session.
+    const int pmi = note == nullptr ? pmi_edit_matrix(o, matrix_id) : -1;
+    if (pmi >= 0)
+        return pmi;
     if (note == nullptr || o->matrix == nullptr)
         return o->matrix != nullptr ? NX_ERR_NOT_SUPPORTED : NX_ERR_WRONG_TYPE;
     Object *matrix;

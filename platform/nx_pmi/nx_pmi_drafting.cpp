@@ -6,6 +6,7 @@
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nx {
@@ -26,6 +27,17 @@ const nx_open::pmi_annotation_data *drafting_data(const Object *obj)
     const bool drafting =
         obj->type == DRAFTING_TYPE || obj->type == DIMENSION_TYPE || obj->type == UF_smart_model_instance_type;
     return drafting || d.cls == nx_open::PMI_REGION ? &d : nullptr;
+}
+
+// The live matrix object an edit gave the display instance in place of
+// its own, or null.
+const Object *edited_frame(const Object *obj)
+{
+    const auto it = obj->part->pmi->frames.find(obj->index);
+    if (it == obj->part->pmi->frames.end())
+        return nullptr;
+    const Object *m = object_at(obj->part, it->second);
+    return m->alive && m->type == UF_matrix_type ? m : nullptr;
 }
 
 // The plane's axes as matrix rows: X, Y and their cross product.
@@ -85,7 +97,11 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
     out = PmiDrafting();
     for (int i = 0; i < 3; i++)
         out.origin[i] = d->origin[i];
-    plane_matrix(d->plane, out.matrix);
+    const Object *frame = edited_frame(obj);
+    if (frame != nullptr)
+        std::copy(frame->d, frame->d + 9, out.matrix);
+    else
+        plane_matrix(d->plane, out.matrix);
     // The part's preferences lettered as the annotation is: its size and
     // aspect ratio for drafting-aid and dimension texts, its font; or the
     // set the drafting calls gave it in this session.
@@ -124,6 +140,17 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
     }
     for (const nx_open::pmi_leader &l : d->leaders)
         add_leader(l, m, at, out.prefs, lines, arrows);
+    // Arrow components (a dimension line's heads) as the leaders' arrows
+    // are drawn: the preferences' arrow type, the tip in the plane.
+    for (const nx_open::pmi_arrow_component &a : d->arrow_components) {
+        AnnRun arrow;
+        arrow.type = UF_DRF_ANN_ARROW;
+        const int type = out.prefs.ints[29];  // MPI[30] "Arrowhead 1 Type"
+        arrow.form = type >= 1 && type <= 7 ? type : 1;
+        in_plane(m, a.origin, arrow.origin);
+        arrow.extra = a.angle;
+        arrows.push_back(arrow);
+    }
     if (!d->texts.empty()) {
         AnnRun run;
         run.type = UF_DRF_ANN_TEXT;
@@ -181,7 +208,28 @@ int pmi_matrix_object(Object *obj, Object **matrix)
         set_matrix(obj, m);
     }
     plane_matrix(d->plane, obj->matrix->d);
-    *matrix = obj->matrix;
+    const Object *frame = edited_frame(obj);
+    *matrix = frame != nullptr ? const_cast<Object *>(frame) : obj->matrix;
+    return 0;
+}
+
+int pmi_edit_matrix(Object *obj, tag_t matrix_id)
+{
+    if (drafting_data(obj) == nullptr)
+        return -1;
+    Object *matrix = nullptr;
+    int status = typed_object(matrix_id, UF_matrix_type, &matrix);
+    if (status != 0)
+        return status;
+    if (matrix->part != obj->part)
+        return NX_ERR_BAD_ARGUMENT;
+    Object *own = nullptr;
+    obj->part->pmi->frames.erase(obj->index);
+    status = pmi_matrix_object(obj, &own);
+    if (status != 0)
+        return status;
+    if (matrix != own)
+        obj->part->pmi->frames[obj->index] = matrix->index;
     return 0;
 }
 

@@ -44,6 +44,9 @@ struct PmiPart {
     // Preference sets given to display instances by the drafting calls:
     // session only, never written to the part file.
     std::map<uint32_t, DraftPrefs> prefs;
+    // Matrix objects (slots) given to display instances in place of their
+    // own by UF_CSYS_edit_matrix_of_object: session only.
+    std::map<uint32_t, uint32_t> frames;
 };
 
 PmiPart &pmi_of(Part *part);
