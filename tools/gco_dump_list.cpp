@@ -20,6 +20,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_sketch.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
@@ -31,6 +32,7 @@
 #include "tools/tool_words.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const char *text_or_dash(const char *t)
@@ -227,6 +229,8 @@ void print_dimension2_details(const dimension2 *d)
             const dim2_arc &a = g->dim_graphics.dim_arc;
             printf(" centre %g %g radius %g angles %g %g", a.origin.x, a.origin.y, a.radius, a.start_angle,
                    a.end_angle);
+        } else if (g->sub_type == DIM2_PCURVE) {
+            printf(" pcurve %d", g->dim_graphics.dim_pcurve);
         }
         printf(" colour %d font %d\n", g->colour, g->line_font);
     }
@@ -302,7 +306,19 @@ int main(int argc, char **argv)
         int32_t colour_kind = 0, colour = 0;
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
+        // An entry that exists only as a part of a record (a dimension's
+        // pcurve) says so.
+        if (e.header->usage == 'g')
+            printf("  usage g");
         printf("\n");
+        char *pmi_text = nullptr;
+        if (e.attributes != nullptr && get_pmi_polyline_unicode_attr(store.gco_data, i, &pmi_text) == 0 && pmi_text)
+            printf("        pmi text '%s'\n", pmi_text);
+        free(pmi_text);
+        double box[8];
+        if (e.attributes != nullptr && get_dim_extents_attr(e.attributes, box))
+            printf("        extents LL %g %g LR %g %g UL %g %g UR %g %g\n", box[0], box[1], box[2], box[3], box[4],
+                   box[5], box[6], box[7]);
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_relations(e.relations);
