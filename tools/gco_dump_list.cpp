@@ -306,11 +306,11 @@ int main(int argc, char **argv)
         int32_t colour_kind = 0, colour = 0;
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
+        printf("\n");
         // An entry that exists only as a part of a record (a dimension's
         // pcurve) says so.
         if (e.header->usage == 'g')
-            printf("  usage g");
-        printf("\n");
+            printf("        usage g\n");
         char *pmi_text = nullptr;
         if (e.attributes != nullptr && get_pmi_polyline_unicode_attr(store.gco_data, i, &pmi_text) == 0 && pmi_text)
             printf("        pmi text '%s'\n", pmi_text);

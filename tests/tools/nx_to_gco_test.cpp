@@ -402,7 +402,7 @@ TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
         std::sscanf(entries[i + 1].c_str(), "%d", &index);
         EXPECT_EQ(index, pcurve) << e << entries[i + 1];
         EXPECT_NE(std::string::npos, entries[i + 1].find(" PCURVE ")) << entries[i + 1];
-        EXPECT_NE(std::string::npos, entries[i + 1].find("  usage g\n")) << entries[i + 1];
+        EXPECT_NE(std::string::npos, entries[i + 1].find("\n        usage g\n")) << entries[i + 1];
         kept++;
     }
     EXPECT_EQ(1, kept) << listing.output;
