@@ -3,7 +3,8 @@
 // entry of a store, its lines, arrows and rendered text made into one
 // DIMENSION2 record, which is freed again before the next round. Parts of
 // 2,000 and 4,000 horizontal dimensions in model space (each over its own
-// line); dimensions per second, which stays flat when the read is linear.
+// line), and of as many PMI horizontal dimensions; dimensions per second,
+// which stays flat when the read is linear.
 // Also the layout of a re-oriented dimension's texts (sorted by height,
 // rows and lines found, placed in the box) on 10,000 and 20,000 texts:
 // texts per second stays flat when the layout is n log n.
@@ -15,6 +16,8 @@
 #include "gco/store/store.h"
 #include "nx_read/core/dimension_stroking.h"
 #include "nx_read/stroking/dim2_reorient.h"
+#include "platform/nx_core/nx_open_session.h"
+#include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -79,6 +82,66 @@ void BM_StrokeDimensions(benchmark::State &state)
     UF_terminate();
 }
 BENCHMARK(BM_StrokeDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
+
+// PMI horizontal dimensions of 20 mm on the XY plane, as the PMI example's:
+// two extension lines, the dimension line with an arrowhead at each end
+// and the value text "20", shown in the Top view.
+std::vector<tag_t> pmi_dimensions_part(int n)
+{
+    UF_terminate();
+    UF_initialize();
+    tag_t part = NULL_TAG;
+    UF_PART_new("dimension_stroke_pmi_bench.prt", 1, &part);
+    const tag_t top = nx_open::find_modeling_view(part, "Top").tag;
+    std::vector<tag_t> dims;
+    for (int i = 0; i < n; i++) {
+        const double x = (double)(i % 50) * 60, y = (double)(i / 50) * 30;
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+        b.data.measurement_method = nx_open::PMI_METHOD_HORIZONTAL;
+        b.data.origin[0] = x + 10, b.data.origin[1] = y - 5;
+        b.data.views = {top};
+        b.data.texts = {"20"};
+        b.data.value = 20;
+        const double ends[3][4] = {{x, y, x, y - 6}, {x, y - 5, x + 20, y - 5}, {x + 20, y, x + 20, y - 6}};
+        for (const auto &e : ends) {
+            nx_open::pmi_line_component c;
+            c.start[0] = e[0], c.start[1] = e[1], c.end[0] = e[2], c.end[1] = e[3];
+            b.data.line_components.push_back(c);
+        }
+        b.data.arrow_components = {{0, {x, y - 5, 0}, 3.14159265358979323846}, {0, {x + 20, y - 5, 0}, 0}};
+        dims.push_back(nx_open::commit(b));
+        nx_open::destroy(b);
+    }
+    return dims;
+}
+
+void BM_StrokePmiDimensions(benchmark::State &state)
+{
+    set_default_translator_options();
+    g_run_log.progress_debug_enabled = 0;
+    g_run_log.progress_info_enabled = 0;
+    const std::vector<tag_t> dims = pmi_dimensions_part((int)state.range(0));
+    gco_block store;
+    init_gco_block(&store, 5);
+    expand_gco_block(&store, 1);
+    long graphics = 0;
+    for (auto _ : state) {
+        for (tag_t d : dims) {
+            int index = 0;
+            if (RD_dimension2_stroke_UG(d, 1, store.gco_data, &index) != 0)
+                state.SkipWithError("a dimension was not read");
+            dimension2 *record = static_cast<dimension2 *>(store.gco_data[0].entity);
+            graphics += record ? record->ngraphics : 0;
+            free_dimension2(&record);
+            store.gco_data[0].entity = nullptr;
+        }
+    }
+    benchmark::DoNotOptimize(graphics);
+    state.counters["dims/s"] = benchmark::Counter((double)dims.size(), benchmark::Counter::kIsIterationInvariantRate);
+    free_gco_block(&store);
+    UF_terminate();
+}
+BENCHMARK(BM_StrokePmiDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 // Texts in rows of five on lines 4 units apart (text height 2.5), each
 // row's texts in falling x.

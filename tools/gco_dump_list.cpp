@@ -26,6 +26,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_sketch.h"
+#include "gco/records/pmi_attributes.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_point.h"

@@ -121,9 +121,9 @@ int add_annotation_curves()
     return status;
 }
 
-// Two linear dimensions on the top face's plane (z = 5): one shown in the
-// two views turned 180 degrees about Z, one whose first extension line
-// starts 0.2 above the plane.
+// Two horizontal linear dimensions on the top face's plane (z = 5): one
+// shown in the two views turned 180 degrees about Z, one whose first
+// extension line starts 0.2 above the plane.
 int add_orientation_dimensions()
 {
     tag_t turned[2] = {NULL_TAG, NULL_TAG}, top = NULL_TAG;
@@ -138,6 +138,7 @@ int add_orientation_dimensions()
         const tag_t part = nx_open::display_part();
         auto dimension = [&](const char *text, double x, double y, const std::vector<tag_t> &views, double lift) {
             nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+            b.data.measurement_method = nx_open::PMI_METHOD_HORIZONTAL;
             const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
             for (int i = 0; i < 9; i++)
                 b.data.plane[i] = plane[i];
@@ -156,6 +157,7 @@ int add_orientation_dimensions()
                     parts[k]->end[c] = ends[k][3 + c];
                 }
             b.data.line_components = {leg, line, other};
+            b.data.arrow_components = {{0, {x - 5, y, 5}, 3.14159265358979323846}, {0, {x + 5, y, 5}, 0}};
             nx_open::commit(b);
             nx_open::destroy(b);
         };

@@ -144,6 +144,11 @@ void put_instance(tag_t a)
         put_point("at", t.origin);
         std::printf("\n");
     }
+    for (const nx_open::pmi_arrow_component &a : d.arrow_components) {
+        std::printf("   arrow component %d", a.type);
+        put_point("at", a.origin);
+        std::printf(" angle %g\n", a.angle);
+    }
     if (d.cls == nx_open::PMI_COORDINATE_NOTE) {
         std::printf("  ");
         put_point("point", d.point);

@@ -87,6 +87,27 @@ enum pmi_class {
     PMI_CLASS_COUNT
 };
 
+// NX's measurement methods of a dimension (DimensionMeasurementBuilder's
+// MeasurementMethod). A linear dimension builder (PMI_LINEAR_DIMENSION)
+// makes the dimension its method names: horizontal a
+// PmiHorizontalDimension, vertical a PmiVerticalDimension, point to point
+// a PmiParallelDimension, perpendicular a PmiPerpendicularDimension;
+// inferred keeps the class of the dimension it edits and makes a
+// PmiPerpendicularDimension (the stand-in infers nothing from the
+// geometry). The stand-in has no cylindrical PMI dimension.
+enum pmi_measurement_method {
+    PMI_METHOD_INFERRED,
+    PMI_METHOD_HORIZONTAL,
+    PMI_METHOD_VERTICAL,
+    PMI_METHOD_POINT_TO_POINT,
+    PMI_METHOD_PERPENDICULAR,
+    PMI_METHOD_CYLINDRICAL,
+    PMI_METHOD_ANGULAR,
+    PMI_METHOD_RADIAL,
+    PMI_METHOD_DIAMETRAL,
+    PMI_METHOD_HOLE_CALLOUT
+};
+
 // NX's class name ("PmiPerpendicularDimension"), the class it derives
 // from (-1 for PMI_ANNOTATION), the NX type and subtype of its objects (0
 // for the abstract classes) and, for attribute notes, the product
@@ -176,8 +197,8 @@ struct pmi_hole_callout {
 };
 
 // What an annotation draws, as its component data gives them: line
-// components (NX's line type, start and end model points) and text
-// components (text and model origin). The stand-in draws no PMI: they are
+// components (NX's line type, start and end model points), text
+// components (text and model origin) and arrow components. The stand-in draws no PMI: they are
 // what the builder that made the annotation set.
 struct pmi_line_component {
     int type = 0;
@@ -186,6 +207,14 @@ struct pmi_line_component {
 struct pmi_text_component {
     std::string text;
     double origin[3] = {0, 0, 0};
+};
+// An arrow component: NX's arrowhead type (ArrowheadType 0 to 21), the
+// model point its tip is at and the direction it points, in radians from
+// the annotation plane's X axis towards its Y axis.
+struct pmi_arrow_component {
+    int type = 0;
+    double origin[3] = {0, 0, 0};
+    double angle = 0;
 };
 
 // One component of a coordinate note's text (X, Y, Z, I, J, K, label,
@@ -219,7 +248,7 @@ struct pmi_annotation_data {
     int tolerance_type = 0;
     int precision = 2;
     tag_t hole_feature = 0;
-    // The dimension's measurement method (NX's; 9 a hole callout) and its
+    // The dimension's measurement method (pmi_measurement_method) and its
     // hole callout settings.
     int measurement_method = 0;
     std::vector<pmi_hole_callout> hole_callout;
@@ -241,6 +270,7 @@ struct pmi_annotation_data {
     std::string symbol_name;
     std::vector<pmi_line_component> line_components;
     std::vector<pmi_text_component> text_components;
+    std::vector<pmi_arrow_component> arrow_components;
     // Datums and datum targets: label; datum targets: index, whether the
     // target point is drawn as an X, and the symbol style's ID symbol size
     // (part units; 0 until a builder sets it).
@@ -311,6 +341,7 @@ std::vector<pmi_leader> pmi_leaders(tag_t annotation);
 struct pmi_component_data {
     std::vector<pmi_line_component> lines;
     std::vector<pmi_text_component> texts;
+    std::vector<pmi_arrow_component> arrows;
 };
 pmi_component_data pmi_create_component_data(tag_t annotation);
 pmi_lettering pmi_lettering_style(tag_t annotation);
@@ -319,8 +350,10 @@ pmi_lettering pmi_lettering_style(tag_t annotation);
 
 // A builder of the class over a new annotation (annotation 0: lettered
 // with the part's drafting character size and aspect ratio) or a copy of
-// an existing one of exactly that class (else NX_ERR_WRONG_TYPE). Its
-// data may be changed freely; commit checks it and makes the PMI or
+// an existing one of exactly that class (else NX_ERR_WRONG_TYPE); a linear
+// dimension builder (PMI_LINEAR_DIMENSION) also takes a horizontal,
+// vertical or parallel dimension, its data's class staying the builder's.
+// Its data may be changed freely; commit checks it and makes the PMI or
 // changes the annotation, and the builder stays open; after destroy every
 // call on it throws NX_ERR_BAD_STATE.
 struct pmi_builder {
@@ -338,11 +371,15 @@ void pmi_builder_plane_from_face(pmi_builder &builder, tag_t face);
 // A leader to a point of an object seen in a view, with the part's
 // drafting stub size.
 void pmi_builder_add_leader(pmi_builder &builder, tag_t object, tag_t view, const double point[3]);
-// Checks the data (class of the builder's, a unit square plane, live
-// views that are model views of the part, live associated and leader
-// objects, leaders' arrowheads 0 to 21, terminators 0 to 4, stub sides 0
-// or 1, finite numbers: else NX_ERR_BAD_ARGUMENT or NX_ERR_BAD_TAG), then
-// makes the PMI (a new annotation) or replaces the annotation's data.
+// Checks the data (the class: the builder's or, for a linear dimension
+// builder, the one its measurement method names, where a cylindrical
+// method, or one naming another class than the edited dimension's, is
+// NX_ERR_NOT_SUPPORTED and a method that is no linear one
+// NX_ERR_BAD_ARGUMENT; a unit square plane, live views that are model
+// views of the part, live associated and leader objects, leaders'
+// arrowheads 0 to 21, terminators 0 to 4, stub sides 0 or 1, finite
+// numbers: else NX_ERR_BAD_ARGUMENT or NX_ERR_BAD_TAG), then makes the PMI
+// (a new annotation) or replaces the annotation's data.
 // Inside an undo mark a change is taken back by undoing to it.
 tag_t commit(pmi_builder &builder);
 void destroy(pmi_builder &builder);

@@ -446,6 +446,9 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
     for (const pmi_text_component &t : d.text_components)
         if (!finite3(t.origin, 3))
             raise_status(NX_ERR_BAD_ARGUMENT);
+    for (const pmi_arrow_component &a : d.arrow_components)
+        if (!finite3(a.origin, 3) || !std::isfinite(a.angle) || a.type < 0 || a.type > 21)
+            raise_status(NX_ERR_BAD_ARGUMENT);
     for (const pmi_hole_callout &c : d.hole_callout)
         for (const pmi_hole_parameter &h : c.parameters)
             if (h.type < 0 || !std::isfinite(h.upper_tolerance))
@@ -454,6 +457,37 @@ void check_data(nx::Part *p, const pmi_annotation_data &d)
     nx::check_custom_symbol(p, d);
     nx::check_region(p, d);
     nx::check_weld(p, d);
+}
+
+bool linear_class(int cls)
+{
+    return cls == PMI_HORIZONTAL_DIMENSION || cls == PMI_VERTICAL_DIMENSION || cls == PMI_PARALLEL_DIMENSION ||
+           cls == PMI_LINEAR_DIMENSION;
+}
+
+// The class a commit makes or keeps: a linear dimension builder's is the
+// one its measurement method names (NX's PmiLinearDimensionBuilder), any
+// other builder's its own.
+int committed_class(const pmi_builder &b)
+{
+    if (b.data.cls != PMI_LINEAR_DIMENSION)
+        return b.data.cls;
+    switch (b.data.measurement_method) {
+    case PMI_METHOD_INFERRED:
+        return b.annotation != 0 ? annotation(b.annotation).data.cls : PMI_LINEAR_DIMENSION;
+    case PMI_METHOD_HORIZONTAL:
+        return PMI_HORIZONTAL_DIMENSION;
+    case PMI_METHOD_VERTICAL:
+        return PMI_VERTICAL_DIMENSION;
+    case PMI_METHOD_POINT_TO_POINT:
+        return PMI_PARALLEL_DIMENSION;
+    case PMI_METHOD_PERPENDICULAR:
+        return PMI_LINEAR_DIMENSION;
+    case PMI_METHOD_CYLINDRICAL:
+        raise_status(NX_ERR_NOT_SUPPORTED);  // no cylindrical PMI dimension here
+    default:
+        raise_status(NX_ERR_BAD_ARGUMENT);
+    }
 }
 
 void live_builder(const pmi_builder &b)
@@ -683,7 +717,7 @@ pmi_component_data pmi_create_component_data(tag_t annotation_tag)
 {
     enter_call("NXOpen::Annotations::AnnotationManager::CreateComponentData");
     const pmi_annotation_data &d = annotation(annotation_tag).data;
-    return {d.line_components, d.text_components};
+    return {d.line_components, d.text_components, d.arrow_components};
 }
 
 pmi_lettering pmi_lettering_style(tag_t annotation_tag)
@@ -709,12 +743,15 @@ pmi_builder create_pmi_builder(tag_t part, int cls, tag_t annotation_tag)
         b.data.lettering.aspect = p->drafting_reals[45];
     if (annotation_tag != 0) {
         nx::PmiInstance &i = annotation(annotation_tag);
-        // The note builder also opens a label (a note with leaders).
+        // The note builder also opens a label (a note with leaders), a
+        // linear dimension's builder each kind of linear dimension.
         const bool note_on_label = cls == PMI_NOTE && i.data.cls == PMI_LABEL;
-        if ((i.data.cls != cls && !note_on_label) || nx::find_object(annotation_tag)->part != p)
+        const bool linear = cls == PMI_LINEAR_DIMENSION && linear_class(i.data.cls);
+        if ((i.data.cls != cls && !note_on_label && !linear) || nx::find_object(annotation_tag)->part != p)
             raise_status(NX_ERR_WRONG_TYPE);
         b.annotation = annotation_tag;
         b.data = i.data;
+        b.data.cls = cls;
     }
     return b;
 }
@@ -779,15 +816,22 @@ tag_t commit(pmi_builder &b)
     enter_call("NXOpen::Builder::Commit");
     live_builder(b);
     nx::Part *p = part_of(b.part);
-    if (b.data.cls != (b.annotation != 0 ? annotation(b.annotation).data.cls : b.data.cls) || !concrete(b.data.cls))
+    if (!concrete(b.data.cls))
         raise_status(NX_ERR_BAD_ARGUMENT);
+    const int cls = committed_class(b);
+    if (b.annotation != 0 && annotation(b.annotation).data.cls != cls)
+        // A method naming another kind of dimension: NX makes that one, the
+        // stand-in does not change an object's kind.
+        raise_status(b.data.cls == PMI_LINEAR_DIMENSION ? NX_ERR_NOT_SUPPORTED : NX_ERR_BAD_ARGUMENT);
     check_data(p, b.data);
+    pmi_annotation_data made = b.data;
+    made.cls = cls;
     if (b.annotation == 0) {
         // NX makes a note given a leader a label (draft-aid subtype 2),
         // which its readers open with the note builder again.
-        if (b.data.cls == PMI_NOTE && !b.data.leaders.empty())
-            b.data.cls = PMI_LABEL;
-        nx::Object *o = nx::make_pmi(p, b.data, nx::take_pmi_sequence(p));
+        if (made.cls == PMI_NOTE && !made.leaders.empty())
+            made.cls = PMI_LABEL;
+        nx::Object *o = nx::make_pmi(p, made, nx::take_pmi_sequence(p));
         if (o == nullptr)
             raise_status(NX_ERR_NO_MEMORY);
         b.annotation = o->tag;
@@ -797,7 +841,7 @@ tag_t commit(pmi_builder &b)
     const std::vector<nx::UndoMark> &marks = nx::session().undo_marks;
     if (!marks.empty())
         p->pmi->undo.push_back({marks.back().id, nx::find_object(b.annotation)->index, i.data});
-    i.data = b.data;
+    i.data = made;
     // A changed annotation is a change of the part: a save writes it.
     p->modified = true;
     return b.annotation;

@@ -6,6 +6,7 @@
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace nx {
@@ -125,6 +126,17 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out)
     }
     for (const nx_open::pmi_leader &l : d->leaders)
         add_leader(l, m, at, out.prefs, lines, arrows);
+    // Arrow components (a dimension line's heads) as the leaders' arrows
+    // are drawn: the preferences' arrow type, the tip in the plane.
+    for (const nx_open::pmi_arrow_component &a : d->arrow_components) {
+        AnnRun arrow;
+        arrow.type = UF_DRF_ANN_ARROW;
+        const int type = out.prefs.ints[29];  // MPI[30] "Arrowhead 1 Type"
+        arrow.form = type >= 1 && type <= 7 ? type : 1;
+        in_plane(m, a.origin, arrow.origin);
+        arrow.extra = a.angle;
+        arrows.push_back(arrow);
+    }
     if (!d->texts.empty()) {
         AnnRun run;
         run.type = UF_DRF_ANN_TEXT;

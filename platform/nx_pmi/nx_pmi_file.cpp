@@ -157,6 +157,14 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
               {"draw_x", d.draw_x},
               {"id_symbol_size", d.id_symbol_size},
               {"region_type", d.region_type}};
+    // Only an annotation with arrow components has them: other parts keep
+    // their bytes.
+    if (!d.arrow_components.empty()) {
+        json arrows = json::array();
+        for (const nx_open::pmi_arrow_component &a : d.arrow_components)
+            arrows.push_back({{"type", a.type}, {"origin", reals(a.origin, 3)}, {"angle", a.angle}});
+        j["arrow_components"] = arrows;
+    }
     // Only a 3D centre line has one: other annotations keep their bytes.
     if (d.cls == nx_open::PMI_CENTERLINE_3D)
         j["centerline"] = {
@@ -361,6 +369,14 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         reals_in(at(t, "origin"), x.origin, 3);
         d.text_components.push_back(x);
     }
+    if (j.contains("arrow_components"))
+        for (const json &a : array_in(at(j, "arrow_components"), 0, MAX_ITEMS)) {
+            nx_open::pmi_arrow_component x;
+            x.type = int_in(at(a, "type"), 0, 21);
+            reals_in(at(a, "origin"), x.origin, 3);
+            x.angle = real_in(at(a, "angle"));
+            d.arrow_components.push_back(x);
+        }
     for (const json &c : array_in(at(j, "hole_callout"), 0, MAX_ITEMS)) {
         nx_open::pmi_hole_callout x;
         x.feature_type = int_in(at(c, "feature_type"), 0, 1000);

@@ -115,12 +115,25 @@ int nxb_build_pmi_example(const std::string &path, int units, bool save, nxb_pmi
         note.data.associativities.push_back({m.top_face, top, {15, 8, 5}});
         m.annotations.push_back(nx_open::commit(note));
         nx_open::destroy(note);
-        // The linear dimension of the top face's length.
+        // The linear dimension of the top face's length, measured
+        // horizontally.
         double dim_at[3] = {10, -5, 5};
         nx_open::pmi_builder dim = make(nx_open::PMI_LINEAR_DIMENSION, dim_at, {"20"}, {});
+        dim.data.measurement_method = nx_open::PMI_METHOD_HORIZONTAL;
         dim.data.value = 20;
         dim.data.associativities.push_back({m.edges[0], top, {0, 5, 5}});
         dim.data.associativities.push_back({m.edges[1], top, {20, 5, 5}});
+        // What it draws: the extension lines from the front edge's ends
+        // down past the dimension line at y = -5, the dimension line and its
+        // arrowheads pointing out to the extension lines.
+        const double drawn[3][6] = {{0, 0, 5, 0, -6, 5}, {0, -5, 5, 20, -5, 5}, {20, 0, 5, 20, -6, 5}};
+        for (const auto &e : drawn) {
+            nx_open::pmi_line_component c;
+            for (int k = 0; k < 3; k++)
+                c.start[k] = e[k], c.end[k] = e[3 + k];
+            dim.data.line_components.push_back(c);
+        }
+        dim.data.arrow_components = {{0, {0, -5, 5}, 3.14159265358979323846}, {0, {20, -5, 5}, 0}};
         m.annotations.push_back(nx_open::commit(dim));
         nx_open::destroy(dim);
         // The hole callout: the hole's own diameter and depth.

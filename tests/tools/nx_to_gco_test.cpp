@@ -337,6 +337,21 @@ std::vector<dump_listed_entry> dump_entries_of(const std::string &listing)
     return out;
 }
 
+// The entries of a gco_dump_list listing, each its header line with the
+// lines below it.
+std::vector<std::string> listed_entries(const std::string &listing)
+{
+    std::vector<std::string> out;
+    std::istringstream lines(listing);
+    for (std::string line; std::getline(lines, line);) {
+        const bool header = line.size() > 8 && line.find("  type ") == 6 && line.find(" he_id ") != std::string::npos;
+        if (header || out.empty())
+            out.push_back("");
+        out.back() += line + "\n";
+    }
+    return out;
+}
+
 // The sections example read as a new user reads it, its section bodies
 // trimmed (the reader counts the section views only then): the symbol of
 // CUT1 ("A", one arrow) holds 4 outline items, 4 arrow items drawing
@@ -398,6 +413,150 @@ TEST_F(NxToGco, TheSectionsExampleCompletesItsCuttingPlaneSymbols)
         EXPECT_EQ(s.arrows, arrows) << listing.output;
         EXPECT_EQ(s.strokes, strokes) << listing.output;
     }
+}
+
+size_t count_of(const std::string &text, const std::string &what)
+{
+    size_t n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+// Where the stroking reader's first line about a dimension ("INFO : Dim
+// tag T, subtype S") stands from `from` on, and its tag.
+size_t next_dimension(const std::string &log, size_t from, std::string *tag)
+{
+    for (size_t at = log.find("INFO : Dim tag ", from); at != std::string::npos;
+         at = log.find("INFO : Dim tag ", at + 1)) {
+        const size_t comma = log.find(", subtype ", at), end = log.find('\n', at);
+        if (comma < end) {
+            *tag = log.substr(at + 15, comma - at - 15);
+            return at;
+        }
+    }
+    return std::string::npos;
+}
+
+// The PMI example read stroked as a new user reads it. Its horizontal
+// dimension of 20 becomes a linear record drawn by NX (picture 0): its
+// three lines, an arrowhead at each end of its dimension line and the
+// strokes of "20", its PMI text "DIM\w20"; the hole callout renders its
+// diameter and its depth parameter. With orient_pmi_in_view the dimension
+// both views see turned half about Z is expressed in the first one's frame
+// with its text box, and with pmi_pcurves the dimension whose extension
+// line leaves its plane by 0.2 mm keeps that line as a pcurve entry right
+// after its record. The part file is left as it was.
+TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
+{
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--pmi", "p.prt"}, dir.string()).exit_code);
+    program_run before = run_program(NXPART_LIST_PROGRAM, {"p.prt"}, dir.string());
+    ASSERT_EQ(0, before.exit_code) << before.output;
+    const std::vector<std::pair<std::string, std::string>> debug = {{"QXL_DEBUG", "1"}};
+    const std::string progress = (dir / "run.log").string();
+    program_run r =
+        run_program(VO2406_V4WRITE_PROGRAM,
+                    {"p.prt", "o.model", "T", "read_pmi", "rddim_diags", "pmi_attr", "progress_file", progress},
+                    dir.string(), debug);
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    std::string log = text_of(progress);
+    EXPECT_EQ(std::string::npos, log.find("(RD_dimension2_stroke_UG) is not built yet")) << log;
+    EXPECT_NE(std::string::npos, log.find("INFO : pmi_attr unicode = 'DIM\\w20'\n")) << log;
+    EXPECT_NE(std::string::npos, log.find("INFO : Hole Callout Text - nlines = 1\nINFO : '<O>6DEPTH  THRU'\n"));
+
+    r = run({"p.prt", "s.gco", "read_pmi", "pmi_attr"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    program_run listing = run_program(GCO_DUMP_LIST_PROGRAM, {"s.gco"}, dir.string());
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    std::string twenty, callout;
+    for (const std::string &e : listed_entries(listing.output)) {
+        if (e.find(" DIMENSION2 ") == std::string::npos)
+            continue;
+        if (e.find("pmi text 'DIM\\w20'") != std::string::npos)
+            twenty = e;
+        if (e.find(" kind 1 sub_type 99 picture 104 ") != std::string::npos)
+            callout = e;
+        // Every dimension's PMI text starts with its kind.
+        const size_t text = e.find("pmi text '");
+        if (e.find(" kind 0 ") != std::string::npos || e.find(" kind 1 ") != std::string::npos)
+            EXPECT_EQ(0u, e.compare(text, 13, "pmi text 'DIM")) << e;
+    }
+    ASSERT_NE("", twenty) << listing.output;
+    EXPECT_NE(std::string::npos, twenty.find(" kind 0 sub_type 99 picture 0 ")) << twenty;
+    // Lines in the model's mm: the extension lines and the dimension line.
+    EXPECT_NE(std::string::npos, twenty.find("type 0 sub_type 0 from 0 0 to 0 -6 ")) << twenty;
+    EXPECT_NE(std::string::npos, twenty.find("type 0 sub_type 0 from 0 -5 to 20 -5 "));
+    EXPECT_NE(std::string::npos, twenty.find("type 0 sub_type 0 from 20 0 to 20 -6 "));
+    // The two arrowheads, at the dimension line's ends.
+    EXPECT_GT(count_of(twenty, "type 3 sub_type 0 from 0 -5 to "), 0u);
+    EXPECT_GT(count_of(twenty, "type 3 sub_type 0 from 20 -5 to "), 0u);
+    // "2" in lines, "0" as one full circle.
+    EXPECT_GE(count_of(twenty, "type 12 sub_type 0 "), 2u);
+    EXPECT_EQ(1u, count_of(twenty, "type 12 sub_type 1 ")) << twenty;
+    ASSERT_NE("", callout) << listing.output;
+    EXPECT_GT(count_of(callout, "type 12 "), count_of(twenty, "type 12 ")) << callout;
+
+    r = run_program(VO2406_V4WRITE_PROGRAM,
+                    {"p.prt", "o2.model", "T", "read_pmi", "orient_pmi_in_view", "pmi_pcurves", "rddim_diags",
+                     "progress_file", progress},
+                    dir.string(), debug);
+    log = text_of(progress);
+    // The first of the two dimensions, shown in the two turned views.
+    std::string turned, turned_tag, tag;
+    for (size_t at = next_dimension(log, 0, &tag); at != std::string::npos && turned.empty();) {
+        std::string next_tag;
+        const size_t end = next_dimension(log, at + 1, &next_tag);
+        const std::string part = log.substr(at, end == std::string::npos ? std::string::npos : end - at);
+        if (part.find("'TOP_180_A'") != std::string::npos)
+            turned = part, turned_tag = tag;
+        at = end, tag = next_tag;
+    }
+    ASSERT_NE("", turned) << log;
+    EXPECT_NE(std::string::npos, turned.find("INFO : PMI in 2 views (2 flipped, 0 iso 0 ok)\n")) << turned;
+    EXPECT_NE(std::string::npos, turned.find("differs in view (0 of 2) tag ")) << turned;
+    EXPECT_NE(std::string::npos, turned.find("differs in view (1 of 2) tag "));
+    EXPECT_NE(std::string::npos, turned.find("INFO : orient_status_in_view = 2\n"));
+    EXPECT_NE(std::string::npos, turned.find("INFO : Reset dim2 orient\n"));
+    EXPECT_EQ(std::string::npos, turned.find("ERROR")) << turned;
+
+    // The exit codes of the pmi_pcurves runs are not judged here: the line
+    // weld's leader pcurves are not counted by the drafting-aid reader.
+    r = run({"p.prt", "o.gco", "read_pmi", "orient_pmi_in_view", "pmi_pcurves"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "o.gco")) << r.output;
+    listing = run_program(GCO_DUMP_LIST_PROGRAM, {"o.gco"}, dir.string());
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    const std::vector<std::string> entries = listed_entries(listing.output);
+    int kept = 0, boxed = 0;
+    for (size_t i = 0; i + 1 < entries.size(); i++) {
+        const std::string &e = entries[i];
+        if (e.find(" DIMENSION2 ") == std::string::npos ||
+            e.find(" kind 0 sub_type 99 picture 0 ") == std::string::npos)
+            continue;
+        double box[8];
+        const size_t at = e.find("        extents ");
+        if (e.find(" he_id " + turned_tag + " ") != std::string::npos && at != std::string::npos &&
+            std::sscanf(e.c_str() + at, "        extents %lf %lf  %lf %lf  %lf %lf  %lf %lf", &box[0], &box[1], &box[2],
+                        &box[3], &box[4], &box[5], &box[6], &box[7]) == 8) {
+            boxed++;
+            EXPECT_LE(box[0], box[6]) << e;
+            EXPECT_LE(box[1], box[7]) << e;
+        }
+        const size_t last = e.rfind("graphic ");
+        if (last == std::string::npos || e.find(" type -1 sub_type 3 pcurve ", last) == std::string::npos)
+            continue;
+        // The last graphic refers to the entry right after the record.
+        int pcurve = -1, index = -1;
+        std::sscanf(e.c_str() + e.find(" pcurve ", last), " pcurve %d", &pcurve);
+        std::sscanf(entries[i + 1].c_str(), "%d", &index);
+        EXPECT_EQ(index, pcurve) << e << entries[i + 1];
+        EXPECT_NE(std::string::npos, entries[i + 1].find(" PCURVE ")) << entries[i + 1];
+        EXPECT_NE(std::string::npos, entries[i + 1].find("  usage g\n")) << entries[i + 1];
+        kept++;
+    }
+    EXPECT_EQ(1, kept) << listing.output;
+    EXPECT_EQ(1, boxed) << listing.output;
+    program_run after = run_program(NXPART_LIST_PROGRAM, {"p.prt"}, dir.string());
+    EXPECT_EQ(before.output, after.output);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 // that leave the annotation's plane kept as PCURVE entries.
 #include "tests/nx_read/nx_read_fixture.h"
 
+#include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -16,6 +17,8 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_ugfont.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
@@ -598,3 +601,116 @@ TEST_F(Dim2ComponentTest, ARecordWithoutASubTextIsLeftAlone)
 }
 
 }  // namespace
+
+// ---- the whole read ----
+
+namespace {
+
+struct dr_object {
+    tag_t tag;
+    int type, subtype;
+    bool operator==(const dr_object &o) const { return tag == o.tag && type == o.type && subtype == o.subtype; }
+};
+
+std::vector<dr_object> dr_objects(tag_t part)
+{
+    std::vector<dr_object> out;
+    for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        out.push_back({t, type, subtype});
+    }
+    return out;
+}
+
+}  // namespace
+
+// A horizontal PMI dimension both its views see turned half about z, read
+// as a user reads it with orient_pmi_in_view and pmi_pcurves: the record
+// is expressed in the first view (its lines mirrored, its text box stored),
+// its extension line that leaves the plane by 0.2 mm is a pcurve entry
+// after it, and the part is as it was: the same objects (the view matrix
+// the read made is gone), the annotation's own matrix with the plane's
+// axes, its data unchanged.
+TEST_F(Dim2ComponentTest, AFlippedDimensionIsReadIntoItsViewAndThePartIsLeftAsItWas)
+{
+    const tag_t a = turned_view("TURNED_A", 180), b = turned_view("TURNED_B", 180);
+    nx_open::pmi_builder d = nx_open::create_pmi_builder(part_, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+    d.data.measurement_method = nx_open::PMI_METHOD_HORIZONTAL;
+    const double plane[9] = {10, 30, 5, 1, 0, 0, 0, 1, 0};
+    std::memcpy(d.data.plane, plane, sizeof plane);
+    d.data.origin[0] = 10, d.data.origin[1] = 30, d.data.origin[2] = 5;
+    d.data.views = {a, b};
+    d.data.texts = {"10"};
+    d.data.value = 10;
+    const double ends[3][6] = {{5, 24, 5.2, 5, 31, 5}, {5, 30, 5, 15, 30, 5}, {15, 24, 5, 15, 31, 5}};
+    for (const auto &e : ends) {
+        nx_open::pmi_line_component c;
+        for (int k = 0; k < 3; k++)
+            c.start[k] = e[k], c.end[k] = e[3 + k];
+        d.data.line_components.push_back(c);
+    }
+    d.data.arrow_components = {{0, {5, 30, 5}, PI}, {0, {15, 30, 5}, 0}};
+    const tag_t dim = nx_open::commit(d);
+    nx_open::destroy(d);
+    // NX keeps an annotation's matrix and the part's font table from the
+    // start; the stand-in makes them when first asked for.
+    tag_t own = NULL_TAG, fonts = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &own));
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part_, UF_font_table_type, &fonts));
+    const std::vector<dr_object> before = dr_objects(part_);
+    const nx_open::pmi_annotation_data held = nx_open::pmi_annotation(dim);
+    char work_before[UF_OBJ_NAME_BUFSIZE] = "";
+    uc6448(work_before);
+
+    translator_options.orient_pmi_in_view = 1;
+    translator_options.pmi_pcurves = 1;
+    gco_data *e = entries();
+    int index = 0;
+    ASSERT_EQ(0, RD_dimension2_stroke_UG(dim, 1, e, &index));
+    EXPECT_EQ(1, index);
+    const dimension2 *r = static_cast<const dimension2 *>(e[0].entity);
+    ASSERT_NE(nullptr, r);
+    EXPECT_EQ(0, r->picture_number);
+    ASSERT_GE(r->ngraphics, 3);
+    EXPECT_TRUE(logged("INFO : PMI in 2 views (2 flipped, 0 iso 0 ok)\n")) << progress();
+    EXPECT_TRUE(logged("INFO : orient_status_in_view = 2\n"));
+    EXPECT_FALSE(logged("ERROR")) << progress();
+    // The dimension line (5, 30)-(15, 30) mm seen in the turned view.
+    const dim2_line &line = r->graphics[1]->dim_graphics.dim_line;
+    EXPECT_NEAR(-5.0, line.start.x, 1e-9);
+    EXPECT_NEAR(-30.0, line.start.y, 1e-9);
+    EXPECT_NEAR(-15.0, line.end.x, 1e-9);
+    double box[8];
+    ASSERT_EQ(1, get_dim_extents_attr(e[0].attributes, box));
+    EXPECT_LE(box[0], box[6]);
+    EXPECT_LE(box[1], box[7]);
+    // The leg 0.2 mm off the plane: a pcurve entry referred to by the last
+    // graphic.
+    ASSERT_NE(nullptr, e[1].header);
+    EXPECT_EQ(PCURVE, e[1].header->entity_type);
+    EXPECT_EQ('g', e[1].header->usage);
+    const dim2_graphics *last = r->graphics[r->ngraphics - 1];
+    EXPECT_EQ(DIM2_PCURVE, last->sub_type);
+    EXPECT_EQ(1, last->dim_graphics.dim_pcurve);
+
+    EXPECT_EQ(before, dr_objects(part_));
+    tag_t now = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(own, now);
+    double values[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(now, values));
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(IDENTITY[i], values[i]) << i;
+    const nx_open::pmi_annotation_data after = nx_open::pmi_annotation(dim);
+    for (int i = 0; i < 9; i++)
+        EXPECT_EQ(held.plane[i], after.plane[i]) << i;
+    EXPECT_EQ(held.texts, after.texts);
+    char work_after[UF_OBJ_NAME_BUFSIZE] = "";
+    uc6448(work_after);
+    EXPECT_STREQ(work_before, work_after);
+    // The reader leaves the record's entry to its caller.
+    dimension2 *stored = static_cast<dimension2 *>(e[0].entity);
+    free_dimension2(&stored);
+    e[0].entity = nullptr;
+}

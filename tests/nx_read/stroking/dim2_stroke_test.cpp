@@ -345,6 +345,54 @@ TEST_F(Dim2StrokeTest, DimensionWithoutTextKeepsItsLinesAndArrows)
     EXPECT_FALSE(logged("No render info returned"));
 }
 
+// A PMI dimension whose value text is not shown (its builder gave it no
+// texts): NX gives no text information, the reader says so in its two
+// lines and keeps the dimension's lines and arrows in a record without
+// strokes; the alignment preference reads top left afterwards.
+TEST_F(Dim2StrokeTest, PmiDimensionWithoutTextsKeepsItsLinesWithoutStrokes)
+{
+    new_part(1);
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part_, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+    b.data.measurement_method = nx_open::PMI_METHOD_HORIZONTAL;
+    b.data.value = 20;
+    b.data.origin[0] = 10, b.data.origin[1] = 3;
+    const double ends[3][6] = {{0, -6, 0, 0, 1, 0}, {0, 0, 0, 20, 0, 0}, {20, -6, 0, 20, 1, 0}};
+    for (const auto &e : ends) {
+        nx_open::pmi_line_component c;
+        for (int k = 0; k < 3; k++)
+            c.start[k] = e[k], c.end[k] = e[3 + k];
+        b.data.line_components.push_back(c);
+    }
+    const double at[3] = {0, 0, 0};
+    nx_open::pmi_builder_add_leader(b, NULL_TAG, NULL_TAG, at);
+    const tag_t dim = nx_open::commit(b);
+    nx_open::destroy(b);
+    int index = 0;
+    ASSERT_EQ(0, read(dim, &index));
+    const dimension2 *d = record();
+    ASSERT_NE(nullptr, d);
+    EXPECT_EQ(0, d->dim_type);
+    EXPECT_EQ(99, d->sub_type);
+    EXPECT_EQ(0, d->picture_number);
+    int lines = 0, arrows = 0, strokes = 0;
+    for (int i = 0; i < d->ngraphics; i++) {
+        lines += d->graphics[i]->type != DIM2_RENDERED_TEXT_GRAPHICS && d->graphics[i]->sub_type == DIM2_LINE;
+        arrows += d->graphics[i]->type == 3;
+        strokes += d->graphics[i]->type == DIM2_RENDERED_TEXT_GRAPHICS;
+    }
+    EXPECT_GE(lines, 3);
+    EXPECT_GT(arrows, 0);
+    EXPECT_EQ(0, strokes);
+    const std::string tag = std::to_string((int)dim);
+    EXPECT_TRUE(logged("Error - No text info read from dim (tag " + tag + ", subtype = 1) for rendering\n"))
+        << progress();
+    EXPECT_TRUE(logged("please check output - continuing with graphic data (lines/arrows/etc)\n"));
+    EXPECT_FALSE(logged("No render info returned"));
+    nx_drf_prefs p = {};
+    ASSERT_EQ(0, UF_DRF_ask_object_preferences(dim, p.mpi, p.mpr, p.radius, p.diameter));
+    EXPECT_EQ(1, drf_mpi(p, 30));
+}
+
 TEST_F(Dim2StrokeTest, UnreadableTextsOrInformationGiveNoRecord)
 {
     new_part(1);

@@ -117,7 +117,7 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
     } cases[] = {
         // "NOTE 1" has a leader, so NX made it a label.
         {0, nx_open::PMI_LABEL, UF_drafting_entity_type, UF_draft_label_subtype},
-        {1, nx_open::PMI_LINEAR_DIMENSION, UF_dimension_type, 5},
+        {1, nx_open::PMI_HORIZONTAL_DIMENSION, UF_dimension_type, 1},
         {2, nx_open::PMI_HOLE_DIMENSION, UF_dimension_type, 11},
         {3, nx_open::PMI_SURFACE_FINISH, UF_smart_model_instance_type, 0},
         {4, nx_open::PMI_BALLOON_NOTE, UF_smart_model_instance_type, 0},
@@ -140,9 +140,9 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
                 << nx_open::pmi_class_name(c.cls) << " as " << nx_open::pmi_class_name(k);
         }
     }
-    // A linear dimension is a perpendicular one's sibling, not one.
-    EXPECT_TRUE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_BASE_PERPENDICULAR_DIMENSION));
-    EXPECT_FALSE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_PERPENDICULAR_DIMENSION));
+    // The horizontal dimension is no perpendicular one.
+    EXPECT_TRUE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_BASE_HORIZONTAL_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(made.annotations[1], nx_open::PMI_BASE_PERPENDICULAR_DIMENSION));
     EXPECT_FALSE(nx_open::pmi_is(made.annotations[0], nx_open::PMI_FCF));
     // A body is no annotation.
     EXPECT_FALSE(nx_open::pmi_is(made.body, nx_open::PMI_ANNOTATION));
@@ -150,6 +150,120 @@ TEST_F(NxPmi, EveryClassAnswersItsOwnCastAndItsBasesOnly)
     EXPECT_EQ(made.annotations, nx_open::pmi_all_display_instances(part));
     EXPECT_TRUE(nx_open::pmi_fcfs(part).empty());
     EXPECT_TRUE(nx_open::pmi_datums(part).empty());
+}
+
+// A linear dimension builder makes the dimension its measurement method
+// names, as NX's does; inferred keeps an edited dimension's kind. A method
+// naming another kind for a dimension made already, a cylindrical one and
+// one that is no linear method are refused and change nothing.
+TEST_F(NxPmi, LinearBuilderMakesTheDimensionItsMethodNames)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    const struct Case {
+        int method, cls, subtype;
+        const char *name;
+    } cases[] = {
+        {nx_open::PMI_METHOD_INFERRED, nx_open::PMI_LINEAR_DIMENSION, 5, "PmiPerpendicularDimension"},
+        {nx_open::PMI_METHOD_HORIZONTAL, nx_open::PMI_HORIZONTAL_DIMENSION, 1, "PmiHorizontalDimension"},
+        {nx_open::PMI_METHOD_VERTICAL, nx_open::PMI_VERTICAL_DIMENSION, 2, "PmiVerticalDimension"},
+        {nx_open::PMI_METHOD_POINT_TO_POINT, nx_open::PMI_PARALLEL_DIMENSION, 3, "PmiParallelDimension"},
+        {nx_open::PMI_METHOD_PERPENDICULAR, nx_open::PMI_LINEAR_DIMENSION, 5, "PmiPerpendicularDimension"},
+    };
+    std::vector<tag_t> dims;
+    for (const Case &c : cases) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+        b.data.measurement_method = c.method;
+        b.data.texts = {"20"};
+        const tag_t dim = nx_open::commit(b);
+        nx_open::destroy(b);
+        int type = -1, subtype = -1;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(dim, &type, &subtype));
+        EXPECT_EQ(UF_dimension_type, type) << c.name;
+        EXPECT_EQ(c.subtype, subtype) << c.name;
+        EXPECT_EQ(c.cls, nx_open::pmi_class_of(dim)) << c.name;
+        EXPECT_STREQ(c.name, nx_open::pmi_class_name(nx_open::pmi_class_of(dim)));
+        UF_DRF_dim_info_t info;
+        ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &info)) << c.name;
+        EXPECT_EQ(c.subtype, info.dim_subtype) << c.name;
+        dims.push_back(dim);
+    }
+    // A perpendicular dimension is a BasePerpendicularDimension, not the
+    // drafting PerpendicularDimension, its sibling.
+    EXPECT_TRUE(nx_open::pmi_is(dims[4], nx_open::PMI_BASE_PERPENDICULAR_DIMENSION));
+    EXPECT_FALSE(nx_open::pmi_is(dims[4], nx_open::PMI_PERPENDICULAR_DIMENSION));
+
+    // Edited through a linear builder: inferred and its own method keep the
+    // horizontal dimension horizontal; another method is refused.
+    nx_open::pmi_builder edit = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, dims[1]);
+    EXPECT_EQ(nx_open::PMI_METHOD_HORIZONTAL, edit.data.measurement_method);
+    edit.data.texts = {"21"};
+    EXPECT_EQ(dims[1], nx_open::commit(edit));
+    edit.data.measurement_method = nx_open::PMI_METHOD_INFERRED;
+    EXPECT_EQ(dims[1], nx_open::commit(edit));
+    EXPECT_EQ(nx_open::PMI_HORIZONTAL_DIMENSION, nx_open::pmi_class_of(dims[1]));
+    EXPECT_EQ(std::vector<std::string>{"21"}, nx_open::pmi_annotation(dims[1]).texts);
+    edit.data.measurement_method = nx_open::PMI_METHOD_VERTICAL;
+    edit.data.texts = {"22"};
+    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, nx_open_thrown([&] { nx_open::commit(edit); }));
+    EXPECT_EQ(std::vector<std::string>{"21"}, nx_open::pmi_annotation(dims[1]).texts);
+    nx_open::destroy(edit);
+    // Only a linear builder takes a dimension of another linear class.
+    EXPECT_EQ(NX_ERR_WRONG_TYPE,
+              nx_open_thrown([&] { nx_open::create_pmi_builder(part, nx_open::PMI_VERTICAL_DIMENSION, dims[1]); }));
+
+    const size_t before = nx_open::pmi_pmis(part).size();
+    for (int method : {(int)nx_open::PMI_METHOD_CYLINDRICAL, (int)nx_open::PMI_METHOD_ANGULAR, 99}) {
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_LINEAR_DIMENSION, NULL_TAG);
+        b.data.measurement_method = method;
+        EXPECT_EQ(method == nx_open::PMI_METHOD_CYLINDRICAL ? NX_ERR_NOT_SUPPORTED : NX_ERR_BAD_ARGUMENT,
+                  nx_open_thrown([&] { nx_open::commit(b); }))
+            << method;
+        nx_open::destroy(b);
+    }
+    EXPECT_EQ(before, nx_open::pmi_pmis(part).size());
+}
+
+// A PMI dimension given another matrix answers the drafting calls in that
+// frame for the session, and in its plane again once it has its own matrix
+// back; its data and the part keep what the builder made.
+TEST_F(NxPmi, AnEditedMatrixFramesThePmiDrawingUntilItsOwnIsBack)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    const tag_t dim = made.annotations[1];
+    tag_t own = NULL_TAG, turned = NULL_TAG, now = NULL_TAG;
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &own));
+    const double half_turn[9] = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+    ASSERT_EQ(0, UF_CSYS_create_matrix(half_turn, &turned));
+    UF_DRF_dim_info_t info;
+    ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &info));
+    ASSERT_EQ(2, info.num_arrows);
+    EXPECT_DOUBLE_EQ(0.0, info.arrows[0][0]);  // the tip (0, -5, 5) mm in the plane
+    EXPECT_DOUBLE_EQ(-5.0, info.arrows[0][1]);
+
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(dim, turned));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(turned, now);
+    ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &info));
+    EXPECT_DOUBLE_EQ(0.0, info.arrows[0][0]);
+    EXPECT_DOUBLE_EQ(5.0, info.arrows[0][1]);  // seen turned half about z
+    EXPECT_DOUBLE_EQ(-20.0, info.arrows[1][0]);
+    double plane[9];
+    nx_open::pmi_annotation_plane(dim, plane);
+    EXPECT_DOUBLE_EQ(1.0, plane[3]);  // the builder's plane stays
+
+    ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(dim, own));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(own, now);
+    ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &info));
+    EXPECT_DOUBLE_EQ(-5.0, info.arrows[0][1]);
+    double values[9];
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_values(own, values));
+    EXPECT_EQ(1.0, values[0]);
+    // No matrix, or none at all: refused, the frame kept.
+    EXPECT_NE(0, UF_CSYS_edit_matrix_of_object(dim, made.body));
+    EXPECT_NE(0, UF_CSYS_edit_matrix_of_object(dim, NULL_TAG));
+    ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
+    EXPECT_EQ(own, now);
 }
 
 // The drafting aids have NX's drafting-aid subtypes, by which the readers
@@ -461,8 +575,8 @@ TEST_F(NxPmi, ExamplePartIsListedAfterSaveAndReopen)
         "   text 'NOTE 1'\n   leader to body ",
         " face 7 in view Top at (15, 8, 5) stub 6 side 0 arrowhead 0 terminator 0 jogs 0\n",
         "   lettering size 3.5 colour (0, 0, 0) font 1 aspect 0.7\n",
-        "pmi 2\n  PmiPerpendicularDimension type 26/5",
-        "   value 20 tolerances 0 0 type 0 precision 2 method 0\n",
+        "pmi 2\n  PmiHorizontalDimension type 26/1",
+        "   value 20 tolerances 0 0 type 0 precision 2 method 1\n",
         "   callout feature type 1\n    parameter 0 display 1 value '6' prefix '<O>' upper tolerance 0\n",
         "    parameter 1 display 1 value '10'",
         "   text '<O>6'\n   text 'DEPTH 10'\n",
@@ -1028,10 +1142,11 @@ TEST_F(NxPmi, NotesAndDimensionsAnswerTheDraftingEnquiriesInTheirPlane)
     ASSERT_FALSE(pen.points.empty());
     EXPECT_EQ(plain_pen.points, pen.points);  // in the frame: the same strokes
 
-    // The linear dimension: its subtype, value, value text and edges.
+    // The horizontal linear dimension: its subtype, value, value text and
+    // edges.
     UF_DRF_dim_info_t dim_info;
     ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &dim_info));
-    EXPECT_EQ(UF_dim_perpendicular_subtype, dim_info.dim_subtype);
+    EXPECT_EQ(UF_dim_horizontal_subtype, dim_info.dim_subtype);
     EXPECT_EQ(20.0, dim_info.value);
     EXPECT_STREQ("20", dim_info.value_text);
     ASSERT_EQ(2, dim_info.num_objects);
@@ -1540,7 +1655,7 @@ TEST_F(NxPmi, ExampleProgramsWriteAndListPmiAsAUserRunsThem)
     } runs[] = {
         {{"--pmi", "p.prt"},
          {"part p.prt units mm\n", "pmi 1\n  Label type 25/2 views Top, Front\n", "   text 'NOTE 1'\n",
-          "pmi 2\n  PmiPerpendicularDimension type 26/5 views Top, Front\n", "   value 20 tolerances",
+          "pmi 2\n  PmiHorizontalDimension type 26/1 views Top, Front\n", "   value 20 tolerances",
           "pmi 3\n  PmiHoleDimension type 26/11", "pmi 4\n  SurfaceFinish type 158/0",
           "   value 4 kind 2 'Balloon Text' '12'\n", "   point (10, 20, 0) decimal places 2\n",
           "   value 4 kind 2 'Description' 'D'\n", "pmi 8\n  PmiNote type 25/1 views TOP_180_A, TOP_180_B\n",
