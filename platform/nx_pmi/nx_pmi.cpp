@@ -751,7 +751,9 @@ pmi_builder create_pmi_builder(tag_t part, int cls, tag_t annotation_tag)
             raise_status(NX_ERR_WRONG_TYPE);
         b.annotation = annotation_tag;
         b.data = i.data;
-        b.data.cls = cls;
+        // A label opened by the note builder stays a label.
+        if (linear)
+            b.data.cls = cls;
     }
     return b;
 }

@@ -224,8 +224,8 @@ TEST_F(NxPmi, LinearBuilderMakesTheDimensionItsMethodNames)
 }
 
 // A PMI dimension given another matrix answers the drafting calls in that
-// frame for the session, and in its plane again once it has its own matrix
-// back; its data and the part keep what the builder made.
+// frame, its plane following the matrix, and in the builder's plane again
+// once it has its own matrix back.
 TEST_F(NxPmi, AnEditedMatrixFramesThePmiDrawingUntilItsOwnIsBack)
 {
     ASSERT_NO_FATAL_FAILURE(build());
@@ -249,11 +249,13 @@ TEST_F(NxPmi, AnEditedMatrixFramesThePmiDrawingUntilItsOwnIsBack)
     EXPECT_DOUBLE_EQ(-20.0, info.arrows[1][0]);
     double plane[9];
     nx_open::pmi_annotation_plane(dim, plane);
-    EXPECT_DOUBLE_EQ(1.0, plane[3]);  // the builder's plane stays
+    EXPECT_DOUBLE_EQ(-1.0, plane[3]);  // the plane follows the matrix
 
     ASSERT_EQ(0, UF_CSYS_edit_matrix_of_object(dim, own));
     ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(dim, &now));
     EXPECT_EQ(own, now);
+    nx_open::pmi_annotation_plane(dim, plane);
+    EXPECT_DOUBLE_EQ(1.0, plane[3]);  // and is the builder's again
     ASSERT_EQ(0, UF_DRF_ask_dim_info(dim, &info));
     EXPECT_DOUBLE_EQ(-5.0, info.arrows[0][1]);
     double values[9];
