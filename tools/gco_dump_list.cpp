@@ -20,6 +20,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_sketch.h"
+#include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_quadric.h"
@@ -31,6 +32,7 @@
 #include "tools/tool_words.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 const char *text_or_dash(const char *t)
@@ -227,6 +229,8 @@ void print_dimension2_details(const dimension2 *d)
             const dim2_arc &a = g->dim_graphics.dim_arc;
             printf(" centre %g %g radius %g angles %g %g", a.origin.x, a.origin.y, a.radius, a.start_angle,
                    a.end_angle);
+        } else if (g->sub_type == DIM2_PCURVE) {
+            printf(" pcurve %d", g->dim_graphics.dim_pcurve);
         }
         printf(" colour %d font %d\n", g->colour, g->line_font);
     }
@@ -303,6 +307,12 @@ int main(int argc, char **argv)
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
         printf("\n");
+        // On a line of its own: an entry that is part of an annotation, and
+        // the set a PMI region's curves are in.
+        char *set = e.attributes != nullptr ? get_text_attribute_by_code(store.gco_data, i, 11001) : nullptr;
+        if (e.header->usage == 'g' || set)
+            printf("       %s%s%s\n", e.header->usage == 'g' ? " usage g" : "", set ? " set " : "", set ? set : "");
+        free(set);
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_relations(e.relations);
