@@ -336,10 +336,16 @@ int main(int argc, char **argv)
         int32_t colour_kind = 0, colour = 0;
         if (e.attributes != nullptr && get_colour_attribute(store.gco_data, i, &colour_kind, &colour) == 0)
             printf("  colour %d %d", colour_kind, colour);
-        // Subordinate graphics: the curves an annotation draws by their ids.
-        if (e.header->usage == 'g' && type == PCURVE)
+        // Subordinate graphics: the curves an annotation draws by their ids,
+        // and the records that exist only as a part of another.
+        if (e.header->usage == 'g')
             printf("  usage g");
         printf("\n");
+        // On a line of its own: the set a PMI region's curves are in.
+        char *set = e.attributes != nullptr ? get_text_attribute_by_code(store.gco_data, i, 11001) : nullptr;
+        if (set)
+            printf("        set %s\n", set);
+        free(set);
         if (type == DIMENSION2 && e.entity) {
             print_dimension2_details(static_cast<const dimension2 *>(e.entity));
             print_text_attributes(e.attributes);

@@ -390,6 +390,45 @@ int add_mixed_view_and_two_entry_notes()
     return 0;
 }
 
+// A cylindrical region on the hole's wall (radius 3 about (10, 5)) from
+// z = 1 to z = 4: its two rims and the seam between them, with the seam's
+// top as origin, in the plane touching the wall along the seam.
+int add_hole_region()
+{
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, seam_top[3] = {13, 5, 4};
+    const double pi = 3.14159265358979323846;
+    tag_t matrix = NULL_TAG, origin = NULL_TAG;
+    std::vector<tag_t> boundary(3);
+    int status = UF_CSYS_create_matrix(m, &matrix);
+    UF_CURVE_arc_t top = {matrix, 0, 2 * pi, {10, 5, 4}, 3}, bottom = {matrix, 0, 2 * pi, {10, 5, 1}, 3};
+    UF_CURVE_line_t seam = {{13, 5, 1}, {13, 5, 4}};
+    if (status == 0)
+        status = UF_CURVE_create_arc(&top, &boundary[0]);
+    if (status == 0)
+        status = UF_CURVE_create_arc(&bottom, &boundary[1]);
+    if (status == 0)
+        status = UF_CURVE_create_line(&seam, &boundary[2]);
+    if (status == 0)
+        status = UF_CURVE_create_point(seam_top, &origin);
+    if (status != 0)
+        return status;
+    try {
+        nx_open::pmi_builder r = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, NULL_TAG);
+        const double plane[9] = {13, 5, 4, 0, 1, 0, 0, 0, 1};
+        for (int i = 0; i < 9; i++)
+            r.data.plane[i] = plane[i];
+        r.data.origin[0] = 13, r.data.origin[1] = 5, r.data.origin[2] = 4;
+        r.data.region_type = 3;
+        r.data.region_origin = origin;
+        r.data.boundary_curves = boundary;
+        nx_open::commit(r);
+        nx_open::destroy(r);
+    } catch (const nx_open::exception &e) {
+        return e.code;
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool wants_pmi_example(int argc, char **argv)
@@ -426,6 +465,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_coordinate_lines_and_locator(made);
     if (status == 0)
         status = add_mixed_view_and_two_entry_notes();
+    if (status == 0)
+        status = add_hole_region();
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

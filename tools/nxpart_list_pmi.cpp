@@ -181,6 +181,12 @@ void put_instance(tag_t a)
     }
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)
         std::printf("   custom symbol sketch %s\n", object_name(d.sketch).c_str());
+    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !d.pieces.empty()) {
+        std::printf("   custom symbol pieces");
+        for (size_t i = 0; i < d.pieces.size(); i++)
+            std::printf("%s %s", i ? "," : "", object_name(d.pieces[i]).c_str());
+        std::printf("\n");
+    }
     if (d.cls == nx_open::PMI_CENTERLINE_3D) {
         std::printf("   centerline face %s extensions %g %g colour (%g, %g, %g)", object_name(d.face).c_str(),
                     d.extensions[0], d.extensions[1], d.centerline_color[0], d.centerline_color[1],

@@ -301,7 +301,7 @@ void read_annotation(loop_read &r, object_read &ob)
             } else {
                 // Entries the aid's reader added after its record (a
                 // centre line's segments) are counted: the record is k.
-                if (level == 1 && count > k)
+                if (count > k)
                     ob.item = k;
                 ob.pmi_id = k;
                 ob.extents_mode = 0;

@@ -1,8 +1,6 @@
 // The store of the read in progress; see reading_store.h.
 #include "nx_read/core/reading_store.h"
 
-#include "frame/log/run_log.h"
-#include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
@@ -22,13 +20,6 @@ int reserve_record_entry(gco_block *store, int id)
 {
     if (!store || id < 0)
         return -1;
-    if (translator_options.read_pmi == 3) {
-        // Linked reading moves the count back and forth around the record
-        // and its semantic companion: entries after the record would be
-        // taken for it. Nothing is added there.
-        progress_warning("Warning - entries after the record of gco id %d are not made when PMI is read linked\n", id);
-        return -1;
-    }
     while (store->num_ents < id)
         if (add_gco_entry(store) < 0)
             return -1;

@@ -16,7 +16,7 @@ gco_block *reading_store_of(const gco_data *entries);
 // until its reader completes it), so that entries added after it do not
 // take the slot of the record being read, and keeps one more entry of
 // room past the count, as the entity loop expects. 0, or -1 without
-// memory and, with a warning, when PMI is read linked (read_pmi 3).
+// memory.
 int reserve_record_entry(gco_block *store, int id);
 
 // Registers a store while it lives; the one registered before comes back

@@ -199,6 +199,27 @@ int get_centerline_data(tag_t tag, dimension2 *dim2, gco_data *entries, int *cur
     return 0;
 }
 
+namespace {
+
+// A leader off the annotation plane is stored as pcurve entries after the
+// record's entry, which the loop has not counted yet: the record's entry
+// and those after it up to the last one made are counted, so the loop
+// completes the record at its index and keeps the leader (uncounted, the
+// next object's entries took their place and they were lost).
+void count_leader_entries(gco_block *store, int id, const int *cur_id)
+{
+    if (!store || id < 0 || !cur_id || *cur_id <= id || *cur_id < store->num_ents)
+        return;
+    if (reserve_record_entry(store, id) != 0)
+        return;
+    if (store->num_ents <= *cur_id)
+        store->num_ents = *cur_id + 1;
+    if (store->capacity <= store->num_ents)
+        expand_gco_block(store, 1);
+}
+
+}  // namespace
+
 int get_weld_data(tag_t tag, dimension2 *dim2, gco_data *entries, int *cur_id)
 {
     const int id = cur_id ? *cur_id : -1;
@@ -210,8 +231,11 @@ int get_weld_data(tag_t tag, dimension2 *dim2, gco_data *entries, int *cur_id)
         if (data.weld_origin_point != NULL_TAG && UF_CURVE_ask_point_data(data.weld_origin_point, origin) != 0)
             origin[0] = origin[1] = origin[2] = 0;
         letter_weld_texts(dim2, data.lettering);
+        // (taken first: a leader's entries may move the array)
+        gco_block *store = reading_store_of(entries);
         for (size_t i = 0; i < data.leaders.size(); i++)
-            get_pmi_leader_data2(data.leaders[i], dim2, tag, origin, entries, id, cur_id);
+            get_pmi_leader_data2(data.leaders[i], dim2, tag, origin, store ? store->gco_data : entries, id, cur_id);
+        count_leader_entries(store, id, cur_id);
     } catch (const nx_open::exception &e) {
         std::printf("ERROR : Exception thrown in 'get_weld_data' for tag %u Message : %s Code : %d\n", (unsigned)tag,
                     e.message.c_str(), e.code);

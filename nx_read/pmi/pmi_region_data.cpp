@@ -15,6 +15,7 @@
 #include "gco/transforms/block_copy.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/line_pcurves.h"
+#include "nx_read/core/curve_readers.h"
 #include "nx_read/core/curve_to_pcurve.h"
 #include "nx_read/core/drafting_region.h"
 #include "nx_read/core/reading_store.h"
@@ -350,6 +351,11 @@ int get_planar_region_data(tag_t tag, gco_data *entries, int *num_ents)
         const tag_t point = scope.builder.data.region_origin;
         if (point == NULL_TAG || UF_CURVE_ask_point_data(point, origin) != 0)
             nx_open::pmi_origin(tag, origin);
+        // The origin takes the unit of the curves, which the curve step
+        // scales to the model's.
+        const double f = unit_conversion_factor();
+        for (int i = 0; i < 3; i++)
+            origin[i] *= f;
         double xform[9];
         nx_open::pmi_annotation_plane(tag, xform);
         if (d->ntext < 1 && !add_pattern_text(d, -1))

@@ -296,8 +296,10 @@ struct pmi_annotation_data {
     // are where the origin is placed.
     tag_t weld_origin_point = 0;
     // Custom symbols: the sketch of the part whose lines, arcs and conics
-    // draw the symbol (0 none).
+    // draw the symbol (0 none), and the notes and solid bodies of the part
+    // it holds beside them (its pieces), which a smash copies as well.
     tag_t sketch = 0;
+    std::vector<tag_t> pieces;
 };
 
 // ---- the PMI manager of a part ----
@@ -437,11 +439,13 @@ std::vector<tag_t> pmi_region_hatch_curves(tag_t region);
 
 // The smash builder of custom symbols: Symbol's list of symbols (each a
 // live PmiCustomSymbol of the part), validated when it holds one or more
-// and each has its sketch. A commit makes, for every symbol in order, a
-// plain copy of each line, arc and conic of its sketch in the part (the
-// symbol stays; its texts are not smashed); an undo to a mark set before
-// takes them away. A commit of an invalid builder throws
-// NX_ERR_BAD_ARGUMENT and makes nothing.
+// and each has its sketch or a live piece. A commit makes, for every
+// symbol in order, a plain copy of each line, arc and conic of its sketch
+// in the part, then a copy of each live piece (a note as a note with its
+// lines, lettering and plane, a solid body as a body), and answers them
+// as committed objects (the symbol stays; its own texts are not smashed);
+// an undo to a mark set before takes them away. A commit of an invalid
+// builder throws NX_ERR_BAD_ARGUMENT and makes nothing.
 struct smash_custom_symbol_builder {
     tag_t part = 0;
     std::vector<tag_t> symbols;

@@ -183,8 +183,18 @@ json annotation_json(const Writer &w, const nx_open::pmi_annotation_data &d)
     }
     if (d.cls == nx_open::PMI_LINE_WELD && !w.ref(d.weld_origin_point).is_null())
         j["weld"] = {{"origin_point", w.ref(d.weld_origin_point)}};
-    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && !w.ref(d.sketch).is_null())
-        j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
+    if (d.cls == nx_open::PMI_CUSTOM_SYMBOL) {
+        // A symbol without pieces keeps the bytes it had before they were
+        // kept.
+        json pieces = json::array();
+        for (tag_t t : d.pieces)
+            if (!w.ref(t).is_null())
+                pieces.push_back(w.ref(t));
+        if (!w.ref(d.sketch).is_null() || !pieces.empty())
+            j["custom_symbol"] = {{"sketch", w.ref(d.sketch)}};
+        if (!pieces.empty())
+            j["custom_symbol"]["pieces"] = pieces;
+    }
     // Only a surface finish whose standard, angle or symbol name is not the
     // default has one: other annotations keep their bytes.
     if (d.cls == nx_open::PMI_SURFACE_FINISH && (d.standard != 1 || d.angle != 0 || !d.symbol_name.empty()))
@@ -447,8 +457,13 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     }
     if (j.contains("weld"))
         d.weld_origin_point = r.ref(at(j.at("weld"), "origin_point"));
-    if (j.contains("custom_symbol"))
-        d.sketch = r.ref(at(j.at("custom_symbol"), "sketch"));
+    if (j.contains("custom_symbol")) {
+        const json &c = j.at("custom_symbol");
+        d.sketch = r.ref(at(c, "sketch"));
+        if (c.contains("pieces"))
+            for (const json &t : array_in(at(c, "pieces"), 0, MAX_ITEMS))
+                d.pieces.push_back(r.ref(t));
+    }
     if (j.contains("text_entries"))
         for (const json &n : array_in(j.at("text_entries"), 1, MAX_ITEMS))
             d.text_entries.push_back(int_in(n, 1, 1 << 20));

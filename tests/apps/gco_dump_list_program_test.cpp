@@ -10,6 +10,7 @@
 #include "gco/transforms/dim2_graphics.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_string.h"
+#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
@@ -38,14 +39,17 @@ TEST(GcoDumpListProgram, ListsEveryEntryAndRefusesADamagedDump)
         e.entity = k == 1 ? static_cast<void *>(create_string(303, line, 304))
                           : static_cast<void *>(create_point(100, 1.0 * k, 2.0, 3.0));
     }
+    // The string is one of a PMI region's curves.
+    ASSERT_EQ(0, add_text_attribute(store.gco_data, 1, 11001, "SET", "CYLINDRICAL_REGION_1"));
     for (int form : {GCO_DUMP_BINARY, GCO_DUMP_TEXT}) {
         SCOPED_TRACE(form);
         const std::string path = dir + "/listed.gco";
         ASSERT_EQ(0, put_gco_file(path.c_str(), form, store.gco_data, store.num_ents));
         program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {path}, dir);
         ASSERT_EQ(0, r.exit_code) << r.output;
-        for (const char *line : {"     0  type   1 POINT         he_id 100  layer 4  at 0 2 3\n",
-                                 "     1  type   3 STRING        he_id 101  layer 5  sections 1 points 2\n",
+        for (const char *line : {"     0  type   1 POINT         he_id 100  layer 4  at 0 2 3  usage g\n",
+                                 "     1  type   3 STRING        he_id 101  layer 5  sections 1 points 2  usage g\n"
+                                 "        set CYLINDRICAL_REGION_1\n",
                                  "     2  type   1 POINT         he_id 102  layer 6  at 2 2 3\n"})
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
         // Cut in the last entry's body.
@@ -98,11 +102,11 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
     dimension2 *d = create_dimension2(0);
     d->sub_type = 99;
     d->picture_number = 201;
-    d->graphics = static_cast<dim2_graphics **>(calloc(2, sizeof(dim2_graphics *)));
-    for (int k = 0; k < 2; ++k) {
+    d->graphics = static_cast<dim2_graphics **>(calloc(3, sizeof(dim2_graphics *)));
+    for (int k = 0; k < 3; ++k) {
         dim2_graphics *g = static_cast<dim2_graphics *>(calloc(1, sizeof(dim2_graphics)));
         g->type = 12;
-        g->sub_type = k == 0 ? DIM2_LINE : DIM2_ARC;
+        g->sub_type = k == 0 ? DIM2_LINE : k == 1 ? DIM2_ARC : DIM2_PCURVE;
         g->visible = 'y';
         g->colour = 255;
         g->line_font = 1;
@@ -110,8 +114,10 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
         g->line_width = -1;
         if (k == 0)
             g->dim_graphics.dim_line = {{0, 0}, {2.45, 3.5}};
-        else
+        else if (k == 1)
             g->dim_graphics.dim_arc = {{1, 2}, 0.5, 0, 3.14};
+        else
+            g->dim_graphics.dim_pcurve = 4;  // the entry of the pcurve it shows
         d->graphics[d->ngraphics++] = g;
     }
     Gco_char_block2 *b = create_dim2_text(0);
@@ -150,10 +156,11 @@ TEST(GcoDumpListProgram, ListsTheGraphicsAndSubTextsOfADimension2)
         program_run r = run_program(GCO_DUMP_LIST_PROGRAM, {path}, scratch.dir);
         ASSERT_EQ(0, r.exit_code) << r.output;
         for (const char *line :
-             {"  kind -1 sub_type 99 picture 201 values 2 texts 1 graphics 2\n",
+             {"  kind -1 sub_type 99 picture 201 values 2 texts 1 graphics 3  usage g\n",
               "        graphic 0 type 12 sub_type 0 from 0 0 to 2.45 3.5 colour 255 font 1\n",
               "        graphic 1 type 12 sub_type 1 centre 1 2 radius 0.5 angles 0 3.14 colour 255 "
               "font 1\n",
+              "        graphic 2 type 12 sub_type 3 pcurve 4 colour 255 font 1\n",
               "        text 0 type 11 lines 1 origin 20 0 0\n",
               "          sub-text 0 line 1 height 3.5 font 1 codes 130 52 53\n",
               "        values 3 +0.1 -0.1 0.2 +0 +0\n", "        relations 1022:7 1023:3\n",

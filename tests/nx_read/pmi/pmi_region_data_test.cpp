@@ -8,6 +8,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "nx_read/core/drafting_region.h"
+#include "nx_read/core/reader_state.h"
 #include "nx_read/core/reading_store.h"
 #include "nx_read/pmi/pmi_region_data.h"
 #include "platform/nx_core/nx_open_session.h"
@@ -67,6 +68,50 @@ protected:
         const tag_t made = nx_open::commit(r);
         nx_open::destroy(r);
         return made;
+    }
+    // A rectangular region of the part's units in the plane through o
+    // with axes X and Y: corners o + u X + v Y for (u, v) = (0, 0), (w, 0),
+    // (w, h), (0, h), its edges in that order and its corner as origin.
+    tag_t planar_region(const double o[3], const double X[3], const double Y[3], double w, double h)
+    {
+        const double uv[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        double c[4][3];
+        for (int k = 0; k < 4; k++)
+            for (int i = 0; i < 3; i++)
+                c[k][i] = o[i] + uv[k][0] * X[i] + uv[k][1] * Y[i];
+        std::vector<tag_t> edges;
+        for (int k = 0; k < 4; k++) {
+            UF_CURVE_line_t l = {{c[k][0], c[k][1], c[k][2]},
+                                 {c[(k + 1) % 4][0], c[(k + 1) % 4][1], c[(k + 1) % 4][2]}};
+            tag_t t = NULL_TAG;
+            EXPECT_EQ(0, UF_CURVE_create_line(&l, &t));
+            edges.push_back(t);
+        }
+        nx_open::pmi_builder r = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_REGION, 0);
+        for (int i = 0; i < 3; i++) {
+            r.data.plane[i] = o[i], r.data.plane[3 + i] = X[i], r.data.plane[6 + i] = Y[i];
+            r.data.origin[i] = o[i];
+        }
+        EXPECT_EQ(0, UF_CURVE_create_point(o, &r.data.region_origin));
+        r.data.boundary_curves = edges;
+        const tag_t made = nx_open::commit(r);
+        nx_open::destroy(r);
+        return made;
+    }
+    // The record's edges k = 0 to 3 start at its text origin plus (u, v)
+    // of the corners above, times f, within 1e-9 (the record's units).
+    void expect_corners(const dimension2 *d, double w, double h, double f)
+    {
+        const double uv[4][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+        ASSERT_EQ(4, d->ngraphics);
+        const double *o = d->text[0]->origin;
+        for (int k = 0; k < 4; k++) {
+            SCOPED_TRACE(k);
+            ASSERT_EQ(DIM2_LINE, d->graphics[k]->sub_type);
+            const dim2_line &l = d->graphics[k]->dim_graphics.dim_line;
+            EXPECT_NEAR(o[0] + f * uv[k][0], l.start.x, 1e-9);
+            EXPECT_NEAR(o[1] + f * uv[k][1], l.start.y, 1e-9);
+        }
     }
     int read(tag_t tag, int subtype = 0)
     {
@@ -191,6 +236,66 @@ TEST_F(PmiRegionTest, APlanarRegionWhoseCurvesAllFailAddsNothing)
     nx_test_fail_times("UF_CURVE_ask_line_data", 6, 1);
     EXPECT_EQ(0, read(tag));
     EXPECT_EQ(0, store_.num_ents);
+}
+
+// A region in a view turned by 30 degrees about Z: the record's frame is
+// the region's plane (columns X, Y and their normal), its text origin the
+// region origin in that frame, and the edges lie at the corners' plane
+// coordinates from it (mm).
+TEST_F(PmiRegionTest, ARegionInARotatedViewLiesInItsPlane)
+{
+    translator_options.read_pmi = 2;
+    const double c = std::sqrt(3.0) / 2, s = 0.5;
+    const double o[3] = {14, 6, 5}, X[3] = {c, s, 0}, Y[3] = {-s, c, 0};
+    EXPECT_EQ(0, read(planar_region(o, X, Y, 5, 3)));
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    const dimension2 *d = record(0);
+    ASSERT_NE(nullptr, d);
+    const double(*orient)[3] = d->text[0]->orient;
+    for (int i = 0; i < 3; i++) {
+        EXPECT_NEAR(X[i], orient[i][0], 1e-12);
+        EXPECT_NEAR(Y[i], orient[i][1], 1e-12);
+    }
+    EXPECT_NEAR(1, orient[2][2], 1e-12);
+    EXPECT_NEAR(c * 14 + s * 6, d->text[0]->origin[0], 1e-9);   // X . o
+    EXPECT_NEAR(-s * 14 + c * 6, d->text[0]->origin[1], 1e-9);  // Y . o
+    EXPECT_NEAR(5, d->text[0]->origin[2], 1e-9);
+    expect_corners(d, 5, 3, 1);
+}
+
+// An inch part's region is read in inches; an inch component read into a
+// millimetre model has its edges and its origin in millimetres alike.
+TEST_F(PmiRegionTest, AnInchPartsRegionKeepsOneUnit)
+{
+    struct units_reset {
+        ~units_reset() { component_units_factor = 0.0; }
+    } reset;
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("inch.prt").c_str(), 2, &part));
+    translator_options.read_pmi = 2;
+    const double o[3] = {0.5, 0.25, 0.2}, X[3] = {1, 0, 0}, Y[3] = {0, 1, 0};
+    const tag_t tag = planar_region(o, X, Y, 1, 0.5);  // inches
+    EXPECT_EQ(0, read(tag));
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    const dimension2 *d = record(0);
+    ASSERT_NE(nullptr, d);
+    EXPECT_NEAR(0.5, d->text[0]->origin[0], 1e-12);
+    EXPECT_NEAR(0.25, d->text[0]->origin[1], 1e-12);
+    EXPECT_NEAR(0.2, d->text[0]->origin[2], 1e-12);
+    expect_corners(d, 1, 0.5, 1);
+
+    component_units_factor = 25.4;
+    translator_options.units_factor = 1.0;
+    free_gco_block(&store_);
+    init_gco_block(&store_, 5);
+    EXPECT_EQ(0, read(tag));
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    d = record(0);
+    ASSERT_NE(nullptr, d);
+    EXPECT_NEAR(12.7, d->text[0]->origin[0], 1e-9);  // mm
+    EXPECT_NEAR(6.35, d->text[0]->origin[1], 1e-9);
+    EXPECT_NEAR(5.08, d->text[0]->origin[2], 1e-9);
+    expect_corners(d, 1, 0.5, 25.4);
 }
 
 }  // namespace

@@ -151,6 +151,11 @@ TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSymbolRegionAndWeld)
     EXPECT_NE(std::string::npos, run.output.find("   custom symbol sketch ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("  Region type 151/0 ")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(" boundary 4 hatch 2\n")) << run.output;
+    // and the cylindrical region on the hole's wall: two rims and a seam.
+    const size_t cylindrical = run.output.find("   region type 3 origin ");
+    ASSERT_NE(std::string::npos, cylindrical) << run.output;
+    const std::string region = run.output.substr(cylindrical, run.output.find('\n', cylindrical) - cylindrical);
+    EXPECT_NE(std::string::npos, region.find(" boundary 3 hatch 0")) << region;
     EXPECT_NE(std::string::npos, run.output.find("  PmiLineWeld type 25/2 views none\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(" at (20, 0, 5)\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   text 'WELD'\n   leader to body ")) << run.output;

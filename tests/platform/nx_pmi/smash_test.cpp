@@ -8,9 +8,13 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/nx_ugopen/uf_text.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_pmi_example.h"
@@ -155,6 +159,98 @@ TEST_F(PmiSmash, RefusedBuildersDeadTagsAndQueuedExceptions)
     ASSERT_EQ(0, UF_OBJ_delete_object(curves[1]));
     nx_open::commit(smash);
     EXPECT_EQ(2u, nx_open::get_committed_objects(smash).size());
+}
+
+// A symbol holding a UTF-8 note and a solid body besides its sketch:
+// the smash copies them after the sketch's curves (the note with its line
+// and origin, the body with its volume), the undo takes the copies away,
+// and the pieces are kept in the part file. Only notes and solid bodies of
+// the part are pieces, and only of a custom symbol.
+TEST_F(PmiSmash, SmashCopiesTheSymbolsNotesAndSolidBodies)
+{
+    ASSERT_NO_FATAL_FAILURE(build());
+    char line[] = "\xE5\x9B\xB3";  // U+56F3
+    char *lines[1] = {line};
+    double at[3] = {4, 3, 5};
+    tag_t note = NULL_TAG;
+    ASSERT_EQ(0, UF_TEXT_set_text_mode(1));
+    ASSERT_EQ(0, UF_DRF_create_note(1, lines, at, 0, &note));
+    ASSERT_EQ(0, UF_TEXT_set_text_mode(0));
+    nx_open::pmi_builder s = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, symbol);
+    s.data.pieces = {note, made.body};
+    nx_open::commit(s);
+    nx_open::destroy(s);
+    const std::string before = listing();
+    EXPECT_NE(std::string::npos, before.find("   custom symbol pieces ")) << before;
+    const int count = smash_object_count(part);
+
+    const int mark = nx_open::set_undo_mark(0, "Smash Custom Symbol");
+    nx_open::smash_custom_symbol_builder smash = nx_open::create_smash_custom_symbol_builder(part);
+    smash.symbols = {symbol};
+    nx_open::commit(smash);
+    const std::vector<tag_t> pieces = nx_open::get_committed_objects(smash);
+    ASSERT_EQ(5u, pieces.size());
+    int type = 0, subtype = 0;
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(pieces[3], &type, &subtype));
+    EXPECT_EQ(25, type);
+    EXPECT_EQ(1, subtype);
+    double origin[3];
+    ASSERT_EQ(0, UF_DRF_ask_origin(pieces[3], origin));
+    for (int i = 0; i < 3; i++)
+        EXPECT_EQ(at[i], origin[i]);  // mm
+    int num_text = 0;
+    UF_DRF_draft_aid_text_info_t *info = nullptr;
+    ASSERT_EQ(0, UF_TEXT_set_text_mode(1));
+    ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(pieces[3], &num_text, &info));
+    ASSERT_EQ(0, UF_TEXT_set_text_mode(0));
+    ASSERT_EQ(1, num_text);
+    ASSERT_EQ(1, info[0].num_lines);
+    EXPECT_STREQ(line, info[0].text[0]);
+    UF_DRF_free_text(num_text, &info);
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(pieces[4], &type, &subtype));
+    EXPECT_EQ(UF_solid_type, type);
+    EXPECT_EQ(0, subtype);
+    EXPECT_NE(made.body, pieces[4]);
+    double box[6], want[6];
+    ASSERT_EQ(0, UF_MODL_ask_bounding_box(pieces[4], box));
+    ASSERT_EQ(0, UF_MODL_ask_bounding_box(made.body, want));
+    for (int i = 0; i < 6; i++)
+        EXPECT_NEAR(want[i], box[i], 1e-9);  // mm
+    nx_open::destroy(smash);
+    nx_open::undo_to_mark(mark);
+    EXPECT_EQ(count, smash_object_count(part));
+    for (tag_t t : pieces)
+        EXPECT_NE(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+    // The font table the listing asks for is made when the part is opened,
+    // numbered after every id the part has handed out (the undone copies'
+    // among them): its number is not compared.
+    auto unnumbered_font_table = [](std::string l) {
+        const size_t at = l.find(" type 27/0 ");
+        const size_t start = at == std::string::npos ? at : l.rfind('\n', at);
+        if (start != std::string::npos)
+            l.erase(start + 1, at - start - 1);
+        return l;
+    };
+    EXPECT_EQ(unnumbered_font_table(before), unnumbered_font_table(listing()));
+
+    // Pieces of another kind, or on another class, are refused.
+    nx_open::pmi_builder bad = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, symbol);
+    bad.data.pieces = {curves[0]};
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, smash_thrown([&] { nx_open::commit(bad); }));
+    nx_open::destroy(bad);
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, smash_thrown([&] {
+                  nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+                  n.data.pieces = {note};
+                  nx_open::commit(n);
+              }));
+    // A symbol of pieces only is smashed too.
+    nx_open::pmi_builder only = nx_open::create_pmi_builder(part, nx_open::PMI_CUSTOM_SYMBOL, NULL_TAG);
+    only.data.pieces = {note};
+    const tag_t of_note = nx_open::commit(only);
+    nx_open::destroy(only);
+    smash = nx_open::create_smash_custom_symbol_builder(part);
+    smash.symbols = {of_note};
+    ASSERT_TRUE(nx_open::validate(smash));
 }
 
 }  // namespace
