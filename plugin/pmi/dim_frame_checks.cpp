@@ -171,12 +171,16 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
     const double x1 = dim2_check.extents_max[0], y1 = dim2_check.extents_max[1];
     const double hx = y1 - y0;
     const double box[4][2] = {{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}};  // P0, P1, P3, P2
+    int listed = 0;
+    for (int t = 0; t < record->ntext; t++)
+        listed |= tparams[t].text_frame != 0 || tparams[t].stxt_frame != 0;
+    double d = 0.0;  // half the length of the last frame built
     for (int t = 0; t < record->ntext; t++) {
         Gco_char_block2 *b = record->text[t];
         if (!b || !b->frame || tparams[t].characteristic != 0 || b->frame->ngraphics > 0)
             continue;
         dim2_frame *frame = b->frame;
-        const double d = frame->length / 2.0;
+        d = frame->length / 2.0;
         switch (frame->type) {
         case -1:
             report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->frame->type = Use Graphics, but frame->ngraphics==0",
@@ -229,6 +233,15 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
             const double p0[2] = {x0, y0};
             split_frame_lines(id, b, t, tparams[t], extents, p0, count);
         }
+    }
+    if (extents && listed) {
+        // Leaders end on the frames: once, after every frame is built (a
+        // second fit finds the same crossing).
+        const double limits[4] = {x0, y0, x1, y1};
+        for (int g = 0; record->graphics && g < record->ngraphics; g++)
+            if (record->graphics[g] && record->graphics[g]->type == DIM2_GRA_LEADER &&
+                record->graphics[g]->sub_type == DIM2_LINE)
+                fit_leader_to_frame(record, g, limits, d);
     }
     return 0;
 }
@@ -380,6 +393,172 @@ int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], dou
             continue;
         progress_debug("INFO : intersection pt of leader (%d) and frame (%d) is (%f %f)\n", leader, g, at.x, at.y);
         (end == 1 ? l.end : l.start) = at;
+    }
+    return 0;
+}
+
+namespace {
+
+// The sub-texts from index `from` of FCF text t moved into a new Below text
+// appended to the record (with a copy of the FCF's frame); the FCF text
+// loses one line and moves up by twice the first moved height. 0, -1
+// without memory (nothing changed).
+int move_fcf_line_to_below_text(int id, dimension2 *record, tparam **tparams, int t, int from, int *count)
+{
+    Gco_char_block2 *b = record->text[t];
+    const int moved = b->nstxt - from;
+    Gco_char_block2 *below = create_dim2_text(0);
+    dim2_subtext **stxt = static_cast<dim2_subtext **>(calloc((size_t)moved, sizeof(dim2_subtext *)));
+    dim2_frame *frame = b->frame ? copy_dim2_frame(b->frame) : nullptr;
+    Gco_char_block2 **texts =
+        static_cast<Gco_char_block2 **>(realloc(record->text, sizeof(Gco_char_block2 *) * (size_t)(record->ntext + 1)));
+    if (texts)
+        record->text = texts;
+    tparam *grown =
+        texts ? static_cast<tparam *>(realloc(*tparams, sizeof(tparam) * (size_t)(record->ntext + 1))) : nullptr;
+    if (grown)
+        *tparams = grown;
+    if (!below || !stxt || (b->frame && !frame) || !texts || !grown) {
+        free_dim2_text(&below);
+        free(stxt);
+        if (frame) {
+            free(frame->graphics);
+            free(frame);
+        }
+        progress_error("ERROR: malloc failed for the second FCF line of dim2 id %d\n", id);
+        return -1;
+    }
+    const double lift = b->stxt[from] ? 2.0 * b->stxt[from]->params.height : 0.0;
+    for (int k = 0; k < moved; k++) {
+        stxt[k] = b->stxt[from + k];
+        b->stxt[from + k] = nullptr;
+        if (stxt[k])
+            stxt[k]->nline = 1;
+    }
+    b->nstxt = from;
+    b->nlines--;
+    below->text_type = DIM2_TEXT_BELOW;
+    below->nlines = 1;
+    below->nstxt = moved;
+    below->stxt = stxt;
+    below->params = b->params;
+    memcpy(below->orient, b->orient, sizeof(below->orient));
+    memcpy(below->origin, b->origin, sizeof(below->origin));
+    below->frame = frame;
+    b->origin[1] += lift;
+    (*tparams)[t].origin[1] += lift;
+    const int n = record->ntext;
+    record->text[n] = below;
+    record->ntext++;
+    init_tparam(*tparams, n);
+    tparam &tp = (*tparams)[n];
+    memcpy(tp.origin, below->origin, sizeof(tp.origin));
+    for (int k = 0; k < moved; k++)
+        if (stxt[k] && stxt[k]->string) {
+            tp.tot_chars += stxt[k]->string->nchars;
+            tp.tot_chars_actual += count_stxt_chars(id, record, n, k);
+        }
+    check_dim2_text_params(id, record, *tparams, n, count);
+    return 0;
+}
+
+}  // namespace
+
+int repair_dim2_fcf_frames(int id, dimension2 *record, tparam **tparams, int *count)
+{
+    if (!record || !record->text || !tparams || !*tparams)
+        return 0;
+    const int ntext = record->ntext;  // texts added here are no FCF texts
+    int kind = -1;
+    for (int t = 0; t < ntext; t++) {
+        Gco_char_block2 *b = record->text[t];
+        if (!b || (*tparams)[t].characteristic == 0)
+            continue;
+        if (!b->frame) {
+            if ((*tparams)[t].stxt_frame == 0)
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] has FCF characteristic but no frame", id, t);
+            continue;
+        }
+        if ((*tparams)[t].stxt_frame > 0) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] has frame ref in text and stxt (make stxt only)", id,
+                               t);
+            continue;
+        }
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] has text frame ref - move to stxt", id, t);
+        int type = 0;
+        if (b->nlines == 2) {
+            // A composite frame: its second line repeats no characteristic,
+            // and a second characteristic starts a frame of its own below.
+            type = 20;
+            const int characteristic = (*tparams)[t].characteristic;
+            for (int s = 0; b->stxt && s < b->nstxt; s++) {
+                if (!b->stxt[s] || b->stxt[s]->nline != 2)
+                    continue;
+                const int code = get_stxt_symbol_code(id, record, t, s);
+                if (code == characteristic) {
+                    report_dim2_errorf(count,
+                                       "GCO_ID=%d, dim2->text[%d]->stxt[%d] line 2 in composite FCF - duplicate "
+                                       "characteristic",
+                                       id, t, s);
+                    free_dim2_subtext(&b->stxt[s]);
+                    for (int k = s; k + 1 < b->nstxt; k++)
+                        b->stxt[k] = b->stxt[k + 1];
+                    b->stxt[--b->nstxt] = nullptr;
+                    (*tparams)[t].tot_chars--;
+                    (*tparams)[t].tot_chars_actual--;
+                    break;
+                }
+                if (code != 0) {
+                    if (move_fcf_line_to_below_text(id, record, tparams, t, s, count) == 0)
+                        type = 0;
+                    break;
+                }
+            }
+        } else if (b->nlines != 1) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->nlines = %d - (current text[]->frame->type = %d)", id,
+                               t, b->nlines, b->frame->type);
+        }
+        kind = type;
+        for (int s = 0; b->stxt && s < b->nstxt; s++)
+            if (b->stxt[s] && !b->stxt[s]->frame)
+                b->stxt[s]->frame = new_subtext_frame(b->stxt[s], type);
+        free_frame(&b->frame);
+    }
+    return kind;
+}
+
+int drop_dim2_true_frames(int id, dimension2 *record, int framed, int *count)
+{
+    if (!record || !record->text || !framed || record->dim_type < 0 || record->dim_type > 2)
+        return 0;
+    report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, but has frame ref in text - check validity", id,
+                       record->dim_type);
+    for (int t = 0; t < record->ntext; t++) {
+        Gco_char_block2 *b = record->text[t];
+        if (!b)
+            continue;
+        if (b->frame && b->frame->ngraphics > 0 && b->frame->type != -1)
+            free_frame(&b->frame);
+        for (int s = 0; b->stxt && s < b->nstxt; s++)
+            if (b->stxt[s] && b->stxt[s]->frame)
+                free_frame(&b->stxt[s]->frame);
+    }
+    return 0;
+}
+
+int align_dim2_graphics_colours(int id, dimension2 *record, const tparam *tparams, int *count)
+{
+    if (!record || !record->graphics || !tparams || record->ntext < 1)
+        return 0;
+    int reported = 0;
+    for (int g = 0; g < record->ngraphics; g++) {
+        dim2_graphics *gr = record->graphics[g];
+        if (!gr || gr->colour == tparams[0].colour)
+            continue;
+        if (!reported++)
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->graphics->colour (%d) different from text colour (%d) ??", id,
+                               gr->colour, tparams[0].colour);
+        gr->colour = tparams[0].colour;
     }
     return 0;
 }

@@ -34,6 +34,37 @@ int check_dim2_line_spacing(int id, const dimension2 *record, tparam *tparams, i
 // Sub-texts of text c in ascending line order and lines consecutive. 0.
 int check_dim2_line_order(int id, dimension2 *record, const tparam *tparams, int c, int *count);
 
+// The lines of the value, prefix, suffix, above and below texts against the
+// number of classified texts (reported only). 0.
+int check_dim2_total_lines(int id, const dimension2 *record, int *count);
+// Text c without an orientation takes that of the first text with one
+// (text 0 without one takes the first later one's). 0.
+int check_dim2_text_orientation(int id, dimension2 *record, int c, int *count);
+// Sub-texts of text c on lines from the first one's, in its colour (text 0's
+// colour for a later text's first sub-text); nlines from the first to the
+// last line; tparams[c] takes the text's origin. 0.
+int check_dim2_text_lines(int id, dimension2 *record, tparam *tparams, int c, int *count);
+// A text whose first sub-text is placed absolutely: the text takes the
+// lowest sub-text origin when it has none (or lies outside the extents), and
+// its sub-texts become relative at (0, 0). 0.
+int check_dim2_abs_origins(int id, dimension2 *record, tparam *tparams, int c, int *count);
+
+// The value text of a measured dimension with extents (and no frame of its
+// own) placed at the box minimum past the prefixes, above the below text;
+// prefix, suffix, above, below and tolerance texts placed around it. The
+// gap between lines, (line spacing - 1) x height of the value text (0 when
+// nothing was placed).
+double place_dim2_value_texts(int id, dimension2 *record, tparam *tparams, int *count);
+// Text origins of a measured dimension without prefix more than 1.1 widths
+// from the extents minimum all move to it. 0.
+int check_dim2_origins_in_extents(int id, dimension2 *record, tparam *tparams, int *count);
+// A text at the value text's origin moves beside it by its kind (a
+// tolerance text also shrinks); `framed` when the dimension has frames. 0.
+int separate_dim2_overlapping_texts(int id, dimension2 *record, tparam *tparams, int framed, int *count);
+// A one-text annotation of several lines fitted into the extents height (its
+// height shrunk when it does not fit, then its line spacing). 0.
+int fit_dim2_single_text(int id, dimension2 *record, tparam *tparams, int *count);
+
 // Characters of a sub-text (UTF-8 counted by lead bytes).
 int count_stxt_chars(int id, const dimension2 *record, int text, int stxt);
 // The GD&T characteristic of a sub-text: a store code 151 to 164, or the
@@ -67,8 +98,22 @@ int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams);
 
 // Text frames without graphics turned into frame graphics around the
 // dimension extents (the rectangle's type becomes -1, "use graphics"), or,
-// without extents, a rectangle moved to the first and last sub-texts. 0.
+// without extents, a rectangle moved to the first and last sub-texts; with
+// extents and frames, every leader line is then fitted to them. 0.
 int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, int *count);
+// Feature control frames (texts with a GD&T characteristic) framed by their
+// text frame: the frame moves to every sub-text (type 0, or 20 for a
+// composite frame of two lines). A composite frame's second line loses a
+// sub-text that repeats the characteristic; one with another characteristic
+// starts a new Below text with the rest of that line (*tparams grows by one
+// record). The sub-text frame type last chosen, -1 when none.
+int repair_dim2_fcf_frames(int id, dimension2 *record, tparam **tparams, int *count);
+// A linear, radius or angular dimension (dim_type 0 to 2) with frames
+// (`framed`): reported; its text frames drawn by frame graphics of their own
+// kind and all sub-text frames are dropped (the graphics stay). 0.
+int drop_dim2_true_frames(int id, dimension2 *record, int framed, int *count);
+// Every graphic takes text 0's colour (one message). 0.
+int align_dim2_graphics_colours(int id, dimension2 *record, const tparam *tparams, int *count);
 // A dimension that shows tolerance values but has no tolerance text gains
 // one, written and placed by layout_dim2_tolerance_text; *tparams grows by
 // one record. 1 when a text was added, else 0.

@@ -259,6 +259,49 @@ TEST_F(DimPreprocess, AConsistentRecordKeepsItsPointer)
     EXPECT_EQ(1, s.store.gco_data[0].he_id);
 }
 
+TEST_F(DimPreprocess, AFramedValueGetsFrameLinesAndItsLeaderEndsOnThem)
+{
+    // A linear dimension "10" in a rectangular frame without graphics, its
+    // extents (0, 0)-(20, 8) model units, a leader from its arrow at
+    // (-10, -5) into the box to (10, 4).
+    dimension2 *d = create_dimension2(0);
+    d->dim_type = 0;
+    Gco_char_block2 *b = pp_empty_text(d, 3, 3);
+    b->text_type = 1;
+    pp_add_subtext(b, 1, "10");
+    pp_valid(b);
+    b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+    b->frame->length = 20;
+    b->frame->height = 8;
+    b->frame->colour = 3;
+    dim2_graphics *leader = pp_line(d, 2, -10, -5, 10, 4);
+    xf_dim2_add_symbol(d, -10, -5, 0)->colour = 0;
+    leader->nsymbols = 1;
+    leader->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+    PpStore s(d);
+    const double ext[8] = {0, 0, 20, 0, 0, 8, 20, 8};
+    ASSERT_EQ(0, append_attribute(&s.store.gco_data[0].attributes, ATTR_DIM_EXTENTS, 'k', "QX_ATTR_DIM_EXTENTS", 'd', 8,
+                                  ext));
+    EXPECT_GT(check_dim2_consistency(s.store.gco_data, 0), 0);
+    const dimension2 *r = s.d();
+    ASSERT_EQ(1, r->ntext);
+    ASSERT_NE(nullptr, r->text[0]->frame);
+    EXPECT_EQ(-1, r->text[0]->frame->type);
+    EXPECT_EQ(4, r->text[0]->frame->ngraphics);
+    int frame_lines = 0;
+    for (int g = 0; g < r->ngraphics; g++)
+        frame_lines += r->graphics[g]->type == 4 && r->graphics[g]->sub_type == DIM2_LINE;
+    EXPECT_EQ(4, frame_lines);
+    // The leader meets the bottom line y = 0 at x = -10 + 20 x 5 / 9.
+    const dim2_line &l = r->graphics[0]->dim_graphics.dim_line;
+    EXPECT_NEAR(-10 + 20 * 5.0 / 9.0, l.end.x, kPpTol);
+    EXPECT_NEAR(0.0, l.end.y, kPpTol);
+    EXPECT_EQ(-10.0, l.start.x);
+    // The one text starts at the box, its sub-text relative.
+    EXPECT_EQ(0.0, r->text[0]->origin[0]);
+    EXPECT_EQ(0, r->text[0]->stxt[0]->origin_in_use);
+}
+
 // A text of sub-texts on the given lines, each framed with the given type
 // (-99 none).
 dimension2 *pp_runs(const std::vector<std::pair<int, int>> &subtexts)
