@@ -133,7 +133,8 @@ int make_stroke_sample_store(gco_block *store)
 
     // The toleranced dimension holds its value text alone: the check writes
     // the tolerance texts from the values and turns the frame into lines
-    // around the dimension extents (x 0 to 20, y 18 to 26).
+    // around the dimension extents (x 0 to 30, y 18 to 26), wide enough for
+    // the value and its tolerances.
     dimension2 *toleranced = create_dimension2(-2);
     toleranced->dim_type = 0;
     stroke_sample_value(toleranced, 25.4, 0.2, -0.1);
@@ -146,7 +147,7 @@ int make_stroke_sample_store(gco_block *store)
     Gco_char_block2 *value = stroke_sample_block(toleranced, 1, 0.0, 20.0, {stroke_sample_subtext("25.4", 1)});
     value->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
     value->frame->type = 0;  // rectangular
-    value->frame->length = 20.0;
+    value->frame->length = 30.0;
     value->frame->height = 8.0;
     value->frame->colour = 1;
     value->frame->line_font = 1;
@@ -155,7 +156,7 @@ int make_stroke_sample_store(gco_block *store)
     const int tol_id = add_model_entry(store, DIMENSION2, toleranced);
     if (tol_id < 0)
         return -1;
-    const double extents[8] = {0.0, 18.0, 20.0, 18.0, 0.0, 26.0, 20.0, 26.0};  // P0, P1, P2, P3
+    const double extents[8] = {0.0, 18.0, 30.0, 18.0, 0.0, 26.0, 30.0, 26.0};  // P0, P1, P2, P3
     if (append_attribute(&store->gco_data[tol_id].attributes, ATTR_DIM_EXTENTS, 'k', "QX_ATTR_DIM_EXTENTS", 'd', 8,
                          extents) != 0)
         return -1;

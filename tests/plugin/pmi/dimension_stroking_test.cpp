@@ -744,11 +744,11 @@ TEST_F(StrokeGcoTool, ChecksWriteTheToleranceTextsAndFrameLinesBeforeStroking)
     EXPECT_EQ(2, tol->stxt[1]->nline);
     EXPECT_GT(tol->origin[0], r->text[0]->origin[0]);
     EXPECT_EQ(6, r->appearance->first_value->tolerance_type);
-    // Four frame lines around the extents (0, 18)-(20, 26) mm; the frame uses them.
+    // Four frame lines around the extents (0, 18)-(30, 26) mm; the frame uses them.
     ASSERT_NE(nullptr, r->text[0]->frame);
     EXPECT_EQ(-1, r->text[0]->frame->type);
     EXPECT_EQ(4, r->text[0]->frame->ngraphics);
-    const double box[4][4] = {{0, 18, 20, 18}, {20, 18, 20, 26}, {20, 26, 0, 26}, {0, 26, 0, 18}};
+    const double box[4][4] = {{0, 18, 30, 18}, {30, 18, 30, 26}, {30, 26, 0, 26}, {0, 26, 0, 18}};
     for (int k = 0; k < 4 && k < r->text[0]->frame->ngraphics; k++) {
         const dim2_graphics *g = r->graphics[r->text[0]->frame->graphics[k]];
         EXPECT_EQ(4, g->type);
@@ -772,6 +772,19 @@ TEST_F(StrokeGcoTool, ChecksWriteTheToleranceTextsAndFrameLinesBeforeStroking)
     free_gco_block(&out);
     ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " " + s + " " + s2));
     EXPECT_EQ(stroke_file_bytes(s), stroke_file_bytes(s2));
+    // The listings say so too.
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + x + ".pp"));
+    const std::string checked = output();
+    for (const char *line : {"        value 25.4 tolerances 0.2 -0.1 show y tolerance_type 6 precision 3\n",
+                             "        text 0 type 1 lines 1 origin 0 18 0 frame -1 refs 4\n",
+                             "          sub-text 0 line 1 height 2.625 font 1 codes 43 48 46 50 48 48\n",
+                             "          sub-text 1 line 2 height 2.625 font 1 codes 45 48 46 49 48 48\n",
+                             "        graphic 1 type 4 sub_type 0 from 30 18 to 30 26 colour 1 font 1\n"})
+        EXPECT_NE(std::string::npos, checked.find(line)) << line << checked;
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + s));
+    const std::string first = output();
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + s2));
+    EXPECT_EQ(first, output());
 }
 
 TEST_F(StrokeGcoTool, BasePathWritesTheDumpsOfBothPasses)
