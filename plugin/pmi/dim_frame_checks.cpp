@@ -162,7 +162,7 @@ void split_frame_lines(int id, Gco_char_block2 *b, int t, const tparam &tp, int 
 
 }  // namespace
 
-int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, int *count)
+int build_dim2_text_frames(int id, dimension2 *record, tparam *tparams, int *count)
 {
     if (!record || !record->text || !tparams)
         return 0;
@@ -174,7 +174,9 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
     int listed = 0;
     for (int t = 0; t < record->ntext; t++)
         listed |= tparams[t].text_frame != 0 || tparams[t].stxt_frame != 0;
-    double d = 0.0;  // half the length of the last frame built
+    double d = 0.0;        // half the length of the last frame built
+    int centre_from = -1;  // the first text framed by a rhombus or circle
+    int circle = 0;
     for (int t = 0; t < record->ntext; t++) {
         Gco_char_block2 *b = record->text[t];
         if (!b || !b->frame || tparams[t].characteristic != 0 || b->frame->ngraphics > 0)
@@ -213,6 +215,10 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
         case 15:
             if (extents) {
                 const double cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+                if (frame->type == 7 && centre_from < 0) {
+                    centre_from = t;
+                    circle = 1;
+                }
                 add_frame_graphic(record, frame, new_circle(cx, cy, d));
                 if (frame->type == 15)
                     add_frame_graphic(record, frame, new_line(cx - d, cy, cx + d, cy));
@@ -220,6 +226,8 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
             break;
         case 13:
             if (extents) {
+                if (centre_from < 0)
+                    centre_from = t;
                 const double rhombus[4][2] = {
                     {(x0 + x1) / 2, y0}, {x1, (y0 + y1) / 2}, {(x0 + x1) / 2, y1}, {x0, (y0 + y1) / 2}};
                 add_frame_polygon(record, frame, rhombus, 4);
@@ -233,6 +241,19 @@ int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, in
             const double p0[2] = {x0, y0};
             split_frame_lines(id, b, t, tparams[t], extents, p0, count);
         }
+    }
+    for (int t = centre_from < 0 ? record->ntext : centre_from; t < record->ntext; t++) {
+        // Texts in a rhombus or circle sit in the middle of the extents.
+        Gco_char_block2 *b = record->text[t];
+        if (!b || (b->frame && b->frame->type == 15))
+            continue;
+        tparam &tp = tparams[t];
+        const int n = tp.tot_chars_actual;
+        double x = x0 + (x1 - x0) / 2 - n / 2.0 * tp.width - (tp.inter_char_spacing - 1.0) * tp.width;
+        if (circle && n == 1)
+            x = x0 + (x1 - x0) / 2 - tp.width / 2;
+        b->origin[0] = tp.origin[0] = x;
+        b->origin[1] = tp.origin[1] = y0 + hx / 2 - tp.height / 2;
     }
     if (extents && listed) {
         // Leaders end on the frames: once, after every frame is built (a

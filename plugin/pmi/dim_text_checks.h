@@ -9,6 +9,7 @@
 #include <cstddef>
 
 struct dimension2;
+struct gco_data;
 struct tparam;
 
 // Height, width and spacings of sub-text s of text n into tparams[n], each
@@ -65,6 +66,16 @@ int separate_dim2_overlapping_texts(int id, dimension2 *record, tparam *tparams,
 // height shrunk when it does not fit, then its line spacing). 0.
 int fit_dim2_single_text(int id, dimension2 *record, tparam *tparams, int *count);
 
+// A roughness symbol's first sub-texts placed outside the extents take their
+// text's origin; a symbol of seven sub-texts starts past its first
+// characters. 0.
+int check_dim2_roughness_origins(int id, dimension2 *record, const tparam *tparams, int *count);
+// The boxes of the framed texts (rectangles, `kind` 0, or composite frames,
+// 20) of an annotation with extents and no frame extents attribute, stored
+// on entry id, turned back by the extents' base angle; a measured dimension
+// only reports them. The number of boxes found.
+int add_dim2_frame_extents(int id, gco_data *entries, dimension2 *record, const tparam *tparams, int kind);
+
 // Characters of a sub-text (UTF-8 counted by lead bytes).
 int count_stxt_chars(int id, const dimension2 *record, int text, int stxt);
 // The GD&T characteristic of a sub-text: a store code 151 to 164, or the
@@ -99,8 +110,9 @@ int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams);
 // Text frames without graphics turned into frame graphics around the
 // dimension extents (the rectangle's type becomes -1, "use graphics"), or,
 // without extents, a rectangle moved to the first and last sub-texts; with
-// extents and frames, every leader line is then fitted to them. 0.
-int build_dim2_text_frames(int id, dimension2 *record, const tparam *tparams, int *count);
+// extents and frames, every leader line is then fitted to them. From the
+// first text in a rhombus or circle on, texts are centred in the extents. 0.
+int build_dim2_text_frames(int id, dimension2 *record, tparam *tparams, int *count);
 // Feature control frames (texts with a GD&T characteristic) framed by their
 // text frame: the frame moves to every sub-text (type 0, or 20 for a
 // composite frame of two lines). A composite frame's second line loses a

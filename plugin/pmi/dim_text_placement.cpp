@@ -5,11 +5,13 @@
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
 #include "plugin/pmi/dim_check_records.h"
+#include "plugin/pmi/dim_extents.h"
 #include "plugin/pmi/dim_text_checks.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
 
@@ -308,4 +310,81 @@ int fit_dim2_single_text(int id, dimension2 *record, tparam *tparams, int *count
             }
     }
     return check_dim2_line_spacing(id, record, tparams, count);
+}
+
+int check_dim2_roughness_origins(int id, dimension2 *record, const tparam *tparams, int *count)
+{
+    const dim2_check_state &c = dim2_check;
+    if (!record || !record->text || !tparams || record->dim_type != DIM2_TYPE_ROUGHNESS || !c.dim_extents_found)
+        return 0;
+    const double *lo = c.extents_min, *hi = c.extents_max;
+    for (int t = 0; t < record->ntext; t++) {
+        Gco_char_block2 *b = record->text[t];
+        if (!text_has_subtexts(b) || !b->stxt[0] || b->stxt[0]->origin_in_use != 1)
+            continue;
+        dim2_subtext *s0 = b->stxt[0];
+        if (s0->origin.x < lo[0] || s0->origin.x > hi[0] || s0->origin.y < lo[1] || s0->origin.y > hi[1]) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->origin.xy outside dim_extents", id, t);
+            s0->origin.x = b->origin[0];
+            s0->origin.y = b->origin[1];
+        }
+        if (t == 0 && b->nstxt == 7) {
+            // The symbol's first characters stand left of its box.
+            const int n = s0->string ? s0->string->nchars : 0;
+            s0->origin.x += (n - 1) * tparams[0].width;
+            b->origin[0] = s0->origin.x;
+            report_dim2_errorf(count, "GCO_ID=%d (Roughness), dim2->text[%d]->origin.x (%f) shifted to (%f)", id, 0,
+                               lo[0], b->origin[0]);
+            break;
+        }
+    }
+    return 0;
+}
+
+int add_dim2_frame_extents(int id, gco_data *entries, dimension2 *record, const tparam *tparams, int kind)
+{
+    const dim2_check_state &c = dim2_check;
+    if (!entries || !record || !record->text || !tparams || c.frame_extents_found || !c.dim_extents_found ||
+        record->ntext < 2)
+        return 0;
+    if (kind != 0 && kind != 20)
+        return 0;
+    int listed = 0;
+    for (int t = 0; t < record->ntext; t++) {
+        const Gco_char_block2 *b = record->text[t];
+        if (!b || (tparams[t].text_frame == 0 && tparams[t].stxt_frame == 0))
+            continue;
+        const tparam &tp = tparams[t];
+        double lo[3] = {tp.origin[0], tp.origin[1], tp.origin[2]};
+        double hi[3] = {c.extents_max[0], c.extents_max[1], c.extents_max[2]};
+        if (listed > 0) {
+            int chars = 0, subtexts = 0;
+            for (int s = 0; b->stxt && s < b->nstxt; s++)
+                if (b->stxt[s] && (kind != 20 || b->stxt[s]->nline == 1)) {
+                    chars += b->stxt[s]->string ? b->stxt[s]->string->nchars : 0;
+                    subtexts++;
+                }
+            const double factor = kind == 20 ? 4.0 : 2.0;
+            hi[0] = chars * tp.width * tp.inter_char_spacing + tp.origin[0] + subtexts * tp.width;
+            hi[1] = factor * tp.height + tp.origin[1];
+            hi[2] = tp.origin[2];
+        }
+        listed++;
+        progress_debug("INFO : Current frame extent attrs (%f, %f %f), (%f, %f %f) base_angle = %f\n", lo[0], lo[1],
+                       lo[2], hi[0], hi[1], hi[2], c.extents_base_angle);
+        if (fabs(c.extents_base_angle) > 0.001) {
+            // Back into the turn the record had before the check.
+            const double ca = cos(c.extents_base_angle), sa = sin(c.extents_base_angle);
+            for (double *p : {lo, hi}) {
+                const double x = p[0], y = p[1];
+                p[0] = ca * x - sa * y;
+                p[1] = sa * x + ca * y;
+            }
+        }
+        progress_debug("INFO : Adding frame extent attrs (%f, %f %f), (%f, %f %f)\n", lo[0], lo[1], lo[2], hi[0], hi[1],
+                       hi[2]);
+        if (!c.true_dimension && put_frame_extents_attr(entries, id, lo, hi) != 0)
+            progress_error("ERROR: malloc failed for the frame extents of dim2 id %d\n", id);
+    }
+    return listed;
 }

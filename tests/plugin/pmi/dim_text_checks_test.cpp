@@ -1359,3 +1359,59 @@ TEST(DimTextPlacement, OneTextOfSeveralLinesFitsTheExtentsHeight)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextPlacement, RoughnessSymbolStartsInsideItsExtents)
+{
+    DtRecord r;
+    r.d->dim_type = DIM2_TYPE_ROUGHNESS;
+    Gco_char_block2 *b = xf_dim2_add_text(r.d, 2, 1, 0);
+    for (int s = 1; s < 7; s++)
+        dt_add_subtext(b, 1);
+    b->stxt[0]->origin_in_use = 1;
+    b->stxt[0]->origin = {25, 3};  // right of the box
+    dt_set_codes(b->stxt[0], {'R', 'a', ' '});
+    r.params(1);
+    r.tp[0].width = 2.5;
+    memset(&dim2_check, 0, sizeof(dim2_check));
+    dim2_check.dim_extents_found = 1;
+    dim2_check.extents_max[0] = 20;
+    dim2_check.extents_max[1] = 8;
+    int count = 0;
+    DtDebugLog log;
+    check_dim2_roughness_origins(7, r.d, r.tp.data(), &count);
+    EXPECT_EQ(2, count) << log.text();
+    EXPECT_NE(std::string::npos, log.text().find("dim2->text[0]->stxt[0]->origin.xy outside dim_extents"));
+    // From the text's origin, past the first two of its three characters.
+    EXPECT_EQ(2.0 + 2 * 2.5, b->stxt[0]->origin.x);
+    EXPECT_EQ(1.0, b->stxt[0]->origin.y);
+    EXPECT_EQ(2.0 + 2 * 2.5, b->origin[0]);
+    EXPECT_NE(std::string::npos,
+              log.text().find("(Roughness), dim2->text[0]->origin.x (0.000000) shifted to (7.000000)"));
+}
+
+TEST(DimTextFrames, TextsInRhombusAndCircleAreCentred)
+{
+    struct Case {
+        int type, chars;
+        double x;  // model units, in the box (0, 0)-(20, 8)
+    } cases[] = {
+        {13, 3, 10 - 1.5 * 2 - 0.2 * 2},  // half the characters and the spacing left of the middle
+        {7, 1, 10 - 1.0},                 // one character in a circle: half its width
+        {0, 3, 2.0},                      // a rectangle leaves the text where it is
+    };
+    for (const Case &c : cases) {
+        DtFramed f(c.type, 1);
+        f.r.tp[0].tot_chars_actual = c.chars;
+        f.r.tp[0].width = 2;
+        f.r.tp[0].height = 3.5;
+        f.r.tp[0].inter_char_spacing = 1.2;
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        EXPECT_NEAR(c.x, f.b->origin[0], 1e-12) << c.type;
+        EXPECT_NEAR(c.type == 0 ? 1.0 : 4 - 1.75, f.b->origin[1], 1e-12) << c.type;
+    }
+}
+
+}  // namespace
