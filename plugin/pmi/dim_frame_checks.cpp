@@ -361,30 +361,56 @@ void box_rule(dim2_line &l, int leader, const double box[4], double d)
 
 }  // namespace
 
-int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], double d)
+namespace {
+
+// The first crossing (smallest parameter along p0-p1) of segment p0-p1 with
+// arc a, in closed form: false when the segment misses it.
+bool arc_crossing(const dim2_point2 &p0, const dim2_point2 &p1, const dim2_arc &a, dim2_point2 *at)
 {
-    if (!record || !record->graphics || leader < 0 || leader >= record->ngraphics || !record->graphics[leader] ||
-        record->graphics[leader]->sub_type != DIM2_LINE || !box)
-        return 0;
-    dim2_graphics *lg = record->graphics[leader];
-    dim2_line &l = lg->dim_graphics.dim_line;
-    int kind = -1;
-    int dimension_lines = 0;
+    const double dx = p1.x - p0.x, dy = p1.y - p0.y;
+    const double fx = p0.x - a.origin.x, fy = p0.y - a.origin.y;
+    const double qa = dx * dx + dy * dy, qb = 2 * (fx * dx + fy * dy), qc = fx * fx + fy * fy - a.radius * a.radius;
+    const double disc = qb * qb - 4 * qa * qc;
+    if (qa < 1e-24 || disc < 0)
+        return false;
+    const double root = sqrt(disc);
+    const double ts[2] = {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)};
+    const bool full = a.end_angle - a.start_angle >= 2 * M_PI - 1e-9;
+    for (double t : ts) {
+        if (t < -1e-9 || t > 1 + 1e-9)
+            continue;
+        const double x = p0.x + t * dx, y = p0.y + t * dy;
+        if (!full) {
+            // Within the arc's span, counter-clockwise from its start.
+            double u = atan2(y - a.origin.y, x - a.origin.x) - a.start_angle;
+            u = fmod(u, 2 * M_PI);
+            if (u < 0)
+                u += 2 * M_PI;
+            if (u > a.end_angle - a.start_angle + 1e-9)
+                continue;
+        }
+        at->x = x;
+        at->y = y;
+        return true;
+    }
+    return false;
+}
+
+// Which end of leader l to move onto the frame: 1 its end, 2 its start
+// (the other holds its arrow), 0 none found.
+int leader_end_to_move(const dimension2 *record, int leader, const dim2_line &l)
+{
+    const dim2_graphics *lg = record->graphics[leader];
+    int dimension_lines = 0, symbol_lines = 0, leaders = 0;
     for (int g = 0; g < record->ngraphics; g++) {
         const dim2_graphics *gr = record->graphics[g];
         if (!gr)
             continue;
         dimension_lines += gr->type == DIM2_GRA_DIMENSION;
-        if (gr->type == DIM2_GRA_FRAME && kind < 0)
-            kind = gr->sub_type;
+        symbol_lines += gr->type == DIM2_GRA_SYMBOL;
+        leaders += gr->type == DIM2_GRA_LEADER && gr->sub_type == DIM2_LINE;
     }
-    if (kind != DIM2_LINE) {
-        if (kind >= 0)
-            progress_debug("INFO : unsupported frame subtype (%d)\n", kind);
-        box_rule(l, leader, box, d);
-        return 0;
-    }
-    int end = 0;  // 1 moves the end point, 2 the start point
+    int end = 0;
     if (dimension_lines) {
         for (int g = 0; g < record->ngraphics; g++) {
             const dim2_graphics *gr = record->graphics[g];
@@ -400,20 +426,84 @@ int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], dou
         const dim2_point2 &at = record->term_symbols[lg->term_symbols[0]]->position;
         end = touches(at, l.start) ? 1 : touches(at, l.end) ? 2 : 0;
     }
-    if (!end) {
+    if (end)
+        return end;
+    if (symbol_lines) {
+        // The lines of a drawn arrowhead mark the arrow's end.
+        for (int g = 0; g < record->ngraphics; g++) {
+            const dim2_graphics *gr = record->graphics[g];
+            if (!gr || gr->type != DIM2_GRA_SYMBOL || gr->sub_type != DIM2_LINE)
+                continue;
+            const dim2_line &sl = gr->dim_graphics.dim_line;
+            if (touches(sl.start, l.start) || touches(sl.end, l.start))
+                end = 1;
+            else if (touches(sl.start, l.end) || touches(sl.end, l.end))
+                end = 2;
+        }
+        if (end)
+            return end;
+    }
+    if (leaders <= 1) {
         progress_debug("INFO : leader (%d) - unable to match symbol end\n", leader);
+        return 0;
+    }
+    progress_debug("INFO : leader (%d) - unable to match symbol end, trying leader connect\n", leader);
+    // A leader continued by another ends on the frame away from the joint.
+    for (int g = 0; g < record->ngraphics && !end; g++) {
+        const dim2_graphics *gr = record->graphics[g];
+        if (!gr || g == leader || gr->type != DIM2_GRA_LEADER || gr->sub_type != DIM2_LINE)
+            continue;
+        const dim2_line &o = gr->dim_graphics.dim_line;
+        if (touches(o.start, l.start) || touches(o.end, l.start))
+            end = 1;
+        else if (touches(o.start, l.end) || touches(o.end, l.end))
+            end = 2;
+    }
+    if (!end)
+        progress_debug("INFO : leader (%d) - unable to select leader end\n", leader);
+    return end;
+}
+
+}  // namespace
+
+int fit_leader_to_frame(dimension2 *record, int leader, const double box[4], double d)
+{
+    if (!record || !record->graphics || leader < 0 || leader >= record->ngraphics || !record->graphics[leader] ||
+        record->graphics[leader]->sub_type != DIM2_LINE || !box)
+        return 0;
+    dim2_line &l = record->graphics[leader]->dim_graphics.dim_line;
+    int kind = -1;
+    for (int g = 0; g < record->ngraphics && kind < 0; g++)
+        if (record->graphics[g] && record->graphics[g]->type == DIM2_GRA_FRAME)
+            kind = record->graphics[g]->sub_type;
+    if (kind != DIM2_LINE && kind != DIM2_ARC) {
+        if (kind >= 0)
+            progress_debug("INFO : unsupported frame subtype (%d)\n", kind);
+        if (fabs(d) >= 0.00001)
+            box_rule(l, leader, box, d);
+        return 0;
+    }
+    const int end = leader_end_to_move(record, leader, l);
+    if (!end) {
         box_rule(l, leader, box, d);
         return 0;
     }
+    dim2_point2 &moved = end == 1 ? l.end : l.start;
     for (int g = 0; g < record->ngraphics; g++) {
         const dim2_graphics *gr = record->graphics[g];
-        if (!gr || gr->type != DIM2_GRA_FRAME || gr->sub_type != DIM2_LINE)
+        if (!gr || gr->type != DIM2_GRA_FRAME || gr->sub_type != kind)
             continue;
         dim2_point2 at;
-        if (!segment_crossing(l.start, l.end, gr->dim_graphics.dim_line.start, gr->dim_graphics.dim_line.end, &at))
+        const bool met =
+            kind == DIM2_ARC
+                ? arc_crossing(end == 1 ? l.start : l.end, moved, gr->dim_graphics.dim_arc, &at)
+                : segment_crossing(l.start, l.end, gr->dim_graphics.dim_line.start, gr->dim_graphics.dim_line.end, &at);
+        if (!met)
             continue;
         progress_debug("INFO : intersection pt of leader (%d) and frame (%d) is (%f %f)\n", leader, g, at.x, at.y);
-        (end == 1 ? l.end : l.start) = at;
+        moved = at;
+        if (kind == DIM2_ARC)
+            return 0;  // the first arc met ends the fit
     }
     return 0;
 }

@@ -1415,3 +1415,48 @@ TEST(DimTextFrames, TextsInRhombusAndCircleAreCentred)
 }
 
 }  // namespace
+
+namespace {
+
+TEST(DimTextFrames, LeaderEndsOnACircleOrByItsArrowLinesOrItsJoint)
+{
+    const double box[4] = {0, 0, 20, 8};
+    {
+        // A circle frame of radius 4 at the box centre (10, 4), a leader from
+        // its arrow at (-10, 4) to the centre: it ends where it meets the
+        // circle, (6, 4).
+        DtFramed f(7, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        ASSERT_EQ(1, f.r.d->ngraphics);
+        dim2_graphics *leader = xf_dim2_line(-10, 4, 10, 4);
+        leader->type = DIM2_GRA_LEADER;
+        xf_dim2_add_graphic(f.r.d, leader);
+        xf_dim2_add_symbol(f.r.d, -10, 4, 0);
+        leader->nsymbols = 1;
+        leader->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+        fit_leader_to_frame(f.r.d, 1, box, 4.0);
+        EXPECT_NEAR(6.0, leader->dim_graphics.dim_line.end.x, 1e-12);
+        EXPECT_NEAR(4.0, leader->dim_graphics.dim_line.end.y, 1e-12);
+        EXPECT_EQ(-10.0, leader->dim_graphics.dim_line.start.x);
+    }
+    for (int joint : {0, 1}) {
+        // No symbol of its own: its arrow's drawn lines, or the leader it
+        // continues, mark the start; the end moves onto the rectangle.
+        DtFramed f(0, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        dim2_graphics *other = joint ? xf_dim2_line(-20, -5, -10, -5) : xf_dim2_line(-10, -5, -9, -4.5);
+        other->type = joint ? DIM2_GRA_LEADER : DIM2_GRA_SYMBOL;
+        xf_dim2_add_graphic(f.r.d, other);
+        dim2_graphics *leader = xf_dim2_line(-10, -5, 10, 4);
+        leader->type = DIM2_GRA_LEADER;
+        xf_dim2_add_graphic(f.r.d, leader);
+        fit_leader_to_frame(f.r.d, 5, box, 4.0);
+        EXPECT_NEAR(-10 + 20 * 5.0 / 9.0, leader->dim_graphics.dim_line.end.x, 1e-12) << joint;
+        EXPECT_NEAR(0.0, leader->dim_graphics.dim_line.end.y, 1e-12) << joint;
+        EXPECT_EQ(-10.0, leader->dim_graphics.dim_line.start.x) << joint;
+    }
+}
+
+}  // namespace
