@@ -1,6 +1,6 @@
 // Diagnostic program: reads a GCO dump file (either form) into a store and
 // prints one line per entry: index, type, he_id, layer and a summary of its
-// record (a DIMENSION2 also its graphics, the entries its pcurve graphics
+// record (a DIMENSION2 also its graphics, first value, the entries its pcurve graphics
 // draw, its text blocks, sub-texts, text attributes, relations, text box
 // extents (lower left, lower right, upper left, upper right) and PMI
 // polyline text on the lines below it; a PCURVE that is an annotation's
@@ -222,8 +222,9 @@ void print_summary(const gco_data &e)
         break;
     }
 }
-// The graphics and text blocks of a DIMENSION2, one line each, below its
-// entry line: what a drafting reader made of an annotation.
+// The graphics, the first value with its tolerances and the text blocks of a
+// DIMENSION2, one line each, below its entry line: what a drafting reader
+// made of an annotation.
 void print_dimension2_details(const dimension2 *d)
 {
     for (int k = 0; k < d->ngraphics; ++k) {
@@ -241,10 +242,21 @@ void print_dimension2_details(const dimension2 *d)
         }
         printf(" colour %d font %d\n", g->colour, g->line_font);
     }
+    const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
+    if (d->nvals > 0 && d->value && fv) {
+        printf("        value %g", d->value[0]);
+        if (d->upper_tol_value && d->lower_tol_value)
+            printf(" tolerances %g %g", d->upper_tol_value[0], d->lower_tol_value[0]);
+        printf(" show %c tolerance_type %d precision %d\n", fv->tolerance_show ? fv->tolerance_show : '-',
+               fv->tolerance_type, fv->toler_precision);
+    }
     for (int k = 0; k < d->ntext; ++k) {
         const Gco_char_block2 *b = d->text[k];
-        printf("        text %d type %d lines %d origin %g %g %g\n", k, b->text_type, b->nlines, b->origin[0],
+        printf("        text %d type %d lines %d origin %g %g %g", k, b->text_type, b->nlines, b->origin[0],
                b->origin[1], b->origin[2]);
+        if (b->frame)
+            printf(" frame %d refs %d", b->frame->type, b->frame->ngraphics);
+        printf("\n");
         for (int j = 0; j < b->nstxt; ++j) {
             const dim2_subtext *t = b->stxt[j];
             const int n = t->string ? t->string->nchars : 0;

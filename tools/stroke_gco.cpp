@@ -1,9 +1,10 @@
 // Runs the plug-in's PMI stroke engine on a GCO dump file outside NX and
 // writes the store as a new binary dump with the input's units. The words
-// are the read-leg options of the engine: pp_pmi (the preprocessing pass),
-// stroke_pmi (the stroking pass; the default when neither pass is named),
+// are the read-leg options of the engine: pp_pmi (the preprocessing pass:
+// the dimension checks and repairs), stroke_pmi (the stroking pass),
 // stroke_all_pmi (rendered dimensions stroked again) and stroke_debug (the
-// engine's trace). --pp runs the preprocessing pass alone (pp_pmi without
+// engine's trace). When neither pass is named both run, the checks before
+// the stroking. --pp runs the preprocessing pass alone (pp_pmi without
 // stroke_pmi). With --path P the engine also writes P.pp and P.stroked.
 // The fonts are the installation's (QX_INST, QX_MAP_FONT_STROKED_FILE).
 //   stroke_gco [--pp] [--path P] IN.gco OUT.gco [pp_pmi] [stroke_pmi] [stroke_all_pmi] [stroke_debug]
@@ -52,7 +53,7 @@ int main(int argc, char **argv)
         return 2;
     }
     if (!o->pp_pmi && !o->stroke_pmi)
-        o->stroke_pmi = 1;
+        o->pp_pmi = o->stroke_pmi = 1;  // every record is checked before it is stroked
     gco_block store;
     init_gco_block(&store, 1);
     double units = 0.0;

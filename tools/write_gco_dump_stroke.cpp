@@ -1,7 +1,8 @@
 // The `stroke` store of write_gco_dump: the model dimensions the PMI
 // stroking tools work on. A linear dimension "25.4" with two leaders ending
-// in arrows and an arc; a dimension "10" with the tolerances +0.2 / -0.1 at
-// precision 3 in a rectangular frame that has no graphics yet; a dimension
+// in arrows and an arc; a dimension "25.4" with the tolerances +0.2 / -0.1 at
+// precision 3 and no tolerance texts, in a rectangular frame that has no
+// graphics yet, with its dimension extents; a dimension
 // "12.5" of one text of three sub-texts on lines 1 to 3, the middle one in a
 // rectangular frame; then a rendered dimension (sub_type 99) and two
 // rendered texts (dim_type 23 and 24) that the stroking passes leave as
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "gco/records/rec_dimension2.h"
+#include "gco/store/attributes.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 
@@ -128,26 +131,34 @@ int make_stroke_sample_store(gco_block *store)
     if (add_model_entry(store, DIMENSION2, linear) < 0)
         return -1;
 
+    // The toleranced dimension holds its value text alone: the check writes
+    // the tolerance texts from the values and turns the frame into lines
+    // around the dimension extents (x 0 to 30, y 18 to 26), wide enough for
+    // the value and its tolerances.
     dimension2 *toleranced = create_dimension2(-2);
     toleranced->dim_type = 0;
-    stroke_sample_value(toleranced, 10.0, 0.2, -0.1);
+    stroke_sample_value(toleranced, 25.4, 0.2, -0.1);
     if (toleranced->appearance && toleranced->appearance->first_value) {
         toleranced->appearance->first_value->toler_precision = 3;
         toleranced->appearance->first_value->tolerance_show = 'y';
-        toleranced->appearance->first_value->tolerance_type = 3;
+        toleranced->appearance->first_value->tolerance_type = 5;  // plus-minus
+        toleranced->appearance->first_value->suppress_trailing_zeros = 'n';
     }
-    Gco_char_block2 *value = stroke_sample_block(toleranced, 1, 0.0, 20.0, {stroke_sample_subtext("10", 1)});
-    stroke_sample_block(toleranced, 2, 6.0, 22.0, {stroke_sample_subtext("+0.200", 1)});
-    stroke_sample_block(toleranced, 3, 6.0, 18.0, {stroke_sample_subtext("-0.100", 1)});
+    Gco_char_block2 *value = stroke_sample_block(toleranced, 1, 0.0, 20.0, {stroke_sample_subtext("25.4", 1)});
     value->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
-    value->frame->type = 1;  // rectangle
-    value->frame->length = 20.0;
+    value->frame->type = 0;  // rectangular
+    value->frame->length = 30.0;
     value->frame->height = 8.0;
     value->frame->colour = 1;
     value->frame->line_font = 1;
     value->frame->line_density = 1;
     value->frame->line_width = -1.0;
-    if (add_model_entry(store, DIMENSION2, toleranced) < 0)
+    const int tol_id = add_model_entry(store, DIMENSION2, toleranced);
+    if (tol_id < 0)
+        return -1;
+    const double extents[8] = {0.0, 18.0, 30.0, 18.0, 0.0, 26.0, 30.0, 26.0};  // P0, P1, P2, P3
+    if (append_attribute(&store->gco_data[tol_id].attributes, ATTR_DIM_EXTENTS, 'k', "QX_ATTR_DIM_EXTENTS", 'd', 8,
+                         extents) != 0)
         return -1;
 
     dimension2 *note = create_dimension2(0);

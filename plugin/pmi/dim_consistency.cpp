@@ -1,8 +1,9 @@
 // The dimension consistency check: one DIMENSION2 record checked and
 // repaired on a working copy that replaces it when anything was found.
 // Counts, extents and base angle, terminator symbols, the value, prefix and
-// tolerance texts, the parameters of every text, then the line, frame and
-// tolerance-text checks of the text routines.
+// tolerance texts, the parameters of every text, then the line, orientation,
+// colour, origin, frame, feature control frame, leader and tolerance-text
+// checks of the text routines.
 #include "plugin/pmi/dim_preprocess.h"
 
 #include "frame/log/run_log.h"
@@ -397,14 +398,21 @@ void check_text_params(int id, dimension2 *d, tparam *tp, int *count)
 }
 
 // The line and frame checks and the tolerance text.
-void check_lines_and_frames(int id, dimension2 *d, tparam **tp, int *count)
+void check_lines_and_frames(gco_data *entries, int id, dimension2 *d, tparam **tp, int *count)
 {
     check_dim2_line_counts(id, d, count);
+    if (dim2_check.true_dimension)
+        check_dim2_total_lines(id, d, count);
     check_dim2_line_spacing(id, d, *tp, count);
+    const double gap = place_dim2_value_texts(id, d, *tp, count);
     check_dim2_frame_lengths(id, d, *tp, count);
+    check_dim2_roughness_origins(id, d, *tp, count);
     for (int t = 0; t < d->ntext; t++) {
+        check_dim2_text_orientation(id, d, t, count);
         if ((*tp)[t].characteristic == 0)
             check_dim2_line_order(id, d, *tp, t, count);
+        check_dim2_text_lines(id, d, *tp, t, count);
+        check_dim2_abs_origins(id, d, *tp, t, count);
         const Gco_char_block2 *b = d->text[t];
         for (int k = 0; b && b->stxt && k < b->nstxt; k++) {
             dim2_subtext *s = b->stxt[k];
@@ -420,13 +428,36 @@ void check_lines_and_frames(int id, dimension2 *d, tparam **tp, int *count)
             }
         }
     }
+    int framed = 0;
+    for (int t = 0; t < d->ntext; t++)
+        framed |= (*tp)[t].text_frame != 0 || (*tp)[t].stxt_frame != 0;
+    check_dim2_origins_in_extents(id, d, *tp, count);
+    separate_dim2_overlapping_texts(id, d, *tp, framed, count);
     for (int t = 0; t < d->ntext; t++)
         if ((*tp)[t].nl_char)
             split_subtext_at_newline(d, *tp, t);
+    fit_dim2_single_text(id, d, *tp, count);
+    const int fcf_kind = repair_dim2_fcf_frames(id, d, tp, count);
     build_dim2_text_frames(id, d, *tp, count);
+    drop_dim2_true_frames(id, d, framed, count);
     if (dim2_check.true_dimension && (*tp)[0].tol_show == 'y' && (*tp)[0].tol_val == 1 && dim2_check.tol_text < 0 &&
         !(dim2_check.tol_bits & 3))
         add_dim2_tolerance_text(id, d, tp, count);
+    align_dim2_graphics_colours(id, d, *tp, count);
+    if (framed)
+        add_dim2_frame_extents(id, entries, d, *tp, fcf_kind < 0 ? 0 : fcf_kind);
+    if (fabs(gap) > 0.001) {
+        // Framed texts sit on the value's line, not above its gap.
+        for (int t = 0; t < d->ntext; t++) {
+            Gco_char_block2 *b = d->text[t];
+            if (!b || ((*tp)[t].text_frame == 0 && (*tp)[t].stxt_frame == 0))
+                continue;
+            if (b->stxt && b->nstxt > 0 && b->stxt[0] && b->stxt[0]->params.font_id == -2)
+                continue;
+            b->origin[1] -= gap;
+            (*tp)[t].origin[1] -= gap;
+        }
+    }
 }
 
 }  // namespace
@@ -580,7 +611,7 @@ int check_dim2_consistency(gco_data *entries, int id)
         return 0;
     }
     check_text_params(id, copy, tp, &count);
-    check_lines_and_frames(id, copy, &tp, &count);
+    check_lines_and_frames(entries, id, copy, &tp, &count);
     print_dim2_text_params(id, tp, copy->ntext);
     progress_debug("     : free'ing tparam\n");
     free(tp);

@@ -612,3 +612,186 @@ int check_dim2_line_spacing(int id, const dimension2 *record, tparam *tparams, i
         tparams[v].line_spacing = fresh;
     return 0;
 }
+
+namespace {
+
+bool has_orientation(const Gco_char_block2 *b)
+{
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            if (fabs(b->orient[i][j]) >= 0.000001)
+                return true;
+    return false;
+}
+
+bool has_subtexts(const Gco_char_block2 *b)
+{
+    if (!b || !b->stxt || b->nstxt < 1)
+        return false;
+    for (int s = 0; s < b->nstxt; s++)
+        if (!b->stxt[s])
+            return false;
+    return true;
+}
+
+bool origin_unset(double x, double y)
+{
+    return fabs(x) < 0.00001 && fabs(y) < 0.00001;
+}
+
+}  // namespace
+
+int check_dim2_total_lines(int id, const dimension2 *record, int *count)
+{
+    const dim2_check_state &c = dim2_check;
+    if (!record || !record->text)
+        return 0;
+    auto lines = [record](int t) {
+        return t >= 0 && t < record->ntext && record->text[t] ? record->text[t]->nlines : 0;
+    };
+    const int value = lines(c.value_text), above = lines(c.above_text), below = lines(c.below_text);
+    const int prefix = lines(c.prefix_text), suffix = lines(c.suffix_text);
+    int extra = 0;
+    if (value < prefix || value < suffix) {
+        report_dim2_errorf(count, "GCO_ID=%d, prefix/suffix text has nlines(%d %d) > value(%d) text - check extents",
+                           id, prefix, suffix, value);
+        extra = prefix - value > suffix - value ? prefix - value : suffix - value;
+    }
+    const int total = value + extra + below + above;
+    if (total != c.nclassified)
+        report_dim2_errorf(count, "GCO_ID=%d, tot_lines mis-match (%d %d) - check extents", id, c.nclassified, total);
+    return 0;
+}
+
+int check_dim2_text_orientation(int id, dimension2 *record, int c, int *count)
+{
+    if (!record || !record->text || c < 0 || c >= record->ntext || !has_subtexts(record->text[c]))
+        return 0;
+    Gco_char_block2 *b = record->text[c];
+    const bool own = has_orientation(b);
+    if (c == 0) {
+        if (!own)
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->orient not set", id, 0);
+        return 0;
+    }
+    if (!own) {
+        for (int e = 0; e < c; e++)
+            if (record->text[e] && has_orientation(record->text[e])) {
+                memcpy(b->orient, record->text[e]->orient, sizeof(b->orient));
+                break;
+            }
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->orient not set", id, c);
+        return 0;
+    }
+    if (record->text[0] && !has_orientation(record->text[0])) {
+        // The first text with an orientation gives it to those before it.
+        for (int e = 0; e < c; e++)
+            if (record->text[e])
+                memcpy(record->text[e]->orient, b->orient, sizeof(b->orient));
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[0]->orient not set", id);
+    }
+    return 0;
+}
+
+int check_dim2_text_lines(int id, dimension2 *record, tparam *tparams, int c, int *count)
+{
+    if (!record || !record->text || !tparams || c < 0 || c >= record->ntext || !has_subtexts(record->text[c]))
+        return 0;
+    Gco_char_block2 *b = record->text[c];
+    const int first = b->stxt[0]->nline, mode = b->stxt[0]->origin_in_use;
+    if (c > 0 && b->stxt[0]->params.colour != tparams[0].colour) {
+        report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->colour change from text[0]??", id, c, 0);
+        b->stxt[0]->params.colour = tparams[0].colour;
+    }
+    for (int s = 1; s < b->nstxt; s++) {
+        dim2_subtext *st = b->stxt[s];
+        if (st->nline < first) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->nline < previous", id, c, s);
+            st->nline = first;
+        }
+        if (st->origin_in_use != mode)
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->origin_in_use change", id, c, s);
+        if (st->params.colour != tparams[c].colour) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->colour change from prev??", id, c, s);
+            st->params.colour = tparams[c].colour;
+        }
+    }
+    if (b->nstxt == 1) {
+        if (b->nlines < b->stxt[0]->nline)
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[0]->nline inconsistent with nlines", id, c);
+    } else {
+        const int lines = b->stxt[b->nstxt - 1]->nline - first + 1;
+        if (lines != b->nlines) {
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[]->nline inconsistent with nlines", id, c);
+            b->nlines = lines;
+        }
+    }
+    memcpy(tparams[c].origin, b->origin, sizeof(tparams[c].origin));
+    return 0;
+}
+
+int check_dim2_abs_origins(int id, dimension2 *record, tparam *tparams, int c, int *count)
+{
+    if (!record || !record->text || !tparams || c < 0 || c >= record->ntext || !has_subtexts(record->text[c]) ||
+        record->text[c]->stxt[0]->origin_in_use != 1)
+        return 0;
+    Gco_char_block2 *b = record->text[c];
+    const bool several = record->ntext >= 2;
+    const double *lo = dim2_check.extents_min, *hi = dim2_check.extents_max;
+    auto inside = [lo, hi](double x, double y) { return x >= lo[0] && x <= hi[0] && y >= lo[1] && y <= hi[1]; };
+    double r[2] = {0.0, 0.0};
+    bool seen = false;
+    for (int s = 0; s < b->nstxt; s++) {
+        dim2_subtext *st = b->stxt[s];
+        if (st->origin_in_use != 1)
+            continue;  // made relative with sub-text 0
+        const bool unset = origin_unset(st->origin.x, st->origin.y);
+        if (unset && !seen) {
+            if (several) {
+                if (s == 0)
+                    report_dim2_errorf(count, "GCO_ID=%d, ABS ORIGIN, dim2->text[%d]->stxt[%d]->origin not set?? ", id,
+                                       c, s);
+                progress_debug("ERROR_XXX: (gco id=%d), dim2->text[%d], abs subtext origins not set\n", id, c);
+            }
+        } else if (!unset) {
+            if (seen && fabs(st->origin.x - r[0]) <= 0.0001 && fabs(st->origin.y - r[1]) <= 0.0001)
+                report_dim2_errorf(
+                    count,
+                    "GCO_ID=%d, ABS ORIGIN - no change, Overwrite of dim2->text[%d]->stxt[%d]->origin and prev stxt",
+                    id, c, s);
+            r[0] = seen ? fmin(r[0], st->origin.x) : st->origin.x;
+            r[1] = seen ? fmin(r[1], st->origin.y) : st->origin.y;
+            seen = true;
+            if (origin_unset(b->origin[0], b->origin[1])) {
+                b->origin[0] = r[0];
+                b->origin[1] = r[1];
+                report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->origin not set", id, c);
+            } else if (dim2_check.dim_extents_found && !inside(b->origin[0], b->origin[1])) {
+                if (inside(r[0], r[1])) {
+                    b->origin[0] = r[0];
+                    b->origin[1] = r[1];
+                    report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->origin outside dim extents box??", id, c);
+                } else {
+                    report_dim2_errorf(
+                        count,
+                        "GCO_ID=%d, (ERROR) dim2->text[%d]->origin and stxt[%d]->origin BOTH outside dim extents box??",
+                        id, c, s);
+                }
+            }
+            tparams[c].origin[0] = b->origin[0];
+            tparams[c].origin[1] = b->origin[1];
+        }
+        if (unset && origin_unset(b->origin[0], b->origin[1]))
+            continue;  // nowhere to be relative to
+        // Sub-text 0 takes the text's other sub-texts with it.
+        for (int k = s; k < (s == 0 ? b->nstxt : s + 1); k++) {
+            dim2_subtext *rel = b->stxt[k];
+            if (rel->origin_in_use != 1)
+                continue;
+            rel->origin_in_use = 0;
+            rel->origin.x = rel->origin.y = 0.0;
+            report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d]->stxt[%d]->origin_in_use changed to REL", id, c, k);
+        }
+    }
+    return 0;
+}

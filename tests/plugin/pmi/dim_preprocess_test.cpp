@@ -7,6 +7,7 @@
 #include "plugin/pmi/dim_check_records.h"
 #include "plugin/pmi/dim_extents.h"
 #include "plugin/pmi/dim_preprocess.h"
+#include "plugin/pmi/dim_text_checks.h"
 #include "plugin/pmi/stroke_fonts.h"
 
 #include "frame/log/run_log.h"
@@ -31,6 +32,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <unistd.h>
 #include <vector>
 
@@ -257,6 +259,140 @@ TEST_F(DimPreprocess, AConsistentRecordKeepsItsPointer)
     EXPECT_EQ(0, check_dim2_consistency(s.store.gco_data, 0)) << log.text();
     EXPECT_EQ(d, s.d());
     EXPECT_EQ(1, s.store.gco_data[0].he_id);
+}
+
+TEST_F(DimPreprocess, AFramedValueGetsFrameLinesAndItsLeaderEndsOnThem)
+{
+    // A linear dimension "10" in a rectangular frame without graphics, its
+    // extents (0, 0)-(20, 8) model units, a leader from its arrow at
+    // (-10, -5) into the box to (10, 4).
+    dimension2 *d = create_dimension2(0);
+    d->dim_type = 0;
+    Gco_char_block2 *b = pp_empty_text(d, 3, 3);
+    b->text_type = 1;
+    pp_add_subtext(b, 1, "10");
+    pp_valid(b);
+    b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+    b->frame->length = 20;
+    b->frame->height = 8;
+    b->frame->colour = 3;
+    dim2_graphics *leader = pp_line(d, 2, -10, -5, 10, 4);
+    xf_dim2_add_symbol(d, -10, -5, 0)->colour = 0;
+    leader->nsymbols = 1;
+    leader->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+    PpStore s(d);
+    const double ext[8] = {0, 0, 20, 0, 0, 8, 20, 8};
+    ASSERT_EQ(0, append_attribute(&s.store.gco_data[0].attributes, ATTR_DIM_EXTENTS, 'k', "QX_ATTR_DIM_EXTENTS", 'd', 8,
+                                  ext));
+    EXPECT_GT(check_dim2_consistency(s.store.gco_data, 0), 0);
+    const dimension2 *r = s.d();
+    ASSERT_EQ(1, r->ntext);
+    ASSERT_NE(nullptr, r->text[0]->frame);
+    EXPECT_EQ(-1, r->text[0]->frame->type);
+    EXPECT_EQ(4, r->text[0]->frame->ngraphics);
+    int frame_lines = 0;
+    for (int g = 0; g < r->ngraphics; g++)
+        frame_lines += r->graphics[g]->type == 4 && r->graphics[g]->sub_type == DIM2_LINE;
+    EXPECT_EQ(4, frame_lines);
+    // The leader meets the bottom line y = 0 at x = -10 + 20 x 5 / 9.
+    const dim2_line &l = r->graphics[0]->dim_graphics.dim_line;
+    EXPECT_NEAR(-10 + 20 * 5.0 / 9.0, l.end.x, kPpTol);
+    EXPECT_NEAR(0.0, l.end.y, kPpTol);
+    EXPECT_EQ(-10.0, l.start.x);
+    // The one text starts at the box, its sub-text relative.
+    EXPECT_EQ(0.0, r->text[0]->origin[0]);
+    EXPECT_EQ(0, r->text[0]->stxt[0]->origin_in_use);
+}
+
+TEST_F(DimPreprocess, FramedTextsLeaveTheirBoxesAsFrameExtents)
+{
+    // Two framed texts of a note with extents (0, 0)-(20, 8) model units.
+    dimension2 *d = create_dimension2(0);
+    d->dim_type = 4;
+    pp_add_subtext(pp_empty_text(d, 1, 1), 1, "A");
+    pp_add_subtext(pp_empty_text(d, 2, 10), 1, "AB");
+    PpStore s(d);
+    tparam tp[2];
+    for (int t = 0; t < 2; t++) {
+        init_tparam(tp, t);
+        memcpy(tp[t].origin, d->text[t]->origin, sizeof(tp[t].origin));
+        tp[t].width = 2;
+        tp[t].height = 3;
+        tp[t].inter_char_spacing = 1.5;
+    }
+    tp[0].text_frame = tp[1].stxt_frame = 1;
+    for (double degrees : {0.0, 30.0}) {
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        dim2_check.dim_extents_found = 1;
+        dim2_check.extents_max[0] = 20;
+        dim2_check.extents_max[1] = 8;
+        dim2_check.extents_base_angle = degrees * M_PI / 180.0;
+        attributes *none = nullptr;
+        std::swap(none, s.store.gco_data[0].attributes);
+        free_attributes(&none);
+        EXPECT_EQ(2, add_dim2_frame_extents(0, s.store.gco_data, d, tp, 0));
+        int nboxes = 0;
+        double *v = nullptr;
+        ASSERT_EQ(1, get_frame_extents_list_attr(s.store.gco_data, 0, &nboxes, &v));
+        ASSERT_EQ(2, nboxes);
+        // The first box ends at the extents maximum, the second after its two
+        // characters and one sub-text: 2 x 2 x 1.5 + 2 + 2 = 10, 2 x 3 + 10 = 16.
+        const double want[2][4] = {{1, 1, 20, 8}, {2, 10, 10, 16}};
+        const double a = dim2_check.extents_base_angle;
+        for (int b = 0; b < 2; b++)
+            for (int k = 0; k < 2; k++) {
+                const double x = want[b][2 * k], y = want[b][2 * k + 1];
+                EXPECT_NEAR(cos(a) * x - sin(a) * y, v[6 * b + 3 * k], kPpTol) << degrees;
+                EXPECT_NEAR(sin(a) * x + cos(a) * y, v[6 * b + 3 * k + 1], kPpTol) << degrees;
+            }
+        free(v);
+    }
+    // A measured dimension only reports its boxes.
+    attributes *none = nullptr;
+    std::swap(none, s.store.gco_data[0].attributes);
+    free_attributes(&none);
+    dim2_check.true_dimension = 1;
+    EXPECT_EQ(2, add_dim2_frame_extents(0, s.store.gco_data, d, tp, 0));
+    int nboxes = 0;
+    double *v = nullptr;
+    EXPECT_EQ(0, get_frame_extents_list_attr(s.store.gco_data, 0, &nboxes, &v));
+    free(v);
+}
+
+TEST_F(DimPreprocess, AnEmptyTextAndATurnedFrameAreChecked)
+{
+    // A linear dimension "10" in a rectangular frame whose extents rise by
+    // 30 degrees, and a suffix text without sub-texts.
+    dimension2 *d = create_dimension2(0);
+    d->dim_type = 0;
+    Gco_char_block2 *b = pp_empty_text(d, 0, 0);
+    b->text_type = 1;
+    pp_add_subtext(b, 1, "10");
+    pp_valid(b);
+    b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+    b->frame->length = 20;
+    b->frame->height = 8;
+    pp_empty_text(d, 5, 0)->text_type = 5;
+    PpStore s(d);
+    const double a = M_PI / 6, w = 20, h = 8;
+    const double ux = cos(a), uy = sin(a), vx = -sin(a), vy = cos(a);
+    const double ext[8] = {0, 0, w * ux, w * uy, h * vx, h * vy, w * ux + h * vx, w * uy + h * vy};
+    ASSERT_EQ(0, append_attribute(&s.store.gco_data[0].attributes, ATTR_DIM_EXTENTS, 'k', "QX_ATTR_DIM_EXTENTS", 'd', 8,
+                                  ext));
+    EXPECT_GT(check_dim2_consistency(s.store.gco_data, 0), 0);
+    const dimension2 *r = s.d();
+    ASSERT_EQ(2, r->ntext);
+    EXPECT_EQ(0, r->text[1]->nstxt);
+    EXPECT_EQ(0.0, r->text[0]->params.base_angle);
+    // The frame lines run around the turned-back extents: w along x, h along y.
+    ASSERT_NE(nullptr, r->text[0]->frame);
+    ASSERT_EQ(4, r->text[0]->frame->ngraphics);
+    const double sides[4][2] = {{w, 0}, {0, h}, {-w, 0}, {0, -h}};
+    for (int k = 0; k < 4; k++) {
+        const dim2_line &l = r->graphics[r->text[0]->frame->graphics[k]]->dim_graphics.dim_line;
+        EXPECT_NEAR(sides[k][0], l.end.x - l.start.x, 1e-9) << k;
+        EXPECT_NEAR(sides[k][1], l.end.y - l.start.y, 1e-9) << k;
+    }
 }
 
 // A text of sub-texts on the given lines, each framed with the given type

@@ -921,3 +921,542 @@ TEST(DimTextFrames, LeaderEndsOnTheFrameLineItCrosses)
 }
 
 }  // namespace
+
+namespace {
+
+// The debug level on while the messages are captured.
+struct DtDebugLog {
+    ProgressCapture capture;
+    DtDebugLog() { g_run_log.progress_debug_enabled = 1; }
+    ~DtDebugLog() { g_run_log.progress_debug_enabled = 0; }
+    std::string text() { return capture.text(); }
+};
+
+}  // namespace
+
+namespace {
+
+// A two-line feature control frame in a rectangular text frame: line 1 the
+// characteristic 151 and "0.1", line 2 the given code and "0.2", then "A".
+struct DtFcf {
+    DtRecord r;
+    Gco_char_block2 *b;
+    tparam *tp = static_cast<tparam *>(calloc(1, sizeof(tparam)));
+    explicit DtFcf(int second)
+    {
+        b = xf_dim2_add_text(r.d, 2, 5, 0);
+        b->nlines = 2;
+        b->stxt[0]->nline = 1;
+        dt_set_codes(b->stxt[0], {151, '0', '.', '1'});
+        dt_set_codes(dt_add_subtext(b, 2), {second, '0', '.', '2'});
+        dt_set_codes(dt_add_subtext(b, 2), {'A'});
+        b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+        b->frame->colour = 4;
+        b->params = {'l', 'b', 'l', 'n', 'n', 'l', 0.0};
+        init_tparam(tp, 0);
+        tp[0].characteristic = get_stxt_symbol_code(7, r.d, 0, 0);
+        tp[0].tot_chars = tp[0].tot_chars_actual = 9;
+        tp[0].text_frame = 1;
+        memcpy(tp[0].origin, b->origin, sizeof(tp[0].origin));
+    }
+    ~DtFcf() { free(tp); }
+};
+
+TEST(DimFcfFrames, SecondLineLosesARepeatedCharacteristicOrBecomesABelowText)
+{
+    {
+        DtFcf f(151);  // the second line repeats the characteristic
+        ASSERT_EQ(151, f.tp[0].characteristic);
+        int count = 0;
+        DtDebugLog log;
+        EXPECT_EQ(20, repair_dim2_fcf_frames(7, f.r.d, &f.tp, &count));
+        EXPECT_EQ(2, count) << log.text();
+        EXPECT_NE(std::string::npos, log.text().find("dim2->text[0]->stxt[1] line 2 in composite FCF - duplicate"));
+        ASSERT_EQ(1, f.r.d->ntext);
+        ASSERT_EQ(2, f.b->nstxt);
+        EXPECT_EQ((std::vector<int>{'A'}), dt_codes(f.b->stxt[1]));
+        EXPECT_EQ(8, f.tp[0].tot_chars);
+        EXPECT_EQ(nullptr, f.b->frame);
+        for (int s = 0; s < 2; s++) {
+            ASSERT_NE(nullptr, f.b->stxt[s]->frame);
+            EXPECT_EQ(20, f.b->stxt[s]->frame->type);  // the composite frame
+            EXPECT_EQ(-1.0, f.b->stxt[s]->frame->length);
+        }
+    }
+    {
+        DtFcf f(155);  // another characteristic: a frame of its own below
+        int count = 0;
+        EXPECT_EQ(0, repair_dim2_fcf_frames(7, f.r.d, &f.tp, &count));
+        EXPECT_EQ(1, count);
+        ASSERT_EQ(2, f.r.d->ntext);
+        EXPECT_EQ(1, f.b->nstxt);
+        EXPECT_EQ(1, f.b->nlines);
+        EXPECT_EQ(5.0 + 2 * 3.5, f.b->origin[1]);  // up by twice the moved height
+        EXPECT_EQ(5.0 + 2 * 3.5, f.tp[0].origin[1]);
+        EXPECT_EQ(0, f.b->stxt[0]->frame->type);
+        const Gco_char_block2 *below = f.r.d->text[1];
+        EXPECT_EQ(DIM2_TEXT_BELOW, below->text_type);
+        EXPECT_EQ(1, below->nlines);
+        ASSERT_EQ(2, below->nstxt);
+        EXPECT_EQ((std::vector<int>{155, '0', '.', '2'}), dt_codes(below->stxt[0]));
+        for (int s = 0; s < 2; s++)
+            EXPECT_EQ(1, below->stxt[s]->nline);
+        EXPECT_EQ(2.0, below->origin[0]);
+        EXPECT_EQ(5.0, below->origin[1]);
+        ASSERT_NE(nullptr, below->frame);  // a copy of the FCF's frame
+        EXPECT_EQ(4, below->frame->colour);
+        EXPECT_EQ(5, f.tp[1].tot_chars);
+        EXPECT_EQ(0, f.tp[1].characteristic);
+        EXPECT_EQ(2.0, f.tp[1].origin[0]);
+    }
+    {
+        DtFcf f(151);
+        free(f.b->frame);
+        f.b->frame = nullptr;
+        int count = 0;
+        DtDebugLog log;
+        EXPECT_EQ(-1, repair_dim2_fcf_frames(7, f.r.d, &f.tp, &count));
+        EXPECT_EQ(1, count);
+        EXPECT_NE(std::string::npos, log.text().find("dim2->text[0] has FCF characteristic but no frame"));
+        EXPECT_EQ(3, f.b->nstxt);
+    }
+}
+
+TEST(DimTextOrigins, AbsoluteSubtextOriginsBecomeRelative)
+{
+    {
+        // The text without an origin takes its first sub-text's.
+        DtRecord r;
+        Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
+        dt_add_subtext(b, 2);
+        b->stxt[0]->origin_in_use = b->stxt[1]->origin_in_use = 1;
+        b->stxt[0]->origin = {5, 6};
+        b->stxt[1]->origin = {4, 9};
+        r.params(1);
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        int count = 0;
+        DtDebugLog log;
+        check_dim2_abs_origins(7, r.d, r.tp.data(), 0, &count);
+        EXPECT_EQ(5.0, b->origin[0]);
+        EXPECT_EQ(6.0, b->origin[1]);
+        EXPECT_EQ(5.0, r.tp[0].origin[0]);
+        for (int s = 0; s < 2; s++) {
+            EXPECT_EQ(0, b->stxt[s]->origin_in_use);
+            EXPECT_EQ(0.0, b->stxt[s]->origin.x);
+            EXPECT_EQ(0.0, b->stxt[s]->origin.y);
+        }
+        EXPECT_EQ(3, count) << log.text();  // origin not set, two made relative
+        EXPECT_NE(std::string::npos, log.text().find("dim2->text[0]->stxt[1]->origin_in_use changed to REL"));
+        // A second check finds them relative and changes nothing.
+        count = 0;
+        check_dim2_abs_origins(7, r.d, r.tp.data(), 0, &count);
+        EXPECT_EQ(0, count);
+    }
+    {
+        // Neither the first sub-text nor the text placed: the first stays as
+        // it is, the second places the text.
+        DtRecord r;
+        Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
+        dt_add_subtext(b, 2);
+        xf_dim2_add_text(r.d, 1, 1, 0);
+        b->stxt[0]->origin_in_use = b->stxt[1]->origin_in_use = 1;
+        b->stxt[1]->origin = {4, 9};
+        r.params(2);
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        int count = 0;
+        DtDebugLog log;
+        check_dim2_abs_origins(7, r.d, r.tp.data(), 0, &count);
+        EXPECT_NE(std::string::npos, log.text().find("ABS ORIGIN, dim2->text[0]->stxt[0]->origin not set??"));
+        EXPECT_EQ(1, b->stxt[0]->origin_in_use);
+        EXPECT_EQ(0, b->stxt[1]->origin_in_use);
+        EXPECT_EQ(4.0, b->origin[0]);
+        EXPECT_EQ(9.0, b->origin[1]);
+    }
+    {
+        // A text placed outside the extents takes its sub-text's origin
+        // inside them; both outside: reported, unchanged.
+        for (double sx : {2.0, 30.0}) {
+            DtRecord r;
+            Gco_char_block2 *b = xf_dim2_add_text(r.d, 50, 50, 0);
+            b->stxt[0]->origin_in_use = 1;
+            b->stxt[0]->origin = {sx, 3};
+            r.params(1);
+            memset(&dim2_check, 0, sizeof(dim2_check));
+            dim2_check.dim_extents_found = 1;
+            dim2_check.extents_max[0] = 20;
+            dim2_check.extents_max[1] = 8;
+            int count = 0;
+            DtDebugLog log;
+            check_dim2_abs_origins(7, r.d, r.tp.data(), 0, &count);
+            EXPECT_EQ(sx < 20 ? 2.0 : 50.0, b->origin[0]) << sx;
+            EXPECT_EQ(sx < 20 ? 3.0 : 50.0, b->origin[1]) << sx;
+            EXPECT_NE(std::string::npos, log.text().find(sx < 20 ? "origin outside dim extents box??" : "BOTH outside"))
+                << log.text();
+            EXPECT_EQ(0, b->stxt[0]->origin_in_use);
+        }
+    }
+}
+
+TEST(DimTextLines, OrientationColoursAndLineCountFollowTheFirstText)
+{
+    DtRecord r;
+    Gco_char_block2 *t0 = xf_dim2_add_text(r.d, 0, 0, 0);
+    Gco_char_block2 *t1 = xf_dim2_add_text(r.d, 0, 5, 0);
+    Gco_char_block2 *t2 = xf_dim2_add_text(r.d, 0, 9, 0);
+    memset(t0->orient, 0, sizeof(t0->orient));
+    memset(t2->orient, 0, sizeof(t2->orient));
+    t1->orient[0][1] = 0.5;  // the one orientation of the three
+    t1->stxt[0]->params.colour = 5;
+    t1->stxt[0]->nline = 1;
+    dt_add_subtext(t1, 2)->params.colour = 6;
+    dt_add_subtext(t1, 2)->params.colour = 5;
+    t1->nlines = 3;
+    r.params(3);
+    r.tp[0].colour = 3;
+    r.tp[1].colour = 5;
+    int count = 0;
+    DtDebugLog log;
+    for (int c = 0; c < 3; c++) {
+        check_dim2_text_orientation(7, r.d, c, &count);
+        check_dim2_text_lines(7, r.d, r.tp.data(), c, &count);
+    }
+    const std::string text = log.text();
+    for (const Gco_char_block2 *b : {t0, t2})
+        EXPECT_EQ(0.5, b->orient[0][1]);
+    EXPECT_NE(std::string::npos, text.find("dim2->text[0]->orient not set"));
+    EXPECT_NE(std::string::npos, text.find("dim2->text[2]->orient not set"));
+    // The first sub-text of a later text takes text 0's colour, the others
+    // their text's.
+    EXPECT_EQ(3, t1->stxt[0]->params.colour);
+    EXPECT_EQ(5, t1->stxt[1]->params.colour);
+    EXPECT_EQ(5, t1->stxt[2]->params.colour);
+    EXPECT_EQ(2, t1->nlines);  // lines 1 to 2
+    EXPECT_NE(std::string::npos, text.find("dim2->text[1]->stxt[]->nline inconsistent with nlines"));
+    EXPECT_EQ(5.0, r.tp[1].origin[1]);
+    EXPECT_EQ(9.0, r.tp[2].origin[1]);
+    // Colour of text 2's sub-text against text 0 as well (3, not 0).
+    EXPECT_EQ(3, t2->stxt[0]->params.colour);
+    EXPECT_EQ(7, count) << text;
+}
+
+TEST(DimTextLines, TotalLinesAreComparedWithTheClassifiedTexts)
+{
+    DtRecord r;
+    Gco_char_block2 *value = xf_dim2_add_text(r.d, 0, 0, 0);
+    Gco_char_block2 *prefix = xf_dim2_add_text(r.d, 0, 0, 0);
+    value->nlines = 1;
+    prefix->nlines = 3;
+    memset(&dim2_check, 0, sizeof(dim2_check));
+    dim2_check.value_text = 0;
+    dim2_check.prefix_text = 1;
+    dim2_check.suffix_text = dim2_check.above_text = dim2_check.below_text = -1;
+    dim2_check.nclassified = 1;
+    int count = 0;
+    DtDebugLog log;
+    check_dim2_total_lines(7, r.d, &count);
+    EXPECT_EQ(2, count);
+    EXPECT_NE(std::string::npos, log.text().find("prefix/suffix text has nlines(3 0) > value(1) text"));
+    EXPECT_NE(std::string::npos, log.text().find("tot_lines mis-match (1 3)"));
+    prefix->nlines = 1;
+    count = 0;
+    check_dim2_total_lines(7, r.d, &count);
+    EXPECT_EQ(0, count);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimTextFrames, TrueDimensionsKeepOnlyFramesOfTheirOwnLines)
+{
+    for (int dim_type : {0, 4}) {
+        DtFramed f(7, 1);  // a circle built from the extents
+        f.r.d->dim_type = dim_type;
+        f.b->stxt[0]->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        ASSERT_EQ(1, f.r.d->ngraphics);
+        DtDebugLog log;
+        drop_dim2_true_frames(7, f.r.d, 1, &count);
+        const bool dropped = dim_type == 0;
+        EXPECT_EQ(dropped, f.b->frame == nullptr) << dim_type;
+        EXPECT_EQ(dropped, f.b->stxt[0]->frame == nullptr) << dim_type;
+        EXPECT_EQ(1, f.r.d->ngraphics);  // the circle stays a frame graphic
+        EXPECT_EQ(dropped, log.text().find("but has frame ref in text - check validity") != std::string::npos);
+    }
+    // Frame lines of "use graphics" stay with their frame.
+    DtFramed f(0, 1);
+    int count = 0;
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    drop_dim2_true_frames(7, f.r.d, 1, &count);
+    ASSERT_NE(nullptr, f.b->frame);
+    EXPECT_EQ(-1, f.b->frame->type);
+    EXPECT_EQ(4, f.b->frame->ngraphics);
+}
+
+TEST(DimTextFrames, GraphicsTakeTheTextColour)
+{
+    DtFramed f(0, 1);
+    f.r.tp[0].colour = 6;
+    int count = 0;
+    build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+    f.r.d->graphics[2]->colour = 6;
+    count = 0;
+    DtDebugLog log;
+    align_dim2_graphics_colours(7, f.r.d, f.r.tp.data(), &count);
+    EXPECT_EQ(1, count);
+    EXPECT_NE(std::string::npos, log.text().find("dim2->graphics->colour (4) different from text colour (6) ??"));
+    for (int g = 0; g < 4; g++)
+        EXPECT_EQ(6, f.r.d->graphics[g]->colour);
+}
+
+}  // namespace
+
+namespace {
+
+// A measured dimension with extents from (0, 0) to (30, 10) model units: a
+// value text and texts of the given types, each of height 3.5, width 2.5,
+// line spacing 1.5, inter-character spacing 1.2 and `chars` characters.
+struct DtPlaced {
+    DtRecord r;
+    DtPlaced(const std::vector<int> &types, int chars = 4)
+    {
+        r.params((int)types.size());
+        memset(&dim2_check, 0, sizeof(dim2_check));
+        dim2_check.true_dimension = dim2_check.dim_extents_found = 1;
+        dim2_check.value_text = dim2_check.prefix_text = dim2_check.suffix_text = -1;
+        dim2_check.extents_max[0] = 30;
+        dim2_check.extents_max[1] = 10;
+        for (size_t t = 0; t < types.size(); t++) {
+            Gco_char_block2 *b = xf_dim2_add_text(r.d, 7, 7, 0);
+            b->text_type = types[t];
+            tparam &tp = r.tp[t];
+            tp.height = 3.5;
+            tp.width = 2.5;
+            tp.line_spacing = 1.5;
+            tp.inter_char_spacing = 1.2;
+            tp.tot_chars = tp.tot_chars_actual = chars;
+            if (types[t] == DIM2_TEXT_VALUE) {
+                dim2_check.value_text = (int)t;
+                dim2_check.nclassified++;
+            }
+            if (types[t] == DIM2_TEXT_UPPER_TOL || types[t] == DIM2_TEXT_LOWER_TOL)
+                dim2_check.tol_bits |= types[t] == DIM2_TEXT_UPPER_TOL ? 1 : 2;
+        }
+    }
+    const double *at(int t) { return r.d->text[t]->origin; }
+};
+
+TEST(DimTextPlacement, ValueAndNeighboursArePlacedInTheExtents)
+{
+    {
+        // Prefix of 2 characters, value of 4, suffix, above and below.
+        DtPlaced p({DIM2_TEXT_VALUE, DIM2_TEXT_PREFIX, DIM2_TEXT_SUFFIX, DIM2_TEXT_ABOVE, DIM2_TEXT_BELOW});
+        p.r.tp[1].tot_chars = p.r.tp[1].tot_chars_actual = 2;
+        p.r.tp[4].height = 3.0;
+        int count = 0;
+        const double gap = place_dim2_value_texts(7, p.r.d, p.r.tp.data(), &count);
+        EXPECT_NEAR(0.5 * 3.5, gap, 1e-12);
+        // Prefix 2 x 0.9 x 2.5 = 4.5 wide; below 1.5 x 3 = 4.5 high, gap 1.75.
+        const double want[5][2] = {{4.5, 6.25}, {0.0, 6.25}, {4.5 + 12.0, 6.25}, {4.5, 3.5 + 6.25 + 1.75}, {4.5, 0.0}};
+        for (int t = 0; t < 5; t++) {
+            EXPECT_NEAR(want[t][0], p.at(t)[0], 1e-12) << t;
+            EXPECT_NEAR(want[t][1], p.at(t)[1], 1e-12) << t;
+            EXPECT_NEAR(want[t][1], p.r.tp[t].origin[1], 1e-12) << t;
+        }
+        EXPECT_EQ(0, count);
+    }
+    {
+        // A stacked pair of tolerances after the value, each at 0.7 of its size.
+        DtPlaced p({DIM2_TEXT_VALUE, DIM2_TEXT_UPPER_TOL, DIM2_TEXT_LOWER_TOL});
+        int count = 0;
+        place_dim2_value_texts(7, p.r.d, p.r.tp.data(), &count);
+        const double y = 1.75, h = 0.7 * 3.5;
+        EXPECT_NEAR(12.0, p.at(1)[0], 1e-12);
+        EXPECT_NEAR(y + 0.6 * 3.5, p.at(1)[1], 1e-12);
+        EXPECT_NEAR(y + 0.4 * 3.5 - h, p.at(2)[1], 1e-12);
+        EXPECT_NEAR(h, p.r.d->text[2]->stxt[0]->params.height, 1e-12);
+        EXPECT_NEAR(0.7 * 2.5, p.r.tp[2].width, 1e-12);
+    }
+    {
+        // A framed value text is placed by its frame, not here.
+        DtPlaced p({DIM2_TEXT_VALUE, DIM2_TEXT_SUFFIX});
+        p.r.tp[0].text_frame = 1;
+        int count = 0;
+        EXPECT_EQ(0.0, place_dim2_value_texts(7, p.r.d, p.r.tp.data(), &count));
+        EXPECT_EQ(7.0, p.at(0)[0]);
+    }
+}
+
+TEST(DimTextPlacement, OriginsFarFromTheExtentsMoveToThem)
+{
+    DtPlaced p({DIM2_TEXT_VALUE, DIM2_TEXT_SUFFIX});
+    p.r.tp[0].width = 2.0;  // 1.1 x 2 = 2.2 from the box minimum at most
+    int count = 0;
+    DtDebugLog log;
+    check_dim2_origins_in_extents(7, p.r.d, p.r.tp.data(), &count);
+    EXPECT_EQ(1, count);
+    EXPECT_NE(std::string::npos,
+              log.text().find("origin inconsistent with frame extents (xmin=7.000000, ymin=7.000000)"));
+    for (int t = 0; t < 2; t++) {
+        EXPECT_EQ(0.0, p.at(t)[0]);
+        EXPECT_EQ(0.0, p.r.tp[t].origin[1]);
+    }
+    count = 0;
+    check_dim2_origins_in_extents(7, p.r.d, p.r.tp.data(), &count);
+    EXPECT_EQ(0, count);
+}
+
+TEST(DimTextPlacement, OverlappingTextsMoveBesideTheValue)
+{
+    struct Case {
+        int type;
+        int framed;
+        double x, y;  // model units, from the value's (7, 7)
+    } cases[] = {
+        {DIM2_TEXT_ABOVE, 0, 7.0, 7.0 + 3.5 * 1.5},
+        {DIM2_TEXT_ABOVE, 1, 7.0, 7.0 + 2 * 3.5},
+        {DIM2_TEXT_SUFFIX, 0, 7.0 + 12.0, 7.0},
+        {DIM2_TEXT_BELOW, 0, 7.0, 7.0 - 3.5 * 1.5},
+        // an upper tolerance of one sub-text: 0.75 x 0.8 of its size, raised 1.2 heights
+        {DIM2_TEXT_UPPER_TOL, 0, 7.0 + 12.0, 7.0 + 1.2 * 3.5 * 0.6},
+    };
+    for (const Case &c : cases) {
+        DtPlaced p({DIM2_TEXT_VALUE, c.type});
+        dim2_check.value_text = 0;
+        dt_set_codes(p.r.d->text[1]->stxt[0], {'0', '.', '1'});
+        int count = 0;
+        separate_dim2_overlapping_texts(7, p.r.d, p.r.tp.data(), c.framed, &count);
+        EXPECT_EQ(1, count) << c.type;
+        EXPECT_NEAR(c.x, p.at(1)[0], 1e-12) << c.type;
+        EXPECT_NEAR(c.y, p.at(1)[1], 1e-12) << c.type;
+        EXPECT_NEAR(c.y, p.r.tp[1].origin[1], 1e-12) << c.type;
+        EXPECT_EQ(7.0, p.at(0)[0]);
+        if (c.type == DIM2_TEXT_UPPER_TOL)
+            EXPECT_NEAR(3.5 * 0.6, p.r.d->text[1]->stxt[0]->params.height, 1e-12);
+    }
+}
+
+TEST(DimTextPlacement, OneTextOfSeveralLinesFitsTheExtentsHeight)
+{
+    DtPlaced p({DIM2_TEXT_SIMPLE});
+    dim2_check.true_dimension = 0;
+    dim2_check.extents_height = 9.0;
+    p.r.d->dim_type = 4;
+    p.r.d->text[0]->nlines = 3;
+    int count = 0;
+    DtDebugLog log;
+    fit_dim2_single_text(7, p.r.d, p.r.tp.data(), &count);
+    // 9 / ((1.5 - 1) x 2 + 3) = 2.25; the spacing that would fill the rest
+    // (0.5) is below 1 and not kept.
+    EXPECT_NEAR(2.25, p.r.tp[0].height, 1e-12);
+    EXPECT_NEAR(2.25, p.r.d->text[0]->stxt[0]->params.height, 1e-12);
+    EXPECT_NEAR(2.0 * 2.25 / 3.5, p.r.d->text[0]->stxt[0]->params.width, 1e-12);
+    EXPECT_EQ(1.5, p.r.tp[0].line_spacing);
+    EXPECT_EQ(3, count) << log.text();
+    EXPECT_NE(std::string::npos,
+              log.text().find("text height (3.500000 x 3) inconsistent with dim extents (9.000000)"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimTextPlacement, RoughnessSymbolStartsInsideItsExtents)
+{
+    DtRecord r;
+    r.d->dim_type = DIM2_TYPE_ROUGHNESS;
+    Gco_char_block2 *b = xf_dim2_add_text(r.d, 2, 1, 0);
+    for (int s = 1; s < 7; s++)
+        dt_add_subtext(b, 1);
+    b->stxt[0]->origin_in_use = 1;
+    b->stxt[0]->origin = {25, 3};  // right of the box
+    dt_set_codes(b->stxt[0], {'R', 'a', ' '});
+    r.params(1);
+    r.tp[0].width = 2.5;
+    memset(&dim2_check, 0, sizeof(dim2_check));
+    dim2_check.dim_extents_found = 1;
+    dim2_check.extents_max[0] = 20;
+    dim2_check.extents_max[1] = 8;
+    int count = 0;
+    DtDebugLog log;
+    check_dim2_roughness_origins(7, r.d, r.tp.data(), &count);
+    EXPECT_EQ(2, count) << log.text();
+    EXPECT_NE(std::string::npos, log.text().find("dim2->text[0]->stxt[0]->origin.xy outside dim_extents"));
+    // From the text's origin, past the first two of its three characters.
+    EXPECT_EQ(2.0 + 2 * 2.5, b->stxt[0]->origin.x);
+    EXPECT_EQ(1.0, b->stxt[0]->origin.y);
+    EXPECT_EQ(2.0 + 2 * 2.5, b->origin[0]);
+    EXPECT_NE(std::string::npos,
+              log.text().find("(Roughness), dim2->text[0]->origin.x (0.000000) shifted to (7.000000)"));
+}
+
+TEST(DimTextFrames, TextsInRhombusAndCircleAreCentred)
+{
+    struct Case {
+        int type, chars;
+        double x;  // model units, in the box (0, 0)-(20, 8)
+    } cases[] = {
+        {13, 3, 10 - 1.5 * 2 - 0.2 * 2},  // half the characters and the spacing left of the middle
+        {7, 1, 10 - 1.0},                 // one character in a circle: half its width
+        {0, 3, 2.0},                      // a rectangle leaves the text where it is
+    };
+    for (const Case &c : cases) {
+        DtFramed f(c.type, 1);
+        f.r.tp[0].tot_chars_actual = c.chars;
+        f.r.tp[0].width = 2;
+        f.r.tp[0].height = 3.5;
+        f.r.tp[0].inter_char_spacing = 1.2;
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        EXPECT_NEAR(c.x, f.b->origin[0], 1e-12) << c.type;
+        EXPECT_NEAR(c.type == 0 ? 1.0 : 4 - 1.75, f.b->origin[1], 1e-12) << c.type;
+    }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(DimTextFrames, LeaderEndsOnACircleOrByItsArrowLinesOrItsJoint)
+{
+    const double box[4] = {0, 0, 20, 8};
+    {
+        // A circle frame of radius 4 at the box centre (10, 4), a leader from
+        // its arrow at (-10, 4) to the centre: it ends where it meets the
+        // circle, (6, 4).
+        DtFramed f(7, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        ASSERT_EQ(1, f.r.d->ngraphics);
+        dim2_graphics *leader = xf_dim2_line(-10, 4, 10, 4);
+        leader->type = DIM2_GRA_LEADER;
+        xf_dim2_add_graphic(f.r.d, leader);
+        xf_dim2_add_symbol(f.r.d, -10, 4, 0);
+        leader->nsymbols = 1;
+        leader->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+        fit_leader_to_frame(f.r.d, 1, box, 4.0);
+        EXPECT_NEAR(6.0, leader->dim_graphics.dim_line.end.x, 1e-12);
+        EXPECT_NEAR(4.0, leader->dim_graphics.dim_line.end.y, 1e-12);
+        EXPECT_EQ(-10.0, leader->dim_graphics.dim_line.start.x);
+    }
+    for (int joint : {0, 1}) {
+        // No symbol of its own: its arrow's drawn lines, or the leader it
+        // continues, mark the start; the end moves onto the rectangle.
+        DtFramed f(0, 1);
+        int count = 0;
+        build_dim2_text_frames(7, f.r.d, f.r.tp.data(), &count);
+        dim2_graphics *other = joint ? xf_dim2_line(-20, -5, -10, -5) : xf_dim2_line(-10, -5, -9, -4.5);
+        other->type = joint ? DIM2_GRA_LEADER : DIM2_GRA_SYMBOL;
+        xf_dim2_add_graphic(f.r.d, other);
+        dim2_graphics *leader = xf_dim2_line(-10, -5, 10, 4);
+        leader->type = DIM2_GRA_LEADER;
+        xf_dim2_add_graphic(f.r.d, leader);
+        fit_leader_to_frame(f.r.d, 5, box, 4.0);
+        EXPECT_NEAR(-10 + 20 * 5.0 / 9.0, leader->dim_graphics.dim_line.end.x, 1e-12) << joint;
+        EXPECT_NEAR(0.0, leader->dim_graphics.dim_line.end.y, 1e-12) << joint;
+        EXPECT_EQ(-10.0, leader->dim_graphics.dim_line.start.x) << joint;
+    }
+}
+
+}  // namespace

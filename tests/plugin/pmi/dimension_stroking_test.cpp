@@ -706,6 +706,87 @@ TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
     EXPECT_EQ(std::string::npos, output().find("ERROR")) << output();
 }
 
+std::string stroke_file_bytes(const std::string &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::stringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+}
+
+std::string stroke_text_of(const dim2_subtext *s)
+{
+    std::string text;
+    for (int i = 0; s && s->string && i < s->string->nchars; i++)
+        text += (char)s->string->gco_chars[i];
+    return text;
+}
+
+TEST_F(StrokeGcoTool, ChecksWriteTheToleranceTextsAndFrameLinesBeforeStroking)
+{
+    const std::string d = dir + "/d.gco", s = dir + "/s.gco", x = dir + "/x", s2 = dir + "/s2.gco";
+    ASSERT_EQ(0, run(std::string(WRITE_GCO_DUMP_PROGRAM) + " " + d + " binary stroke"));
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " --path " + x + " " + d + " " + s)) << output();
+    gco_block pp;
+    init_gco_block(&pp, 1);
+    ASSERT_EQ(0, get_gco_file((x + ".pp").c_str(), &pp));
+    const dimension2 *r = static_cast<const dimension2 *>(pp.gco_data[1].entity);
+    // The value "25.4", then the tolerances +0.2 / -0.1 at precision 3 as a
+    // stacked pair after it.
+    ASSERT_EQ(2, r->ntext);
+    EXPECT_EQ("25.4", stroke_text_of(r->text[0]->stxt[0]));
+    const Gco_char_block2 *tol = r->text[1];
+    EXPECT_EQ(2, tol->text_type);
+    ASSERT_EQ(2, tol->nstxt);
+    EXPECT_EQ("+0.200", stroke_text_of(tol->stxt[0]));
+    EXPECT_EQ("-0.100", stroke_text_of(tol->stxt[1]));
+    EXPECT_EQ(1, tol->stxt[0]->nline);
+    EXPECT_EQ(2, tol->stxt[1]->nline);
+    EXPECT_GT(tol->origin[0], r->text[0]->origin[0]);
+    EXPECT_EQ(6, r->appearance->first_value->tolerance_type);
+    // Four frame lines around the extents (0, 18)-(30, 26) mm; the frame uses them.
+    ASSERT_NE(nullptr, r->text[0]->frame);
+    EXPECT_EQ(-1, r->text[0]->frame->type);
+    EXPECT_EQ(4, r->text[0]->frame->ngraphics);
+    const double box[4][4] = {{0, 18, 30, 18}, {30, 18, 30, 26}, {30, 26, 0, 26}, {0, 26, 0, 18}};
+    for (int k = 0; k < 4 && k < r->text[0]->frame->ngraphics; k++) {
+        const dim2_graphics *g = r->graphics[r->text[0]->frame->graphics[k]];
+        EXPECT_EQ(4, g->type);
+        const dim2_line &l = g->dim_graphics.dim_line;
+        EXPECT_EQ(box[k][0], l.start.x);
+        EXPECT_EQ(box[k][1], l.start.y);
+        EXPECT_EQ(box[k][2], l.end.x);
+        EXPECT_EQ(box[k][3], l.end.y);
+    }
+    free_gco_block(&pp);
+    // The stroked record draws them; a second run changes nothing.
+    gco_block out;
+    init_gco_block(&out, 1);
+    ASSERT_EQ(0, get_gco_file(s.c_str(), &out));
+    const dimension2 *st = static_cast<const dimension2 *>(out.gco_data[1].entity);
+    EXPECT_EQ(99, st->sub_type);
+    int frame_lines = 0;
+    for (int g = 0; g < st->ngraphics; g++)
+        frame_lines += st->graphics[g]->type == 4;
+    EXPECT_EQ(4, frame_lines);
+    free_gco_block(&out);
+    ASSERT_EQ(0, run(std::string(STROKE_GCO_PROGRAM) + " " + s + " " + s2));
+    EXPECT_EQ(stroke_file_bytes(s), stroke_file_bytes(s2));
+    // The listings say so too.
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + x + ".pp"));
+    const std::string checked = output();
+    for (const char *line : {"        value 25.4 tolerances 0.2 -0.1 show y tolerance_type 6 precision 3\n",
+                             "        text 0 type 1 lines 1 origin 0 18 0 frame -1 refs 4\n",
+                             "          sub-text 0 line 1 height 2.625 font 1 codes 43 48 46 50 48 48\n",
+                             "          sub-text 1 line 2 height 2.625 font 1 codes 45 48 46 49 48 48\n",
+                             "        graphic 1 type 4 sub_type 0 from 30 18 to 30 26 colour 1 font 1\n"})
+        EXPECT_NE(std::string::npos, checked.find(line)) << line << checked;
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + s));
+    const std::string first = output();
+    ASSERT_EQ(0, run(std::string(GCO_DUMP_LIST_PROGRAM) + " " + s2));
+    EXPECT_EQ(first, output());
+}
+
 TEST_F(StrokeGcoTool, BasePathWritesTheDumpsOfBothPasses)
 {
     const std::string d = dir + "/d.gco", s = dir + "/s.gco", x = dir + "/x";
