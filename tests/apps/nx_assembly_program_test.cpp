@@ -313,16 +313,29 @@ TEST(NxAssemblyProgram, TheMixedExampleLandsEveryComponentOnceInEachOutput)
         EXPECT_FALSE(contains(listed.output, "type    28")) << listed.output;
     }
 
-    // Kept structure: one ditto per shown component of the top, nothing of
-    // the components' own in the master workspace.
+    // Kept structure: one ditto per shown component of the top at the
+    // component's placement (rotation rows, then the translation in mm), the
+    // two subs placing one detail, the mirrored bolt by its half turn;
+    // nothing of the components' own in the master workspace.
     program_run kept = s.run(assembly_v4write, {"top.prt", "kept.model", "T"});
     EXPECT_EQ(0, kept.exit_code) << kept.output << s.progress();
     program_run kept_listed = s.run(assembly_elements, {"kept.model"});
-    std::istringstream kept_lines(kept_listed.output);
-    int dittos = 0;
-    for (std::string line; std::getline(kept_lines, line);)
-        dittos += line.rfind("element", 0) == 0 && contains(line, "type    28 ");
-    EXPECT_EQ(5, dittos) << kept_listed.output;
+    const std::vector<std::vector<double>> placements = {{1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0},
+                                                         {0, 1, 0, -1, 0, 0, 0, 0, 1, 100, 0, 0},
+                                                         {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 50, 0},
+                                                         {-1, 0, 0, 0, -1, 0, 0, 0, 1, 0, -50, 0},
+                                                         {0, 1, 0, -1, 0, 0, 0, 0, 1, 200, 0, 0}};
+    const std::vector<std::vector<double>> dittos = numbers_after(kept_listed.output, "values ditto workspace ", 13);
+    ASSERT_EQ(placements.size(), dittos.size()) << kept_listed.output;
+    for (size_t i = 0; i < dittos.size(); i++) {
+        ASSERT_EQ(13u, dittos[i].size()) << kept_listed.output;
+        for (size_t k = 0; k < 12; k++)
+            EXPECT_NEAR(placements[i][k], dittos[i][k + 1], 1e-9 * std::max(1.0, std::fabs(placements[i][k])))
+                << i << " " << k << "\n"
+                << kept_listed.output;
+    }
+    EXPECT_EQ(dittos[0][0], dittos[1][0]) << "SUB_1 and SUB_2 place the sub's one detail";
+    EXPECT_NE(dittos[2][0], dittos[3][0]) << "the mirrored bolt is a part of its own";
     EXPECT_TRUE(listed_points(kept_listed.output).empty()) << kept_listed.output;
 
     // Session: each placed model's own geometry moved by the procedure's
