@@ -3,6 +3,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/file/reader_services.h"
@@ -25,6 +26,24 @@ std::string identity_line(int element, int colour)
         return out + "-\n";
     get_cat_colour(&model, &colour);
     return out + std::to_string(colour) + "\n";
+}
+
+// A ditto's placement as its matrix sub-record holds it: the workspace it
+// places, the three rotation rows, then the translation.
+std::string ditto_values(int element)
+{
+    int model = 1, workspace = 0, ier = 0;
+    unsigned char raw[96];
+    get_cat_ditto_wsp(&model, &element, &workspace, raw, &ier);
+    if (ier != 0)
+        return "  values - (ditto status " + std::to_string(ier) + ")\n";
+    std::string out = "  values ditto workspace " + std::to_string(workspace) + " matrix";
+    for (int i = 0; i < 12; ++i) {
+        char text[40];
+        snprintf(text, sizeof text, " %.10g", util_read_model_double(raw + 8 * i));
+        out += text;
+    }
+    return out + "\n";
 }
 
 // The element's line: reader type, layer, colour, show state and size,
@@ -52,6 +71,8 @@ std::string element_line(int element, int at)
     out += identity_line(element, colour);
     if (size_status == 0)
         out += cat_element_values(at);
+    else if (get_cat_ent_type_at(at) == 28)
+        out += ditto_values(element);
     return out;
 }
 }  // namespace

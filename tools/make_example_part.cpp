@@ -2,7 +2,10 @@
 // the stand-in into TOP.prt's folder: bolt.prt, nut.prt, sub.prt and
 // TOP.prt (see tests/support/nx_assembly_example.h; sub.prt has the
 // arrangement "Open" that TOP.prt's subs use), for trying
-// vo2406_v4write on an assembly.
+// vo2406_v4write on an assembly. --assembly --mixed TOP.prt: the same with
+// SUB_1 shown in sub.prt's "Arrangement 1" and SUB_2 in "Open", a mirrored
+// use of the bolt (bolt_mirror.prt) and a third level (rack.prt, mm,
+// holding the inch sub).
 // make_example_part --features PART.prt: writes a millimetre part of solid
 // features (tests/support/nx_part_builder.h, nxb_feature_example_rows and
 // nxb_swept_example_rows), with a cone and a sphere, then drafted, offset,
@@ -90,7 +93,7 @@ int finish_example_part(int status)
 int main(int argc, char **argv)
 {
     const char *usage =
-        "usage: make_example_part --assembly TOP.prt | --features PART.prt | --links TOP.prt | "
+        "usage: make_example_part --assembly [--mixed] TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch PART.prt | "
         "--extrude-inch-under-mm TOP.prt | "
         "--body-features PART.prt | "
@@ -111,6 +114,8 @@ int main(int argc, char **argv)
         return make_example_pattern_parts(argc, argv);
     if (argc == 3 && std::strcmp(argv[1], "--views-assembly") == 0)
         return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
+    if (argc == 4 && std::strcmp(argv[1], "--assembly") == 0 && std::strcmp(argv[2], "--mixed") == 0)
+        return finish_example_part(nxb_build_example_assembly(argv[3], true, true));
     if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
         return finish_example_part(nxb_build_extract_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--drafting") == 0)

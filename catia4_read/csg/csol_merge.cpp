@@ -66,6 +66,36 @@ void merge_nested_csol_gco(int csol_id, gco_data *entries, int *status)
     csol *c = csol_of(entries, csol_id);
     if (!c)
         return;
+    // A solid that is one nested solid (a macro bringing in one solid, or
+    // the union its several make) takes that solid's history: its lone
+    // step names a CSG solid, which no writer builds as a primitive.
+    const csol *whole = c->num_operations == 1 && c->operations[0][0] == 0 && c->operations[0][1] != csol_id
+                            ? csol_of(entries, c->operations[0][1])
+                            : nullptr;
+    if (whole && whole->num_operations >= 1 && !(whole->num_operations == 1 && whole->operations[0][0] == 0)) {
+        const int g = c->operations[0][1], m = whole->num_operations;
+        int32_t(*ops)[3] = static_cast<int32_t(*)[3]>(calloc(size_t(m) + 1, sizeof *ops));
+        int32_t *steps = static_cast<int32_t *>(calloc(size_t(m) + 1, sizeof *steps));
+        if (!ops || !steps) {
+            free(ops);
+            free(steps);
+            *status = -1;
+            return;
+        }
+        memcpy(ops, whole->operations, size_t(m) * sizeof *ops);
+        for (int i = 0; i < m; ++i)
+            steps[i] = whole->op_status ? whole->op_status[i] : 0;
+        free(c->operations);
+        free(c->op_status);
+        c->operations = ops;
+        c->op_status = steps;
+        c->num_operations = m;
+        entries[g].header->usage = 'g';
+    } else if (whole) {
+        const int g = c->operations[0][1];
+        c->operations[0][1] = whole->operations[0][1];
+        entries[g].header->usage = 'g';
+    }
     int j = 0, k = 1;
     while (j < c->num_operations) {
         const int code = c->operations[j][0];
@@ -85,13 +115,13 @@ void merge_nested_csol_gco(int csol_id, gco_data *entries, int *status)
                 ++j;
             }
         } else {
-            const int m = n->num_operations;
             if (!splice(c, n, j, k)) {
                 *status = -1;
                 return;
             }
-            // The step that named n is examined again from its first operand.
-            j += m;
+            // The inserted steps are examined in turn (their operands may
+            // be CSG solids too: the solids a macro's union brings in), then
+            // the step that named n, again from its first operand.
             k = 1;
         }
         entries[g].header->usage = 'g';

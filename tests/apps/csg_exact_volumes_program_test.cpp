@@ -343,6 +343,26 @@ TEST_P(CsgExactVolumes, ExactBodiesReadBesideTheHistoriesAreBackUpsNotSecondSoli
     }
 }
 
+// With dittos off a macro's workspace is read into the solid: MAC10 is the
+// union of the three cubes the macro brings in and its own box, MAC11 the
+// macro's one solid, each built from the workspace solids' primitives (a
+// step naming a CSG solid is no primitive any writer builds).
+TEST(CsgExactVolumesMacros, WithDittosOffTheMacroSolidsAreBuiltFromTheirWorkspacesPrimitives)
+{
+    const cev_variant v = {"mm_aix", {}, 1.0};
+    cev_dir d;
+    int code = -1;
+    const cev_part top = cev_translate(d, v, {"smart", "offditto"}, &code);
+    EXPECT_EQ(0, code) << top.log;
+    EXPECT_EQ(std::string::npos, top.log.find("unsupported entity in CSG")) << top.log;
+    for (const cev_solid &s : cev_top_solids()) {
+        if (std::strncmp(s.name, "MAC", 3) != 0)
+            continue;
+        SCOPED_TRACE(s.name);
+        cev_pieces_of(top, s, v.mm);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Units, CsgExactVolumes,
                          ::testing::Values(cev_variant{"mm_aix", {}, 1.0},
                                            cev_variant{"inch_mvs", {"--inch", "--mvs"}, 25.4}),

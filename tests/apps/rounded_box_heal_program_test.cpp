@@ -39,6 +39,9 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         {"exact, mm", 1.0, 0, 1, "", 1e-6, false},
         {"exact, inch", 25.4, 0, 1, "", 1e-6, false},
         {"exact, mm, heal", 1.0, 0, 1, "heal", 1e-6, true},
+        // The same numbers in inches heal to the same body, 25.4 times the
+        // size: the fixer's projections converge whatever the units.
+        {"exact, inch, heal", 25.4, 0, 1, "heal", 1e-6, true},
         {"jittered 1e-6, mm, seed 1", 1.0, 1e-6, 1, "", 2e-5, false},
         {"jittered 1e-6, mm, seed 2", 1.0, 1e-6, 2, "", 2e-5, false},
         // The corners' meridians end at their poles, where the foot's u is

@@ -61,7 +61,7 @@ int arrange_sub(tag_t sub, tag_t nut)
 
 }  // namespace
 
-int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart)
+int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart, bool mixed)
 {
     std::string folder = top_path;
     size_t slash = folder.rfind('/');
@@ -107,8 +107,30 @@ int nxb_build_example_assembly(const std::string &top_path, bool arrangements_ap
     bolt.refset = "MODEL";
     nxb_object nut = component("nut.prt", "NUT_HIDDEN", {0, 0, 0});
     nut.blank = 1;
-    status = nxb_build_part(top_path, UF_PART_METRIC, {component("sub.prt", "SUB_1", {0, 0, 0}), turned, bolt, nut},
-                            &made, false);
+    std::vector<nxb_object> top = {component("sub.prt", "SUB_1", {0, 0, 0}), turned, bolt, nut};
+    if (mixed) {
+        // The bolt mirrored in z = 0 as NX holds a mirrored use (a
+        // component's axes are always right-handed): the bolt's geometry
+        // negated, placed by the half turn about z that, with the negation,
+        // is the mirror.
+        line.values = {0, 0, 0, 0, 0, -20};
+        point.values = {0, 0, -25};
+        if ((status = nxb_build_part(folder + "bolt_mirror.prt", UF_PART_METRIC, {line, point}, nullptr)) != 0)
+            return status;
+        nxb_object mirrored = component("bolt_mirror.prt", "BOLT_MIRROR", {0, -50, 0});
+        mirrored.matrix = {-1, 0, 0, 0, -1, 0, 0, 0, 1};
+        // A third level: rack.prt (mm) holds the inch sub turned a quarter
+        // about x, 10 mm up; the top places the rack turned about z.
+        nxb_object in_rack = component("sub.prt", "SUB_R", {0, 0, 10});
+        in_rack.matrix = {1, 0, 0, 0, 0, 1, 0, -1, 0};
+        if ((status = nxb_build_part(folder + "rack.prt", UF_PART_METRIC, {in_rack}, nullptr)) != 0)
+            return status;
+        nxb_object rack = component("rack.prt", "RACK", {200, 0, 0});
+        rack.matrix = quarter_turn_z;
+        top.push_back(mirrored);
+        top.push_back(rack);
+    }
+    status = nxb_build_part(top_path, UF_PART_METRIC, top, &made, false);
     if (status != 0)
         return status;
     // Both subs are shown opened (apart: the first in sub.prt's first).

@@ -15,7 +15,12 @@
 // Writes the four parts into the folder of `top_path` (the top part's file)
 // and closes them. 0, or the status of the first call that failed. With
 // `arrangements_apart` the top shows SUB_1 in "Arrangement 1" (nut 2 in
-// up) and only SUB_2 in "Open": one part under two arrangements.
-int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart = false);
+// up) and only SUB_2 in "Open": one part under two arrangements. `mixed`
+// adds a mirrored use of the bolt (bolt_mirror.prt: its geometry negated,
+// BOLT_MIRROR at (0,-50,0) turned half about z, so the bolt mirrored in z =
+// 0) and a third level: RACK at (200,0,0) turned 90 degrees about z, of
+// rack.prt (mm), which holds sub.prt as SUB_R at (0,0,10) turned 90 degrees
+// about x (its y axis along z).
+int nxb_build_example_assembly(const std::string &top_path, bool arrangements_apart = false, bool mixed = false);
 
 #endif

@@ -143,3 +143,51 @@ TEST(CsolMerge, NothingToMerge)
     EXPECT_EQ(0, status);
     EXPECT_EQ((std::vector<step>{{1, 10, 1}}), s.steps(10));
 }
+
+// A macro's union with dittos off: its steps name the CSG solids of the
+// macro's workspace, each one primitive; spliced in, they give way to their
+// primitives, so no step names a CSG solid a writer cannot build.
+TEST(CsolMerge, SolidsInsideASplicedHistoryGiveWayToTheirPrimitives)
+{
+    csol_store s;
+    for (int p : {1, 2, 3, 4})
+        s.put_primitive(p);
+    s.put(5, {{0, 2, 0}});
+    s.put(6, {{0, 3, 0}});
+    s.put(7, {{0, 4, 0}});
+    s.put(9, {{1, 5, 6}, {1, -1, 7}});
+    s.put(10, {{1, 9, 1}});
+    int status = -9;
+    merge_nested_csol_gco(10, s.entries.data(), &status);
+    EXPECT_EQ(0, status);
+    EXPECT_EQ((std::vector<step>{{1, 2, 3}, {1, -1, 4}, {1, -2, 1}}), s.steps(10));
+    for (int n : {5, 6, 7, 9})
+        EXPECT_EQ('g', s.entries[size_t(n)].header->usage) << n;
+}
+
+// A solid that is one macro step (a lone step naming a CSG solid) takes the
+// nested solid's history, or its primitive when it has one step of its own.
+TEST(CsolMerge, ASolidOfOneNestedSolidTakesItsHistory)
+{
+    struct row {
+        const char *name;
+        std::vector<step> nested, want;
+    } rows[] = {
+        {"a boolean history", {{1, 3, 4}, {3, -1, 2}}, {{1, 3, 4}, {3, -1, 2}}},
+        {"a lone primitive", {{0, 3, 0}}, {{0, 3, 0}}},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        csol_store s;
+        for (int p : {1, 2, 3, 4})
+            s.put_primitive(p);
+        s.put(9, r.nested);
+        s.put(10, {{0, 9, 0}});
+        int status = -9;
+        merge_nested_csol_gco(10, s.entries.data(), &status);
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(r.want, s.steps(10));
+        EXPECT_EQ(std::vector<int32_t>(r.want.size(), 0), s.status(10));
+        EXPECT_EQ('g', s.entries[9].header->usage);
+    }
+}
