@@ -50,7 +50,7 @@ TEST(GcoDumpListProgram, ListsEveryEntryAndRefusesADamagedDump)
         for (const char *line : {"     0  type   1 POINT         he_id 100  layer 4  at 0 2 3  usage g\n",
                                  "     1  type   3 STRING        he_id 101  layer 5  sections 1 points 2  usage g\n"
                                  "        set CYLINDRICAL_REGION_1\n",
-                                 "     2  type   1 POINT         he_id 102  layer 6  at 2 2 3\n"})
+                                 "     2  type   1 POINT         he_id 102  layer 6  at 2 2 3  usage g\n"})
             EXPECT_NE(std::string::npos, r.output.find(line)) << line << r.output;
         // Cut in the last entry's body.
         std::ifstream in(path, std::ios::binary);
