@@ -543,6 +543,12 @@ struct Part {
     // Expressions by object slot, and the features in model order.
     std::map<uint32_t, Expression> expressions;
     std::vector<uint32_t> feature_order;
+    // The suppressed features by slot as last found (session only), so
+    // that an undo mark, set for every read step, walks no feature: valid
+    // until a suppression is applied or features are read in; features
+    // made since are never suppressed, deleted ones are passed over.
+    bool suppressed_known = false;
+    std::vector<uint32_t> suppressed_cache;
     // Where in feature_order UF_MODL_ask_next_feature last answered, so
     // that a walk of the features asks no search; checked before use.
     size_t next_feature_hint = 0;

@@ -1715,6 +1715,7 @@ void add_object(Part *p, ObjectRecord &r)
         p->view_layers[o->index] = r.view_layers;
     if (r.has_feature)
         p->features[o->index] = r.feature;
+    p->suppressed_known = false;
     if (o->type == UF_faceted_model_type)
         p->facet_models[o->index] = std::move(r.facets);
     if (o->type == UF_solid_type) {

@@ -232,6 +232,7 @@ void drop_received(std::vector<Rebuild> &plan)
 // stand-in cannot rebuild so.
 int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
 {
+    p->suppressed_known = false;
     ReplayPlan replay;
     int status = plan_replay(p, suppressed, &replay);
     if (status != 0)
@@ -552,12 +553,22 @@ void note_successor(const Object *sub, int ps_entity, uint32_t body, int ps_body
 
 std::vector<uint32_t> suppressed_features(Part *part)
 {
-    std::set<uint32_t> now = suppressed_now(part);
-    return std::vector<uint32_t>(now.begin(), now.end());
+    if (!part->suppressed_known) {
+        std::set<uint32_t> now = suppressed_now(part);
+        part->suppressed_cache.assign(now.begin(), now.end());
+        part->suppressed_known = true;
+    }
+    std::vector<uint32_t> out;
+    for (uint32_t s : part->suppressed_cache)
+        if (s < part->count && object_at(part, s)->alive)
+            out.push_back(s);
+    return out;
 }
 
 int restore_suppression(Part *part, const std::vector<uint32_t> &suppressed)
 {
+    if (suppressed == suppressed_features(part))
+        return 0;
     std::set<uint32_t> wanted(suppressed.begin(), suppressed.end());
     return wanted == suppressed_now(part) ? 0 : apply_suppression(part, wanted);
 }

@@ -447,6 +447,20 @@ TEST_F(NxFeatureHistory, UndoingToAMarkGivesBackEverySuppression)
     EXPECT_EQ(0, nx_open::undo_mark_count());
     EXPECT_EQ("00001", states_a());
     EXPECT_THROW(nx_open::undo_to_mark(second), nx_open::exception);
+    // Marks set one after another, each after a suppression changed: each
+    // gives back the suppressions of its own time.
+    const std::string at_first = states_a();
+    const int first = nx_open::set_undo_mark(0, "First");
+    ASSERT_EQ(0, unsuppress({ex.blend}));
+    const std::string at_third = states_a();
+    const int third = nx_open::set_undo_mark(0, "Third");
+    ASSERT_EQ(0, suppress({ex.cylinder}));
+    EXPECT_NE(at_third, states_a());
+    nx_open::undo_to_mark(third);
+    EXPECT_EQ(at_third, states_a());
+    nx_open::undo_to_mark(first);
+    EXPECT_EQ(at_first, states_a());
+    EXPECT_EQ(1, suppressed(ex.pocket_c));
 }
 
 TEST_F(NxFeatureHistory, ListsAndExpressionsAndTheMirrorMatrix)
