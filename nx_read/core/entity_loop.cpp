@@ -277,9 +277,11 @@ void read_annotation(loop_read &r, object_read &ob)
         skip(0);
         return;
     }
-    // A GD&T display instance's texts are rendered with their GD&T object
-    // (type 251), where the records of one frame are merged: not here.
-    if (level == 1 && ob.type == 25 && ob.subtype == 4 && is_gdt_display_text(ob.tag)) {
+    // A GD&T display instance's texts are read with their GD&T object (type
+    // 251): rendered there, where the records of one frame are merged, or
+    // read as its frames, datums and targets. Read here too, they would
+    // give each GD&T object twice.
+    if ((level == 1 || level == 2) && ob.type == 25 && ob.subtype == 4 && is_gdt_display_text(ob.tag)) {
         progress_debug("INFO : GD&T symbol %d is read with its GD&T object\n", (int)ob.tag);
         ob.status = -2;
         ob.error = 0;

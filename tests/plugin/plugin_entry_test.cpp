@@ -801,7 +801,9 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
             with_strokes++;
         }
     }
-    EXPECT_GE(with_strokes, 8);
+    // Each GD&T object's records once (its display instance's symbols are
+    // not read again as drafting aids): 7 of them have texts with a height.
+    EXPECT_GE(with_strokes, 7);
 
     const std::string rendered = export_with("rendered", {"read_pmi"}, nullptr);
     ASSERT_FALSE(dimension_records(rendered).empty());

@@ -293,6 +293,19 @@ TEST_F(NxToGco, TheGdtExampleRelationsFindTheFacesReadEachOnce)
         EXPECT_EQ(1, std::count(faces.begin(), faces.end(), f)) << f << listing.output;
         EXPECT_GT(f, 1) << listing.output;
     }
+    // Each GD&T object once: the datum features A and B, the group A-B, the
+    // three frames and two sizes, the two targets (the display instances'
+    // symbols are not read again as drafting aids).
+    auto count = [&](const std::string &what) {
+        size_t n = 0;
+        for (size_t at = listing.output.find(what); at != std::string::npos; at = listing.output.find(what, at + 1))
+            n++;
+        return n;
+    };
+    EXPECT_EQ(2u, count(" kind 11 ")) << listing.output;
+    EXPECT_EQ(1u, count(" GROUP ")) << listing.output;
+    EXPECT_EQ(5u, count(" kind 10 ")) << listing.output;
+    EXPECT_EQ(2u, count(" kind 12 ")) << listing.output;
 }
 
 TEST_F(NxToGco, AnExtrusionTrimmedByObjectsItCannotReadIsReadAsItsBody)
