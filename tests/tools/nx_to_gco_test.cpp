@@ -513,6 +513,7 @@ TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
                     {"p.prt", "o2.model", "T", "read_pmi", "orient_pmi_in_view", "pmi_pcurves", "rddim_diags",
                      "progress_file", progress},
                     dir.string(), debug);
+    EXPECT_EQ(0, r.exit_code) << r.output;
     log = text_of(progress);
     // The first of the two dimensions, shown in the two turned views.
     std::string turned, turned_tag, tag;
@@ -532,9 +533,8 @@ TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
     EXPECT_NE(std::string::npos, turned.find("INFO : Reset dim2 orient\n"));
     EXPECT_EQ(std::string::npos, turned.find("ERROR")) << turned;
 
-    // The exit codes of the pmi_pcurves runs are not judged here: the line
-    // weld's leader pcurves are not counted by the drafting-aid reader.
     r = run({"p.prt", "o.gco", "read_pmi", "orient_pmi_in_view", "pmi_pcurves"});
+    EXPECT_EQ(0, r.exit_code) << r.output;
     ASSERT_TRUE(std::filesystem::exists(dir / "o.gco")) << r.output;
     listing = run_program(GCO_DUMP_LIST_PROGRAM, {"o.gco"}, dir.string());
     ASSERT_EQ(0, listing.exit_code) << listing.output;
