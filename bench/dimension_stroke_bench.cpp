@@ -55,12 +55,10 @@ std::vector<tag_t> dimensions_part(int n)
     return dims;
 }
 
-void BM_StrokeDimensions(benchmark::State &state)
+// Strokes every dimension of `dims` into one entry, each record freed
+// after it.
+void stroke_dimensions(benchmark::State &state, const std::vector<tag_t> &dims)
 {
-    set_default_translator_options();
-    g_run_log.progress_debug_enabled = 0;
-    g_run_log.progress_info_enabled = 0;
-    const std::vector<tag_t> dims = dimensions_part((int)state.range(0));
     gco_block store;
     init_gco_block(&store, 5);
     expand_gco_block(&store, 1);
@@ -80,6 +78,14 @@ void BM_StrokeDimensions(benchmark::State &state)
     state.counters["dims/s"] = benchmark::Counter((double)dims.size(), benchmark::Counter::kIsIterationInvariantRate);
     free_gco_block(&store);
     UF_terminate();
+}
+
+void BM_StrokeDimensions(benchmark::State &state)
+{
+    set_default_translator_options();
+    g_run_log.progress_debug_enabled = 0;
+    g_run_log.progress_info_enabled = 0;
+    stroke_dimensions(state, dimensions_part((int)state.range(0)));
 }
 BENCHMARK(BM_StrokeDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 
@@ -120,26 +126,7 @@ void BM_StrokePmiDimensions(benchmark::State &state)
     set_default_translator_options();
     g_run_log.progress_debug_enabled = 0;
     g_run_log.progress_info_enabled = 0;
-    const std::vector<tag_t> dims = pmi_dimensions_part((int)state.range(0));
-    gco_block store;
-    init_gco_block(&store, 5);
-    expand_gco_block(&store, 1);
-    long graphics = 0;
-    for (auto _ : state) {
-        for (tag_t d : dims) {
-            int index = 0;
-            if (RD_dimension2_stroke_UG(d, 1, store.gco_data, &index) != 0)
-                state.SkipWithError("a dimension was not read");
-            dimension2 *record = static_cast<dimension2 *>(store.gco_data[0].entity);
-            graphics += record ? record->ngraphics : 0;
-            free_dimension2(&record);
-            store.gco_data[0].entity = nullptr;
-        }
-    }
-    benchmark::DoNotOptimize(graphics);
-    state.counters["dims/s"] = benchmark::Counter((double)dims.size(), benchmark::Counter::kIsIterationInvariantRate);
-    free_gco_block(&store);
-    UF_terminate();
+    stroke_dimensions(state, pmi_dimensions_part((int)state.range(0)));
 }
 BENCHMARK(BM_StrokePmiDimensions)->Arg(2000)->Arg(4000)->Unit(benchmark::kMillisecond);
 

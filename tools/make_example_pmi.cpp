@@ -37,6 +37,23 @@ int turned_top_view(const char *name, double degrees, tag_t *view)
     return status;
 }
 
+// A PMI note at (x, y) on the top face's plane (z = 5), shown in `views`,
+// its lines in entries of `entries` lines each (none: one entry).
+void add_top_plane_note(tag_t part, double x, double y, const std::vector<tag_t> &views,
+                        const std::vector<std::string> &texts, const std::vector<int> &entries)
+{
+    nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
+    const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
+    for (int i = 0; i < 9; i++)
+        b.data.plane[i] = plane[i];
+    b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
+    b.data.views = views;
+    b.data.texts = texts;
+    b.data.text_entries = entries;
+    nx_open::commit(b);
+    nx_open::destroy(b);
+}
+
 // Two notes on the top face's plane (z = 5) for the orientation check: one
 // shown in two views turned 180 degrees about their Z axes, one in a view
 // turned 45 degrees and in the first of those. The check counts the 45
@@ -57,19 +74,8 @@ int add_orientation_notes()
         return status;
     try {
         const tag_t part = nx_open::display_part();
-        auto note = [&](const char *text, double x, double y, const std::vector<tag_t> &views) {
-            nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
-            const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
-            for (int i = 0; i < 9; i++)
-                b.data.plane[i] = plane[i];
-            b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
-            b.data.views = views;
-            b.data.texts = {text};
-            nx_open::commit(b);
-            nx_open::destroy(b);
-        };
-        note("TURNED NOTE", 5, 20, {turned[0], turned[1]});
-        note("OBLIQUE NOTE", 15, 20, {oblique, turned[0]});
+        add_top_plane_note(part, 5, 20, {turned[0], turned[1]}, {"TURNED NOTE"}, {});
+        add_top_plane_note(part, 15, 20, {oblique, turned[0]}, {"OBLIQUE NOTE"}, {});
     } catch (const nx_open::exception &e) {
         return e.code;
     }
@@ -369,21 +375,8 @@ int add_mixed_view_and_two_entry_notes()
         const tag_t part = nx_open::display_part();
         const tag_t turned = nx_open::find_modeling_view(part, "TOP_180_A").tag;
         const tag_t top = nx_open::find_modeling_view(part, "Top").tag;
-        auto note = [&](double x, double y, const std::vector<tag_t> &views, const std::vector<std::string> &texts,
-                        const std::vector<int> &entries) {
-            nx_open::pmi_builder b = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
-            const double plane[9] = {x, y, 5, 1, 0, 0, 0, 1, 0};
-            for (int i = 0; i < 9; i++)
-                b.data.plane[i] = plane[i];
-            b.data.origin[0] = x, b.data.origin[1] = y, b.data.origin[2] = 5;
-            b.data.views = views;
-            b.data.texts = texts;
-            b.data.text_entries = entries;
-            nx_open::commit(b);
-            nx_open::destroy(b);
-        };
-        note(5, 40, {turned, top}, {"HALF TURNED NOTE"}, {});
-        note(5, 50, {top}, {"FIRST ENTRY", "SECOND ENTRY"}, {1, 1});
+        add_top_plane_note(part, 5, 40, {turned, top}, {"HALF TURNED NOTE"}, {});
+        add_top_plane_note(part, 5, 50, {top}, {"FIRST ENTRY", "SECOND ENTRY"}, {1, 1});
     } catch (const nx_open::exception &e) {
         return e.code;
     }
