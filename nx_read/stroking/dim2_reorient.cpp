@@ -679,7 +679,8 @@ int reorient_stroked_dimension_graphics(dim2_stroke_state *state)
         reorient_dim2_graphics(d, 0, state->first_stroke, ro->Mt, ro->V);
     // 22. The annotation's matrix the view's until the read ends.
     if (ro->view_matrix != NULL_TAG)
-        check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(state->tag, ro->view_matrix));
+        ro->on_view = check_uf_status("UF_CSYS_edit_matrix_of_object",
+                                      UF_CSYS_edit_matrix_of_object(state->tag, ro->view_matrix)) == 0;
     // 23. The first text block again, in the view's orientation.
     for (int i = 0; i < d->ntext; i++)
         free_dim2_text(&d->text[i]);
@@ -708,6 +709,15 @@ int place_reoriented_dimension_texts(dim2_stroke_state *state, UF_DRF_draft_aid_
     if (status == 0 && order)
         for (int p = 0; p < ntexts; p++)
             order[p] = ro->layout.x_order[(size_t)p];
+    // The texts are placed in the view's frame; NX renders a text entry
+    // from its origin in model space, which the view's frame, now the
+    // annotation's, takes back to the placed point.
+    if (status == 0 && ro->on_view)
+        for (int i = 0; i < ntexts; i++) {
+            double q[3];
+            util_matrix3_times_vector(ro->Vt, texts[i].origin, q);
+            std::memcpy(texts[i].origin, q, sizeof q);
+        }
     return status;
 }
 

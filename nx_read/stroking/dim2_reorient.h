@@ -44,6 +44,7 @@ struct dim2_reorient {
     double dim_extents[8] = {0, 0, 0, 0, 0, 0, 0, 0};  // LL, LR, UL, UR (x, y)
     double box_vec[3] = {0, 0, 0};
     tag_t view_matrix = NULL_TAG;  // the matrix object made from V
+    bool on_view = false;          // the annotation carries it for the rendering
     int ndual = 0;
     int *dual = nullptr;
     int basic_found = 0;

@@ -553,6 +553,24 @@ TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
             boxed++;
             EXPECT_LE(box[0], box[6]) << e;
             EXPECT_LE(box[1], box[7]) << e;
+            // Its text is stroked where the view shows it, along the box
+            // (mm): not mirrored about the view's origin.
+            std::istringstream lines(e);
+            int strokes = 0;
+            for (std::string line; std::getline(lines, line);) {
+                double x0, y0, x1, y1;
+                const size_t at = line.find(" type 12 sub_type 0 from ");
+                if (at == std::string::npos ||
+                    std::sscanf(line.c_str() + at, " type 12 sub_type 0 from %lf %lf to %lf %lf", &x0, &y0, &x1, &y1) !=
+                        4)
+                    continue;
+                strokes++;
+                for (double x : {x0, x1}) {
+                    EXPECT_GE(x, box[0] - 1e-6) << line;
+                    EXPECT_LE(x, box[2] + 1e-6) << line;
+                }
+            }
+            EXPECT_GT(strokes, 0) << e;
         }
         const size_t last = e.rfind("graphic ");
         if (last == std::string::npos || e.find(" type -1 sub_type 3 pcurve ", last) == std::string::npos)
