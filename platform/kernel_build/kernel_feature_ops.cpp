@@ -121,11 +121,9 @@ int commit_pieces(const char *routine, const std::vector<TopoDS_Shape> &pieces, 
     return 0;
 }
 
-namespace {
-
 // The edges of a face as a sorted key: a face the loop ordering rebuilt
 // keeps its edges, so the key finds it again.
-std::vector<const void *> edge_key(const TopoDS_Shape &face)
+std::vector<const void *> face_edge_key(const TopoDS_Shape &face)
 {
     std::vector<const void *> key;
     for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
@@ -134,6 +132,8 @@ std::vector<const void *> edge_key(const TopoDS_Shape &face)
     key.erase(std::unique(key.begin(), key.end()), key.end());
     return key;
 }
+
+namespace {
 
 // Finds the tag of a face or edge of an algorithm's result among the bodies
 // committed from it.
@@ -148,7 +148,7 @@ public:
             shapes_.push_back(s);
             for (size_t f = 0; f < s->faces.size(); f++)
                 if (!s->faces[f].IsNull())
-                    faces_[edge_key(s->faces[f])] = s->tag_of(s->faces[f]);
+                    faces_[face_edge_key(s->faces[f])] = s->tag_of(s->faces[f]);
         }
     }
     int tag(const TopoDS_Shape &x, int cls) const
@@ -160,7 +160,7 @@ public:
                 return t;
         }
         if (cls == KI_class_face && x.ShapeType() == TopAbs_FACE) {
-            auto it = faces_.find(edge_key(x));
+            auto it = faces_.find(face_edge_key(x));
             if (it != faces_.end())
                 return it->second;
         }

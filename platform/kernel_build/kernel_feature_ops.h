@@ -17,6 +17,10 @@
 
 namespace kernel {
 
+// The edges of a face as a sorted key of their TShapes: a face rebuilt
+// from the same edges (a loop ordering, a sewing) has the same key.
+std::vector<const void *> face_edge_key(const TopoDS_Shape &face);
+
 // An input of an operation: the shape handed to the algorithm and, per face,
 // edge and vertex of it, the tag it stands for (a topology tag of a body, or
 // the curve of a profile piece).

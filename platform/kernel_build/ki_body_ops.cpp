@@ -40,17 +40,6 @@ using namespace kernel;
 
 namespace {
 
-// The edges of a face as a sorted set of their TShapes.
-std::vector<const void *> edge_set(const TopoDS_Shape &face)
-{
-    std::vector<const void *> key;
-    for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next())
-        key.push_back(x.Current().TShape().get());
-    std::sort(key.begin(), key.end());
-    key.erase(std::unique(key.begin(), key.end()), key.end());
-    return key;
-}
-
 const double SIMPLIFY_TOLERANCE = 1e-7;
 
 // The faces and edges of a body as a tag list, with its length.
@@ -491,11 +480,11 @@ void MERGEN(const int *entity, int *ifail)
         for (TopExp_Explorer x(merged, TopAbs_FACE); x.More(); x.Next()) {
             auto it = kept.find(x.Current().TShape().get());
             if (it != kept.end())
-                by_edges[edge_set(x.Current())] = it->second;
+                by_edges[face_edge_key(x.Current())] = it->second;
         }
         for (const ShapeFace &f : read.faces)
             if (!f.face.IsNull() && !kept.count(f.face.TShape().get())) {
-                auto it = by_edges.find(edge_set(f.face));
+                auto it = by_edges.find(face_edge_key(f.face));
                 if (it != by_edges.end())
                     kept[f.face.TShape().get()] = it->second;
             }
