@@ -65,21 +65,52 @@ function(qx_library name)
   endif()
 endfunction()
 
-# qx_test(NAME [DEPS lib...] [SOURCES file...] [SHARDS n])
+# How test code compiles under the sanitizers (see qx_test).
+set(QX_TEST_SANITIZE_OPTIONS -O0 -fno-sanitize=undefined --param=asan-instrument-reads=0
+    --param=asan-instrument-writes=0 --param=asan-memintrin=0)
+
+# qx_test_pch()
+#   The one precompiled GoogleTest and standard header of every test program
+#   (made once, before the test folders): an object library over an empty file, with
+#   the test programs' own compile options, so that the header is valid for
+#   each of them.
+function(qx_test_pch)
+  if(TARGET qx_test_pch)
+    return()
+  endif()
+  set(src ${CMAKE_BINARY_DIR}/qx_test_pch.cpp)
+  if(NOT EXISTS ${src})
+    file(WRITE ${src} "// The shared precompiled header of the test programs.\n")
+  endif()
+  add_library(qx_test_pch OBJECT ${src})
+  target_include_directories(qx_test_pch PRIVATE ${CMAKE_SOURCE_DIR})
+  target_link_libraries(qx_test_pch PRIVATE GTest::gtest GTest::gmock)
+  if(QX_SANITIZE)
+    target_compile_options(qx_test_pch PRIVATE ${QX_TEST_SANITIZE_OPTIONS})
+  endif()
+  target_compile_options(qx_test_pch PRIVATE -Wno-subobject-linkage)
+  target_precompile_headers(qx_test_pch PRIVATE <gtest/gtest.h> <gmock/gmock.h>
+                            <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
+endfunction()
+
+# qx_test(NAME [DEPS lib...] [SOURCES file...] [SHARDS n] [COST seconds])
 #   One GoogleTest program per tests/ folder: every .cpp of the folder and
 #   its subfolders (those without a CMakeLists.txt of their own) unless
 #   SOURCES names them.
 #   The program runs whole, split into SHARDS ctest tests (default 2) by
 #   GoogleTest's own sharding: a sanitized process costs far more to start
 #   than most tests take to run, so one process per TEST would spend the CI
-#   run starting processes. Run one test with --gtest_filter.
+#   run starting processes. Run one test with --gtest_filter. COST is
+#   about how long one shard runs: ctest starts the costliest first, so a
+#   fresh build's run does not end on one long shard while the other cores
+#   wait.
 #   Test code is compiled in batches (unity build) over one precompiled
 #   GoogleTest header, and without optimisation under the sanitizers: it
 #   runs once per CI run, so compiling it fast matters more than running it
 #   fast. Helpers of one test file therefore need names of their own (or a
 #   shared header): a batch is one translation unit.
 function(qx_test name)
-  cmake_parse_arguments(ARG "" "SHARDS" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -89,13 +120,19 @@ function(qx_test name)
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
   if(QX_SANITIZE)
-    # The code under test is checked by both sanitizers; the tests' own code
-    # keeps AddressSanitizer only, which halves what its many assertion
-    # macros cost to compile.
-    target_compile_options(${name} PRIVATE -O0 -fno-sanitize=undefined)
+    # The code under test is checked by both sanitizers. The tests' own code
+    # keeps AddressSanitizer's red zones round its stack and global arrays,
+    # so the code under test is still caught writing past a test's buffer,
+    # but not its checks of the tests' own reads and writes nor the
+    # undefined-behaviour checks: its many assertion macros cost half as
+    # much to compile without them.
+    target_compile_options(${name} PRIVATE ${QX_TEST_SANITIZE_OPTIONS})
   endif()
-  target_precompile_headers(${name} PRIVATE <gtest/gtest.h> <gmock/gmock.h>
-                            <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
+  # Every test program compiles with the same options over the same headers,
+  # so they share one precompiled header: compiling it once per program cost
+  # about two minutes of a two-core CI run.
+  qx_test_pch()
+  target_precompile_headers(${name} REUSE_FROM qx_test_pch)
   set_target_properties(${name} PROPERTIES UNITY_BUILD ${QX_UNITY_TESTS}
                         UNITY_BUILD_BATCH_SIZE ${QX_UNITY_BATCH})
   # In a batch every test file is an included file, so a fixture class in an
@@ -109,6 +146,9 @@ function(qx_test name)
     add_test(NAME ${name}/${i} COMMAND ${name} WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
     set_tests_properties(${name}/${i} PROPERTIES ENVIRONMENT
       "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BINARY_DIR=${CMAKE_BINARY_DIR};GTEST_TOTAL_SHARDS=${ARG_SHARDS};GTEST_SHARD_INDEX=${i};GTEST_COLOR=no")
+    if(ARG_COST)
+      set_tests_properties(${name}/${i} PROPERTIES COST ${ARG_COST})
+    endif()
   endforeach()
 endfunction()
 
