@@ -243,6 +243,15 @@ void put_instance(tag_t instance)
     std::printf("  instance subtype %d texts %d curves %d (lines %d arcs %d)\n", subtype, num_texts, num_curves, lines,
                 arcs);
     for (int k = 0; k < num_texts; k++) {
+        // An area target's cross-hatching is a text of its instance.
+        double distance = 0, angle = 0;
+        UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype);
+        if (type == UF_drafting_entity_type && subtype == UF_draft_crosshatch_subtype) {
+            if (UF_GDT_ask_target_area_xhatch(texts[k], &distance, &angle) == 0)
+                std::printf("    xhatch %s distance %.17g angle %.17g\n", object_name(texts[k]).c_str(), distance,
+                            angle);
+            continue;
+        }
         UF_DRF_gdt_symbol_info_t *info = nullptr;
         if (UF_DRF_ask_gdt_symbol_info(texts[k], &info) != 0)
             continue;

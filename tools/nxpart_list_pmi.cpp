@@ -172,12 +172,18 @@ void put_instance(tag_t a)
     if (d.cls == nx_open::PMI_SURFACE_FINISH)
         std::printf("   finish %d e '%s' standard %d angle %g symbol '%s'\n", d.finish, d.e_text.c_str(), d.standard,
                     d.angle, d.symbol_name.c_str());
-    if (d.cls == nx_open::PMI_LINE_WELD && d.weld_origin_point != 0) {
-        double at[3] = {0, 0, 0};
-        UF_CURVE_ask_point_data(d.weld_origin_point, at);
-        std::printf("   weld origin point %s", object_name(d.weld_origin_point).c_str());
-        put_point("at", at);
-        std::printf("\n");
+    if (d.cls == nx_open::PMI_LINE_WELD) {
+        // What the weld reader takes from its builder: the origin point and
+        // its style's lettering.
+        std::printf("   weld");
+        if (d.weld_origin_point != 0) {
+            double at[3] = {0, 0, 0};
+            UF_CURVE_ask_point_data(d.weld_origin_point, at);
+            std::printf(" origin point %s", object_name(d.weld_origin_point).c_str());
+            put_point("at", at);
+        }
+        std::printf(" lettering size %g colour (%g, %g, %g)\n", d.lettering.size, d.lettering.color[0],
+                    d.lettering.color[1], d.lettering.color[2]);
     }
     if (d.cls == nx_open::PMI_CUSTOM_SYMBOL && d.sketch != 0)
         std::printf("   custom symbol sketch %s\n", object_name(d.sketch).c_str());

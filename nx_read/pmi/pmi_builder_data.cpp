@@ -125,6 +125,15 @@ void read_with_builder(const reader_row &r, tag_t tag, int index, gco_data *entr
     const tag_t part = nx_open::display_part();
     int cls = r.cls;
     if (r.kind == READ_LABEL) {
+        // A line weld is a label by its subtype but no simple drafting aid:
+        // the note builder has none to open (it threw, and the line went to
+        // the console for every weld), and its lettering and leaders are
+        // the weld reader's.
+        if (nx_open::pmi_is(tag, nx_open::PMI_LINE_WELD)) {
+            progress_debug("INFO : PMI line weld %u - lettering and leaders read from its weld builder\n",
+                           (unsigned)tag);
+            return;
+        }
         // A note and a label are both simple drafting aids, read through
         // the note builder; the stand-in's builders take the object's own
         // class.

@@ -110,6 +110,11 @@ struct GdtInstance {
     uint32_t object = NO_OBJECT, view = NO_OBJECT, attach = NO_OBJECT;
     double origin[3] = {0, 0, 0}, attach_point[3] = {0, 0, 0};
     std::vector<uint32_t> texts, curves;
+    // An area target's cross-hatching: the crosshatch (25/6) made inside
+    // its frame circle, whose own preferences hold the hatch distance and
+    // angle (none for other instances and for those of parts saved before
+    // targets were hatched).
+    std::vector<uint32_t> hatches;
     int sequence = 0;
 };
 

@@ -247,12 +247,13 @@ extern "C" int UF_OBJ_delete_object(tag_t object)
         return NX_ERR_BAD_STATE;
     if (o->type == UF_drawing_type)
         delete_drawing_views(o);
-    // A GD&T display instance takes its symbols and frame curves with it.
+    // A GD&T display instance takes its symbols, frame curves and hatching
+    // with it.
     std::vector<Object *> shown;
     if (o->type == UF_tol_feature_instance_type && o->part->gdt != nullptr) {
         auto i = o->part->gdt->instances.find(o->index);
         if (i != o->part->gdt->instances.end())
-            for (const std::vector<uint32_t> *made : {&i->second.texts, &i->second.curves})
+            for (const std::vector<uint32_t> *made : {&i->second.texts, &i->second.curves, &i->second.hatches})
                 for (Object *m : live_members(o->part, *made))
                     shown.push_back(m);
     }

@@ -110,6 +110,11 @@ json record_json(const Writer &w, const Object *o)
             r["texts"] = texts;
         if (!curves.empty())
             r["curves"] = curves;
+        // A new field: parts without hatched areas keep their bytes, and a
+        // reader that does not know it keeps the crosshatch as a drawing's.
+        json hatches = w.refs(i.hatches);
+        if (!hatches.empty())
+            r["xhatch"] = hatches;
         if (i.sequence > 0)
             r["sequence"] = i.sequence;
         return r;
@@ -508,15 +513,17 @@ void read_record(Reader &r, const json &j)
         i.attach = att->index;
         reals_in(at(j, "origin"), i.origin, 3);
         reals_in(at(j, "attach_point"), i.attach_point, 3);
-        for (const char *key : {"texts", "curves"}) {
+        for (const char *key : {"texts", "curves", "xhatch"}) {
             if (!j.contains(key))
                 continue;
-            std::vector<uint32_t> &into = key[0] == 't' ? i.texts : i.curves;
+            std::vector<uint32_t> &into = key[0] == 't' ? i.texts : key[0] == 'c' ? i.curves : i.hatches;
             for (const json &x : array_in(j.at(key), 1, MAX_ITEMS)) {
                 Object *m = r.ref(x);
-                bool text = m->type == UF_drafting_entity_type && m->subtype == UF_draft_gdt_symbol_subtype;
-                bool curve = m->type == UF_line_type || m->type == UF_circle_type;
-                if (m->pid == 0 || (key[0] == 't' ? !text : !curve))
+                const bool drafting = m->type == UF_drafting_entity_type;
+                bool ok = key[0] == 't'   ? drafting && m->subtype == UF_draft_gdt_symbol_subtype
+                          : key[0] == 'c' ? m->type == UF_line_type || m->type == UF_circle_type
+                                          : drafting && m->subtype == UF_draft_crosshatch_subtype;
+                if (m->pid == 0 || !ok)
                     throw Bad();
                 into.push_back(m->index);
             }

@@ -220,11 +220,41 @@ int add_circle(Part *p, const double centre[3], double radius, std::vector<uint3
     return status;
 }
 
+// An area target's cross-hatching, as NX hatches the area of a target's
+// symbol: a crosshatch (25/6) inside the frame circle about the absolute
+// centre, in the WCS XY plane through it, with the part's crosshatch
+// preferences of the time (distance MPR[13], angle MPR[12], colour MPI[68],
+// density MPI[69]), which stay its own.
+int add_hatch(Part *p, const double centre[3], double radius, std::vector<uint32_t> *hatches)
+{
+    DraftPrefs prefs = part_prefs(p);
+    double at[3];
+    to_wcs(p, centre, at);
+    tag_t hatch = NULL_TAG;
+    int status = make_note(p, at, {}, {}, &prefs, &hatch, CROSSHATCH_SUBTYPE);
+    if (status != 0)
+        return status;
+    Object *o = find_object(hatch);
+    hatches->push_back(o->index);
+    Note *n = note_of(o);
+    n->hatch = true;
+    n->hatch_bounds = {1};
+    n->hatch_kinds = {2};  // one full circle about the origin
+    n->hatch_curves = {0, 0, radius, 0, 2 * 3.14159265358979323846};
+    int colour = prefs.ints[67];
+    if (colour >= 1 && colour < NUM_COLORS)
+        o->color = (int16_t)colour;
+    int density = prefs.ints[68];
+    o->width = density == 2 ? UF_OBJ_WIDTH_THICK : density == 3 ? UF_OBJ_WIDTH_THIN : UF_OBJ_WIDTH_NORMAL;
+    return build_runs(o, *n);
+}
+
 // The frame about a text object of its box (upper left corner, length
 // along the WCS X axis, height down its Y axis): the box's four edges, or
 // for a target a circle through the box's corners with, for an area, its
-// horizontal diameter.
-int add_frame(Part *p, const double ul[3], double length, double height, int subtype, std::vector<uint32_t> *curves)
+// horizontal diameter and the hatching inside the circle.
+int add_frame(Part *p, const double ul[3], double length, double height, int subtype, std::vector<uint32_t> *curves,
+              std::vector<uint32_t> *hatches)
 {
     const double *m = p->wcs->matrix->d;
     double c[4][3];
@@ -250,6 +280,8 @@ int add_frame(Part *p, const double ul[3], double length, double height, int sub
     int status = add_circle(p, centre, radius, curves);
     if (status == 0 && subtype != 2 && subtype != 3)
         status = add_line(p, a, b, curves);
+    if (status == 0 && subtype != 2 && subtype != 3)
+        status = add_hatch(p, centre, radius, hatches);
     return status;
 }
 
@@ -275,7 +307,7 @@ int make_instance_graphics(Part *p, GdtInstance &i, int subtype)
             return status;
         double ul[3], length = 0, height = 0;
         if ((status = UF_DRF_ask_annotation_text_box(symbol, ul, &length, &height)) != 0 ||
-            (status = add_frame(p, ul, length, height, subtype, &i.curves)) != 0)
+            (status = add_frame(p, ul, length, height, subtype, &i.curves, &i.hatches)) != 0)
             return status;
         // The next text stands under this one, a quarter of its height off.
         at[1] -= 1.25 * height;
@@ -323,7 +355,7 @@ extern "C" int UF_GDT_create_instance(int instance_type, tag_t object, tag_t vie
     Object *io = status == 0 ? new_gdt_object(p, UF_tol_feature_instance_type, subtype) : nullptr;
     if (io == nullptr) {
         // Nothing of a refused instance stays.
-        for (const std::vector<uint32_t> *made : {&i.texts, &i.curves})
+        for (const std::vector<uint32_t> *made : {&i.texts, &i.curves, &i.hatches})
             for (Object *m : live_members(p, *made))
                 delete_object(m);
         return status != 0 ? status : NX_ERR_NO_MEMORY;
@@ -393,7 +425,9 @@ extern "C" int UF_GDT_ask_tags(tag_t object, tag_t **curves, int *num_curves, ta
     for (Object *io : instances) {
         const GdtInstance &i = o->part->gdt->instances[io->index];
         c.insert(c.end(), i.curves.begin(), i.curves.end());
+        // An area's cross-hatching is one of its texts, as NX lists it.
         t.insert(t.end(), i.texts.begin(), i.texts.end());
+        t.insert(t.end(), i.hatches.begin(), i.hatches.end());
     }
     if ((status = live_tags(o->part, c, num_curves, curves)) != 0)
         return status;
@@ -622,12 +656,52 @@ extern "C" int UF_GDT_ask_target_area_xhatch(tag_t target, double *distance, dou
     NX_ENTER_INIT("UF_GDT_ask_target_area_xhatch");
     if (distance == nullptr || angle == nullptr)
         return NX_ERR_BAD_ARGUMENT;
+    *distance = *angle = 0;
     Object *o;
-    int status = gdt_of_tag(target, UF_gdt_datum_target_subtype, &o);
+    int status = live_object(target, &o);
     if (status != 0)
         return status;
-    int code = o->part->gdt->targets[o->index].code;
-    if (code == UF_GDT_POINT_TARGET_RECORD || code == UF_GDT_LINE_TARGET_RECORD)
+    GdtPart *g = o->part->gdt;
+    if (g == nullptr)
         return NX_ERR_WRONG_TYPE;
-    return NX_ERR_NOT_SUPPORTED;  // the stand-in keeps no cross-hatching
+    // The instances asked about and the target they show: the instance
+    // named, the one whose hatching is named (as the readers ask, going
+    // through an instance's texts), or those of the target named.
+    std::vector<Object *> asked;
+    uint32_t shown = NO_OBJECT;
+    if (o->type == UF_tol_feature_instance_type && g->instances.count(o->index)) {
+        asked.push_back(o);
+        shown = g->instances[o->index].object;
+    } else if (o->type == DRAFTING_TYPE && o->subtype == CROSSHATCH_SUBTYPE) {
+        for (auto &i : g->instances)
+            for (uint32_t h : i.second.hatches)
+                if (h == o->index && object_at(o->part, i.first)->alive) {
+                    asked.push_back(object_at(o->part, i.first));
+                    shown = i.second.object;
+                }
+        if (asked.empty())
+            return NX_ERR_WRONG_TYPE;  // a crosshatch of its own
+    } else if ((status = gdt_of_tag(target, UF_gdt_datum_target_subtype, &o)) == 0) {
+        asked = instances_of(o);
+        shown = o->index;
+    } else {
+        return status;
+    }
+    auto t = g->targets.find(shown);
+    if (t == g->targets.end() || t->second.code == UF_GDT_POINT_TARGET_RECORD ||
+        t->second.code == UF_GDT_LINE_TARGET_RECORD)
+        return NX_ERR_WRONG_TYPE;  // no area
+    for (Object *io : asked)
+        for (Object *h : live_members(o->part, g->instances[io->index].hatches)) {
+            const Note *n = note_of(h);
+            if (n == nullptr || !n->hatch)
+                continue;
+            const DraftPrefs &prefs = o->part->drf->sets[n->prefs];
+            *distance = prefs.reals[12];  // MPR[13], part units
+            *angle = prefs.reals[11];     // MPR[12], degrees
+            return 0;
+        }
+    // An area shown nowhere, or only by instances of a part saved before
+    // areas were hatched.
+    return NX_ERR_NOT_FOUND;
 }

@@ -344,9 +344,9 @@ int UF_GDT_ask_num_leaders(tag_t object, int *num_leaders);
 // Each answers from the records above; a dead tag NX_ERR_BAD_TAG, an
 // object of another kind NX_ERR_WRONG_TYPE. Arrays are on the heap
 // (UF_free), records as their codes say.
-// The text objects (GD&T symbols) and frame curves of a display instance,
-// or of every display instance of a GD&T object (a frame: of its
-// feature's), in creation order.
+// The text objects (GD&T symbols, then an area's crosshatch) and frame
+// curves of a display instance, or of every display instance of a GD&T
+// object (a frame: of its feature's), in creation order.
 int UF_GDT_ask_tags(tag_t object, tag_t **curves, int *num_curves, tag_t **texts, int *num_texts);
 // The display instances of a GD&T object (a frame: its feature's).
 int UF_GDT_ask_tol_feat_instance(tag_t object, int *num_instances, tag_t **instances);
@@ -376,9 +376,13 @@ int UF_GDT_ask_target_line_parms(tag_t target, UF_GDT_target_line_t *parms);
 int UF_GDT_ask_target_dia_parms(tag_t target, UF_GDT_target_dia_area_t *parms);
 int UF_GDT_ask_target_rect_parms(tag_t target, UF_GDT_target_rect_area_t *parms);
 int UF_GDT_ask_target_cyl_parms(tag_t target, UF_GDT_target_cyl_area_t *parms);
-// The cross-hatching of an area target's display: the stand-in keeps
-// none and answers NX_ERR_NOT_SUPPORTED for an area target (a point or
-// line target NX_ERR_WRONG_TYPE).
+// The cross-hatching of an area target's display instance: the distance
+// between its lines (part units) and their angle (degrees), asked of the
+// instance, of its crosshatch (25/6, among the instance's texts), or of
+// the target (its first hatched instance). NX_ERR_NOT_FOUND for an area
+// without a hatched instance (those of parts saved before areas were
+// hatched have none); a point or line target, its instance or another
+// object NX_ERR_WRONG_TYPE.
 int UF_GDT_ask_target_area_xhatch(tag_t target, double *distance, double *angle);
 
 #ifdef __cplusplus

@@ -744,6 +744,30 @@ TEST_F(GdtReaderTest, FailingTextObjectIsPassedOver)
     EXPECT_EQ(ncurves, render);
 }
 
+// A rectangular target's display instance at level 1: its symbol is one
+// entry with the frame circle and diameter; its cross-hatching, a text of
+// the instance, is not rendered but logged with its distance (the part's
+// 3 mm) and angle (45 degrees).
+TEST_F(GdtReaderTest, AreaTargetHatchingIsLoggedNotRendered)
+{
+    GdtPart m = make();
+    tag_t view = NULL_TAG, instance = NULL_TAG;
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {0, 0, 6}, a[3] = {0, 0, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(6, m.rect_target, view, m.edge, o, a, &instance));
+    translator_options.read_pmi = 1;
+    reading_store_scope registered(&store_);
+    util_gdt_render_display_instance(instance, store_.gco_data, &store_.num_ents);
+    ASSERT_EQ(1, store_.num_ents) << progress();
+    int render = 0;
+    for (int g = 0; g < gdtr_dim2(store_, 0)->ngraphics; g++)
+        render += gdtr_dim2(store_, 0)->graphics[g]->type == 11;
+    EXPECT_EQ(2, render);
+    EXPECT_TRUE(logged("render_display_instance xhatch found\n     xhatch dist 3.000000 angle 45.000000\n"))
+        << progress();
+    EXPECT_TRUE(logged("     xhatch dia area call failed\n"));  // a rectangle
+}
+
 // The NX texts of one text object go left to right; of equal x the
 // earlier stays first (x in mm).
 TEST_F(GdtReaderTest, NxTextsOfOneObjectLeftToRight)

@@ -125,7 +125,8 @@ TEST_F(PmiBuilderDataTest, AStrokedLeaderIsKeptButForDatumTargetsWithPcurves)
 }
 
 // A custom symbol's lettering is its own: only its leaders are read. A
-// reader handed an object of another class leaves the record alone.
+// reader handed an object of another class, and the label reader a line
+// weld, leave the record alone.
 TEST_F(PmiBuilderDataTest, CustomSymbolsKeepTheirTextsAndOtherClassesAreLeftAlone)
 {
     new_part();
@@ -145,6 +146,17 @@ TEST_F(PmiBuilderDataTest, CustomSymbolsKeepTheirTextsAndOtherClassesAreLeftAlon
     get_pmi_user_defined_data(note, 0, store_.gco_data, &count_);
     EXPECT_EQ(0, d_->ngraphics);
     EXPECT_EQ(0x00aa00, sub(0)->params.colour);
+
+    // A line weld is a label (25/2) but no simple drafting aid: the label
+    // reader leaves it to the weld reader, quietly and with no builder.
+    const tag_t weld = annotation(nx_open::PMI_LINE_WELD);
+    record_of(weld, 15);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, get_draft_aid_instance_data(weld, 2, 0, store_.gco_data, &count_));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_EQ(0, d_->ngraphics);
+    EXPECT_EQ(0x00aa00, sub(0)->params.colour);
+    EXPECT_EQ(0, pmi_builder_data_open_builders());
 }
 
 // A datum feature symbol's first line component (of three or more) is an

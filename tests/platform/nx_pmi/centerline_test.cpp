@@ -157,7 +157,8 @@ TEST_F(PmiCenterline, TheExamplePartListsItsCentreLineSymbolRegionAndWeld)
     const std::string region = run.output.substr(cylindrical, run.output.find('\n', cylindrical) - cylindrical);
     EXPECT_NE(std::string::npos, region.find(" boundary 3 hatch 0")) << region;
     EXPECT_NE(std::string::npos, run.output.find("  PmiLineWeld type 25/2 views none\n")) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find(" at (20, 0, 5)\n")) << run.output;
+    // with what the weld reader asks its builder for: origin and lettering (mm).
+    EXPECT_NE(std::string::npos, run.output.find(" at (20, 0, 5) lettering size 3.5 colour (0, 0, 0)\n")) << run.output;
     EXPECT_NE(std::string::npos, run.output.find("   text 'WELD'\n   leader to body ")) << run.output;
 }
 

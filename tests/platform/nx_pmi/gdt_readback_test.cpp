@@ -17,6 +17,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_so.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
@@ -287,12 +288,11 @@ TEST_F(GdtReadback, FramesSizesDatumsAndTargetsReadBackAsWritten)
     EXPECT_EQ(5.0, rect.width);
     EXPECT_EQ(m.b, rect.datum);
     EXPECT_EQ(1, rect.number);
-    // A target asked as another kind is of the wrong type; the stand-in
-    // keeps no cross-hatching of areas.
+    // A target asked as another kind is of the wrong type; a point target
+    // has no cross-hatching.
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_target_rect_parms(m.point_target, &rect));
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_target_point_parms(m.rect_target, &point));
     double distance = 0, angle = 0;
-    EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_GDT_ask_target_area_xhatch(m.rect_target, &distance, &angle));
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_target_area_xhatch(m.point_target, &distance, &angle));
 
     // The tolerance types are NX's numbers: frames, then the size, on the
@@ -382,6 +382,11 @@ TEST_F(GdtReadback, TargetSizesAreInPartUnits)
     UF_GDT_target_point_t point;
     ASSERT_EQ(0, UF_GDT_ask_target_point_parms(m.point_target, &point));
     EXPECT_EQ(4.0, point.location[2]);
+    // The area is hatched 3 mm apart, given in inches.
+    double distance = 0, angle = 0;
+    ASSERT_EQ(0, UF_GDT_ask_target_area_xhatch(m.rect_target, &distance, &angle));
+    EXPECT_NEAR(3.0 / 25.4, distance, 1e-12);
+    EXPECT_EQ(45.0, angle);
 }
 
 // ---- Display instances -----------------------------------------------------
@@ -435,6 +440,29 @@ std::vector<std::string> readback_lines(tag_t part, tag_t symbol, ReadbackStroke
     EXPECT_EQ(0, UF_DRF_free_gdtsymbol(&info));
     EXPECT_EQ(nullptr, info);
     return lines;
+}
+
+// An area's hatching: a crosshatch (25/6) whose one boundary is the
+// frame circle (part units), about the circle's centre.
+void expect_circle_hatched(tag_t hatch, const UF_CURVE_arc_t &circle)
+{
+    int type = 0, subtype = 0;
+    ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(hatch, &type, &subtype));
+    ASSERT_EQ(UF_drafting_entity_type, type);
+    ASSERT_EQ(UF_draft_crosshatch_subtype, subtype);
+    int nb = 0, *members = nullptr, *kinds = nullptr;
+    double *values = nullptr, origin[3];
+    ASSERT_EQ(0, UF_DRF_ask_crosshatch_boundaries(hatch, &nb, &members, &kinds, &values));
+    ASSERT_EQ(1, nb);
+    EXPECT_EQ(1, members[0]);
+    EXPECT_EQ(2, kinds[0]);  // an arc, centred on the crosshatch's origin
+    EXPECT_NEAR(0.0, std::hypot(values[0], values[1]), 1e-9);
+    EXPECT_NEAR(circle.radius, values[2], 1e-9);
+    EXPECT_NEAR(4 * std::acos(0.0), values[4] - values[3], 1e-9);  // a full turn
+    UF_free(members), UF_free(kinds), UF_free(values);
+    ASSERT_EQ(0, UF_DRF_ask_origin(hatch, origin));
+    for (int k = 0; k < 3; k++)
+        EXPECT_NEAR(circle.arc_center[k], origin[k], 1e-9) << k;
 }
 
 TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
@@ -500,9 +528,10 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
     UF_free(texts);
 
     // The rectangular target: its sizes over its name, in a circle with its
-    // diameter; a character that is no '0' strokes its cell's two diagonals.
+    // diameter, hatched; a character that is no '0' strokes its cell's two
+    // diagonals.
     ASSERT_EQ(0, UF_GDT_ask_tags(m.target_instance, &curves, &num_curves, &texts, &num_texts));
-    ASSERT_EQ(1, num_texts);
+    ASSERT_EQ(2, num_texts);
     ASSERT_EQ(2, num_curves);
     ReadbackStrokes strokes;
     EXPECT_EQ((std::vector<std::string>{"10X5", "B1"}), readback_lines(part, texts[0], &strokes));
@@ -516,6 +545,23 @@ TEST_F(GdtReadback, InstancesHoldTheirSymbolsAndFrameCurves)
         2 * circle.radius,
         std::hypot(diameter.end_point[0] - diameter.start_point[0], diameter.end_point[1] - diameter.start_point[1]),
         1e-9);
+    expect_circle_hatched(texts[1], circle);
+    // The hatching is asked of the target, its instance or the crosshatch;
+    // a GD&T symbol, a frame's instance and a drawing's own crosshatch have
+    // none.
+    int mpi[100];
+    double mpr[70];
+    char radius[27], dia[27];
+    ASSERT_EQ(0, UF_DRF_ask_preferences(mpi, mpr, radius, dia));
+    for (tag_t asked : {m.rect_target, m.target_instance, texts[1]}) {
+        double distance = -1, angle = -1;
+        ASSERT_EQ(0, UF_GDT_ask_target_area_xhatch(asked, &distance, &angle));
+        EXPECT_EQ(mpr[12], distance);  // MPR[13], mm
+        EXPECT_EQ(mpr[11], angle);     // MPR[12], degrees
+    }
+    double distance = 0, angle = 0;
+    for (tag_t other : {texts[0], m.frame_instance, m.datum_instance})
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_ask_target_area_xhatch(other, &distance, &angle));
     UF_free(curves);
     UF_free(texts);
 
@@ -612,7 +658,7 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
         UF_free(curves);
         UF_free(texts);
     }
-    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {0, 5}, {5, 1}, {1, 1}}), found);
+    EXPECT_EQ((std::vector<std::pair<int, int>>{{1, 1}, {0, 5}, {5, 2}, {1, 1}}), found);
     const std::string first = read_file(prt);
     ASSERT_EQ(0, UF_PART_save());
     EXPECT_EQ(first, read_file(prt));
@@ -622,9 +668,35 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
     ASSERT_EQ(0, run.exit_code) << run.output;
     for (const char *line : {"  target 1 rectangular area 10 x 5 point ", "  target 12 point at 1 1.5 4 ",
                              "  instance subtype 0 texts 5 curves 20 (lines 20 arcs 0)\n",
-                             "  instance subtype 5 texts 1 curves 2 (lines 1 arcs 1)\n", " '10X5' 'B1'\n",
-                             " '<&70><+><&10><+><O>0.3<+>A-B<+><&90>'"})
+                             "  instance subtype 5 texts 2 curves 2 (lines 1 arcs 1)\n", " '10X5' 'B1'\n",
+                             " distance 3 angle 45\n", " '<&70><+><&10><+><O>0.3<+>A-B<+><&90>'"})
         EXPECT_NE(std::string::npos, run.output.find(line)) << line << "\n" << run.output;
+
+    // A part saved before areas were hatched reads back with its instance
+    // unhatched: the crosshatch stays an object of its own.
+    const std::string older = std::regex_replace(first, std::regex(",\"xhatch\":\\[\\{\"pid\":[0-9]+\\}\\]"), "");
+    ASSERT_LT(older.size(), first.size());
+    write_file(prt, older);
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &reopened, &ls));
+    UF_PART_free_load_status(&ls);
+    int instances = 0, hatches = 0;
+    for (tag_t t = UF_OBJ_cycle_all(reopened, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(reopened, t)) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(t, &type, &subtype);
+        hatches += type == UF_drafting_entity_type && subtype == UF_draft_crosshatch_subtype;
+        if (type != UF_tol_feature_instance_type || subtype != 5)
+            continue;
+        instances++;
+        ASSERT_EQ(0, UF_GDT_ask_tags(t, &curves, &nc, &texts, &nt));
+        EXPECT_EQ(1, nt);
+        UF_free(curves);
+        UF_free(texts);
+        double distance = 0, angle = 0;
+        EXPECT_EQ(NX_ERR_NOT_FOUND, UF_GDT_ask_target_area_xhatch(t, &distance, &angle));
+    }
+    EXPECT_EQ(1, instances);
+    EXPECT_EQ(1, hatches);
 }
 
 // The GD&T display instances the writer makes are PMIs of the part's PMI
@@ -756,7 +828,7 @@ TEST_F(GdtReadback, EveryCallAnswersDeadTagsWrongKindsAndInjectedFailures)
         {"UF_GDT_ask_target_rect_parms", m.rect_target,
          [&](tag_t x) { return UF_GDT_ask_target_rect_parms(x, &rect); }},
         {"UF_GDT_ask_target_cyl_parms", NULL_TAG, [&](tag_t x) { return UF_GDT_ask_target_cyl_parms(x, &cyl); }},
-        {"UF_GDT_ask_target_area_xhatch", NULL_TAG,
+        {"UF_GDT_ask_target_area_xhatch", m.target_instance,
          [&](tag_t x) { return UF_GDT_ask_target_area_xhatch(x, &d1, &d2); }},
     };
     for (const Call &c : calls) {
@@ -793,19 +865,23 @@ TEST_F(GdtReadback, EveryCallAnswersDeadTagsWrongKindsAndInjectedFailures)
     EXPECT_EQ(before, after);
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_GDT_create_instance(5, m.position, view, m.edge, o, o, &instance));
 
-    // Deleting an instance deletes its symbols and frame curves.
-    tag_t *curves = nullptr, *texts = nullptr;
-    int nc = 0, nt = 0;
-    ASSERT_EQ(0, UF_GDT_ask_tags(m.frame_instance, &curves, &nc, &texts, &nt));
-    ASSERT_EQ(0, UF_OBJ_delete_object(m.frame_instance));
-    int type = 0, subtype = 0;
-    for (int k = 0; k < nc; k++)
-        EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(curves[k], &type, &subtype)) << k;
-    for (int k = 0; k < nt; k++)
-        EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype)) << k;
-    UF_free(curves);
-    UF_free(texts);
-    EXPECT_EQ(NX_ERR_BAD_TAG, UF_GDT_ask_tags(m.frame_instance, &curves, &nc, &texts, &nt));
+    // Deleting an instance deletes its symbols, frame curves and hatching;
+    // an area shown nowhere then has no hatching.
+    for (tag_t deleted : {m.frame_instance, m.target_instance}) {
+        tag_t *curves = nullptr, *texts = nullptr;
+        int nc = 0, nt = 0;
+        ASSERT_EQ(0, UF_GDT_ask_tags(deleted, &curves, &nc, &texts, &nt));
+        ASSERT_EQ(0, UF_OBJ_delete_object(deleted));
+        int type = 0, subtype = 0;
+        for (int k = 0; k < nc; k++)
+            EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(curves[k], &type, &subtype)) << k;
+        for (int k = 0; k < nt; k++)
+            EXPECT_EQ(NX_ERR_BAD_TAG, UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype)) << k;
+        UF_free(curves);
+        UF_free(texts);
+        EXPECT_EQ(NX_ERR_BAD_TAG, UF_GDT_ask_tags(deleted, &curves, &nc, &texts, &nt));
+    }
+    EXPECT_EQ(NX_ERR_NOT_FOUND, UF_GDT_ask_target_area_xhatch(m.rect_target, &d1, &d2));
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // PMI regions with their builder's origin, boundary and hatch curves: read
 // back in order, saved and reopened, curves deleted since left out, and
 // refused members, dead tags and queued exceptions; line welds with their
-// origin point.
+// origin point and style, listed by nxpart_list.
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -9,10 +9,12 @@
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx_pmi_example.h"
 
 #include <functional>
+#include <string>
 #include <vector>
 
 namespace {
@@ -121,13 +123,17 @@ TEST_F(PmiRegion, RefusedMembersDeadTagsAndQueuedExceptions)
     EXPECT_EQ(NX_ERR_BAD_TAG, region_thrown([&] { nx_open::pmi_region_boundary_curves(r); }));
 }
 
-TEST_F(PmiRegion, LineWeldsKeepTheirOriginPointThroughSaveAndReopen)
+// A line weld keeps what the weld reader asks its builder for: the origin
+// point and the style's lettering (size in mm, colour components in 0..1).
+TEST_F(PmiRegion, LineWeldsKeepTheirOriginPointAndStyleThroughSaveAndReopen)
 {
     ASSERT_NO_FATAL_FAILURE(build());
     nx_open::pmi_builder w = nx_open::create_pmi_builder(part, nx_open::PMI_LINE_WELD, NULL_TAG);
     w.data.weld_origin_point = boundary[0];  // a line is no point
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, region_thrown([&] { nx_open::commit(w); }));
     w.data.weld_origin_point = origin;
+    w.data.lettering.size = 5;
+    w.data.lettering.color[0] = 1, w.data.lettering.color[1] = 0.5, w.data.lettering.color[2] = 0;
     nx_open::commit(w);
     nx_open::destroy(w);
     nx_open::pmi_builder n = nx_open::create_pmi_builder(part, nx_open::PMI_NOTE, NULL_TAG);
@@ -144,8 +150,19 @@ TEST_F(PmiRegion, LineWeldsKeepTheirOriginPointThroughSaveAndReopen)
         EXPECT_EQ(14.0, at[0]);  // mm
         EXPECT_EQ(6.0, at[1]);
         EXPECT_EQ(5.0, at[2]);
+        // The reader opens the weld's builder and reads its style.
+        nx_open::pmi_builder b = nx_open::create_pmi_builder(reopened, nx_open::PMI_LINE_WELD, a);
+        EXPECT_EQ(5.0, b.data.lettering.size);
+        EXPECT_EQ((std::vector<double>{1, 0.5, 0}),
+                  std::vector<double>(b.data.lettering.color, b.data.lettering.color + 3));
+        EXPECT_EQ(nx_open::pmi_annotation(a).weld_origin_point, b.data.weld_origin_point);
+        nx_open::destroy(b);
     }
     EXPECT_EQ(1, welds);
+    ASSERT_EQ(0, UF_PART_close_all());
+    program_run run = run_program(NXPART_LIST_PROGRAM, {path("r.prt")}, dir.string());
+    ASSERT_EQ(0, run.exit_code) << run.output;
+    EXPECT_NE(std::string::npos, run.output.find(" at (14, 6, 5) lettering size 5 colour (1, 0.5, 0)\n")) << run.output;
 }
 
 }  // namespace
