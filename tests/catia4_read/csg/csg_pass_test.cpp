@@ -1,8 +1,8 @@
 // The CSG solids pass over whole models: each CSG solid filed as a CSGSOL
 // whose history names the PRIMSOL entries of its primitives, with MPROPS,
 // TAG and COLOUR; details and dittos with csg_entity -1; the masks; solids
-// dropped whole (an unsupported operation, a primitive reader not built
-// yet, damaged operands or values) with their message while the others are
+// dropped whole (an unsupported operation or primitive kind, damaged
+// operands or values) with their message while the others are
 // kept; the id map reset for a dropped solid. Lengths in model units.
 #include "catia4_read/csg/csg_pass.h"
 #include "catia4_read/csg/history_walk.h"
