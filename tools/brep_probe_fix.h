@@ -6,8 +6,9 @@ struct gco_block;
 
 // brep_probe FIXTURE fix [damage ...] [--before FILE] [--after FILE]:
 // argv as main received it. The exit code: 0 when every pass ran and every
-// measure was taken, 1 when something failed, 2 for bad arguments or when a
-// pass is not built yet.
+// measure was taken, 1 when something failed, 2 for bad arguments, a
+// fixture that is not there or holds no solid, or a damage that cannot be
+// made.
 int brep_probe_fix(int argc, char **argv);
 
 // The probe's run settings (millimetres, the progress file's lines to

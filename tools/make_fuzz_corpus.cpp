@@ -2,11 +2,12 @@
 // small models of each form, several models with a foreign object between
 // them, CSG solids with primitives, and a few damaged files; for the read
 // and write target models of every kind the reader meets (sets, elements
-// of readers not built yet, damaged angles, addresses and counts); for the
-// mask file target mask files of every keyword; for the NX part file
-// target a part of every object kind the reader meets and headers with
-// each field of each JSON type; for the session and assembly target
-// session files of both reference forms and assembly files.
+// of further reader types holding a point's data, damaged angles,
+// addresses and counts); for the mask file target mask files of every
+// keyword; for the NX part file target a part of every object kind the
+// reader meets and headers with each field of each JSON type; for the
+// session and assembly target session files of both reference forms and
+// assembly files.
 //   make_fuzz_corpus <model directory> [<read-write directory> <mask directory>
 //                    [<NX part directory> <session and assembly directory>]]
 #include "tests/support/cat_assembly_writer.h"
@@ -69,8 +70,9 @@ tmw_sub_record doubles_of(int number, int count, int form)
     return s;
 }
 
-// One element of each reader type whose reader is not built yet, and a
-// point carrying a 3D text.
+// One element of each of ten further reader types, each holding only a
+// point's data for its reader to read or refuse soundly, and a point
+// carrying a 3D text.
 tmw_model readers_model(int form)
 {
     tmw_model m;

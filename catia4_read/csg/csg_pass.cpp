@@ -3,7 +3,6 @@
 // solids the mask leaves out counted, those dropped reported.
 #include "catia4_read/csg/csg_pass.h"
 
-#include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/history_walk.h"
 #include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/file/element_desc.h"
@@ -101,14 +100,12 @@ void count_left_out(int model, const int *ids)
     }
 }
 
-// The solids dropped in this pass, with the primitives a reader not built
-// yet left unread.
+// The solids dropped in this pass.
 void report_dropped(void)
 {
     const int dropped = take_csg_solids_dropped();
     if (dropped > 0)
         progress_error("Error: %d CSG solids not read\n", dropped);
-    report_csg_prims_not_built();
 }
 }  // namespace
 

@@ -3,7 +3,6 @@
 // details and dittos.
 #include "catia4_read/csg/history_walk.h"
 
-#include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/csol_merge.h"
 #include "catia4_read/csg/fillet_division.h"

@@ -5,7 +5,6 @@
 
 #include "catia4_read/csg/basic_primitives.h"
 #include "catia4_read/csg/close_prim.h"
-#include "catia4_read/csg/csg_pending.h"
 #include "catia4_read/csg/csg_trace.h"
 #include "catia4_read/csg/draft_prim.h"
 #include "catia4_read/csg/thickness_shell.h"
@@ -322,10 +321,11 @@ void read_csg_primitive_catia(int model, int solid, int primitive, int detail, c
             gco = 0;  // nothing to read: the walk has folded it into its trim step
             break;
         default:
+            // Every other kind of the table is a basic one.
             if (const basic_reader read = basic_reader_of(kind))
                 read(model, solid, primitive, trasfc, store, status);
             else
-                read_csg_prim_not_built(kind, name, solid, status);
+                *status = -1;
             break;
         }
     }

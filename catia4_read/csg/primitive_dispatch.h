@@ -8,8 +8,9 @@
 
 struct gco_block;
 
-// The primitive kinds the dispatch reads itself; every other kind it knows
-// goes to a stand-in (csg_pending.h).
+// Primitive kinds the dispatch names (the feature kinds are named in their
+// readers' headers). Every kind of its table has a reader; a kind outside
+// the table is unsupported.
 enum {
     CSG_KIND_ISOLATE = 0,
     CSG_KIND_SPLIT_PLANE = 1,

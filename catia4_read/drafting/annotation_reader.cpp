@@ -5,7 +5,6 @@
 #include "catia4_read/drafting/annotation_reader.h"
 #include "catia4_read/draft_decode/ann_texts.h"
 #include "catia4_read/drafting/arrows_areas.h"
-#include "catia4_read/drafting/dim_decode.h"
 #include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/drafting/dim_views.h"
 #include "catia4_read/drafting/older_annotations.h"
@@ -36,11 +35,9 @@ bool debug_at(int level)
     return translator_options.debug_level == level;
 }
 
-void failed(int model, int jent, int ptype, int status)
+void failed(int model, int jent, int ptype)
 {
-    // A reader that is not built yet has named the element itself.
-    if (status != DIM_DECODE_NOT_BUILT)
-        report_ent_error_catia(model, jent, ptype);
+    report_ent_error_catia(model, jent, ptype);
     translator_options.read_status = 1;
 }
 
@@ -186,7 +183,7 @@ int arrow_or_area(int model, int jent, int ptype, int stype, const double *data,
         }
     }
     if (status != 0) {
-        failed(model, jent, ptype, status);
+        failed(model, jent, ptype);
         return status;
     }
     const int id = (*count)++;
@@ -241,7 +238,7 @@ int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lm
                              : dr_cat_dim_v4(model, jent, stype, lay, 'n', bpln, colour, &count, entries);
         set_ann_view_scale(1.0);
         if (status != 0)
-            failed(model, jent, ptype, status);
+            failed(model, jent, ptype);
         else
             dimension_outcome(model, jent, ptype, lay, colour, bpln, *entries, count, realm_mode, quiet,
                               ptype == 91 ? "dimension" : "dimension2");
@@ -254,7 +251,7 @@ int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lm
         if (status != 0) {
             if (debug_at(4))
                 progress_debug("Debug: in read_ann_gco text read error %d\n", status);
-            failed(model, jent, ptype, status);
+            failed(model, jent, ptype);
         } else {
             text_outcome(model, jent, ptype, lay, colour, bpln, *entries, start, &count, realm_mode, quiet);
         }

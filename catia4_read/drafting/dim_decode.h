@@ -1,15 +1,11 @@
 // What the V4 dimension reader asks of the annotation decoding, one piece
 // of an annotation element at a time, through one table of calls: the
-// reader never depends on how a piece is decoded, the decoders that exist
-// answer, and a piece whose decoder is not built yet answers
-// DIM_DECODE_NOT_BUILT so that the reader names what it left out. Tests put
-// a table of their own in place of the default one.
+// reader never depends on how a piece is decoded, and every piece has its
+// decoder in the default table. Tests put a table of their own in place of
+// the default one.
 #ifndef QX_CATIA4_READ_DRAFTING_DIM_DECODE_H
 #define QX_CATIA4_READ_DRAFTING_DIM_DECODE_H
 #include "catia4_read/draft_decode/ann_texts.h"
-
-// Status of a piece whose decoder is not built yet.
-enum { DIM_DECODE_NOT_BUILT = -1999 };
 
 // Numbers of the pieces of one annotation element.
 struct dim_counts {

@@ -37,13 +37,6 @@ double direction(double ax, double ay, double bx, double by)
 // The symbols already stored of the annotation being read, by number from 1.
 std::vector<char> g_stored;
 
-void report_not_built(int jent, int count, const char *what)
-{
-    if (count > 0)
-        progress_warning("Warning: annotation catia id %d: %d %s not read - their decoding is not built yet\n", jent,
-                         count, what);
-}
-
 // Intersection of p + s (q - p) with m1 + t (m2 - m1); false when the
 // directions are parallel within a sine of 1e-4 or one is shorter than 1e-6.
 bool intersect(const double p[2], const double q[2], const double m1[2], const double m2[2], double *s, double *t)
@@ -256,9 +249,7 @@ void dr_cat_dim_store_lines_v4(int model, int jent, int graphics_type, int numbe
     if (nmasks > 0) {
         int mask = 0, mask_kind = 0;
         const int r = ops->mask(jent, &mask, &mask_kind);
-        if (r == DIM_DECODE_NOT_BUILT) {
-            mask_kind = 0;
-        } else if (r != 0) {
+        if (r != 0) {
             if (debug_at(4))
                 progress_error("Error: in dr_cat_dim_store_lines_v4 from cygami - %i\n", r);
             mask_kind = 0;
@@ -348,16 +339,11 @@ int dr_cat_dim_symbols_v4(int model, int jent, int kind, int nsymbols, int numbe
     const dim_decode_ops *ops = cat_dim_decode();
     if (g_stored.size() < static_cast<size_t>(nsymbols + 1))
         g_stored.resize(static_cast<size_t>(nsymbols + 1), 0);
-    int not_built = 0;
     for (int j = 1; j <= nsymbols; ++j) {
         if (g_stored[static_cast<size_t>(j)])
             continue;
         dim_symbol_data y = {};
         const int error = ops->symbol(jent, j, &y);
-        if (error == DIM_DECODE_NOT_BUILT) {
-            ++not_built;
-            continue;
-        }
         if (error != 0) {
             if (debug_at(4))
                 progress_warning("Warning: in dr_cat_dim_symbols_v4 from cygayi %d\n", error);
@@ -411,24 +397,17 @@ int dr_cat_dim_symbols_v4(int model, int jent, int kind, int nsymbols, int numbe
         if (graphics >= 0)
             append_index(record->graphics[graphics]->term_symbols, record->graphics[graphics]->nsymbols, index);
     }
-    if (graphics < 0) {
-        report_not_built(jent, not_built, "terminator symbols");
+    if (graphics < 0)
         g_stored.clear();
-    }
     return 0;
 }
 
 void dr_cat_dim_geometry_v4(int model, int jent, int ngeometry, dimension2 *record, int colour)
 {
     const dim_decode_ops *ops = cat_dim_decode();
-    int not_built = 0;
     for (int i = 1; i <= ngeometry; ++i) {
         dim_component c = {};
         const int error = ops->geometry(jent, i, &c);
-        if (error == DIM_DECODE_NOT_BUILT) {
-            ++not_built;
-            continue;
-        }
         if (error != 0) {
             if (debug_at(4))
                 progress_warning("Warning: reading graphics data information %d\n", error);
@@ -436,7 +415,6 @@ void dr_cat_dim_geometry_v4(int model, int jent, int ngeometry, dimension2 *reco
         }
         store_piece(1, c.thickness, dim_packed_colour(model, c.colour, colour), c.texture, c.plot, c.xy, record);
     }
-    report_not_built(jent, not_built, "geometric components");
 }
 
 dim2_frame *dr_cat_dim_frame_v4(int model, int jent, int nframes, int owner, dimension2 *record, int colour)

@@ -15,7 +15,6 @@
 #include "catia4_read/drafting/dim_v3.h"
 #include "catia4_read/drafting/dim_views.h"
 #include "catia4_read/drafting/older_annotations.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"

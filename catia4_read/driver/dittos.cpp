@@ -19,7 +19,6 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/read_pass.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/wire/store_growth.h"
 #include "catia4_read/wire/texts_axes.h"
 #include "frame/log/run_log.h"

@@ -11,7 +11,6 @@
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/driver/dittos.h"
 #include "catia4_read/drafting/dim_v4.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/solids/surface_check_points.h"
 #include "catia4_read/solids/face_reader.h"
 #include "frame/log/program_identity.h"
@@ -159,7 +158,6 @@ int get_cat_gco(gco_block *store)
     free(comment);
 
     read_cat_gco(model, ids, store, count);
-    report_not_built_cat();
     report_dims_without_values_cat();
     report_left_out_cat();
 

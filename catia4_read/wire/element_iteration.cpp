@@ -10,7 +10,6 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/wire/plane_search.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "catia4_read/file/reader_services.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"

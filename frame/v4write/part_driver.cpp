@@ -14,7 +14,6 @@
 #include "catia4_write/solids/face_curve_preparation.h"
 #include "catia4_write/solids/face_surface_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
-#include "catia4_read/wire/read_pass_pending.h"
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
@@ -37,7 +36,6 @@
 #include "gco/transforms/detail_copy.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/transform_entity.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_write/core/solid_converter.h"
 
 #include <algorithm>

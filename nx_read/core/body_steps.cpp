@@ -19,7 +19,6 @@
 #include "nx_read/core/entity_display.h"
 #include "nx_read/core/facet_readers.h"
 #include "nx_read/core/feature_prepass.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/ps_solid.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/reference_sets.h"

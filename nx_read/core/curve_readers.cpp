@@ -11,7 +11,6 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/pcurve_trims.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/traceline_data.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"

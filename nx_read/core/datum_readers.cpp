@@ -13,7 +13,6 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/core/tag_map.h"
 #include "nx_read/core/surface_readers.h"

@@ -16,7 +16,6 @@
 #include "gco/store/store.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/core/entity_loop.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 
 #include <cstdlib>

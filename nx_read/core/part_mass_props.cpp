@@ -12,7 +12,6 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/vector_matrix.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/part_solids.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"

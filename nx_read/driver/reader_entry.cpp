@@ -26,7 +26,6 @@
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/model_view_steps.h"
 #include "nx_read/core/annotation_readers.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/core/part_data.h"

@@ -96,9 +96,4 @@ int check_feature_booleaned_at_create(feat *feats, int row, int count, int *proc
 // children in the table, else -2.
 int feature_reader_made_nothing(const feat_reader_args *a);
 
-// The status of a reader that is not built: "not built yet" naming the
-// reader and the feature in the progress file; -99 when the feature has
-// children in the table, else -2.
-int feature_reader_not_built(const char *reader, const feat_reader_args *a);
-
 #endif

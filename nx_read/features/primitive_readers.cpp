@@ -123,12 +123,6 @@ int feature_reader_made_nothing(const feat_reader_args *a)
     return a->feats[a->row].num_childs > 0 ? -99 : -2;
 }
 
-int feature_reader_not_built(const char *reader, const feat_reader_args *a)
-{
-    progress_warning("<FEAT> - %s not built yet - feature %d '%s' not read\n", reader, (int)a->tag, a->name);
-    return feature_reader_made_nothing(a);
-}
-
 int RD_cylinder_feature_UG(feat_reader_args *a)
 {
     nx_texts t;

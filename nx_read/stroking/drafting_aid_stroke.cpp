@@ -16,7 +16,6 @@
 #include "nx_read/stroking/pmi_aid_data.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "nx_read/core/entity_display.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/ann_arrows.h"
 #include "nx_read/stroking/dim2_assoc.h"

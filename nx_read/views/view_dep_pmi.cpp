@@ -6,7 +6,6 @@
 // read by stroking.
 #include "nx_read/core/drafting_aid_stroke.h"
 #include "nx_read/core/model_view_steps.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/views/view_3d_read.h"
 #include "nx_read/views/view_dep_ents.h"
 #include "nx_read/views/view_vis_types.h"

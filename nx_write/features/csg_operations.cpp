@@ -525,7 +525,7 @@ int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents
     case 105:
         status = wr_csg_feature_ug(code, entries, num_ents, op->operand[1], one.data(), static_cast<int>(one.size()),
                                    node, feature_name, &op->operand_features[1], result_count, result_tags);
-        if (status != 0 && status != CSG_NOT_BUILT) {
+        if (status != 0) {
             progress_error("ERROR : %s Operation has failed\n", name);
             progress_error("ERROR : Continuing to process CSG without feature\n");
             status = (code == CSG_DRAFT || code == CSG_SHELL || code == CSG_THICK) ? CSG_FEATURE_FAILED_BACKUP

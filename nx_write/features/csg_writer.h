@@ -42,10 +42,6 @@ enum {
 // (-9999), or for drafts, shells and thickenings falls back to its B-rep
 // back-ups when it has any (-9998).
 enum { CSG_FEATURE_FAILED = -9999, CSG_FEATURE_FAILED_BACKUP = -9998 };
-// What a feature operation whose writer is not built yet answers: the
-// operation fails as a whole, so that the solid is written from its B-rep
-// back-ups rather than without the feature.
-enum { CSG_NOT_BUILT = -9997 };
 
 // The working record of one operation of a CSG solid.
 struct csg_op_state {

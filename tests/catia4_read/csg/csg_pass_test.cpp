@@ -1,12 +1,14 @@
 // The CSG solids pass over whole models: each CSG solid filed as a CSGSOL
 // whose history names the PRIMSOL entries of its primitives, with MPROPS,
 // TAG and COLOUR; details and dittos with csg_entity -1; the masks; solids
-// dropped whole (an unsupported operation, a primitive reader not built
-// yet, damaged operands or values) with their message while the others are
+// dropped whole (an unsupported operation or primitive kind, damaged
+// operands or values) with their message while the others are
 // kept; the id map reset for a dropped solid. Lengths in model units.
 #include "catia4_read/csg/csg_pass.h"
 #include "catia4_read/csg/history_walk.h"
+#include "catia4_read/csg/primitive_dispatch.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_desc.h"
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
@@ -465,4 +467,26 @@ TEST_F(CsgPassTest, LimitTrimsAndLoneSplits)
     const std::string solid = std::to_string(element_dw(solid_at_[0]));
     EXPECT_NE(std::string::npos, said.find("ERROR  : in csg solid read - entity " + solid + "\n")) << said;
     EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << "not a dropped solid";
+}
+
+// Every primitive subtype that the model access gives a kind names a kind
+// of the dispatch's table, so no primitive of a model reaches the dispatch
+// as "unknown": the table is where each kind finds its reader. The
+// polyhedral entity subtype counts only when the option lets it through.
+TEST(CsgPrimitiveKinds, EverySubtypeWithAKindIsOneTheDispatchReads)
+{
+    const int was = translator_options.allow_catia_pol_ent;
+    for (int allow = 0; allow <= 1; ++allow) {
+        translator_options.allow_catia_pol_ent = allow;
+        int kinds = 0;
+        for (int subtype = 0; subtype < 256; ++subtype) {
+            const int kind = cat_primitive_kind(subtype);
+            if (kind < 0)
+                continue;
+            ++kinds;
+            EXPECT_STRNE("unknown", csg_primitive_name(kind)) << "subtype " << subtype << " kind " << kind;
+        }
+        EXPECT_EQ(29 + allow, kinds) << "the subtypes with a kind";
+    }
+    translator_options.allow_catia_pol_ent = was;
 }

@@ -409,13 +409,13 @@ TEST_F(FeatureDispatch, TheFaceEntryReadsOnlyFeaturesThatMakeAPrimitive)
     face_feature_mode = 0;
 }
 
-TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
+TEST_F(FeatureDispatch, AReaderThatMakesNothingGivesUpTheBodyOnlyWhenLaterFeaturesDependOnIt)
 {
     for (auto &s : saved)
         *s.first = s.second;
     saved.clear();
-    // The scale stands for a kind whose reader is not built yet.
-    swap("SCALE", 0, [](feat_reader_args *a) { return feature_reader_not_built("RD_scale_feature_UG", a); });
+    // The scale stands for a reader that reads its feature to nothing.
+    swap("SCALE", 0, [](feat_reader_args *a) { return feature_reader_made_nothing(a); });
     // Two 20 mm blocks scaled by 2 about the WCS origin, one of them with a
     // boss under its floor afterwards (a child of the scale).
     auto scaled = [](double x, tag_t *block, tag_t *scale) {
@@ -447,10 +447,8 @@ TEST_F(FeatureDispatch, ReadersNotBuiltSayWhichFeatureTheyLeft)
     ASSERT_EQ(0, UF_MODL_create_boss(under, down, const_cast<char *>("2"), const_cast<char *>("3"),
                                      const_cast<char *>("0"), floor, &boss));
     EXPECT_EQ(-99, pass({block_e, scale_e, boss}));
-    EXPECT_TRUE(logged("RD_scale_feature_UG not built yet - feature " + std::to_string((int)scale_e)));
     EXPECT_EQ(0, node.num_failed) << "the body is given up: later features depend on the scale";
     EXPECT_EQ(0, pass({block_d, scale_d}));
-    EXPECT_TRUE(logged("RD_scale_feature_UG not built yet - feature " + std::to_string((int)scale_d)));
     EXPECT_EQ(1, node.num_failed) << "a childless feature fails alone";
 }
 

@@ -6,7 +6,6 @@
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
-#include "nx_read/core/nx_read_pending.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/draft_aid_orient.h"
 #include "nx_read/stroking/drafting_aid_stroke.h"
