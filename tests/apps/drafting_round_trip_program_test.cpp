@@ -6,9 +6,9 @@
 // the 2D elements of the first model at the same coordinates (1e-9 mm),
 // under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
-// the symbol come back as their points and lines on layer 0, the view
-// angle is folded into the view's axes, drafting aids and dimensions are
-// not read back yet.
+// the symbol come back as their points and lines on layer 0, drafting aids
+// and dimensions are not read back yet. A turned view keeps its axes and
+// its angle.
 #include "cat_read_back.h"
 #include "run_program.h"
 
@@ -276,10 +276,12 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     const listed_view &front = views_back["FRONT"], &top = views_back["TOP"];
     EXPECT_TRUE(near_all(views_first["FRONT"].u, front.u, 3) && near_all(views_first["FRONT"].v, front.v, 3))
         << listed_back.output;
-    // TOP's 90 degrees on the sheet come back in its axes: u' = -v, v' = u.
+    // TOP comes back on its own axes, turned by its 90 degrees on the sheet.
     const listed_view &top_first = views_first["TOP"];
-    const double minus_v[3] = {-top_first.v[0], -top_first.v[1], -top_first.v[2]};
-    EXPECT_TRUE(near_all(minus_v, top.u, 3) && near_all(top_first.u, top.v, 3)) << listed_back.output;
+    EXPECT_TRUE(near_all(top_first.u, top.u, 3) && near_all(top_first.v, top.v, 3)) << listed_back.output;
+    EXPECT_NEAR(90.0, top_first.turn, 1e-5) << listed_first.output;  // degrees, as 4-byte reals hold it
+    EXPECT_NEAR(top_first.turn, top.turn, 1e-5) << listed_back.output;
+    EXPECT_NEAR(0.0, front.turn, 1e-5) << listed_back.output;
     // TOP shows layer 2 alone of the model's layers, FRONT every layer.
     const std::vector<int> top_layers = filter_layers(top.filter), front_layers = filter_layers(front.filter);
     EXPECT_TRUE(shows(top_layers, 2) && !shows(top_layers, 1) && !shows(top_layers, 3)) << top.filter;
