@@ -10,6 +10,7 @@
 // and dimensions are not read back yet. A turned view keeps its axes and
 // its angle.
 #include "cat_read_back.h"
+#include "drafting_table_checks.h"
 #include "run_program.h"
 
 #include "gco/records/rec_conic.h"
@@ -509,7 +510,10 @@ std::vector<std::string> listed_drawings(const std::string &listing)
 // written records (read as the listing walks them, not through the reader)
 // hold every line from its start to its end and every arc with its start
 // and end where the first model has them in space (1e-6 mm), the drawing
-// keeps its name and its sheet, and every run ends with code 0.
+// keeps its name and its sheet, and every run ends with code 0. On the
+// first trip every element stands in its own member view where the V4 view
+// shows it, and every trip brings back each view on its axes at its angle
+// (drafting_table_checks.h).
 TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
 {
     scratch_dir dir;
@@ -526,8 +530,12 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
                           to = "m" + std::to_string(trip) + ".model";
         const program_run there = run_program(V4READ_PROGRAM, {from, part, "draft"}, dir.dir, env);
         ASSERT_EQ(0, there.exit_code) << read_file(dir.path("qxcprogresscu.log"));
-        const std::vector<std::string> drawings =
-            listed_drawings(run_program(NXPART_LIST_PROGRAM, {part}, dir.dir).output);
+        const std::string part_listing = run_program(NXPART_LIST_PROGRAM, {part}, dir.dir).output;
+        const std::vector<std::string> drawings = listed_drawings(part_listing);
+        if (trip == 1) {
+            const double corner[2] = {-500, -500};  // mm: the views' clip boxes of +-500
+            dtab_check_there(first.output, part_listing, corner);
+        }
         if (trip == 1)
             drawings_first = drawings;
         EXPECT_EQ(1u, drawings.size());
@@ -536,6 +544,7 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
         ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
         const program_run listed = run_program(CAT_ELEMENTS_PROGRAM, {to}, dir.dir);
         const std::map<std::string, recorded_2d> got = recorded_elements(listed.output);
+        dtab_check_back(first.output, listed.output);
         for (const auto &kv : want) {
             auto found = got.find(kv.first);
             ASSERT_NE(found, got.end()) << kv.first << "\n" << listed.output;
