@@ -11,28 +11,35 @@
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
-    bool mvs = false, turned = false;
+    bool mvs = false, turned = false, clip_boxes = false;
     for (int i = 1; i < argc; ++i) {
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
         } else if (w == "--turned-views" && !more) {
             turned = true;
+        } else if (w == "--clip-boxes" && !more) {
+            clip_boxes = true;
         } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
-            fprintf(stderr, "make_example_model: --drafting takes --mvs, --turned-views and one path, not %s\n",
+            fprintf(stderr,
+                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes and one path, not %s\n",
                     w.c_str());
             return 2;
         }
+    }
+    if (clip_boxes && !turned) {
+        fprintf(stderr, "make_example_model: --clip-boxes goes with --turned-views\n");
+        return 2;
     }
     if (path.empty()) {
         fprintf(stderr, "make_example_model: --drafting needs a path\n");
         return 2;
     }
-    tmw_model model =
-        turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX) : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
+                             : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
     if (!turned) {
         tmw_add_view_display_example(model);
         tmw_add_draw_symbols_example(model);

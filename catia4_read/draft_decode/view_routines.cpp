@@ -52,17 +52,12 @@ double body_real(const unsigned char *body, int b)
 
 double view_angle_catia(double c, double s)
 {
-    // The stored values may stray just outside [-1, 1].
-    const double cc = c > 1 ? 1 : c < -1 ? -1 : c;
-    const double ss = s > 1 ? 1 : s < -1 ? -1 : s;
-    double a = 0;
-    if (ss >= 0)
-        a = std::acos(cc);
-    else if (cc < 0)
-        a = -std::acos(cc);
-    else
-        a = std::asin(ss);
-    return a * 45.0 / (QX_PI / 4);
+    // The direction of the stored pair: 4-byte reals leave it just off the
+    // unit circle, where the arc cosine of the cosine alone strays from the
+    // angle the pair turns the view by (1.3e-6 degrees at 30 degrees).
+    if (!std::isfinite(c) || !std::isfinite(s) || (c == 0 && s == 0))
+        return 0;
+    return std::atan2(s, c) * 45.0 / (QX_PI / 4);
 }
 
 void gisvi1(const int *, const int *numpln, const int *jsht, const int *jadp, int *jadf, int *iend, int *ier)

@@ -27,7 +27,8 @@ void gisvi1(const int *mnum, const int *numpln, const int *jsht, const int *jadp
 void girvie(const int *mnum, const int *jview, int *jsht, int *jwsp, int *ityp, int *npl, int *jaxs, double *scale,
             int *isym, double *ang, double tr[2], double clip[4], int *ishow, int *ier);
 
-// The angle in degrees of the view whose stored cosine and sine are c, s.
+// The angle in degrees of the view whose stored cosine and sine are c, s:
+// the direction of (c, s), in (-180, 180]; 0 for (0, 0).
 double view_angle_catia(double c, double s);
 
 #endif

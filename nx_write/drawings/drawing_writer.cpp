@@ -280,8 +280,14 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         progress_error("Error in renaming drawing view - %d\n", status);
         return fail();
     }
-    double axes[6] = {v->model_to_draw[0][0], v->model_to_draw[0][1], v->model_to_draw[0][2],
-                      v->model_to_draw[1][0], v->model_to_draw[1][1], v->model_to_draw[1][2]};
+    // The modelling view takes the axes before the view's turn on its
+    // drawing; the member view is turned by the angle once it is placed.
+    const double turn = view_turn_ug(v), c = std::cos(turn), s = std::sin(turn);
+    double axes[6];
+    for (int k = 0; k < 3; k++) {
+        axes[k] = c * v->model_to_draw[0][k] + s * v->model_to_draw[1][k];
+        axes[3 + k] = -s * v->model_to_draw[0][k] + c * v->model_to_draw[1][k];
+    }
     if ((status = uc6434(nx_writer.view_name, 4, NULL_TAG, axes)) != 0) {
         progress_error("Error in defining drawing view - %d\n", status);
         return fail();
@@ -323,6 +329,11 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         return fail();
     }
     return 0;
+}
+
+double view_turn_ug(const view *v)
+{
+    return v && v->draw_data == 1 && std::isfinite(v->draw_angle) ? v->draw_angle : 0.0;
 }
 
 int set_view_display_settings_ug(const char *view_name)

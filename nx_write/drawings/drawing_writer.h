@@ -7,6 +7,7 @@
 #include "platform/nx_ugopen/uf_defs.h"
 
 struct gco_data;
+struct view;
 struct view_parameters;
 
 // The NX name of the view being worked on: "<DRAWING>@0" after a drawing,
@@ -45,6 +46,11 @@ int set_view_display_settings_ug(const char *view_name);
 // the part's contents, with the display settings of set_view_display_settings_ug.
 // 0, or the NX status of the fit or the settings.
 int set_default_view_ug(void);
+
+// The turn of a VIEW on its drawing, radians counterclockwise: its
+// draw_angle when draw_data is 1 (and the angle is a number), else 0. The
+// store's model_to_draw holds the axes after this turn.
+double view_turn_ug(const view *v);
 
 // Places the modelling view named by the current view name on the view's
 // drawing at its reference point, scale, boundary, layers and clipping;

@@ -226,6 +226,21 @@ int add_view_to_drawing_ug(gco_data *entries, int count, int index)
     }
     set_view_clipping(member_name, v);
     reinstate_view_perspective(member_name, member);
+    // The view's turn on the drawing, about its reference point: the
+    // modelling view holds the axes before it.
+    const double turn = view_turn_ug(v);
+    if (turn != 0.0) {
+        const double degrees = turn * 45.0 / std::atan(1.0);
+        if (translator_options.dim_diags)
+            progress_info("INFO : View Name %s : Angle = %f\n", member_name, degrees);
+        if ((status = UF_DRAW_set_view_angle(member, degrees)) != 0) {
+            progress_error("Error in setting view angle- %d\n", status);
+            char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+            if (UF_get_fail_message(status, message) == 0)
+                progress_error("%s\n", message);
+            translator_options.write_status = 1;
+        }
+    }
     status = UF_DRAW_set_display_state(1);
     if (status != 0) {
         check_uf_status("calling UF_DRAW_set_display_state", status);

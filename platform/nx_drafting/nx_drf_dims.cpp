@@ -70,7 +70,8 @@ int model_geo(const Object *o, Geo *g)
 
 // A member view's mapping of model points to the drawing: the view's
 // centre goes to its reference point, turned by the view's rows and scaled
-// by its drawing scale.
+// by its drawing scale, then turned on the drawing by the member view's
+// angle about that point (the rows held here are the turned ones).
 struct Mapping {
     double rows[9];
     double centre[3];
@@ -111,6 +112,14 @@ int mapping_of(const Object *o, const UF_DRF_object_t *given, bool *mapped, Mapp
         return NX_ERR_BAD_ARGUMENT;
     ViewData vd = view_data_or_default(view);
     std::memcpy(map->rows, view->d, sizeof map->rows);
+    if (vd.angle != 0) {
+        const double a = vd.angle * QX_PI / 180, c = std::cos(a), s = std::sin(a);
+        for (int k = 0; k < 3; k++) {
+            const double x = view->d[k], y = view->d[3 + k];
+            map->rows[k] = c * x - s * y;
+            map->rows[3 + k] = s * x + c * y;
+        }
+    }
     std::memcpy(map->centre, vd.center, sizeof map->centre);
     map->ref[0] = vd.ref_point[0], map->ref[1] = vd.ref_point[1];
     map->scale = vd.draw_scale;

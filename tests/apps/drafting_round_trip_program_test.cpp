@@ -6,10 +6,11 @@
 // the 2D elements of the first model at the same coordinates (1e-9 mm),
 // under their identifiers.
 // What the way through NX changes by rule is checked as such: the grid and
-// the symbol come back as their points and lines on layer 0, the view
-// angle is folded into the view's axes, drafting aids and dimensions are
-// not read back yet.
+// the symbol come back as their points and lines on layer 0, drafting aids
+// and dimensions are not read back yet. A turned view keeps its axes and
+// its angle.
 #include "cat_read_back.h"
+#include "drafting_table_checks.h"
 #include "run_program.h"
 
 #include "gco/records/rec_conic.h"
@@ -276,10 +277,12 @@ TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
     const listed_view &front = views_back["FRONT"], &top = views_back["TOP"];
     EXPECT_TRUE(near_all(views_first["FRONT"].u, front.u, 3) && near_all(views_first["FRONT"].v, front.v, 3))
         << listed_back.output;
-    // TOP's 90 degrees on the sheet come back in its axes: u' = -v, v' = u.
+    // TOP comes back on its own axes, turned by its 90 degrees on the sheet.
     const listed_view &top_first = views_first["TOP"];
-    const double minus_v[3] = {-top_first.v[0], -top_first.v[1], -top_first.v[2]};
-    EXPECT_TRUE(near_all(minus_v, top.u, 3) && near_all(top_first.u, top.v, 3)) << listed_back.output;
+    EXPECT_TRUE(near_all(top_first.u, top.u, 3) && near_all(top_first.v, top.v, 3)) << listed_back.output;
+    EXPECT_NEAR(90.0, top_first.turn, 1e-5) << listed_first.output;  // degrees, as 4-byte reals hold it
+    EXPECT_NEAR(top_first.turn, top.turn, 1e-5) << listed_back.output;
+    EXPECT_NEAR(0.0, front.turn, 1e-5) << listed_back.output;
     // TOP shows layer 2 alone of the model's layers, FRONT every layer.
     const std::vector<int> top_layers = filter_layers(top.filter), front_layers = filter_layers(front.filter);
     EXPECT_TRUE(shows(top_layers, 2) && !shows(top_layers, 1) && !shows(top_layers, 3)) << top.filter;
@@ -507,7 +510,10 @@ std::vector<std::string> listed_drawings(const std::string &listing)
 // written records (read as the listing walks them, not through the reader)
 // hold every line from its start to its end and every arc with its start
 // and end where the first model has them in space (1e-6 mm), the drawing
-// keeps its name and its sheet, and every run ends with code 0.
+// keeps its name and its sheet, and every run ends with code 0. On the
+// first trip every element stands in its own member view where the V4 view
+// shows it, and every trip brings back each view on its axes at its angle
+// (drafting_table_checks.h).
 TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
 {
     scratch_dir dir;
@@ -524,8 +530,12 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
                           to = "m" + std::to_string(trip) + ".model";
         const program_run there = run_program(V4READ_PROGRAM, {from, part, "draft"}, dir.dir, env);
         ASSERT_EQ(0, there.exit_code) << read_file(dir.path("qxcprogresscu.log"));
-        const std::vector<std::string> drawings =
-            listed_drawings(run_program(NXPART_LIST_PROGRAM, {part}, dir.dir).output);
+        const std::string part_listing = run_program(NXPART_LIST_PROGRAM, {part}, dir.dir).output;
+        const std::vector<std::string> drawings = listed_drawings(part_listing);
+        if (trip == 1) {
+            const double corner[2] = {-500, -500};  // mm: the views' clip boxes of +-500
+            dtab_check_there(first.output, part_listing, corner);
+        }
         if (trip == 1)
             drawings_first = drawings;
         EXPECT_EQ(1u, drawings.size());
@@ -534,6 +544,7 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
         ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
         const program_run listed = run_program(CAT_ELEMENTS_PROGRAM, {to}, dir.dir);
         const std::map<std::string, recorded_2d> got = recorded_elements(listed.output);
+        dtab_check_back(first.output, listed.output);
         for (const auto &kv : want) {
             auto found = got.find(kv.first);
             ASSERT_NE(found, got.end()) << kv.first << "\n" << listed.output;

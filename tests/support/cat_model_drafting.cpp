@@ -247,7 +247,7 @@ tmw_model tmw_bulk_drafting_model(int views, int lines, int form)
     return m;
 }
 
-tmw_model tmw_turned_views_model(int form)
+tmw_model tmw_turned_views_model(int form, bool clip_boxes)
 {
     tmw_model m;
     m.title = "TURNED VIEWS";
@@ -273,6 +273,16 @@ tmw_model tmw_turned_views_model(int form)
         d.angle = angles[i % 5];
         d.tr[0] = 100 + 150 * (i % 5);
         d.tr[1] = 100 + 150 * (i / 5);
+        const int kind = (i / 3) % 3;
+        if (clip_boxes && kind == 0) {
+            const double box[4] = {d.tr[0] - 40, d.tr[0] + 40, d.tr[1] + 40, d.tr[1] - 40};
+            std::copy(box, box + 4, d.clip);
+        } else if (clip_boxes && kind == 1) {
+            const double box[4] = {d.tr[0] + 60, d.tr[0] + 100, d.tr[1] + 100, d.tr[1] + 60};
+            std::copy(box, box + 4, d.clip);
+        } else if (clip_boxes) {
+            std::fill(d.clip, d.clip + 4, 0.0);
+        }
     }
     tmw_add_draft(m, "TURNED", defs);
     // Line (2, 3) -> (-7, 11): its unit normal (-u.y, u.x) of its direction

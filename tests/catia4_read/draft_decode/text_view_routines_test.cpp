@@ -228,9 +228,17 @@ TEST(ViewAngle, FromTheStoredCosineAndSine)
 {
     struct row {
         double c, s, degrees;
-    } rows[] = {{0.866025403784, -0.5, -30}, {-0.866025403784, -0.5, -150}, {1, 0, 0}, {0, 1, 90}, {-1, 0, 180}};
+    } rows[] = {{0.866025403784, -0.5, -30},
+                {-0.866025403784, -0.5, -150},
+                {1, 0, 0},
+                {0, 1, 90},
+                {-1, 0, 180},
+                // Off the unit circle (as 4-byte reals leave a pair): the
+                // direction of the pair, not the arc cosine of its cosine.
+                {0.6, 0.6, 45},
+                {double(float(0.8660254037844387)), 0.5, 30.000000445}};
     for (const row &r : rows)
-        EXPECT_NEAR(view_angle_catia(r.c, r.s), r.degrees, 1e-6) << r.c << " " << r.s;
+        EXPECT_NEAR(view_angle_catia(r.c, r.s), r.degrees, 1e-8) << r.c << " " << r.s;  // degrees
 }
 
 TEST_F(TextViewRoutines, TheSheetViewSearchStepsThroughTheViews)

@@ -212,6 +212,65 @@ TEST_F(DrawingWriterTest, FittedViewKeepsTheModelOriginWhereTheStoreViewDrawsIt)
     }
 }
 
+// A view turned on its drawing (the store's model_to_draw holds its axes
+// after the turn, draw_angle the turn): the modelling view takes FRONT's
+// axes before the turn, the member view the angle in degrees, and the
+// model origin still lands at the view's model origin on the sheet through
+// the turned axes. A view without draw_data is not turned.
+TEST_F(DrawingWriterTest, TurnedViewKeepsItsAxesAndTakesItsAngle)
+{
+    const double at[3] = {10, 20, 30};  // mm, off the origin
+    tag_t point = NULL_TAG;
+    ASSERT_EQ(UF_CURVE_create_point(at, &point), 0);
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    const double pi = std::acos(-1.0);
+    struct row {
+        const char *name;
+        int draw_data;
+        double radians, degrees;  // given, and as the member view holds it
+    } rows[] = {
+        {"T30", 1, pi / 6, 30}, {"T90", 1, pi / 2, 90}, {"TM90", 1, -pi / 2, 270},
+        {"T180", 1, pi, 180},   {"TOFF", 0, pi / 6, 0},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        int id = add_view(r.name, d, 0.5, 200, 150);
+        view *v = static_cast<view *>(store_.gco_data[id].entity);
+        const double a = r.draw_data ? r.radians : 0.0, c = std::cos(a), s = std::sin(a);
+        const double front[2][3] = {{1, 0, 0}, {0, 0, 1}};
+        for (int k = 0; k < 3; k++) {
+            v->model_to_draw[0][k] = c * front[0][k] - s * front[1][k];
+            v->model_to_draw[1][k] = s * front[0][k] + c * front[1][k];
+        }
+        v->draw_data = r.draw_data;
+        v->draw_angle = r.radians;
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(wr_view_ug(store_.gco_data, store_.num_ents, id, &t), 0) << progress();
+        const std::string modelling = current_view_name_ug();
+        store_.gco_data[id].tg_id = static_cast<int32_t>(t);
+        ASSERT_EQ(add_view_to_drawing_ug(store_.gco_data, store_.num_ents, id), 0) << progress();
+        double m[9];
+        ASSERT_EQ(uc6433(modelling.c_str(), m), 0);
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(front[0][k], m[k], 1e-12) << k;
+            EXPECT_NEAR(front[1][k], m[3 + k], 1e-12) << k;
+        }
+        double degrees = -1;
+        ASSERT_EQ(UF_DRAW_ask_view_angle(static_cast<tag_t>(store_.gco_data[id].tg_id), &degrees), 0);
+        EXPECT_NEAR(r.degrees, degrees, 1e-9);
+        double ref[2] = {0, 0}, scale = 0, centre[3] = {0, 0, 0}, cscale = 0;
+        ASSERT_EQ(uc6442(current_view_name_ug(), ref, &scale), 0);
+        ASSERT_EQ(uc6430(current_view_name_ug(), centre, &cscale), 0);
+        double drawn[2] = {0, 0};
+        for (int r2 = 0; r2 < 2; r2++)
+            for (int k = 0; k < 3; k++)
+                drawn[r2] += v->model_to_draw[r2][k] * centre[k];
+        EXPECT_NEAR(ref[0] - scale * drawn[0], 100.0, 1e-9);  // mm: model origin less the sheet's corner
+        EXPECT_NEAR(ref[1] - scale * drawn[1], 100.0, 1e-9);
+    }
+}
+
 // A view's layer mask on its NX views: NX layer n shows the store's layer
 // n, where the writer puts an entity of that layer, and NX layer 256 the
 // store's layer 0 (a CATIA view showing only layers 0, 2 and 255).

@@ -699,7 +699,8 @@ TEST_F(DimensionTest, ToleranceFollowsThePreferences)
 
 // In the drawing display a dimension lies on the current drawing: a curve
 // on the drawing is measured as it is, a model object through the member
-// view it is seen in (drawing points, model values); an arc seen edge-on,
+// view it is seen in (drawing points, model values), a member view turned
+// on the drawing by its angle about its reference point; an arc seen edge-on,
 // objects of views at two scales and a model object without its view are
 // refused.
 TEST_F(DimensionTest, DrawingDimensionsMeasureThroughTheirView)
@@ -710,22 +711,28 @@ TEST_F(DimensionTest, DrawingDimensionsMeasureThroughTheirView)
     ASSERT_EQ(0, UF_CURVE_create_line(&up, &upright));
     UF_DRAW_info_t a3{};
     a3.size[0] = 420, a3.size[1] = 297, a3.drawing_scale = 1, a3.drawing_units = 1, a3.projection_angle = 2;
-    tag_t drawing = NULL_TAG, top = NULL_TAG, front = NULL_TAG, top_view = NULL_TAG, front_view = NULL_TAG;
+    tag_t drawing = NULL_TAG, top = NULL_TAG, front = NULL_TAG, turned = NULL_TAG, top_view = NULL_TAG,
+          front_view = NULL_TAG;
     ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &drawing));
     ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Top", &top_view));
     ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Front", &front_view));
     UF_DRAW_view_info_t vi;
     ASSERT_EQ(0, UF_DRAW_initialize_view_info(&vi));
-    const double at_top[2] = {100, 50}, at_front[2] = {300, 50}, centre[3] = {0, 0, 0};
+    const double at_top[2] = {100, 50}, at_front[2] = {300, 50}, at_turned[2] = {200, 200}, centre[3] = {0, 0, 0};
     ASSERT_EQ(0, UF_DRAW_import_view_nocheck(drawing, top_view, at_top, &vi, &top));
     ASSERT_EQ(0, UF_DRAW_import_view_nocheck(drawing, front_view, at_front, &vi, &front));
-    char top_name[UF_OBJ_NAME_BUFSIZE], front_name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(0, UF_DRAW_import_view_nocheck(drawing, top_view, at_turned, &vi, &turned));
+    char top_name[UF_OBJ_NAME_BUFSIZE], front_name[UF_OBJ_NAME_BUFSIZE], turned_name[UF_OBJ_NAME_BUFSIZE];
     ASSERT_EQ(0, UF_OBJ_ask_name(top, top_name));
     ASSERT_EQ(0, UF_OBJ_ask_name(front, front_name));
+    ASSERT_EQ(0, UF_OBJ_ask_name(turned, turned_name));
     ASSERT_EQ(0, uc6431(top_name, centre, 1));
     ASSERT_EQ(0, uc6443(top_name, at_top, 0.5));  // half size
     ASSERT_EQ(0, uc6431(front_name, centre, 1));
     ASSERT_EQ(0, uc6443(front_name, at_front, 2));
+    ASSERT_EQ(0, uc6431(turned_name, centre, 1));
+    ASSERT_EQ(0, uc6443(turned_name, at_turned, 1));
+    ASSERT_EQ(0, UF_DRAW_set_view_angle(turned, 90));  // degrees, counterclockwise
     ASSERT_EQ(0, UF_DRAW_set_display_state(2));
     tag_t on_sheet = line(10, 10, 40, 10);
 
@@ -735,6 +742,7 @@ TEST_F(DimensionTest, DrawingDimensionsMeasureThroughTheirView)
         return o;
     };
     UF_DRF_object_t s1 = in_view(slanted, 1, top), s2 = in_view(slanted, 2, top);
+    UF_DRF_object_t t1 = in_view(slanted, 1, turned), t2 = in_view(slanted, 2, turned);
     UF_DRF_object_t u1 = in_view(upright, 1, front), u2 = in_view(upright, 2, front);
     UF_DRF_object_t c = in_view(circle, 0, top), edge_on = in_view(circle, 0, front);
     UF_DRF_object_t d1 = end(on_sheet, 1), d2 = end(on_sheet, 2), bare = end(slanted, 1);
@@ -757,6 +765,11 @@ TEST_F(DimensionTest, DrawingDimensionsMeasureThroughTheirView)
          [&](tag_t *t) { return UF_DRF_create_vertical_dim(&u1, &u2, nullptr, text, t); },
          20,
          {300, 50, 120, 50}},
+        // (30, 40) of the model shows at (200, 200) + (-40, 30) on the drawing.
+        {"horizontal in a view turned by 90 degrees",
+         [&](tag_t *t) { return UF_DRF_create_horizontal_dim(&t2, &t1, nullptr, text, t); },
+         40,
+         {160, 230, 160, 90}},
         {"diameter in a half-size view",
          [&](tag_t *t) { return UF_DRF_create_diameter_dim(&c, nullptr, text, t); },
          25,

@@ -1,0 +1,239 @@
+// Checks of the generated V4 drafts of fifteen turned and scaled views
+// (make_example_model --drafting --turned-views: view Vi at the angles 0,
+// 30, 90, -90 and 180 degrees and the scales 0.25, 0.5 and 2 on the xy, xz
+// and yz planes, each with a line Li from (2, 3) to (-7, 11) and an arc Ai
+// about (4, 5) of radius 3 from 0.3 to 2.1 radians) on their way to NX and
+// back, read from the listings of nxpart_list and cat_elements.
+#ifndef QX_TESTS_APPS_DRAFTING_TABLE_CHECKS_H
+#define QX_TESTS_APPS_DRAFTING_TABLE_CHECKS_H
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// A view of a cat_elements listing: plane axes, clip box (x min, x max,
+// y min, y max), turn (degrees), scale and translation (mm).
+struct dtab_v4_view {
+    double u[3] = {0, 0, 0}, v[3] = {0, 0, 0}, clip[4] = {0, 0, 0, 0};
+    double turn = 0, scale = 0, at[2] = {0, 0};
+};
+
+// The views of every draft of a cat_elements listing, by identifier.
+inline std::map<std::string, dtab_v4_view> dtab_v4_views(const std::string &listing)
+{
+    std::map<std::string, dtab_v4_view> out;
+    std::istringstream in(listing);
+    std::string line, current, word;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        if (line.rfind("  view ", 0) == 0) {
+            const size_t at = line.find("ident ");
+            current = at == std::string::npos ? "" : line.substr(at + 6);
+        } else if (!current.empty() && line.rfind("    plane origin ", 0) == 0) {
+            dtab_v4_view &w = out[current];
+            std::istringstream g(line.substr(line.find(" u ") + 3));
+            g >> w.u[0] >> w.u[1] >> w.u[2] >> word >> w.v[0] >> w.v[1] >> w.v[2];
+        } else if (!current.empty() && line.rfind("    clip ", 0) == 0) {
+            dtab_v4_view &w = out[current];
+            f >> word >> w.clip[0] >> w.clip[1] >> w.clip[2] >> w.clip[3];
+        } else if (!current.empty() && line.rfind("    turn ", 0) == 0) {
+            dtab_v4_view &w = out[current];
+            f >> word >> w.turn >> word >> w.scale >> word >> w.at[0] >> w.at[1];
+        } else if (line.rfind("    ", 0) != 0) {
+            current.clear();
+        }
+    }
+    return out;
+}
+
+// A member view of an nxpart_list listing: its rows, centre (part mm),
+// reference point on the sheet, drawing scale and angle (degrees).
+struct dtab_member {
+    double rows[9] = {0, 0, 0, 0, 0, 0, 0, 0, 0}, centre[3] = {0, 0, 0}, ref[2] = {0, 0};
+    double scale = 0, angle = 0;
+    // Where the view shows the model point on its drawing.
+    void show(const double p[3], double out[2]) const
+    {
+        const double q[3] = {p[0] - centre[0], p[1] - centre[1], p[2] - centre[2]};
+        const double x = rows[0] * q[0] + rows[1] * q[1] + rows[2] * q[2];
+        const double y = rows[3] * q[0] + rows[4] * q[1] + rows[5] * q[2];
+        const double a = angle * std::acos(-1.0) / 180;
+        out[0] = ref[0] + scale * (std::cos(a) * x - std::sin(a) * y);
+        out[1] = ref[1] + scale * (std::sin(a) * x + std::cos(a) * y);
+    }
+};
+
+// A line or arc of an nxpart_list listing: its values after "line" or
+// "arc", and the view it depends in.
+struct dtab_curve {
+    bool arc = false;
+    std::vector<double> values;
+    std::string view;
+};
+
+struct dtab_part {
+    std::map<std::string, dtab_member> members;  // by name
+    std::map<std::string, dtab_curve> curves;    // by name
+};
+
+inline std::vector<double> dtab_numbers(const std::string &text)
+{
+    std::vector<double> out;
+    std::istringstream in(text);
+    std::string word;
+    while (in >> word) {
+        char *end = nullptr;
+        const double x = std::strtod(word.c_str(), &end);
+        if (end && *end == 0 && end != word.c_str())
+            out.push_back(x);
+    }
+    return out;
+}
+
+inline dtab_part dtab_read_part(const std::string &listing)
+{
+    dtab_part out;
+    std::vector<std::string> lines;
+    std::istringstream in(listing);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    for (size_t i = 0; i < lines.size(); i++) {
+        const std::string &l = lines[i];
+        const size_t name_at = l.find(" name '");
+        if (l.empty() || l[0] == ' ' || name_at == std::string::npos)
+            continue;
+        const std::string name = l.substr(name_at + 7, l.find('\'', name_at + 7) - name_at - 7);
+        if (l.find(" type 60/0 ") != std::string::npos && name.find("_D@") != std::string::npos &&
+            i + 2 < lines.size() && lines[i + 2].rfind("  member of ", 0) == 0) {
+            dtab_member &m = out.members[name];
+            const std::string &o = lines[i + 1];
+            const std::vector<double> rows = dtab_numbers(o.substr(0, o.find(" centre ")));
+            const size_t centre_at = o.find(" centre ");
+            const std::vector<double> centre = dtab_numbers(o.substr(centre_at, o.find(" scale ") - centre_at));
+            std::copy(rows.begin(), rows.begin() + std::min<size_t>(9, rows.size()), m.rows);
+            std::copy(centre.begin(), centre.begin() + std::min<size_t>(3, centre.size()), m.centre);
+            const std::string &p = lines[i + 2];
+            const std::vector<double> at = dtab_numbers(p.substr(p.find("' at ") + 5));
+            if (at.size() >= 3)
+                m.ref[0] = at[0], m.ref[1] = at[1], m.scale = at[2];
+            const size_t angle_at = p.find(" angle ");
+            m.angle = angle_at == std::string::npos ? 0.0 : std::atof(p.c_str() + angle_at + 7);
+        } else if (l.find(" type 3/0 ") != std::string::npos || l.find(" type 5/0 ") != std::string::npos) {
+            dtab_curve &c = out.curves[name];
+            c.arc = l.find(" type 5/0 ") != std::string::npos;
+            c.values = dtab_numbers(l.substr(l.find(c.arc ? " arc centre " : " line start ")));
+            if (i + 1 < lines.size() && lines[i + 1].rfind("  dependent in view '", 0) == 0)
+                c.view = lines[i + 1].substr(21, lines[i + 1].rfind('\'') - 21);
+        }
+    }
+    return out;
+}
+
+// With draft: every line and arc of V1 to V15 dependent in its own member
+// view, where that view shows it standing where the V4 view body (its
+// translation, scale and turn as cat_elements reads them) shows its
+// view-space points, the sheet moved by its corner alone (within 1e-6 mm,
+// 1e-9 of a 1000 mm sheet; `corner` (mm) checked unless NaN); each member
+// view turned by its V4 angle.
+inline void dtab_check_there(const std::string &first_listing, const std::string &part_listing, const double corner[2])
+{
+    const std::map<std::string, dtab_v4_view> first = dtab_v4_views(first_listing);
+    const dtab_part part = dtab_read_part(part_listing);
+    double offset[2] = {std::nan(""), std::nan("")};
+    for (int i = 1; i <= 15; i++) {
+        const std::string view = "V" + std::to_string(i);
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(first.count(view));
+        const dtab_v4_view &w = first.at(view);
+        const double a = w.turn * std::acos(-1.0) / 180;
+        // View-space points: the line's ends, the arc's ends and centre.
+        const double arc_end[2] = {0.3, 2.1};
+        const double want_xy[5][2] = {{2, 3},
+                                      {-7, 11},
+                                      {4 + 3 * std::cos(arc_end[0]), 5 + 3 * std::sin(arc_end[0])},
+                                      {4 + 3 * std::cos(arc_end[1]), 5 + 3 * std::sin(arc_end[1])},
+                                      {4, 5}};
+        double got[5][3];
+        for (const char *kind : {"L", "A"}) {
+            auto c = part.curves.find(kind + std::to_string(i));
+            ASSERT_NE(c, part.curves.end()) << kind << "\n" << part_listing;
+            ASSERT_EQ(0u, c->second.view.rfind(view + "_D@", 0)) << kind << " in " << c->second.view;
+            const std::vector<double> &x = c->second.values;
+            if (!c->second.arc) {
+                ASSERT_GE(x.size(), 6u);
+                std::copy(x.begin(), x.begin() + 3, got[0]);
+                std::copy(x.begin() + 3, x.begin() + 6, got[1]);
+                continue;
+            }
+            // Centre (in the arc's frame), radius, angles, matrix id and rows.
+            ASSERT_GE(x.size(), 16u);
+            const double *m = x.data() + 7;
+            for (int k = 0; k < 3; k++) {
+                got[4][k] = x[0] * m[k] + x[1] * m[3 + k] + x[2] * m[6 + k];
+                for (int e = 0; e < 2; e++)
+                    got[2 + e][k] = got[4][k] + x[3] * (std::cos(x[4 + e]) * m[k] + std::sin(x[4 + e]) * m[3 + k]);
+            }
+        }
+        auto member = part.members.find(part.curves.at("L" + std::to_string(i)).view);
+        ASSERT_NE(member, part.members.end());
+        // The member view turns by the V4 angle (degrees, 0 to 360).
+        EXPECT_NEAR(0.0, std::remainder(member->second.angle - w.turn, 360.0), 1e-6) << member->second.angle;
+        for (int k = 0; k < 5; k++) {
+            double sheet[2];
+            member->second.show(got[k], sheet);
+            const double v4[2] = {w.at[0] + w.scale * (std::cos(a) * want_xy[k][0] - std::sin(a) * want_xy[k][1]),
+                                  w.at[1] + w.scale * (std::sin(a) * want_xy[k][0] + std::cos(a) * want_xy[k][1])};
+            for (int c = 0; c < 2; c++) {
+                if (std::isnan(offset[c]))
+                    offset[c] = sheet[c] - v4[c];
+                EXPECT_NEAR(offset[c], sheet[c] - v4[c], 1e-6) << "point " << k;  // mm
+            }
+        }
+    }
+    for (int c = 0; c < 2; c++) {
+        if (!std::isnan(corner[c]))
+            EXPECT_NEAR(-corner[c], offset[c], 1e-6);  // mm
+    }
+}
+
+// Back to CATIA: every view of V1 to V15 on its own axes at its own angle,
+// and the draft's sheet view within the shown views' boxes.
+inline void dtab_check_back(const std::string &first_listing, const std::string &back_listing)
+{
+    const std::map<std::string, dtab_v4_view> first = dtab_v4_views(first_listing);
+    const std::map<std::string, dtab_v4_view> again = dtab_v4_views(back_listing);
+    double shown[4] = {1e300, -1e300, 1e300, -1e300};
+    for (int i = 1; i <= 15; i++) {
+        const std::string view = "V" + std::to_string(i);
+        SCOPED_TRACE(view);
+        ASSERT_TRUE(first.count(view) && again.count(view));
+        const dtab_v4_view &w = first.at(view), &b = again.at(view);
+        EXPECT_NEAR(0.0, std::remainder(b.turn - w.turn, 360.0), 1e-5);  // degrees, as 4-byte reals hold them
+        for (int k = 0; k < 3; k++) {
+            EXPECT_NEAR(w.u[k], b.u[k], 1e-9) << k;
+            EXPECT_NEAR(w.v[k], b.v[k], 1e-9) << k;
+        }
+        shown[0] = std::min(shown[0], b.clip[0]), shown[1] = std::max(shown[1], b.clip[1]);
+        shown[2] = std::min(shown[2], b.clip[2]), shown[3] = std::max(shown[3], b.clip[3]);
+    }
+    int sheets = 0;
+    for (const auto &kv : again) {
+        const double *c = kv.second.clip;
+        if (kv.first.rfind("*VU", 0) != 0 || c[1] > 1e4)
+            continue;  // a view of the draft, or a draft's unbounded first view
+        sheets++;
+        EXPECT_GE(c[0], shown[0] - 1e-3) << kv.first;  // mm, as 4-byte reals hold them
+        EXPECT_LE(c[1], shown[1] + 1e-3) << kv.first;
+        EXPECT_GE(c[2], shown[2] - 1e-3) << kv.first;
+        EXPECT_LE(c[3], shown[3] + 1e-3) << kv.first;
+    }
+    EXPECT_EQ(1, sheets);
+}
+
+#endif
