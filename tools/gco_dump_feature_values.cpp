@@ -2,10 +2,12 @@
 // the NX reader makes: every parameter's value (part units, degrees; a
 // vase's angles in radians) with its expression text, the edges and faces
 // the primitive names, and a contour's loops with their curve ids in loop
-// order (outer loop first).
+// order (outer loop first); a variable blend's fillet edges with their kinds
+// and cliff edges.
 #include "tools/gco_dump_feature_values.h"
 
 #include "gco/records/rec_psol.h"
+#include "gco/records/rec_topology.h"
 
 #include <cstdio>
 
@@ -196,6 +198,23 @@ bool print_feature_values(const psol *p)
         pair("offset1", r->offset1, r->offset1_exp);
         pair("offset2", r->offset2, r->offset2_exp);
         loops(r->contour);
+        return true;
+    }
+    case 30: {
+        // A variable blend: its options, then each fillet edge's kind (4:
+        // resting on a cliff edge), its edge and cliff edge ids and its radii.
+        const pvfll *r = static_cast<const pvfll *>(p->prim);
+        std::printf(" cliff_option %d", (int)r->blend_flags[0]);
+        for (int i = 0; i < r->num_fillet_edges && r->fillet_edges; i++) {
+            const fillet_edge *f = r->fillet_edges[i];
+            if (f == nullptr)
+                continue;
+            std::printf(" fillet_edge kind %d edges %d,%d", (int)f->edge_int1, (int)f->edge_int2, (int)f->edge_int3);
+            for (int k = 0; k < f->num_points && f->fillet_points; k++)
+                if (f->fillet_points[k])
+                    pair("radius", f->fillet_points[k]->radius, f->fillet_points[k]->radius_exp);
+        }
+        placed(r->info);
         return true;
     }
     default:

@@ -17,6 +17,9 @@
 // make_example_part --history PART.prt: writes a millimetre part of a
 // feature history: pockets, a subtracted cylinder, a blend, an instance set
 // and a suppressed feature (tests/support/nx_history_example.h).
+// make_example_part --cliff-blend PART.prt: writes a millimetre part of a
+// blend resting on a cliff edge: a cube and a step, the step's top edge
+// rounded onto its foot (tests/support/nx_history_example.h).
 // make_example_part --drawings MASTER.prt: writes frame.prt, the drawing
 // seed part drawing_seed.prt (one sheet "SHT1") and a master
 // part with drawings D1 and D2, a view each, notes, a group and a pattern
@@ -94,19 +97,28 @@ int main(int argc, char **argv)
 {
     const char *usage =
         "usage: make_example_part --assembly [--mixed] TOP.prt | --features PART.prt | --links TOP.prt | "
-        "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch PART.prt | "
+        "--history PART.prt | --cliff-blend PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch "
+        "PART.prt | "
         "--extrude-inch-under-mm TOP.prt | "
         "--body-features PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
         "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0},     {"--features", 0},
-                                   {"--links", 0},        {"--history", 0},
-                                   {"--drawings", 0},     {"--extrude", 0},
-                                   {"--extrude-inch", 0}, {"--body-features", 0},
-                                   {"--sketch", 0},       {"--datums", 0},
-                                   {"--views", 0},        {"--drawing-views", 0},
-                                   {"--sections", 0},     {"--extrude-inch-under-mm", 0},
+    const tool_option options[] = {{"--assembly", 0},
+                                   {"--features", 0},
+                                   {"--links", 0},
+                                   {"--history", 0},
+                                   {"--cliff-blend", 0},
+                                   {"--drawings", 0},
+                                   {"--extrude", 0},
+                                   {"--extrude-inch", 0},
+                                   {"--body-features", 0},
+                                   {"--sketch", 0},
+                                   {"--datums", 0},
+                                   {"--views", 0},
+                                   {"--drawing-views", 0},
+                                   {"--sections", 0},
+                                   {"--extrude-inch-under-mm", 0},
                                    {nullptr, 0}};
     if (wants_pmi_example(argc, argv))
         return make_example_pmi(argc, argv);
@@ -116,6 +128,8 @@ int main(int argc, char **argv)
         return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
     if (argc == 4 && std::strcmp(argv[1], "--assembly") == 0 && std::strcmp(argv[2], "--mixed") == 0)
         return finish_example_part(nxb_build_example_assembly(argv[3], true, true));
+    if (argc == 3 && std::strcmp(argv[1], "--cliff-blend") == 0)
+        return finish_example_part(nxb_build_cliff_blend_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
         return finish_example_part(nxb_build_extract_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--drafting") == 0)

@@ -44,8 +44,9 @@ const vertex *vertex_record(gco_block *store, const vertex_data *verts, int row)
 
 // The end of an iso line at uv moved onto the curve of the vertex's other
 // edge, along the line (held: 1 u, 2 v); the vertex then goes to the
-// surface point there. 0, or -1.
-int place_end_on_other_edge(gco_block *store, int S, int edge_id, vertex *v, int held, double uv[2], double X[3])
+// surface point there. 0, or -1. fix_tol: model units.
+int place_end_on_other_edge(gco_block *store, int S, int edge_id, vertex *v, int held, double uv[2], double X[3],
+                            double fix_tol)
 {
     gco_data *E = store->gco_data;
     if (v->ncurves != 2 || !v->edgelist)
@@ -58,7 +59,7 @@ int place_end_on_other_edge(gco_block *store, int S, int edge_id, vertex *v, int
     if (type != CONIC && type != STRING && type != PCURVE)
         return -1;
     double t = 0;
-    if (iterate_point_onto_surface_curve(E[c].entity, type, E, S, held, uv, X, 1e-8, &t) != 0 ||
+    if (iterate_point_onto_surface_curve(E[c].entity, type, E, S, held, uv, X, vfix_foot_tol(fix_tol), &t) != 0 ||
         eval_gco_surface(E, S, 1, uv, X) != 0 || !vfix_finite3(X))
         return -1;
     for (int k = 0; k < 3; k++)
@@ -118,7 +119,7 @@ int fix_edge_type5_iso(gco_block *store, double fix_tol, const edge_data *e, con
         if (eval_gco_surface(E, S, 1, uv[k], X) != 0 || !vfix_finite3(X))
             return -1;
         if (std::sqrt(vfix_dist2(ends[k]->org, X)) > fix_tol &&
-            place_end_on_other_edge(store, S, e->id, ends[k], dir, uv[k], X) != 0)
+            place_end_on_other_edge(store, S, e->id, ends[k], dir, uv[k], X, fix_tol) != 0)
             return -1;
     }
     int type = 0;

@@ -5,6 +5,7 @@
 #include "brep/facets/surface_ranges.h"
 #include "brep/fix_passes/vertex_fix_geometry.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -265,12 +266,14 @@ int check_vertex_surface_dists(gco_block *store, double tol, int nverts, vertex_
 int check_vertex_data(gco_block *store, int nverts, vertex_data *verts, const edge_data *edges)
 {
     gco_data *E = store->gco_data;
+    // The feet's convergence: 1e-7 mm, in model units.
+    const double ptol = 1e-7 / effective_units_factor(translator_options.units_factor);
     for (int i = 0; i < nverts; i++) {
         vertex_data &v = verts[i];
         if (vfix_entity_type(E, store->num_ents, v.id) != VERTEX)
             continue;
         const double *org = static_cast<const vertex *>(E[v.id].entity)->org;
-        check_vertex_surfaces(store, i, v, org, 0, 1e-7, false);
+        check_vertex_surfaces(store, i, v, org, 0, ptol, false);
         for (int k = 0; k < v.nsurf && k < v.room; k++) {
             if (v.edges[k] < 0) {
                 progress_debug("ERROR : vertex_data[%d].edges[%d] = %d\n", i, k, v.edges[k]);
@@ -279,7 +282,7 @@ int check_vertex_data(gco_block *store, int nverts, vertex_data *verts, const ed
             const int C = edge_curve(store, edges[v.edges[k]]);
             double foot[3], w = 0, d = 0, t0 = 0, t1 = 0;
             if (C < 0 || get_gco_curve_extents(E, C, &t0, &t1) != 0 ||
-                project_point_to_gco_curve_tol(E, C, org, 1e-7, foot, &w, &d) != 0)
+                project_point_to_gco_curve_tol(E, C, org, ptol, foot, &w, &d) != 0)
                 continue;
             if (v.nsurf > 0 && v.room > 0)
                 v.dists[0] = std::max(v.dists[0], d);

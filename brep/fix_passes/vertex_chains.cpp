@@ -114,16 +114,15 @@ int place_chain_vertex(gco_block *store, vertex_data *verts, const edge_data *ed
         const vertex_data copy = v;
         fix_vertex_org_type4(store, &copy, fix_tol, &step->already);
         double out9[9], uv[2];
-        if (vfix_foot(E, edges[x].surf1, rec->org, 1e-8, 0, 1, out9, uv) != 0)
+        if (vfix_foot(E, edges[x].surf1, rec->org, vfix_foot_tol(fix_tol), 0, 1, out9, uv) != 0)
             return -7;
-        if (vfix_foot(E, edges[x].surf2, rec->org, 1e-8, 0, 1, out9, uv) != 0)
+        if (vfix_foot(E, edges[x].surf2, rec->org, vfix_foot_tol(fix_tol), 0, 1, out9, uv) != 0)
             return -8;
         step->edge[step->nedges++] = list[0];
         step->edge[step->nedges++] = list[1];
     }
     v.ctype = 4;
-    if (vfix_debug() && (std::fabs(rec->org[0] - O[0]) > 1e-8 || std::fabs(rec->org[1] - O[1]) > 1e-8 ||
-                         std::fabs(rec->org[2] - O[2]) > 1e-8))
+    if (vfix_debug() && std::sqrt(vfix_dist2(rec->org, O)) > vfix_foot_tol(fix_tol))
         progress_debug("vertex_org_s2 vertex %d surfs %d %d shift %.8f %.8f %.8f\n", v.id, v.surfids[0], v.surfids[1],
                        rec->org[0] - O[0], rec->org[1] - O[1], rec->org[2] - O[2]);
     return 0;
@@ -131,16 +130,16 @@ int place_chain_vertex(gco_block *store, vertex_data *verts, const edge_data *ed
 
 // The edge's curve made the iso curve of its first surface from this
 // vertex to the far one. 0, 1 when the edge's form gives no iso direction,
-// or a negative code.
-int rebuild_iso_curve(gco_block *store, const vertex_data *verts, const edge_data &e, int row, int M)
+// or a negative code. fix_tol: model units.
+int rebuild_iso_curve(gco_block *store, const vertex_data *verts, const edge_data &e, int row, int M, double fix_tol)
 {
     gco_data *E = store->gco_data;
     const int W = e.surf1, far = far_row(e, row);
     const vertex *here = vertex_of(store, verts[row].id), *there = far >= 0 ? vertex_of(store, verts[far].id) : nullptr;
     double out9[9], uvt[2], uvo[2];
-    if (!here || vfix_foot(E, W, here->org, 1e-8, 0, 1, out9, uvt) != 0)
+    if (!here || vfix_foot(E, W, here->org, vfix_foot_tol(fix_tol), 0, 1, out9, uvt) != 0)
         return -7;
-    if (!there || vfix_foot(E, W, there->org, 1e-8, 0, 1, out9, uvo) != 0)
+    if (!there || vfix_foot(E, W, there->org, vfix_foot_tol(fix_tol), 0, 1, out9, uvo) != 0)
         return -8;
     int dir;
     double value, a, b;
@@ -263,7 +262,7 @@ int finish_chain_edge(gco_block *store, vertex_data *verts, const edge_data *edg
     if (M >= 0) {
         int status = 0;
         if (e.bnd1 >= 1)
-            status = rebuild_iso_curve(store, verts, e, row, M);
+            status = rebuild_iso_curve(store, verts, e, row, M, fix_tol);
         else if (step.already != 1)
             status = pull_curve_end(store, verts, e, row, M, fix_tol);
         if (status < 0)

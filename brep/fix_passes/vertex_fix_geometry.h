@@ -6,6 +6,16 @@
 
 struct gco_data;
 
+// The tolerance the vertex and edge fixes' projections converge to, a
+// length in model units: a twenty-fifth of fix_tol, the accuracy aimed at
+// (model units), so 1e-8 mm at the accuracy of 2.5e-10 m whatever the
+// model's units. A fixed 1e-8 model units was 25.4 times as loose in an
+// inch model as in a millimetre one.
+inline double vfix_foot_tol(double fix_tol)
+{
+    return fix_tol / 25;
+}
+
 // The org of VERTEX entry id, or null when the entry is no vertex.
 double *vfix_vertex_org(gco_data *entries, int num_ents, int id);
 

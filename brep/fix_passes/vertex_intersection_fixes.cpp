@@ -359,7 +359,7 @@ int fix_vertex_org_one_surface(gco_block *store, const vertex_data *row, const e
     reposition_vertex_on_edges(E, store->num_ents, row->id, fix_tol);
     double *org = vfix_vertex_org(E, store->num_ents, row->id);
     double out[9], uv[2] = {0, 0};
-    if (!org || vfix_foot(E, first->surf1, org, 1e-8, 0, 1, out, uv) != 0)
+    if (!org || vfix_foot(E, first->surf1, org, vfix_foot_tol(fix_tol), 0, 1, out, uv) != 0)
         return -1;
     for (int x = 0; x < 3; x++)
         org[x] = out[x];

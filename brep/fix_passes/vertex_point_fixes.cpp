@@ -4,6 +4,7 @@
 #include "brep/fix_passes/vertex_fix_geometry.h"
 #include "brep/prep/fixer_geometry.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
@@ -98,7 +99,7 @@ int intersect_curve_and_surface(gco_block *store, int curve, int surface, double
         return -1;
     for (int it = 0; it < kCurveSurfaceSteps; it++) {
         double S[3], N[3], out[6], X[3];
-        if (vfix_foot_normal(E, surface, point, 1e-8, it == 0, S, N, uv) != 0)
+        if (vfix_foot_normal(E, surface, point, 10 * tol, it == 0, S, N, uv) != 0)
             return -1;
         if (eval_gco_curve_deriv(E, curve, 1, &t, 0, out) != 0)
             return -1;
@@ -133,7 +134,9 @@ int fix_point_constraint_type1(gco_block *store, const constraint_entry *c, vert
         progress_debug("orig   %-.8f %-.8f %-.8f\n", org[0], org[1], org[2]);
     }
     double P[3] = {org[0], org[1], org[2]};
-    if (intersect_curve_and_surface(store, curve, surface, P, 1e-9) != 0)
+    // Steps end below 1e-9 mm, in model units.
+    if (intersect_curve_and_surface(store, curve, surface, P,
+                                    1e-9 / effective_units_factor(translator_options.units_factor)) != 0)
         return -1;
     if (vfix_debug())
         progress_debug("modded %-.8f %-.8f %-.8f\n", P[0], P[1], P[2]);
@@ -167,6 +170,8 @@ int fix_iso_edge_vertices(gco_block *store, int surface, int edge_row, int iso, 
     }
     const bool along = iso == 1 || iso == 2;
     const int fixed = iso == 2 ? 1 : 0;  // index in (u, v) of the parameter the iso line holds
+    // A foot moved onto the iso line stays the foot within 1e-4 mm (model units).
+    const double near = 1e-4 / effective_units_factor(translator_options.units_factor);
     double uv[2][2], deriv[2][9];
     int mode[2];
     for (int i = 0; i < 2; i++) {
@@ -178,7 +183,7 @@ int fix_iso_edge_vertices(gco_block *store, int surface, int edge_row, int iso, 
             const double kept = uv[i][fixed];
             uv[i][fixed] = *iso_value;
             double at[9];
-            if (eval_gco_surface_deriv(E, surface, 1, uv[i], at) == 0 && vfix_dist2(at, deriv[i]) <= 1e-8) {
+            if (eval_gco_surface_deriv(E, surface, 1, uv[i], at) == 0 && vfix_dist2(at, deriv[i]) <= near * near) {
                 for (int k = 0; k < 9; k++)
                     deriv[i][k] = at[k];
             } else {

@@ -20,7 +20,8 @@ int fix_point_constraint_type1(gco_block *store, const constraint_entry *c, vert
 
 // Newton steps on the curve's parameter from its foot of point (in/out):
 // the point where the curve's tangent line meets the surface's tangent
-// plane, at most 50 times, until a step moves it less than tol. 0; -1
+// plane, at most 50 times, until a step moves it less than tol (model
+// units; the surface's feet converge to ten times it). 0; -1
 // when a projection, normal or evaluation fails, the tangent runs parallel
 // to the plane, a step is not finite or 50 steps do not settle (point then
 // holds the last iterate).

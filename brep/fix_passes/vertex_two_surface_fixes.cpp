@@ -56,27 +56,27 @@ std::vector<slide_pair> slide_pairs(gco_block *store, const vertex_data *row, co
 }
 
 // How far the normal of S at the vertex runs along C's tangent there; 0
-// when either cannot be had.
-double pair_score(gco_block *store, const double org[3], const slide_pair &p)
+// when either cannot be had. foot_tol: model units.
+double pair_score(gco_block *store, const double org[3], const slide_pair &p, double foot_tol)
 {
     double F[3], N[3], uv[2], C[3], D[3], t = 0;
-    if (vfix_foot_normal(store->gco_data, p.S, org, 1e-8, true, F, N, uv) != 0 ||
-        vfix_curve_foot_tangent(store->gco_data, p.C, org, 1e-8, C, D, &t) != 0 || util_normalise_vector(D) != 0)
+    if (vfix_foot_normal(store->gco_data, p.S, org, foot_tol, true, F, N, uv) != 0 ||
+        vfix_curve_foot_tangent(store->gco_data, p.C, org, foot_tol, C, D, &t) != 0 || util_normalise_vector(D) != 0)
         return 0;
     return N[0] * D[0] + N[1] * D[1] + N[2] * D[2];
 }
 
 // One slide step from P: the feet on S and T, C's tangent, and the point
 // where the line through the foot on T along the tangent meets S's tangent
-// plane. uv_s and uv_t carry the searches on.
-int slide_step(gco_block *store, const slide_pair &p, const double P[3], bool first, double uv_s[2], double uv_t[2],
-               double FS[3], double FT[3], double Q[3])
+// plane. uv_s and uv_t carry the searches on. foot_tol: model units.
+int slide_step(gco_block *store, const slide_pair &p, const double P[3], bool first, double foot_tol, double uv_s[2],
+               double uv_t[2], double FS[3], double FT[3], double Q[3])
 {
     gco_data *E = store->gco_data;
     double NS[3], NT[3], C[3], D[3], t = 0;
-    if (vfix_foot_normal(E, p.S, P, 1e-8, first, FS, NS, uv_s) != 0 ||
-        vfix_curve_foot_tangent(E, p.C, P, 1e-8, C, D, &t) != 0 ||
-        vfix_foot_normal(E, p.T, P, 1e-8, first, FT, NT, uv_t) != 0 ||
+    if (vfix_foot_normal(E, p.S, P, foot_tol, first, FS, NS, uv_s) != 0 ||
+        vfix_curve_foot_tangent(E, p.C, P, foot_tol, C, D, &t) != 0 ||
+        vfix_foot_normal(E, p.T, P, foot_tol, first, FT, NT, uv_t) != 0 ||
         util_intersect_line_plane(FT, D, FS, NS, Q) != 0 || !vfix_finite3(Q))
         return -1;
     return 0;
@@ -204,12 +204,13 @@ int fix_vertex_org2(gco_block *store, const vertex_data *row, const edge_data *e
     const std::vector<slide_pair> pairs = slide_pairs(store, row, edges);
     if (!org || pairs.empty())
         return -1;
+    const double foot_tol = vfix_foot_tol(fix_tol);
     slide_pair pick = pairs[0];
     double best = 0;
     for (size_t i = 1; i < pairs.size(); i++) {
         if (i == 1)
-            best = std::fabs(pair_score(store, org, pick));
-        const double score = std::fabs(pair_score(store, org, pairs[i]));
+            best = std::fabs(pair_score(store, org, pick, foot_tol));
+        const double score = std::fabs(pair_score(store, org, pairs[i], foot_tol));
         if (score > best) {
             best = score;
             pick = pairs[i];
@@ -220,13 +221,13 @@ int fix_vertex_org2(gco_block *store, const vertex_data *row, const edge_data *e
     int done = 0;
     for (int it = 0; it < kSlideSteps && !accepted; it++) {
         double Q[3];
-        if (slide_step(store, pick, P, it == 0, uv_s, uv_t, FS, FT, Q) != 0)
+        if (slide_step(store, pick, P, it == 0, foot_tol, uv_s, uv_t, FS, FT, Q) != 0)
             break;
         done++;
         const double d2 = vfix_dist2(P, Q);
         for (int x = 0; x < 3; x++)
             P[x] = Q[x];
-        accepted = d2 < 1e-16;
+        accepted = d2 < foot_tol * foot_tol;
     }
     if (!accepted) {
         if (done == 0)
@@ -253,7 +254,7 @@ int fix_vertex_org2_retry(gco_block *store, const vertex_data *row, const edge_d
     bool ended = false;
     for (int it = 0; it < kSlideSteps && !ended; it++) {
         double FS[3], FT[3], Q[3];
-        if (slide_step(store, pairs[0], P, it == 0, uv_s, uv_t, FS, FT, Q) != 0)
+        if (slide_step(store, pairs[0], P, it == 0, vfix_foot_tol(fix_tol), uv_s, uv_t, FS, FT, Q) != 0)
             return -1;
         const double g = vfix_dist2(FT, FS);
         if (it == 0 || g <= best) {

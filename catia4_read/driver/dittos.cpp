@@ -651,7 +651,14 @@ int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_bloc
         result =
             explode_cat_ditto(model, detail, placement, entmask_copy, store, ids, num_ents, draft_count, draft_ids);
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
-        if (entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0 && col > 0) {
+        const bool known = entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0;
+        // The exploded copies land on the ditto's layer, as its component
+        // would; a ditto on layer 0 leaves them on their own.
+        if (known && lay >= 1 && lay <= 254)
+            for (int id = start; id < store->num_ents; ++id)
+                if (store->gco_data[id].header && store->gco_data[id].he_id > 0)
+                    store->gco_data[id].header->layer_number = lay;
+        if (known && col > 0) {
             const int colour = packed(model, col);
             for (int id = start; id < store->num_ents; ++id) {
                 if (!store->gco_data[id].header || store->gco_data[id].he_id <= 0)

@@ -8,10 +8,13 @@
 // What the way through NX changes by rule is checked as such: the grid and
 // the symbol come back as their points and lines on layer 0, drafting aids
 // and dimensions are not read back yet. A turned view keeps its axes and
-// its angle.
+// its angle. Written for MVS the draft is the same, its 2D standard in the
+// machine's form.
 #include "cat_read_back.h"
 #include "drafting_table_checks.h"
 #include "run_program.h"
+
+#include "catia4_read/draft_decode/dim_graphic_counts.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_point.h"
@@ -407,6 +410,39 @@ TEST(DraftingRoundTrip, ValidateWritesTheSameDraft)
                         same_element(kv.second[k], got[k], true))
                 << describe(kv.second[k]) << "\nwith validate: " << describe(got[k]);
     }
+}
+
+// Written for MVS (word mvs) the draft is the one written for AIX, view by
+// view and element by element, and the 2D standard's arrowheads read back
+// in the machine's form: 3 mm long, their half-angle 10 degrees (an IEEE
+// single read as an IBM one gave another angle).
+TEST(DraftingRoundTrip, AnMvsModelHoldsTheSameDraftAndItsArrowheads)
+{
+    round_trip t;
+    ASSERT_TRUE(run_round_trip(&t)) << t.there.output << t.back.output;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", t.dir.dir}, {"TEMP", t.dir.dir}};
+    const program_run mvs = run_program(V4WRITE_PROGRAM, {"m.prt", "mvs.model", "T", "draft", "mvs"}, t.dir.dir, env);
+    EXPECT_EQ(t.back.exit_code, mvs.exit_code) << mvs.output << read_file(t.dir.path("qxcprogressuc.log"));
+    std::map<std::string, std::vector<element_2d>> mvs_2d;
+    ASSERT_TRUE(read_views_2d(t.dir.path("mvs.model"), &mvs_2d));
+    ASSERT_EQ(t.again.size(), mvs_2d.size());
+    for (const auto &kv : t.again) {
+        SCOPED_TRACE(kv.first);
+        const std::vector<element_2d> &got = mvs_2d[kv.first];
+        ASSERT_EQ(kv.second.size(), got.size()) << describe(kv.second) << "for mvs:\n" << describe(got);
+        for (size_t k = 0; k < got.size(); k++)
+            EXPECT_TRUE(got[k].name == kv.second[k].name && got[k].layer == kv.second[k].layer &&
+                        same_element(kv.second[k], got[k], true))
+                << describe(kv.second[k]) << "\nfor mvs: " << describe(got[k]);
+    }
+    reset_cat_state();
+    set_default_translator_options();
+    char title[CAT_TITLE_SIZE] = "";
+    ASSERT_EQ(0, open_cat_model("MODEL   ", title, t.dir.path("mvs.model").c_str(), 1));
+    dim_standards st;
+    ASSERT_EQ(0, read_dim_standards_catia(&st));
+    EXPECT_NEAR(3.0, st.arrow_length, 1e-6);     // mm
+    EXPECT_NEAR(0.174533, st.half_angle, 1e-6);  // radians
 }
 
 namespace {

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <sstream>
 #include <string>
@@ -31,9 +32,10 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         double units;   // millimetres per model unit
         double jitter;  // of the box's largest size
         unsigned seed;
-        const char *word;  // "" none
-        double within;     // relative, volume and area against the exact box
-        bool heals;        // with "heal": healed, code 0, no error line
+        const char *word;   // "" none
+        double within;      // relative, volume and area against the exact box
+        bool heals;         // with "heal": healed, code 0, no error line
+        bool copy = false;  // the millimetre box given in inches (its numbers divided by 25.4)
     };
     const heal_case cases[] = {
         {"exact, mm", 1.0, 0, 1, "", 1e-6, false},
@@ -67,11 +69,22 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         {"jittered 1e-6, inch, heal, seed 1", 25.4, 1e-6, 1, "heal", 2e-5, true},
         {"jittered 1e-6, inch, heal, seed 3", 25.4, 1e-6, 3, "heal", 2e-5, true},
         {"jittered 1e-6, inch, heal, seed 6", 25.4, 1e-6, 6, "heal", 2e-5, true},
+        // An inch copy of the millimetre box, jittered alike: it heals to
+        // the body its millimetre one heals to (the fixer's lengths follow
+        // the units), 1e-9 of its size apart.
+        {"jittered 1e-6, inch copy, heal, seed 2", 25.4, 1e-6, 2, "heal", 2e-5, true, true},
     };
+    // The healed millimetre bodies by seed: volume (m^3) and area (m^2).
+    std::vector<std::pair<unsigned, std::pair<double, double>>> healed_mm;
     for (const heal_case &c : cases) {
         SCOPED_TRACE(c.what);
         scratch_dir s;
         tmw_rounded_box box;
+        if (c.copy) {
+            for (double &x : box.size)
+                x /= c.units;
+            box.radius /= c.units;
+        }
         box.jitter = c.jitter * box.size[0];
         box.seed = c.seed;
         tmw_file f;
@@ -115,6 +128,15 @@ TEST(RoundedBoxHeal, AJitteredRoundedBoxHealsToOneValidSolid)
         const double volume = tmw_rounded_box_volume(box) * m1 * m1 * m1, area = tmw_rounded_box_area(box) * m1 * m1;
         EXPECT_LE(std::fabs(bodies[0].volume - volume), c.within * volume) << bodies[0].volume << " for " << volume;
         EXPECT_LE(std::fabs(bodies[0].area - area), c.within * area) << bodies[0].area << " for " << area;
+        if (healing_jitter && c.units == 1.0)
+            healed_mm.push_back({c.seed, {bodies[0].volume, bodies[0].area}});
+        if (c.copy) {
+            const auto mm =
+                std::find_if(healed_mm.begin(), healed_mm.end(), [&](const auto &h) { return h.first == c.seed; });
+            ASSERT_NE(mm, healed_mm.end());
+            EXPECT_NEAR(mm->second.first, bodies[0].volume, 1e-9 * volume);
+            EXPECT_NEAR(mm->second.second, bodies[0].area, 1e-9 * area);
+        }
     }
 }
 

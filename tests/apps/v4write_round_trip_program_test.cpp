@@ -2,7 +2,7 @@
 // PART.prt, then vo2406_v4write PART.prt OUT.model (plain, with nurbs, with
 // mvs), on models of every wireframe kind the NX side carries, in both
 // machine forms and in millimetres and inches. cat_elements lists every
-// named element of IN.model again in OUT.model with its layer, colour and
+// named element of IN.model again in OUT.model with its layer (layer 0 too), colour and
 // show state, its geometry within 1e-9 (curves compared by evaluated
 // points), and the progress file has one written line per entity.
 #include "cat_read_back.h"
@@ -128,6 +128,8 @@ tmw_model round_trip_model(int form, double units)
     add(tmw_point_element("PT1", 10, 20, 30, form), 1, 1);
     add(tmw_point_element("PT2", -1.5, 0.25, 125.125, form), 12, 4);
     add(tmw_point_element("", 7, 8, 9, form), 12, 4);
+    // On CATIA's layer 0, which NX keeps on its layer 256: back on layer 0.
+    add(tmw_point_element("PT0", 0.5, 0.25, 2, form), 0, 3);
     const double a[3] = {0, 0, 0}, b[3] = {30, 40, 0}, c[3] = {1, 2, 3};
     add(tmw_line_element("LN1", a, b, form), 2, 2);
     add(tmw_line_element("LINE_TWO", c, a, form), 200, 5);
@@ -233,7 +235,7 @@ TEST_P(V4writeRoundTrip, EveryWireframeElementComesBack)
         }
         compared++;
     }
-    EXPECT_EQ(compared, 12) << c.what;
+    EXPECT_EQ(compared, 13) << c.what;
     // The point without a name comes back under the name the NX part gave
     // it, on its layer and in its colour.
     int unnamed = 0;

@@ -3,6 +3,7 @@
 #include "tests/support/nx_history_example.h"
 
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
@@ -129,6 +130,61 @@ int nxb_build_history_example(const std::string &path)
     status = UF_PART_new(path.c_str(), 1, &part);
     if (status == 0)
         status = nxb_make_history_features(&e);
+    if (status == 0)
+        status = UF_PART_save();
+    int closed = UF_PART_close_all();
+    return status != 0 ? status : closed;
+}
+
+namespace {
+
+// The edge of body b along y at x, z (mm), longer than 1 mm; NULL_TAG when none.
+tag_t nxb_edge_along_y(tag_t b, double x, double z)
+{
+    uf_list_p_t all = nullptr;
+    if (UF_MODL_ask_body_edges(b, &all) != 0)
+        return NULL_TAG;
+    int n = 0;
+    UF_MODL_ask_list_count(all, &n);
+    tag_t found = NULL_TAG;
+    for (int i = 0; i < n; i++) {
+        tag_t e = NULL_TAG;
+        double box[6];
+        UF_MODL_ask_list_item(all, i, &e);
+        if (UF_MODL_ask_bounding_box(e, box) == 0 && box[4] - box[1] > 1 && std::fabs(box[0] - x) < 1e-9 &&
+            std::fabs(box[3] - x) < 1e-9 && std::fabs(box[2] - z) < 1e-9 && std::fabs(box[5] - z) < 1e-9)
+            found = e;
+    }
+    UF_MODL_delete_list(&all);
+    return found;
+}
+
+}  // namespace
+
+int nxb_build_cliff_blend_example(const std::string &path)
+{
+    int status = UF_initialize();
+    if (status != 0)
+        return status;
+    tag_t part = NULL_TAG, cube = NULL_TAG, step = NULL_TAG, body = NULL_TAG, blend = NULL_TAG;
+    status = UF_PART_new(path.c_str(), 1, &part);
+    double origin[3] = {0, 0, 0}, corner[3] = {10, 0, 0};
+    char ten[] = "10", six[] = "6";
+    char *cube_sizes[3] = {ten, ten, ten}, *step_sizes[3] = {ten, ten, six};
+    if (status == 0)
+        status = UF_MODL_create_block1(UF_NULLSIGN, origin, cube_sizes, &cube);
+    if (status == 0)
+        status = UF_MODL_create_block1(UF_POSITIVE, corner, step_sizes, &step);
+    if (status == 0)
+        status = UF_MODL_ask_feat_body(cube, &body);
+    if (status == 0) {
+        UF_MODL_blend_edge_t e = {
+            nxb_edge_along_y(body, 10, 10), nxb_edge_along_y(body, 10, 6), nullptr, nullptr, 0, nullptr};
+        char radius[] = "6.5";
+        UF_MODL_edge_blend_data_t data = {1, 0, 0.01, radius, {0, 0, 0}, 1, &e};
+        status = e.edge == NULL_TAG || e.cliff_edge == NULL_TAG ? NX_ERR_BAD_ARGUMENT
+                                                                : UF_MODL_create_edge_blend(&data, &blend);
+    }
     if (status == 0)
         status = UF_PART_save();
     int closed = UF_PART_close_all();

@@ -32,4 +32,11 @@ int nxb_make_history_features(nxb_history_example *out);
 // Writes the example as a new part at `path` and closes it.
 int nxb_build_history_example(const std::string &path);
 
+// Writes a millimetre part of a blend resting on a cliff edge at `path` and
+// closes it (make_example_part --cliff-blend): a 10 mm cube at the origin
+// and a 10 x 10 x 6 mm step united beside its +x side, the step's top edge
+// (along y at x = 10, z = 10) rounded with r 6.5 mm onto its foot 4 mm
+// below (along y at x = 10, z = 6), the foot the blend's cliff edge.
+int nxb_build_cliff_blend_example(const std::string &path);
+
 #endif

@@ -323,6 +323,41 @@ TEST_F(NxToGco, AnExtrusionTrimmedByObjectsItCannotReadIsReadAsItsBody)
         EXPECT_NE(std::string::npos, log.find(line)) << line;
 }
 
+// A blend resting on a cliff edge, read with smart and nothing else: one
+// variable blend (primitive 30) with the cliff option, whose one fillet
+// edge is of kind 4, the step's top edge with the foot as its cliff edge,
+// at r 6.5 mm; no one-radius blend (primitive 23) taking the foot for a
+// second rounded edge.
+TEST_F(NxToGco, ABlendOnACliffEdgeIsOneBlendWithItsCliff)
+{
+    ASSERT_EQ(0, run_program(NX_TO_GCO_PART_PROGRAM, {"--cliff-blend", "c.prt"}, dir.string()).exit_code);
+    const program_run r = run({"c.prt", "c.gco", "smart"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "c.gco")) << r.output;
+    const std::string listing = run_program(GCO_DUMP_LIST_PROGRAM, {"c.gco"}, dir.string()).output;
+    std::istringstream in(listing);
+    std::vector<std::string> variable;
+    for (std::string line; std::getline(in, line);) {
+        EXPECT_EQ(std::string::npos, line.find("primitive 23 ")) << line;
+        if (line.find("primitive 30 ") != std::string::npos)
+            variable.push_back(line);
+    }
+    ASSERT_EQ(1u, variable.size()) << listing;
+    EXPECT_NE(std::string::npos, variable[0].find(" cliff_option 1 ")) << variable[0];
+    int kind = 0, edge = -1, cliff = -1;
+    double radius = 0;
+    const size_t at = variable[0].find(" fillet_edge ");
+    ASSERT_NE(std::string::npos, at) << variable[0];
+    ASSERT_EQ(4, std::sscanf(variable[0].c_str() + at, " fillet_edge kind %d edges %d,%d radius %lf", &kind, &edge,
+                             &cliff, &radius))
+        << variable[0];
+    EXPECT_EQ(4, kind);
+    EXPECT_GE(edge, 0);
+    EXPECT_GE(cliff, 0);
+    EXPECT_NE(edge, cliff);
+    EXPECT_DOUBLE_EQ(6.5, radius);  // mm
+    EXPECT_EQ(1u, variable[0].find(" fillet_edge ", at + 1) == std::string::npos ? 1u : 2u) << "one fillet edge";
+}
+
 namespace {
 
 // One entry of a gco_dump_list listing with the lines listed under it.

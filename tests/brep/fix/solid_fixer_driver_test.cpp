@@ -17,6 +17,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "gco/transforms/detail_explosion.h"
 #include "platform/kernel_ki/kernel_testing.h"
 #include "tests/gco/capture.h"
 #include "tests/support/brep_fixer_fixtures.h"
@@ -27,15 +28,18 @@
 namespace {
 
 // A bench fixture, damaged, with its first solid; the run log captured
-// with its debug lines.
+// with its debug lines. With units other than 1 (millimetres per model
+// unit) the damaged fixture is made in millimetres and its store then
+// scaled to those units, a copy of the same solid in another unit; the
+// tolerances are those a model of that unit is healed with.
 struct sfd_solid {
     gco_block s{};
     int solid = -1;
     ProgressCapture log;
-    double heal_tol = 0.001;
-    double fix_tol = 2.5e-7;
+    double heal_tol = 0.001;  // model units (0.001 mm)
+    double fix_tol = 2.5e-7;  // model units (2.5e-10 m)
 
-    explicit sfd_solid(const char *name, const std::vector<brep_damage> &damages = {})
+    explicit sfd_solid(const char *name, const std::vector<brep_damage> &damages = {}, double units = 1.0)
     {
         set_default_translator_options();
         g_run_log.progress_errors_enabled = 1;
@@ -45,6 +49,14 @@ struct sfd_solid {
         EXPECT_EQ(0, make_brep_fixture(name, &s)) << name;
         for (const brep_damage &d : damages)
             EXPECT_EQ(0, apply_brep_damage(&s, &d, nullptr));
+        if (units != 1.0) {
+            const double k = 1.0 / units;
+            const double shrink[12] = {k, 0, 0, 0, k, 0, 0, 0, k, 0, 0, 0};
+            EXPECT_EQ(0, transform_gco_block(&s, shrink));
+            translator_options.units_factor = units;
+            translator_options.scale_factor = 1000.0 / units;
+            heal_tol = 0.001 / units;
+        }
         for (int id = 0; id < s.num_ents && solid < 0; id++)
             if (s.gco_data[id].header && s.gco_data[id].header->entity_type == BREPSOL)
                 solid = id;
@@ -204,44 +216,75 @@ TEST(SolidFixerDriver, TheDebugSwitchFollowsEitherVariable)
     }
 }
 
+// Each damaged solid heals in millimetres and as an inch copy (its store
+// scaled to inches after the damage) to the same body: valid, within the
+// accuracy of its own units (2.5e-10 m), of the solid's closed-form volume
+// and area once converted to millimetres by hand, and the two copies' sizes
+// within 1e-9 of each other.
 TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
 {
+    const double pi = 3.14159265358979323846;
     struct {
         const char *fixture;
-        std::vector<brep_damage> damages;
-        double volume;  // mm^3, of the undamaged solid
+        std::vector<brep_damage> damages;  // mm
+        double volume, area;               // mm^3, mm^2, of the undamaged solid
+        double within;                     // relative, against the undamaged solid
     } cases[] = {
         // Two corners of the box moved off their faces in different ways.
         {"box",
          {make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 1, 1e-4, -6e-5, 3e-5),
           make_brep_damage(BREP_DAMAGE_MOVE_VERTEX, 7, -4e-5, 8e-5, 1e-4)},
-         6000.0},
+         6000.0,
+         2200.0,
+         1e-9},
         // The cylinder's top turned by 1e-5 rad.
-        {"cylinder", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 3, 1e-5)}, 4.5 * 3.14159265358979323846},
+        {"cylinder", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 3, 1e-5)}, 4.5 * pi, 10.5 * pi, 1e-9},
+        // The rounded box (10 mm, radius 2 mm) with a side turned by 1e-5
+        // rad: its fillets and corners are solved with the planes.
+        {"rounded_box", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 2, 1e-5)}, 648 + 248 * pi / 3, 216 + 88 * pi, 1e-5},
     };
+    const double units[] = {1.0, 25.4};  // mm per model unit
     for (const auto &c : cases) {
+        double sizes[2][2] = {{0, 0}, {0, 0}};  // volume, area (mm^3, mm^2) per unit
+        for (int u = 0; u < 2; u++) {
+            SCOPED_TRACE(std::string(c.fixture) + (u ? " in inches" : " in millimetres"));
+            sfd_solid b(c.fixture, c.damages, units[u]);
+            fix_solid_outcome out{};
+            EXPECT_EQ(0, b.fix(&out)) << b.log.text();
+            EXPECT_EQ(1, out.within);
+            EXPECT_LE(out.passes, FIX_SOLID_MAX_PASSES);
+            kernel_test_reset();
+            // The bridge takes lengths in millimetres: the healed inch copy
+            // goes to the kernel scaled back by 25.4, and its deviations
+            // (metres) are held to the accuracy in millimetres.
+            const double k = units[u], grow[12] = {k, 0, 0, 0, k, 0, 0, 0, k, 0, 0, 0};
+            if (k != 1.0)
+                ASSERT_EQ(0, transform_gco_block(&b.s, grow));
+            translator_options.units_factor = 1.0;
+            translator_options.scale_factor = 1000.0;
+            std::vector<int> bodies;
+            std::string why;
+            ASSERT_EQ(0, make_store_bodies(&b.s, &bodies, &why)) << why;
+            ASSERT_EQ(1u, bodies.size());
+            KernelDeviations d{};
+            ASSERT_EQ(0, kernel_test_deviations(bodies[0], &d));
+            EXPECT_LT(d.vertex_curve * 1000, b.fix_tol * k);
+            EXPECT_LT(d.vertex_face * 1000, b.fix_tol * k);
+            EXPECT_LT(d.edge_face * 1000, b.fix_tol * k);
+            EXPECT_NE(std::string::npos, kernel_body_check(bodies[0]).find("check valid"));
+            const std::string measures = kernel_body_measures(bodies[0], 1000.0);
+            const size_t v = measures.find("volume "), a = measures.find(" area ");
+            ASSERT_NE(std::string::npos, v) << measures;
+            ASSERT_NE(std::string::npos, a) << measures;
+            sizes[u][0] = std::atof(measures.c_str() + v + 7);
+            sizes[u][1] = std::atof(measures.c_str() + a + 6);
+            EXPECT_NEAR(c.volume, sizes[u][0], c.volume * c.within) << measures;
+            EXPECT_NEAR(c.area, sizes[u][1], c.area * c.within) << measures;
+            kernel_test_reset();
+        }
         SCOPED_TRACE(c.fixture);
-        sfd_solid b(c.fixture, c.damages);
-        fix_solid_outcome out{};
-        EXPECT_EQ(0, b.fix(&out)) << b.log.text();
-        EXPECT_EQ(1, out.within);
-        EXPECT_LE(out.passes, FIX_SOLID_MAX_PASSES);
-        kernel_test_reset();
-        std::vector<int> bodies;
-        std::string why;
-        ASSERT_EQ(0, make_store_bodies(&b.s, &bodies, &why)) << why;
-        ASSERT_EQ(1u, bodies.size());
-        KernelDeviations d{};
-        ASSERT_EQ(0, kernel_test_deviations(bodies[0], &d));
-        EXPECT_LT(d.vertex_curve * 1000, b.fix_tol);
-        EXPECT_LT(d.vertex_face * 1000, b.fix_tol);
-        EXPECT_LT(d.edge_face * 1000, b.fix_tol);
-        EXPECT_NE(std::string::npos, kernel_body_check(bodies[0]).find("check valid"));
-        const std::string measures = kernel_body_measures(bodies[0], 1000.0);
-        const size_t at = measures.find("volume ");
-        ASSERT_NE(std::string::npos, at) << measures;
-        EXPECT_NEAR(c.volume, std::atof(measures.c_str() + at + 7), c.volume * 1e-9) << measures;
-        kernel_test_reset();
+        EXPECT_NEAR(sizes[0][0], sizes[1][0], 1e-9 * c.volume);
+        EXPECT_NEAR(sizes[0][1], sizes[1][1], 1e-9 * c.area);
     }
 }
 

@@ -171,7 +171,7 @@ std::vector<std::pair<std::string, std::vector<double>>> listed_instances(const 
 
 // Each ditto's component lands on the ditto's layer: BLK2 (placed at
 // (0, -80, 0) mm) on layer 7, the dittos of layer 0 on layer 256, where NX
-// keeps CATIA's layer 0.
+// keeps CATIA's layer 0; exploded, BLK2's copies land on layer 7 too.
 TEST(DetailsProgram, EachComponentIsOnItsDittosLayer)
 {
     details_run_dir d;
@@ -190,6 +190,25 @@ TEST(DetailsProgram, EachComponentIsOnItsDittosLayer)
         EXPECT_EQ(blk2 ? 7 : 256, std::stoi(m[1].str())) << line;
     }
     EXPECT_EQ(6, components) << listing;
+
+    // Exploded (offditto), BLK2's copies (its detail's lines BKB1 to BKB4,
+    // at y -80 to -74 mm) land on its layer 7; the copies of the dittos of
+    // layer 0 keep their elements' layer 0, NX's 256.
+    ASSERT_EQ(0, d.translate({"offditto"}).exit_code) << d.progress();
+    const std::string exploded = run_program(NXPART_LIST_PROGRAM, {"out/ASSY.prt"}, d.dir.string()).output;
+    const std::regex line_shape(" layer ([0-9]+) .* name '(BK[AB][1-4])' line ");
+    std::istringstream lines(exploded);
+    int bkb = 0, bka = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch m;
+        if (!std::regex_search(line, m, line_shape))
+            continue;
+        const bool of_blk2 = m[2].str().rfind("BKB", 0) == 0;
+        (of_blk2 ? bkb : bka)++;
+        EXPECT_EQ(of_blk2 ? 7 : 256, std::stoi(m[1].str())) << line;
+    }
+    EXPECT_EQ(4, bkb) << exploded;
+    EXPECT_EQ(4, bka) << exploded;
 }
 
 TEST(DetailsProgram, WithLeafGeometryTheNestedDittosBecomeTopLevelComponents)
