@@ -234,25 +234,90 @@ void delete_coincident_sheets(std::vector<int> *bodies)
     *bodies = kept;
 }
 
-// The largest sewing tolerance the sheets of one solid bear (metres): a
-// tenth of the smallest box diagonal among them, so that sewing never
-// closes a gap as large as a face of the body. The fixed start of 1e-4 m
-// sewed a 0.01 mm box across its 0.002 mm hole. 0 when no box is known.
-double sheet_sewing_limit(const std::vector<int> &bodies)
+// The diagonal of the box of a body's vertices (metres), a length its own
+// box cannot be shorter than; 0 when it has fewer than two vertices or
+// they cannot be read.
+double vertex_box_diagonal(int body)
 {
-    double smallest = 0;
-    for (int body : bodies) {
+    int klass = KI_class_vertex, list = 0, count = 0, ifail = 0;
+    IDCOEN(&body, &klass, &list, &count, &ifail);
+    std::vector<int> vertices = solid_results(list, ifail == 0 ? count : 0);
+    if (vertices.size() < 2)
+        return 0;
+    double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+    for (size_t k = 0; k < vertices.size(); k++) {
+        int point = 0;
+        double xyz[3] = {0, 0, 0};
+        IDPOFV(&vertices[k], &point, &ifail);
+        if (ifail == 0 && point != 0)
+            OUTPOI(&point, xyz, &ifail);
+        if (ifail != 0 || point == 0)
+            return 0;
+        for (int i = 0; i < 3; i++) {
+            lo[i] = k == 0 ? xyz[i] : std::min(lo[i], xyz[i]);
+            hi[i] = k == 0 ? xyz[i] : std::max(hi[i], xyz[i]);
+        }
+    }
+    return std::sqrt((hi[0] - lo[0]) * (hi[0] - lo[0]) + (hi[1] - lo[1]) * (hi[1] - lo[1]) +
+                     (hi[2] - lo[2]) * (hi[2] - lo[2]));
+}
+
+// The sizes of one solid's sheets that bound its sewing tolerance: a
+// tenth of the smallest box diagonal among them (metres), so that sewing
+// never closes a gap as large as a face of the body. The fixed start of
+// 1e-4 m sewed a 0.01 mm box across its 0.002 mm hole. The boxes are
+// measured only where a tolerance asked could reach the limit (`sewing_limit_below`):
+// a sheet's box is never shorter than the span of its vertices, and the
+// kernel's box of a free-form face searches its whole surface, which was
+// most of the time a sphere's or torus's solid took.
+struct sheet_sizes {
+    std::vector<int> bodies;
+    std::vector<double> spans;  // of each body's vertices; 0 when unknown
+    std::vector<bool> measured;
+    double smallest = 0;  // the smallest box measured, 0 for none
+};
+
+sheet_sizes sheet_sizes_of(const std::vector<int> &bodies)
+{
+    sheet_sizes s;
+    s.bodies = bodies;
+    for (int body : bodies)
+        s.spans.push_back(vertex_box_diagonal(body));
+    s.measured.assign(bodies.size(), false);
+    return s;
+}
+
+// The limit as far as it can lie below `tolerance`: the boxes of every sheet
+// whose vertices span less than ten times it are measured (a tenth of a
+// longer box is no limit below it); 0 when no box is known.
+double sewing_limit_below(sheet_sizes *s, double tolerance)
+{
+    for (size_t k = 0; k < s->bodies.size(); k++) {
+        if (s->measured[k] || s->spans[k] >= 10 * tolerance)
+            continue;
+        s->measured[k] = true;
         double b[6] = {0, 0, 0, 0, 0, 0};
-        int ifail = 0;
+        int ifail = 0, body = s->bodies[k];
         ENBXEN(&body, b, &ifail);
         if (ifail != 0)
             continue;
         const double d =
             std::sqrt((b[3] - b[0]) * (b[3] - b[0]) + (b[4] - b[1]) * (b[4] - b[1]) + (b[5] - b[2]) * (b[5] - b[2]));
-        if (d > 0 && (smallest == 0 || d < smallest))
-            smallest = d;
+        if (d > 0 && (s->smallest == 0 || d < s->smallest))
+            s->smallest = d;
     }
-    return 0.1 * smallest;
+    return 0.1 * s->smallest;
+}
+
+// The smallest face's diagonal for the messages: the smallest box measured,
+// or a vertices' span where that is smaller.
+double smallest_face_size(const sheet_sizes &s)
+{
+    double smallest = s.smallest;
+    for (size_t k = 0; k < s.bodies.size(); k++)
+        if (!s.measured[k] && s.spans[k] > 0 && (smallest == 0 || s.spans[k] < smallest))
+            smallest = s.spans[k];
+    return smallest;
 }
 
 }  // namespace
@@ -287,7 +352,9 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
             progress_error("ERROR : %d Registering Null Parasolid Error handling \n", code);
     }
     double start_tolerance = translator_options.pssew_tol > 0 ? translator_options.pssew_tol / 1000 : 1e-4;
-    const double limit = sheet_sewing_limit(bodies);
+    sheet_sizes sizes = sheet_sizes_of(bodies);
+    // Twice the start: a box's tenth at or above that cannot lower the start.
+    double limit = sewing_limit_below(&sizes, 2 * start_tolerance);
     if (limit > 0 && start_tolerance > limit) {
         progress_info(
             "INFO : Sewing tolerance %g metres is more than a tenth of the smallest face (%g metres) - "
@@ -367,11 +434,15 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
             set_aside.push_back(body);
             bodies.erase(std::find(bodies.begin(), bodies.end(), body));
         }
-        if (pass < 2 && removed == 0)
-            tolerance = limit > 0 ? std::min(2 * tolerance, limit) : 2 * tolerance;
+        const bool doubled = pass < 2 && removed == 0;
         if (pass == 2)
             tolerance = start_tolerance;
         solid_goto(environment, mark);
+        // Measured after going back, while the sheets are as they came.
+        if (doubled) {
+            limit = sewing_limit_below(&sizes, 2 * tolerance);
+            tolerance = limit > 0 ? std::min(2 * tolerance, limit) : 2 * tolerance;
+        }
         if (captured)
             discard_log_capture(saved, path);
     }
@@ -493,7 +564,7 @@ int sew_brep_solid_bodies(int is_brep, int nfailed, int *tags, int capacity, int
             progress_error(
                 "Error - %d face(s) in %d sheet(s) did not sew into the solid at %g metres (smallest face "
                 "%g metres) - the solid is refused\n",
-                sheet_faces, sheets, tolerance, 10 * limit);
+                sheet_faces, sheets, tolerance, smallest_face_size(sizes));
             for (int body : out) {
                 int ignored = 0;
                 DELENT(&body, &ignored);

@@ -126,6 +126,46 @@ TEST_F(SolidSewingTest, FailedSewingKeepsTheSheets)
     EXPECT_NE(std::string::npos, log.text().find("in attempting to sew bodies\n"));
 }
 
+// Only a face small beside the sewing tolerance can lower it, so only
+// such faces have their boxes measured (the box of a free-form face
+// searches its whole surface); the tolerance follows the smallest face.
+TEST_F(SolidSewingTest, SewingToleranceFollowsTheSmallestFaceMeasuredOnlyWhenSmall)
+{
+    struct sewing_case {
+        double edge;          // of the cube, mm
+        int boxes;            // the sheets' boxes measured
+        const char *lowered;  // how the line lowering the tolerance starts, or null
+    } cases[] = {
+        {10, 0, nullptr},
+        {1.5, 0, nullptr},
+        // The kernel's box of a face is a little larger than the face.
+        {0.5, 6, "INFO : Sewing tolerance 0.0001 metres is more than a tenth of the smallest face (0.000707"},
+    };
+    for (const sewing_case &c : cases) {
+        std::vector<int> tags;
+        solid_cube_sheets(0, 0, 0, c.edge, &tags);
+        kernel_journal_clear();
+        kernel_journal_on(1);
+        PsLogCapture log;
+        int ntags = 6;
+        EXPECT_EQ(0, sew_brep_solid_bodies(1, 0, tags.data(), 6, &ntags)) << c.edge;
+        kernel_journal_on(0);
+        int boxes = 0;
+        for (int i = 0; i < kernel_journal_count(); i++) {
+            const char *routine = nullptr, *args = nullptr;
+            int code = 0, queued = 0;
+            kernel_journal_entry(i, &routine, &args, &code, &queued);
+            boxes += std::string(routine) == "ENBXEN";
+        }
+        const std::string text = log.text();
+        EXPECT_EQ(1, ntags) << c.edge << text;
+        EXPECT_EQ(c.boxes, boxes) << c.edge;
+        EXPECT_EQ(c.lowered != nullptr, text.find("INFO : Sewing tolerance ") != std::string::npos) << text;
+        if (c.lowered)
+            EXPECT_NE(std::string::npos, text.find(c.lowered)) << text;
+    }
+}
+
 // A square sheet in z = 0 from x0 to x1, y from 0 to 0.01 (metres).
 int solid_square(double x0, double x1)
 {
