@@ -251,6 +251,26 @@ bool run_round_trip(round_trip *t)
     return read_views_2d(t->dir.path("m.model"), &t->first) && read_views_2d(t->dir.path("back.model"), &t->again);
 }
 
+// The 2D elements of each view of the model at path are those of want, one
+// for one in order, under their names and on their layers.
+void expect_views_2d_equal(const std::string &path, const std::map<std::string, std::vector<element_2d>> &want,
+                           const char *what)
+{
+    std::map<std::string, std::vector<element_2d>> got_2d;
+    ASSERT_TRUE(read_views_2d(path, &got_2d)) << what;
+    ASSERT_EQ(want.size(), got_2d.size()) << what;
+    for (const auto &kv : want) {
+        SCOPED_TRACE(kv.first);
+        const std::vector<element_2d> &got = got_2d[kv.first];
+        ASSERT_EQ(kv.second.size(), got.size()) << describe(kv.second) << what << ":\n" << describe(got);
+        for (size_t k = 0; k < got.size(); k++)
+            EXPECT_TRUE(got[k].name == kv.second[k].name && got[k].layer == kv.second[k].layer &&
+                        same_element(kv.second[k], got[k], true))
+                << describe(kv.second[k]) << "\n"
+                << what << ": " << describe(got[k]);
+    }
+}
+
 }  // namespace
 
 TEST(DraftingRoundTrip, DraftViewsAndTheirElementsComeBack)
@@ -398,18 +418,7 @@ TEST(DraftingRoundTrip, ValidateWritesTheSameDraft)
         EXPECT_TRUE(near_all(a.u, b.u, 3) && near_all(a.v, b.v, 3) && near_all(a.clip, b.clip, 4)) << kv.first;
     }
 
-    std::map<std::string, std::vector<element_2d>> checked_2d;
-    ASSERT_TRUE(read_views_2d(t.dir.path("checked.model"), &checked_2d));
-    ASSERT_EQ(t.again.size(), checked_2d.size());
-    for (const auto &kv : t.again) {
-        SCOPED_TRACE(kv.first);
-        const std::vector<element_2d> &got = checked_2d[kv.first];
-        ASSERT_EQ(kv.second.size(), got.size()) << describe(kv.second) << "with validate:\n" << describe(got);
-        for (size_t k = 0; k < got.size(); k++)
-            EXPECT_TRUE(got[k].name == kv.second[k].name && got[k].layer == kv.second[k].layer &&
-                        same_element(kv.second[k], got[k], true))
-                << describe(kv.second[k]) << "\nwith validate: " << describe(got[k]);
-    }
+    expect_views_2d_equal(t.dir.path("checked.model"), t.again, "with validate");
 }
 
 // Written for MVS (word mvs) the draft is the one written for AIX, view by
@@ -423,18 +432,7 @@ TEST(DraftingRoundTrip, AnMvsModelHoldsTheSameDraftAndItsArrowheads)
     const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", t.dir.dir}, {"TEMP", t.dir.dir}};
     const program_run mvs = run_program(V4WRITE_PROGRAM, {"m.prt", "mvs.model", "T", "draft", "mvs"}, t.dir.dir, env);
     EXPECT_EQ(t.back.exit_code, mvs.exit_code) << mvs.output << read_file(t.dir.path("qxcprogressuc.log"));
-    std::map<std::string, std::vector<element_2d>> mvs_2d;
-    ASSERT_TRUE(read_views_2d(t.dir.path("mvs.model"), &mvs_2d));
-    ASSERT_EQ(t.again.size(), mvs_2d.size());
-    for (const auto &kv : t.again) {
-        SCOPED_TRACE(kv.first);
-        const std::vector<element_2d> &got = mvs_2d[kv.first];
-        ASSERT_EQ(kv.second.size(), got.size()) << describe(kv.second) << "for mvs:\n" << describe(got);
-        for (size_t k = 0; k < got.size(); k++)
-            EXPECT_TRUE(got[k].name == kv.second[k].name && got[k].layer == kv.second[k].layer &&
-                        same_element(kv.second[k], got[k], true))
-                << describe(kv.second[k]) << "\nfor mvs: " << describe(got[k]);
-    }
+    expect_views_2d_equal(t.dir.path("mvs.model"), t.again, "for mvs");
     reset_cat_state();
     set_default_translator_options();
     char title[CAT_TITLE_SIZE] = "";
