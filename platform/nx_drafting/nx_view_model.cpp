@@ -157,6 +157,29 @@ bool erased_in(const Object *obj, const Object *view)
     return false;
 }
 
+Object *view_state_of(const Object *obj, const std::vector<ViewEdit> *edits, const Object *view, bool *erased)
+{
+    *erased = false;
+    Part *p = obj->part;
+    const Note *n = note_of(obj);
+    Object *own = nullptr;
+    bool dependent_seen = n != nullptr;
+    if (edits != nullptr)
+        for (const ViewEdit &e : *edits) {
+            if (e.kind == ViewEdit::DEPENDENT && !dependent_seen) {
+                dependent_seen = true;
+                Object *v = object_at(p, e.view);
+                own = v->alive ? v : nullptr;
+            }
+            if (e.view == view->index && (e.kind == ViewEdit::ERASED || (e.kind == ViewEdit::RESTYLED && e.font == 0 &&
+                                                                         e.range[0] <= 0 && e.range[1] >= 1)))
+                *erased = true;
+        }
+    if (n != nullptr)
+        own = n->view.empty() ? nullptr : find_view(p, n->view.c_str());
+    return own;
+}
+
 bool may_depend_on(const Object *obj, const Object *view)
 {
     // Points and curves may also depend on a model view (they are then
