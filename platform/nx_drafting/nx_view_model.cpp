@@ -62,8 +62,9 @@ Object *find_view(Part *p, const char *name)
         return nullptr;
     if (name[0] == '\0')
         return p->work_view;
+    const std::string wanted(name);  // made once, not once a view
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
-        if (has_name(v, name))
+        if (has_name(v, wanted))
             return v;
     // NX's own names of the standard isometric and trimetric views name
     // them too, unless a view of the part holds the name, and so do the
