@@ -6,16 +6,28 @@
 #include "tests/support/cat_model_writer.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
     bool mvs = false, turned = false, clip_boxes = false;
+    // A count given asks for a draft of that many views and 2D elements on
+    // each view's plane, for timing; -1 none given.
+    long views = -1, elements = -1;
     for (int i = 1; i < argc; ++i) {
         const std::string w = argv[i];
         if (w == "--mvs") {
             mvs = true;
+        } else if ((w == "--views" || w == "--elements") && !more && i + 1 < argc) {
+            char *end = nullptr;
+            const long n = strtol(argv[++i], &end, 10);
+            if (end == argv[i] || *end != '\0' || n < (w == "--views" ? 1 : 0) || n > 100000) {
+                fprintf(stderr, "make_example_model: %s takes a count, not %s\n", w.c_str(), argv[i]);
+                return 2;
+            }
+            (w == "--views" ? views : elements) = n;
         } else if (w == "--turned-views" && !more) {
             turned = true;
         } else if (w == "--clip-boxes" && !more) {
@@ -25,7 +37,8 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
             path = w;
         } else {
             fprintf(stderr,
-                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes and one path, not %s\n",
+                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --views N --elements M "
+                    "and one path, not %s\n",
                     w.c_str());
             return 2;
         }
@@ -37,6 +50,21 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
     if (path.empty()) {
         fprintf(stderr, "make_example_model: --drafting needs a path\n");
         return 2;
+    }
+    if (views >= 0 || elements >= 0) {
+        if (turned || views < 0 || elements < 0) {
+            fprintf(stderr, "make_example_model: --views and --elements go together, without --turned-views\n");
+            return 2;
+        }
+        tmw_model model = tmw_views_drafting_model(int(views), int(elements), mvs ? TMW_MVS : TMW_AIX);
+        tmw_file file;
+        tmw_add_model(file, model);
+        tmw_end_models(file);
+        if (!tmw_write(file, path)) {
+            fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+            return 1;
+        }
+        return 0;
     }
     tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
                              : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);

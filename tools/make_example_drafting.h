@@ -7,8 +7,10 @@ struct tmw_model;
 
 // --drafting, --mvs and the path in any order (--turned-views: the fifteen
 // turned and scaled views of tmw_turned_views_model instead of the
-// example, tests/support/cat_model_writer.h): 0, 1 when the file cannot be
-// written, 2 for words it does not know. With `more`, the word `more_word`
+// example, tests/support/cat_model_writer.h; --views N --elements M: the
+// draft of tmw_views_drafting_model, N views with M 2D elements each, for
+// timing): 0, 1 when the file cannot be written, 2 for words it does not
+// know. With `more`, the word `more_word`
 // is taken too and `more` adds its elements to the drafting example before
 // it is written (on the views' planes: tmw_drafting_plane("TOP") and the
 // master workspace's chain, tests/support/cat_model_writer.h).

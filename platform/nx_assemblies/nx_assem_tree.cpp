@@ -36,6 +36,10 @@ struct Trees {
     std::unordered_map<tag_t, Occurrence> occurrences;
     std::unordered_map<tag_t, tag_t> root_of_part;
     std::unordered_map<tag_t, std::vector<tag_t>> of_instance;
+    // Every occurrence made, by the file of its part (roots by their part's
+    // tag): those that may stand for a part.
+    std::unordered_map<std::string, std::vector<tag_t>> of_file;
+    std::unordered_map<tag_t, std::vector<tag_t>> roots_of_part;
 };
 
 Trees &trees()
@@ -118,6 +122,7 @@ void add_child(tag_t parent_tag, Part *holder, Object *inst)
     child.depth = parent.depth + 1;
     parent.children.push_back(tag);
     trees().of_instance[inst->tag].push_back(tag);
+    trees().of_file[child.file].push_back(tag);
     trees().occurrences[tag] = child;
 }
 
@@ -204,6 +209,7 @@ tag_t root_occurrence(Part *p)
     root.file = p->file_name;
     trees().occurrences[tag] = root;
     trees().root_of_part[p->tag] = tag;
+    trees().roots_of_part[p->tag].push_back(tag);
     return tag;
 }
 
@@ -279,6 +285,34 @@ void build_occurrence_tree(Part *part)
 
 void add_instance_occurrences(Part *parent, Object *instance)
 {
+    // Most often one occurrence stands for the part: it is found among
+    // those made of the part's file (or with the part as root) without a
+    // walk over every occurrence of the session. When more do, they grow
+    // in the order of the walk, as they always have.
+    Trees &t = trees();
+    auto stands_for_parent = [&](tag_t tag) {
+        auto it = t.occurrences.find(tag);
+        return it != t.occurrences.end() && it->second.built && part_of(it->second) == parent &&
+               occurrence(tag) != nullptr;
+    };
+    int matches = 0;
+    tag_t only = NULL_TAG;
+    auto count = [&](const std::vector<tag_t> &tags) {
+        for (tag_t tag : tags)
+            if (stands_for_parent(tag))
+                matches++, only = tag;
+    };
+    auto files = t.of_file.find(parent->file_name);
+    if (files != t.of_file.end())
+        count(files->second);
+    auto roots = t.roots_of_part.find(parent->tag);
+    if (roots != t.roots_of_part.end())
+        count(roots->second);
+    if (matches <= 1) {
+        if (matches == 1)
+            add_child(only, parent, instance);
+        return;
+    }
     std::vector<tag_t> grown;
     for (auto &entry : trees().occurrences) {
         Occurrence &occ = entry.second;
@@ -382,6 +416,16 @@ extern "C" tag_t UF_ASSEM_ask_part_occ_of_inst(tag_t parent_part_occ, tag_t inst
     if (occurrence(parent) == nullptr)
         return NULL_TAG;
     build_children(parent);
+    // The instance's occurrences are listed in the order they were made, as
+    // each parent's children are: the first under this parent is the first
+    // child of the instance, found without a walk over every child.
+    auto made = trees().of_instance.find(instance);
+    if (made != trees().of_instance.end())
+        for (tag_t c : made->second) {
+            const Occurrence *occ = occurrence(c);
+            if (occ != nullptr && occ->instance == instance && occ->parent == parent)
+                return c;
+        }
     for (tag_t c : occurrence(parent)->children)
         if (occurrence(c) != nullptr && occurrence(c)->instance == instance)
             return c;

@@ -27,6 +27,10 @@ Object *member_drawing(const Object *view);
 // erased from a view. A view no longer alive counts as none.
 Object *dependent_view(const Object *obj);
 bool erased_in(const Object *obj, const Object *view);
+// Both at once from the object's per-view states (its entry of
+// Part::view_edits, null when it has none): the view it depends on, and in
+// *erased whether it is erased from `view`.
+Object *view_state_of(const Object *obj, const std::vector<ViewEdit> *edits, const Object *view, bool *erased);
 // Whether an object may depend on a view: anything in a member or sheet
 // view, drafting objects, points and curves in any view.
 bool may_depend_on(const Object *obj, const Object *view);

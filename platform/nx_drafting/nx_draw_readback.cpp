@@ -19,15 +19,16 @@ namespace {
 // The objects with an edit of that kind in the view, in creation order.
 std::vector<tag_t> edited_in(const Object *v, int kind)
 {
+    // Only objects with per-view states can have one, and those states are
+    // kept by slot, the order objects are made in.
     std::vector<tag_t> out;
     const Part *p = v->part;
-    for (Object *o = nullptr; (o = next_object(v->part, o));) {
-        auto it = p->view_edits.find(o->index);
-        if (it == p->view_edits.end())
+    for (const auto &edits : p->view_edits) {
+        if (edits.first >= p->count || !object_at(p, edits.first)->alive)
             continue;
-        for (const ViewEdit &e : it->second)
+        for (const ViewEdit &e : edits.second)
             if (e.kind == kind && e.view == v->index) {
-                out.push_back(o->tag);
+                out.push_back(object_at(p, edits.first)->tag);
                 break;
             }
     }

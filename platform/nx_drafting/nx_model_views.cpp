@@ -231,10 +231,19 @@ int nx::next_in_list(const std::vector<tag_t> &list, tag_t *object)
 
 std::vector<tag_t> nx::dependent_in(const Object *v)
 {
+    // The objects and their per-view states are both in slot order: one
+    // walk along each.
+    const Part *p = v->part;
+    auto edit = p->view_edits.begin();
     std::vector<tag_t> out;
-    for (Object *o = nullptr; (o = next_object(v->part, o));)
-        if (dependent_view(o) == v)
+    for (Object *o = nullptr; (o = next_object(p, o));) {
+        while (edit != p->view_edits.end() && edit->first < o->index)
+            ++edit;
+        const bool has_edits = edit != p->view_edits.end() && edit->first == o->index;
+        bool erased = false;
+        if (view_state_of(o, has_edits ? &edit->second : nullptr, v, &erased) == v)
             out.push_back(o->tag);
+    }
     return out;
 }
 

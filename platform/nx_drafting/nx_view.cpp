@@ -115,10 +115,29 @@ bool nx::view_shows(const Object *v, const Object *o)
 
 std::vector<Object *> nx::shown_in_view(const Object *v)
 {
+    // view_shows for every object, with what depends on the view alone (its
+    // layers, whether it is a sheet view) asked once.
+    Part *p = v->part;
+    bool layers[NUM_LAYERS + 1] = {false};
+    for (int layer = 1; layer <= NUM_LAYERS; layer++)
+        layers[layer] = view_shows_layer(v, layer);
+    const bool sheet = is_sheet_view(v);
+    // The objects and their per-view states are both in slot order: one
+    // walk along each.
+    auto edit = p->view_edits.begin();
     std::vector<Object *> shown;
-    for (Object *o = nullptr; (o = next_object(v->part, o));)
-        if (view_shows(v, o))
+    for (Object *o = nullptr; (o = next_object(p, o));) {
+        if (!is_displayable_type(o->type) || o->type == UF_expression_type || o->type == UF_group_type ||
+            o->blank != 0 || o->layer < 1 || o->layer > NUM_LAYERS || !layers[o->layer])
+            continue;
+        while (edit != p->view_edits.end() && edit->first < o->index)
+            ++edit;
+        const bool has_edits = edit != p->view_edits.end() && edit->first == o->index;
+        bool erased = false;
+        Object *own = view_state_of(o, has_edits ? &edit->second : nullptr, v, &erased);
+        if ((own == v || (own == nullptr && !sheet)) && !erased)
             shown.push_back(o);
+    }
     return shown;
 }
 
@@ -148,18 +167,24 @@ namespace {
 // depends on showed it before and shows it still.
 int set_dependency_showing(Object *o, Object *v)
 {
+    // A view already out of date stays so whatever it shows: only the
+    // others are asked what they show before and after.
     std::vector<Object *> members;
     std::vector<bool> before;
-    for (Object *m = nullptr; (m = next_of_type(o->part, UF_view_type, m));)
-        if (is_member_view(m)) {
+    for (Object *m = nullptr; (m = next_of_type(o->part, UF_view_type, m));) {
+        if (m == v)
+            continue;
+        auto data = o->part->view_data.find(m->index);
+        if (data != o->part->view_data.end() && data->second.drawing != NO_OBJECT && !data->second.out_of_date) {
             members.push_back(m);
             before.push_back(view_shows(m, o));
         }
+    }
     int status = set_dependency(o, v);
     if (status != 0)
         return status;
     for (size_t i = 0; i < members.size(); i++)
-        if (members[i] != v && view_shows(members[i], o) != before[i])
+        if (view_shows(members[i], o) != before[i])
             view_data(members[i]).out_of_date = true;
     return 0;
 }

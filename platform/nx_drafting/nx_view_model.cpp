@@ -62,8 +62,9 @@ Object *find_view(Part *p, const char *name)
         return nullptr;
     if (name[0] == '\0')
         return p->work_view;
+    const std::string wanted(name);  // made once, not once a view
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
-        if (has_name(v, name))
+        if (has_name(v, wanted))
             return v;
     // NX's own names of the standard isometric and trimetric views name
     // them too, unless a view of the part holds the name, and so do the
@@ -155,6 +156,29 @@ bool erased_in(const Object *obj, const Object *view)
                                                                      e.range[0] <= 0 && e.range[1] >= 1)))
             return true;
     return false;
+}
+
+Object *view_state_of(const Object *obj, const std::vector<ViewEdit> *edits, const Object *view, bool *erased)
+{
+    *erased = false;
+    Part *p = obj->part;
+    const Note *n = note_of(obj);
+    Object *own = nullptr;
+    bool dependent_seen = n != nullptr;
+    if (edits != nullptr)
+        for (const ViewEdit &e : *edits) {
+            if (e.kind == ViewEdit::DEPENDENT && !dependent_seen) {
+                dependent_seen = true;
+                Object *v = object_at(p, e.view);
+                own = v->alive ? v : nullptr;
+            }
+            if (e.view == view->index && (e.kind == ViewEdit::ERASED || (e.kind == ViewEdit::RESTYLED && e.font == 0 &&
+                                                                         e.range[0] <= 0 && e.range[1] >= 1)))
+                *erased = true;
+        }
+    if (n != nullptr)
+        own = n->view.empty() ? nullptr : find_view(p, n->view.c_str());
+    return own;
 }
 
 bool may_depend_on(const Object *obj, const Object *view)

@@ -24,9 +24,10 @@ const int FRONT_BEHIND_BACK = 31;
 
 bool name_in_use(Part *p, const char *name)
 {
+    const std::string wanted(name);
     for (int type : {UF_view_type, UF_drawing_type})
         for (Object *o = nullptr; (o = next_of_type(p, type, o));)
-            if (has_name(o, name))
+            if (has_name(o, wanted))
                 return true;
     return false;
 }

@@ -247,6 +247,41 @@ tmw_model tmw_bulk_drafting_model(int views, int lines, int form)
     return m;
 }
 
+tmw_model tmw_views_drafting_model(int views, int elements, int form)
+{
+    tmw_model m;
+    m.title = "DRAFTING VIEWS";
+    m.form = form;
+    tmw_element view;
+    view.type = 30;
+    view.subs.push_back(named_sub("*VU1", form));
+    m.elements.push_back(view);
+    std::vector<int> chained;
+    for (int i = 0; i < 3; ++i) {
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(tmw_point_element("P" + std::to_string(i + 1), 10.0 * i, 5.0 * i, 0, form));
+    }
+    chained.push_back(int(m.elements.size()));
+    m.elements.push_back(tmw_default_axis(form));
+    tmw_chain_workspace(m, chained);
+    std::vector<tmw_view_def> defs(static_cast<size_t>(views));
+    for (int v = 0; v < views; ++v) {
+        tmw_view_def &d = defs[size_t(v)];
+        d.name = "V" + std::to_string(v + 1);
+        d.plane = v + 2;
+        d.origin[2] = 10.0 * v;
+        d.tr[0] = 100.0 + 150.0 * (v % 10), d.tr[1] = 100.0 + 150.0 * (v / 10);
+    }
+    tmw_add_draft(m, "VIEWS", defs);
+    for (int v = 0; v < views; ++v)
+        for (int i = 0; i < elements; ++i)
+            chain_first(m,
+                        i % 5 == 4
+                            ? tmw_drafting_element("", 82, v + 2, {double(i), double(v), 2, 0, 2 * k_pi}, form)
+                            : tmw_drafting_element("", 81, v + 2, {0, 1, double(v), double(i), double(i + 10)}, form));
+    return m;
+}
+
 tmw_model tmw_turned_views_model(int form, bool clip_boxes)
 {
     tmw_model m;

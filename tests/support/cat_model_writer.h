@@ -1034,5 +1034,11 @@ tmw_model tmw_turned_views_model(int form, bool clip_boxes = false);
 // A draft of `views` views, each on a plane of its own with `lines` 2D
 // lines on it (line i of view v from (i, v) to (i + 10, v)), for timing.
 tmw_model tmw_bulk_drafting_model(int views, int lines, int form);
+// Points P1 to P3 in the model and draft "VIEWS" of `views` shown views V1,
+// V2, ... (plane v + 2 at height 10 (v - 1) over the xy plane, ten views a
+// row on the sheet), each with `elements` 2D elements on its plane: every
+// fifth a circle of radius 2 about (i, v - 1), the others lines from
+// (i, v - 1) to (i + 10, v - 1), i counting the view's elements from 0.
+tmw_model tmw_views_drafting_model(int views, int elements, int form);
 
 #endif
