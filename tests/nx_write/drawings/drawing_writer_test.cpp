@@ -374,7 +374,8 @@ TEST_F(DrawingWriterTest, ViewLayerMaskEntryIsTheLayerAfterIt)
 // the block's cut (closed form: the 20 x 10 mm rectangle at z = 2 mm) and
 // named by the section line in its parent; the section line is then
 // written by no later pass. A stepped line gives the two warnings and a
-// normal view, with no error.
+// normal view, with no error; a section line that is not there an error
+// and a normal view.
 TEST_F(DrawingWriterTest, SectionViewOfASimpleLineCutsTheParentsBodies)
 {
     double corner[3] = {0, 0, 0};
@@ -395,8 +396,8 @@ TEST_F(DrawingWriterTest, SectionViewOfASimpleLineCutsTheParentsBodies)
     struct row {
         const char *name;
         int sub_type;
-        bool section;
-    } rows[] = {{"SIMPLE", 1, true}, {"STEPPED", 2, false}};
+        bool line_found, section;
+    } rows[] = {{"SIMPLE", 1, true, true}, {"NO_LINE", 1, false, false}, {"STEPPED", 2, true, false}};
     for (const row &r : rows) {
         SCOPED_TRACE(r.name);
         translator_options.write_status = 0;
@@ -406,19 +407,23 @@ TEST_F(DrawingWriterTest, SectionViewOfASimpleLineCutsTheParentsBodies)
         view *sv =
             create_view(1602, r.name, 2, d, 120.0, 70.0, 300.0, 230.0, -50.0, 50.0, 2.0, 2.0, 300.0, 250.0, sx_rows, 0,
                         static_cast<const uint16_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr), 0, 0.0, 0.0,
-                        0.0, 1, 0, 2, 1, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 1, 1, front, line);
+                        0.0, 1, 0, 2, 1, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 1, 1, front, r.line_found ? line : 9999);
         int id = add(VIEW, sv);
         tag_t t = NULL_TAG;
         ASSERT_EQ(wr_view_ug(store_.gco_data, store_.num_ents, id, &t), 0) << progress();
-        EXPECT_EQ(translator_options.write_status, 0);
+        // A view whose line cannot be found is an error, and a normal view.
+        EXPECT_EQ(translator_options.write_status, r.line_found ? 0 : 1);
+        EXPECT_EQ(progress().find("Error in finding section line for section view - " + std::to_string(id)) !=
+                      std::string::npos,
+                  !r.line_found);
         const bool warned = progress().find("Only SIMPLE section views currently supported") != std::string::npos;
         logical is_sx = false;
         ASSERT_EQ(UF_DRAW_is_sxview(t, &is_sx), 0);
         EXPECT_EQ(bool(is_sx), r.section);
         if (!r.section) {
-            EXPECT_TRUE(warned);
+            EXPECT_EQ(warned, r.line_found);
             EXPECT_EQ(sv->view_type, 0);
-            EXPECT_EQ(name_of(t), std::string("STEPPED_D"));
+            EXPECT_EQ(name_of(t), std::string(r.name) + "_D");
             EXPECT_EQ(store_.gco_data[line].he_id, line);
             continue;
         }
@@ -433,6 +438,11 @@ TEST_F(DrawingWriterTest, SectionViewOfASimpleLineCutsTheParentsBodies)
         EXPECT_NEAR(sscale, 2.0, 1e-12);
         EXPECT_NEAR(sref[0] - sscale * sc[0], 300.0 - 100.0, 1e-9);
         EXPECT_NEAR(sref[1] + sscale * sc[1], 250.0 - 50.0, 1e-9);
+        // The view's parameters: no section background, cross-hatching.
+        UF_DRAW_sxview_prfs_t shown = {};
+        ASSERT_EQ(UF_DRAW_ask_sxview_display(t, &shown), 0);
+        EXPECT_EQ(shown.background, 0);
+        EXPECT_EQ(shown.crosshatch, 1);
         // The cut: four lines on z = 2 mm round the block's 20 x 10 mm face.
         int n = 0, nc = 0;
         tag_t *objects = nullptr, *clipped = nullptr;
