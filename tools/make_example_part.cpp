@@ -30,6 +30,9 @@
 // sewn, imported, through-curve, flange, skin and subdivided-face features,
 // a patched block, and a block and a sheet trimmed by datum planes
 // (nxb_build_body_features_example).
+// make_example_part --trimmed-sheet PART.prt: writes a millimetre part of a
+// B-surface trimmed to a square with a round hole, a sheet body on it
+// (nxb_build_trimmed_sheet_example).
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets
 // (tests/support/nx_sketch_example.h).
@@ -96,18 +99,18 @@ int main(int argc, char **argv)
         "usage: make_example_part --assembly [--mixed] TOP.prt | --features PART.prt | --links TOP.prt | "
         "--history PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch PART.prt | "
         "--extrude-inch-under-mm TOP.prt | "
-        "--body-features PART.prt | "
+        "--body-features PART.prt | --trimmed-sheet PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
         "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0},     {"--features", 0},
-                                   {"--links", 0},        {"--history", 0},
-                                   {"--drawings", 0},     {"--extrude", 0},
-                                   {"--extrude-inch", 0}, {"--body-features", 0},
-                                   {"--sketch", 0},       {"--datums", 0},
-                                   {"--views", 0},        {"--drawing-views", 0},
-                                   {"--sections", 0},     {"--extrude-inch-under-mm", 0},
-                                   {nullptr, 0}};
+    const tool_option options[] = {{"--assembly", 0},      {"--features", 0},
+                                   {"--links", 0},         {"--history", 0},
+                                   {"--drawings", 0},      {"--extrude", 0},
+                                   {"--extrude-inch", 0},  {"--body-features", 0},
+                                   {"--sketch", 0},        {"--datums", 0},
+                                   {"--views", 0},         {"--drawing-views", 0},
+                                   {"--sections", 0},      {"--extrude-inch-under-mm", 0},
+                                   {"--trimmed-sheet", 0}, {nullptr, 0}};
     if (wants_pmi_example(argc, argv))
         return make_example_pmi(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
@@ -116,6 +119,8 @@ int main(int argc, char **argv)
         return finish_example_part(nxb_build_views_assembly_example(argv[2], nullptr));
     if (argc == 4 && std::strcmp(argv[1], "--assembly") == 0 && std::strcmp(argv[2], "--mixed") == 0)
         return finish_example_part(nxb_build_example_assembly(argv[3], true, true));
+    if (argc == 3 && std::strcmp(argv[1], "--trimmed-sheet") == 0)
+        return finish_example_part(nxb_build_trimmed_sheet_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
         return finish_example_part(nxb_build_extract_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--drafting") == 0)
