@@ -31,7 +31,8 @@
 // a patched block, and a block and a sheet trimmed by datum planes
 // (nxb_build_body_features_example).
 // make_example_part --trimmed-sheet PART.prt: writes a millimetre part of a
-// B-surface trimmed to a square with a round hole, a sheet body on it
+// flat B-surface trimmed to a square with a round hole and a quarter
+// cylinder B-surface trimmed to a band, each a sheet body on its surface
 // (nxb_build_trimmed_sheet_example).
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets

@@ -255,6 +255,38 @@ int nxb_build_trimmed_sheet_example(const std::string &path)
     for (tag_t t : curves)
         if (status == 0)
             status = UF_OBJ_delete_object(t);
+    // SHELL: the quarter of the cylinder of radius 5 about z from x to y,
+    // z 0 .. 10, a rational B-surface, trimmed to z 1 .. 9 by two arcs and
+    // two lines, the upper arc used against its direction.
+    const double w = std::sqrt(0.5);
+    const double ku[6] = {0, 0, 0, 1, 1, 1};
+    const double net[24] = {5, 0, 0,  1, 5 * w, 5 * w, 0,      w, 0, 5, 0,  1,
+                            5, 0, 10, 1, 5 * w, 5 * w, 10 * w, w, 0, 5, 10, 1};
+    tag_t shell = NULL_TAG;
+    if (status == 0)
+        status = UF_MODL_create_bsurf(3, 2, 3, 2, ku, knots, net, &shell, nullptr, nullptr);
+    if (status == 0)
+        status = UF_OBJ_set_name(shell, "SHELL");
+    curves.clear();
+    for (int i = 0; status == 0 && i < 4; i++) {
+        tag_t t = NULL_TAG;
+        const double z = i < 2 ? 1 : 9;
+        if (i % 2 == 0) {
+            UF_CURVE_arc_t a = {matrix, 0, BF_PI / 2, {0, 0, z}, 5};
+            status = UF_CURVE_create_arc(&a, &t);
+        } else {
+            UF_CURVE_line_t l = {{i == 1 ? 0.0 : 5.0, i == 1 ? 5.0 : 0.0, i == 1 ? 1.0 : 9.0},
+                                 {i == 1 ? 0.0 : 5.0, i == 1 ? 5.0 : 0.0, i == 1 ? 9.0 : 1.0}};
+            status = UF_CURVE_create_line(&l, &t);
+        }
+        curves.push_back(t);
+    }
+    const int one = 1, four[1] = {4}, outer[1] = {1}, ways[4] = {1, 1, -1, 1};
+    if (status == 0)
+        uf5409(&shell, &tolerance, &flag, &one, four, outer, curves.data(), ways, &status);
+    for (tag_t t : curves)
+        if (status == 0)
+            status = UF_OBJ_delete_object(t);
     if (status == 0)
         status = UF_PART_save();
     if (status == 0)

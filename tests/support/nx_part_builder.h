@@ -224,8 +224,10 @@ std::vector<double> nxb_body_features_volumes();
 // --trimmed-sheet), in millimetres, saved at `path`: the bilinear B-surface
 // of the plane z = 0 over 0 .. 10 in x and y, named PLATE, trimmed
 // (uf5409, tolerance 0.001 mm) to the square 1 .. 9 with a round hole of
-// radius 1 about (5, 5): a sheet of 64 - pi mm^2. The loop curves are
-// deleted after the trim. 0 or the failing status.
+// radius 1 about (5, 5): a sheet of 64 - pi mm^2; and the rational
+// B-surface SHELL, the quarter of the cylinder of radius 5 about z from the
+// x to the y axis, z 0 .. 10, trimmed to z 1 .. 9 (20 pi mm^2). The loop
+// curves are deleted after the trims. 0 or the failing status.
 int nxb_build_trimmed_sheet_example(const std::string &path);
 // A 10 mm square sheet body made by no feature in the work part: the
 // segment from `a` along the unit `u` 10 mm swept along the unit `v` 10 mm
