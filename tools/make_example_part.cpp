@@ -33,6 +33,10 @@
 // sewn, imported, through-curve, flange, skin and subdivided-face features,
 // a patched block, and a block and a sheet trimmed by datum planes
 // (nxb_build_body_features_example).
+// make_example_part --trimmed-sheet PART.prt: writes a millimetre part of a
+// flat B-surface trimmed to a square with a round hole and a quarter
+// cylinder B-surface trimmed to a band, each a sheet body on its surface
+// (nxb_build_trimmed_sheet_example).
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets
 // (tests/support/nx_sketch_example.h).
@@ -100,26 +104,16 @@ int main(int argc, char **argv)
         "--history PART.prt | --cliff-blend PART.prt | --drawings MASTER.prt | --extrude PART.prt | --extrude-inch "
         "PART.prt | "
         "--extrude-inch-under-mm TOP.prt | "
-        "--body-features PART.prt | "
+        "--body-features PART.prt | --trimmed-sheet PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
         "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt\n";
-    const tool_option options[] = {{"--assembly", 0},
-                                   {"--features", 0},
-                                   {"--links", 0},
-                                   {"--history", 0},
-                                   {"--cliff-blend", 0},
-                                   {"--drawings", 0},
-                                   {"--extrude", 0},
-                                   {"--extrude-inch", 0},
-                                   {"--body-features", 0},
-                                   {"--sketch", 0},
-                                   {"--datums", 0},
-                                   {"--views", 0},
-                                   {"--drawing-views", 0},
-                                   {"--sections", 0},
-                                   {"--extrude-inch-under-mm", 0},
-                                   {nullptr, 0}};
+    const tool_option options[] = {{"--assembly", 0},      {"--features", 0},     {"--links", 0},
+                                   {"--history", 0},       {"--cliff-blend", 0},  {"--drawings", 0},
+                                   {"--extrude", 0},       {"--extrude-inch", 0}, {"--body-features", 0},
+                                   {"--sketch", 0},        {"--datums", 0},       {"--views", 0},
+                                   {"--drawing-views", 0}, {"--sections", 0},     {"--extrude-inch-under-mm", 0},
+                                   {"--trimmed-sheet", 0}, {nullptr, 0}};
     if (wants_pmi_example(argc, argv))
         return make_example_pmi(argc, argv);
     if (argc >= 2 && std::strcmp(argv[1], "--pattern-parts") == 0)
@@ -130,6 +124,8 @@ int main(int argc, char **argv)
         return finish_example_part(nxb_build_example_assembly(argv[3], true, true));
     if (argc == 3 && std::strcmp(argv[1], "--cliff-blend") == 0)
         return finish_example_part(nxb_build_cliff_blend_example(argv[2]));
+    if (argc == 3 && std::strcmp(argv[1], "--trimmed-sheet") == 0)
+        return finish_example_part(nxb_build_trimmed_sheet_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--extract") == 0)
         return finish_example_part(nxb_build_extract_example(argv[2]));
     if (argc == 3 && std::strcmp(argv[1], "--drafting") == 0)

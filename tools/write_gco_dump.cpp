@@ -7,8 +7,9 @@
 // of the NX writer's notes, `gdt` GD&T on the faces of a box and a
 // cylinder (tools/write_gco_dump_gdt.h), `patterns` a drawing holding a
 // ditto of an outside drawing symbol, `details` one detail placed mirrored
-// and unmirrored, `stroke` the model dimensions of the PMI stroking tools.
-//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke]
+// and unmirrored, `stroke` the model dimensions of the PMI stroking tools,
+// `section` a box in a front view with a simple and a stepped section view.
+//   write_gco_dump <path> text|binary [geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke|section]
 #include <cstdio>
 #include <cstring>
 
@@ -40,10 +41,12 @@ int main(int argc, char **argv)
                         {"pmi", make_pmi_sample_store},
                         {"patterns", make_pattern_sample_store},
                         {"details", make_details_sample_store},
-                        {"stroke", make_stroke_sample_store}};
+                        {"stroke", make_stroke_sample_store},
+                        {"section", make_section_sample_store}};
     const char *usage =
         "usage: write_gco_dump <path> text|binary "
-        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke] [inch]\n";
+        "[geometry|solid|drafting|primitives|solids|csg|machining|text|gdt|pmi|patterns|details|stroke|section] "
+        "[inch]\n";
     const int words = tool_words(argc, argv, nullptr);
     if (words != TOOL_GO_ON) {
         fputs(usage, words == TOOL_HELP ? stdout : stderr);

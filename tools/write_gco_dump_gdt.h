@@ -23,5 +23,8 @@ int make_details_sample_store(gco_block *store);
 // arrowed leaders and an arc, a toleranced one in a frame, a note of three
 // lines (tools/write_gco_dump_stroke.cpp).
 int make_stroke_sample_store(gco_block *store);
+// A box in a front view cut by a simple and a stepped section line, each
+// with its section view (tools/write_gco_dump_section.cpp).
+int make_section_sample_store(gco_block *store);
 
 #endif

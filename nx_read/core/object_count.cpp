@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -20,6 +21,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 
 // The datum axis pair (196/0) stands once: a second position for it would
@@ -54,8 +56,11 @@ bool env_set(const char *name)
 }
 
 // The loop curves each trimmed sheet of the work part holds: they bound the
-// sheet and are read with it, never as curves of their own.
-std::unordered_set<tag_t> trimmed_sheet_curves(std::unordered_set<tag_t> *sheets)
+// sheet and are read with it, never as curves of their own. Its B-surface
+// is the surface of its sheet body, which the body read carries; a
+// B-surface whose trim has no sheet body (the loops bound no face on it) is
+// kept apart.
+std::unordered_set<tag_t> trimmed_sheet_curves(std::unordered_map<tag_t, tag_t> *sheets)
 {
     std::unordered_set<tag_t> held;
     tag_t feature = NULL_TAG;
@@ -68,9 +73,10 @@ std::unordered_set<tag_t> trimmed_sheet_curves(std::unordered_set<tag_t> *sheets
         tag_t sheet = NULL_TAG;
         double tolerance = 0;
         int loops = 0, *per_loop = nullptr, *types = nullptr, *directions = nullptr;
+        tag_t body = NULL_TAG;
         if (nx_ask_trimmed_sheet(feature, &sheet, &tolerance, &loops, &per_loop, &types, &directions) == 0 &&
-            sheet != NULL_TAG)
-            sheets->insert(sheet);
+            sheet != NULL_TAG && UF_MODL_ask_feat_body(feature, &body) == 0)
+            (*sheets)[sheet] = body;
         UF_free(per_loop);
         UF_free(types);
         UF_free(directions);
@@ -518,7 +524,7 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
     bool code_debug = env_set("QXL_CODE_DEBUG");
     int count = 0, n = 0, nsol = 0, end = 0, error = 0;
     tag_t previous = NULL_TAG;
-    std::unordered_set<tag_t> trimmed_sheets;
+    std::unordered_map<tag_t, tag_t> trimmed_sheets;
     const std::unordered_set<tag_t> held = trimmed_sheet_curves(&trimmed_sheets);
     noshow_left_out left_out;
     for (int walked = 0; walked < WALK_LIMIT && !end && !error; walked++) {
@@ -552,11 +558,19 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         }
         if (required && !end && !error && !view_test(tag, type, subtype, &error))
             required = 0;
-        if (required && !end && !error && type == UF_bsurface_type && trimmed_sheets.count(tag) != 0) {
-            // Its loops would be lost: read as a plain surface it would come
-            // back whole.
-            progress_error("ERROR : The NX trimmed sheet reader is not built yet - b-surface %d not read\n", (int)tag);
-            translator_options.read_status = 1;
+        auto trimmed = type == UF_bsurface_type ? trimmed_sheets.find(tag) : trimmed_sheets.end();
+        if (required && !end && !error && trimmed != trimmed_sheets.end()) {
+            if (trimmed->second != NULL_TAG) {
+                progress_debug("INFO : b-surface tag %d is the surface of trimmed sheet body %d - read with it\n",
+                               (int)tag, (int)trimmed->second);
+            } else {
+                // Read as a plain surface it would come back whole.
+                progress_error(
+                    "ERROR : Trimmed b-surface %d has no sheet body (its loops bound no face on it) - "
+                    "not read, as it would lose its trim\n",
+                    (int)tag);
+                translator_options.read_status = 1;
+            }
             required = 0;
         }
         if (required && !end && !error && held.count(tag) != 0) {

@@ -11,6 +11,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -20,6 +21,7 @@
 #include "nx_write/drawings/view_pass.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 
@@ -221,7 +223,6 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
 
 int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
 {
-    (void)count;
     view *v = static_cast<view *>(entries[index].entity);
     if (nx_writer.debug && !translator_options.dim_diags) {
         progress_debug("layer mask count = %d\n", v->layer_mask_count);
@@ -230,10 +231,8 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     if (translator_options.dim_diags)
         print_view(v);
     if (v->view_type == 1) {
-        // Section views need the modelling kernel's sectioning, which NX
-        // here does not offer: the view is made as a normal view.
-        progress_warning("Warning - Only SIMPLE section views currently supported\n");
-        progress_warning("VIEW will be created as a NORMAL view\n");
+        if (wr_section_view_ug(entries, count, index, tag) == 0)
+            return 0;
         v->view_type = 0;
     }
     char layout[UF_OBJ_NAME_BUFSIZE] = "", work[UF_OBJ_NAME_BUFSIZE] = "";
@@ -334,6 +333,164 @@ int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag)
 double view_turn_ug(const view *v)
 {
     return v && v->draw_data == 1 && std::isfinite(v->draw_angle) ? v->draw_angle : 0.0;
+}
+
+namespace {
+
+// The first entry of the type whose he_id is the id; -1 when none.
+int entry_of(gco_data *entries, int count, int type, int he_id)
+{
+    for (int i = 0; i < count; i++)
+        if (entries[i].he_id == he_id && entries[i].header && entries[i].header->entity_type == type &&
+            entries[i].entity)
+            return i;
+    return -1;
+}
+
+void uf_failure_text(int status)
+{
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) == 0)
+        progress_error("Error code %d, %s\n", status, message);
+    else
+        progress_error("Unable to obtain UF error message\n");
+}
+
+void nx_message(int status)
+{
+    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
+    if (UF_get_fail_message(status, message) == 0)
+        progress_error("%s\n", message);
+}
+
+}  // namespace
+
+int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
+{
+    view *v = static_cast<view *>(entries[index].entity);
+    int d = entry_of(entries, count, DRAWING, v->drawing_id);
+    if (d < 0) {
+        progress_error("Error in finding drawing for view - %d\n", index);
+        return fail();
+    }
+    int pv = entry_of(entries, count, VIEW, v->parent_view);
+    if (pv < 0) {
+        progress_error("Error in finding parent view for section view - %d\n", index);
+        return fail();
+    }
+    int sl = -1;
+    for (int i = 0; i < count && sl < 0; i++)
+        if (entries[i].he_id == v->section_line && entries[i].header && entries[i].header->entity_type == DIMENSION2 &&
+            entries[i].entity && static_cast<const dimension2 *>(entries[i].entity)->dim_type == 22)
+            sl = i;
+    if (sl < 0) {
+        progress_error("Error in finding section line for section view - %d\n", index);
+        return fail();
+    }
+    dimension2 *line = static_cast<dimension2 *>(entries[sl].entity);
+    if (line->sub_type != 1) {
+        progress_warning("Warning - Only SIMPLE section views currently supported\n");
+        progress_warning("VIEW will be created as a NORMAL view\n");
+        return -1;
+    }
+    // Arrows from the terminator symbols, the step and cutting position from
+    // a graphic without them; the last of each kind counts.
+    double arrow[3] = {0, 0, 0}, step[3] = {0, 0, 0}, at[2] = {0, 0};
+    bool have_arrow = false, have_step = false;
+    for (int g = 0; g < line->ngraphics; g++) {
+        const dim2_graphics *gr = line->graphics ? line->graphics[g] : nullptr;
+        if (!gr)
+            continue;
+        if (gr->nsymbols != 0) {
+            int k = gr->term_symbols ? gr->term_symbols[0] : -1;
+            if (k < 0 || k >= line->nsymbols || !line->term_symbols || !line->term_symbols[k])
+                continue;
+            double a = (line->term_symbols[k]->angle - 180.0) * atan(1.0) / 45.0;
+            arrow[0] = cos(a), arrow[1] = sin(a), arrow[2] = 0;
+            have_arrow = true;
+        } else {
+            const dim2_line &l = gr->dim_graphics.dim_line;
+            double dx = l.end.x - l.start.x, dy = l.end.y - l.start.y, n = sqrt(dx * dx + dy * dy);
+            step[0] = n > 0 ? dx / n : 0, step[1] = n > 0 ? dy / n : 0, step[2] = 0;
+            at[0] = l.start.x, at[1] = l.start.y;
+            have_step = true;
+        }
+    }
+    if (!have_arrow || !have_step) {
+        progress_error("Error in finding vectors for section view - %d\n", index);
+        return fail();
+    }
+    UF_DRF_object_t object;
+    UF_DRF_init_object_structure(&object);
+    object.object_assoc_type = 5;
+    object.object_assoc_modifier = 0;
+    object.assoc_dwg_pos[0] = at[0], object.assoc_dwg_pos[1] = at[1];
+    const drawing *dr = static_cast<const drawing *>(entries[d].entity);
+    double ref[2] = {v->model_origin.x - dr->extents.min_extent.x, v->model_origin.y - dr->extents.min_extent.y};
+    int status = uc6494(dr->name);
+    if (status != 0) {
+        progress_error("Error %d in retrieving drawing %s\n", status, dr->name);
+        return fail();
+    }
+    status =
+        UF_DRAW_create_simple_sxview(entries[d].tg_id, v->scale.x, step, arrow, entries[pv].tg_id, &object, ref, tag);
+    if (status != 0) {
+        progress_error("Error creating simple section view %s\n", v->name ? v->name : "");
+        uf_failure_text(status);
+        return fail();
+    }
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if ((status = UF_OBJ_ask_name(*tag, name)) != 0) {
+        progress_error("Error asking simple section view %s name\n", v->name ? v->name : "");
+        uf_failure_text(status);
+        return fail();
+    }
+    set_current_view_name_ug(name);
+    double centre[3] = {0, 0, 0}, scale = 1;
+    if ((status = uc6430(nx_writer.view_name, centre, &scale)) != 0) {
+        progress_error("Error %d trying to obtain centre and scale for view %s\n", status, nx_writer.view_name);
+        return status;
+    }
+    // The centre in the drawing's units, through the view's own axes.
+    const bool part_inch = fabs(translator_options.units_factor - 25.4) < 1e-6;
+    const bool drawing_inch = fabs(dr->units - 25.4) < 1e-6;
+    const double f = part_inch == drawing_inch ? 1.0 : part_inch ? 25.4 : 1.0 / 25.4;
+    for (int i = 0; i < 2; i++) {
+        double c = 0;
+        for (int j = 0; j < 3; j++)
+            c += v->model_to_draw[i][j] * f * centre[j];
+        ref[i] += c * v->scale.x;
+    }
+    if ((status = uc6484("", nx_writer.view_name, ref)) != 0) {
+        progress_error("Error setting simple section view %s ref pt\n", nx_writer.view_name);
+        uf_failure_text(status);
+        return fail();
+    }
+    set_view_hidden_line_ug(nx_writer.view_name, v->parms);
+    UF_DRAW_sxview_prfs_t prefs = {};
+    if ((status = UF_DRAW_ask_sxview_display(*tag, &prefs)) != 0) {
+        progress_error("Error in reading Section view settings- %d\n", status);
+        nx_message(status);
+    } else {
+        prefs.background = v->parms && v->parms->section_background != 0 ? 1 : 0;
+        prefs.crosshatch = v->parms && v->parms->section_xhatch != 0 ? 1 : 0;
+        if ((status = UF_DRAW_set_sxview_display(*tag, &prefs)) != 0) {
+            progress_error("Error in setting Section view settings- %d\n", status);
+            nx_message(status);
+        }
+    }
+    // The section line is drawn with its view: no later pass writes it.
+    entries[sl].he_id = -1;
+    if (v->draw_data == 1 && v->draw_angle != 0) {
+        double degrees = v->draw_angle * 45.0 / atan(1.0);
+        if (translator_options.dim_diags)
+            progress_info("INFO : View Name %s : Angle = %f\n", nx_writer.view_name, degrees);
+        if ((status = UF_DRAW_set_view_angle(*tag, degrees)) != 0) {
+            progress_error("Error in setting Section view angle- %d\n", status);
+            nx_message(status);
+        }
+    }
+    return 0;
 }
 
 int set_view_display_settings_ug(const char *view_name)

@@ -35,6 +35,12 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag);
 // The NX modelling view of the VIEW entry at index, left as the work view
 // and in the current view name. 0 or -1.
 int wr_view_ug(gco_data *entries, int count, int index, tag_t *tag);
+// A VIEW of view_type 1 as a simple section view of its parent view on its
+// drawing, placed where the store puts it; 0 when made. -1 (with the two
+// warnings for a section line that is not simple, else an error and
+// write_status) or the NX status when its centre cannot be read: the
+// caller then makes a normal view.
+int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag);
 // The hidden-line display of a drawing view from a view's parameters (none
 // given: left as NX has it). 0 or the NX status.
 int set_view_hidden_line_ug(const char *view_name, const view_parameters *parms);

@@ -272,15 +272,3 @@ extern "C" int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_
     v->part->modified = true;
     return 0;
 }
-
-extern "C" int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step_dir[3],
-                                            const double arrow_dir[3], tag_t parent_view, const void *section_line,
-                                            const double ref_point[2], tag_t *section_view)
-{
-    (void)drawing, (void)scale, (void)step_dir, (void)arrow_dir, (void)parent_view, (void)section_line;
-    (void)ref_point;
-    NX_ENTER_INIT("UF_DRAW_create_simple_sxview");
-    if (section_view != nullptr)
-        *section_view = NULL_TAG;
-    return NX_ERR_NOT_SUPPORTED;
-}

@@ -1,16 +1,24 @@
-// Trimmed sheets of the stand-in: a B-surface cut to loops of curves. The
-// trim is a feature (subtype UF_feature_trimmed_subtype, "TRIMMED_SHEET")
-// whose parent is the B-surface and whose members are copies of the loop
-// curves, so that the caller may delete the curves it trimmed with. Its one
-// knot per curve is the curve's loop number and its one pole row per curve
-// holds the loop's type and the curve's direction; its values are the
-// tolerance and the loop count.
+// Trimmed sheets of the stand-in: a B-surface cut to loops of curves. As in
+// NX the trim makes a sheet body of one face that lies on the B-surface (a
+// kernel copy of it is the face's geometry) and is bounded by the loops.
+// The trim is a feature (subtype UF_feature_trimmed_subtype,
+// "TRIMMED_SHEET") whose body is that sheet, whose parent is the B-surface
+// and whose members are copies of the loop curves, so that the caller may
+// delete the curves it trimmed with. Its one knot per curve is the curve's
+// loop number and its one pole row per curve holds the loop's type and the
+// curve's direction; its values are the tolerance and the loop count.
+#include "platform/nx_core/nx_body.h"
+#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/vec3.h"
+
+#include "platform/kernel_ki/ki_faces.h"
+#include "platform/kernel_ki/ki_geometry.h"
+#include "platform/kernel_ki/ki_session.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -144,6 +152,158 @@ double surface_distance(const SurfaceGrid &g, const double p[3])
 
 const int TRIM_SAMPLES = 8;  // steps along each curve for the on-surface test
 
+// Poles of four values (x w, y w, z w, w) as the kernel takes them: x, y,
+// z scaled by k, then the weight when any weight differs from the first.
+// Out: the kernel's dimension, 3 or 4.
+int kernel_poles(const double *poles, size_t n, double k, std::vector<double> *out)
+{
+    bool rational = false;
+    for (size_t i = 1; i < n; i++)
+        rational = rational || poles[4 * i + 3] != poles[3];
+    const int dim = rational ? 4 : 3;
+    out->clear();
+    for (size_t i = 0; i < n; i++) {
+        const double *q = poles + 4 * i;
+        for (int c = 0; c < 3; c++)
+            out->push_back(q[c] / q[3] * k);
+        if (rational)
+            out->push_back(q[3]);
+    }
+    return dim;
+}
+
+// The kernel curve of a loop curve from `start` to `end` (the loop's way,
+// part units), made of its own geometry: a line, an arc or an ellipse about
+// its axis (turned for a curve used against its direction) or a B-spline
+// (reversed so). 0 and the kernel tag; -1 for a curve the kernel cannot take
+// exactly (a parabola or a hyperbola) or a kernel refusal.
+int kernel_loop_curve(const Object *c, double k, int direction, const double *start, const double *end, int *out)
+{
+    *out = 0;
+    double a[6];
+    for (int i = 0; i < 3; i++)
+        a[i] = start[i] * k, a[3 + i] = end[i] * k;
+    int base = 0, ifail = 0;
+    bool bound = true;
+    if (c->type == UF_line_type) {
+        const double d[3] = {a[3] - a[0], a[4] - a[1], a[5] - a[2]};
+        CRLICU(a, d, &base, &ifail);
+    } else if (c->type == UF_circle_type && c->matrix != nullptr) {
+        const double *z = c->matrix->d + 6;
+        const double axis[3] = {direction * z[0], direction * z[1], direction * z[2]};
+        const double centre[3] = {c->d[2] * k, c->d[3] * k, c->d[4] * k}, r = c->d[5] * k;
+        CRCICU(centre, axis, &r, &base, &ifail);
+    } else if (c->type == UF_conic_type && c->kind == UF_conic_ellipse_subtype && c->matrix != nullptr) {
+        // Its axes turned by its rotation angle in the matrix's plane; the
+        // kernel's major axis is the longer one.
+        const double *x = c->matrix->d, *y = x + 3, *z = x + 6, cr = std::cos(c->d[0]), sr = std::sin(c->d[0]);
+        const bool along_x = c->d[6] >= c->d[7];
+        double major[3];
+        for (int i = 0; i < 3; i++)
+            major[i] = along_x ? cr * x[i] + sr * y[i] : -sr * x[i] + cr * y[i];
+        const double axis[3] = {direction * z[0], direction * z[1], direction * z[2]};
+        const double centre[3] = {c->d[3] * k, c->d[4] * k, c->d[5] * k};
+        const double a = std::fmax(c->d[6], c->d[7]) * k, b = std::fmin(c->d[6], c->d[7]) * k;
+        CRELCU(centre, axis, major, &a, &b, &base, &ifail);
+    } else if (c->type == UF_spline_type) {
+        const int n = (int)c->npoles, order = c->order;
+        const double *knots = knots_of(c), *poles = poles_of(c);
+        std::vector<double> kn(knots, knots + n + order), pl(poles, poles + 4 * (size_t)n);
+        if (direction < 0) {
+            for (size_t i = 0; i < kn.size(); i++)
+                kn[i] = -knots[kn.size() - 1 - i];
+            for (int i = 0; i < n; i++)
+                std::memcpy(&pl[4 * (size_t)i], poles + 4 * (size_t)(n - 1 - i), 4 * sizeof(double));
+        }
+        std::vector<double> kp;
+        const int dim = kernel_poles(pl.data(), (size_t)n, k, &kp);
+        CRBSPC(&dim, &order, &n, kp.data(), kn.data(), &base, &ifail);
+        // A spline used over its whole range is bounded already.
+        bound = c->d[0] != knots[order - 1] || c->d[1] != knots[n];
+    } else {
+        return -1;
+    }
+    if (ifail != 0)
+        return -1;
+    if (!bound) {
+        *out = base;
+        return 0;
+    }
+    const int two = 2;
+    CRCUPC(&base, a, &two, out, &ifail);
+    int drop = 0;
+    DELENT(&base, &drop);
+    return ifail == 0 ? 0 : -1;
+}
+
+// The sheet body of a trim: one face on a kernel copy of the B-surface,
+// bounded by the loops, the curves taken the loops' way. `points` holds
+// each curve's samples (part units); `ftol` (part units) covers how far
+// they lie off the sheet. 0 and the kernel body, or -1 when the kernel
+// cannot bound a face so (nothing is left made).
+int trimmed_sheet_body(const Part *p, const Object *sheet, const std::vector<const Object *> &curves,
+                       const int curves_per_loop[], int num_loops, const int directions[],
+                       const std::vector<std::vector<double>> &points, double tol, double ftol, int *body)
+{
+    *body = 0;
+    const double k = kernel_per_unit(p);
+    std::vector<int> made;  // every kernel entity to drop at the end
+    int surface = 0, ifail = 0;
+    {
+        const int nu = (int)sheet->d[0], nv = (int)sheet->d[1], ku = (int)sheet->d[2], kv = (int)sheet->d[3];
+        const double *k_u = knots_of(sheet), *k_v = k_u + nu + ku;
+        std::vector<double> kp;
+        const int dim = kernel_poles(poles_of(sheet), (size_t)nu * nv, k, &kp);
+        CRBSPS(&dim, &ku, &kv, &nu, &nv, kp.data(), k_u, k_v, &surface, &ifail);
+    }
+    int status = ifail == 0 ? 0 : -1;
+    if (status == 0)
+        made.push_back(surface);
+    std::vector<int> loops;
+    size_t first = 0;
+    for (int l = 0; l < num_loops && status == 0; l++) {
+        std::vector<int> loop;
+        for (int i = 0; i < curves_per_loop[l] && status == 0; i++) {
+            const size_t at = first + (size_t)i;
+            const std::vector<double> &q = points[at];
+            const double *a = &q[0], *b = &q[3 * TRIM_SAMPLES];
+            int curve = 0;
+            status = kernel_loop_curve(curves[at], k, directions[at], directions[at] > 0 ? a : b,
+                                       directions[at] > 0 ? b : a, &curve);
+            if (status == 0) {
+                made.push_back(curve);
+                loop.push_back(curve);
+            }
+        }
+        int list = 0;
+        if (status == 0 && (status = kernel_tag_list(loop, &list) == 0 ? 0 : -1) == 0) {
+            made.push_back(list);
+            loops.push_back(list);
+        }
+        first += (size_t)curves_per_loop[l];
+    }
+    int all = 0;
+    if (status == 0 && (status = kernel_tag_list(loops, &all) == 0 ? 0 : -1) == 0)
+        made.push_back(all);
+    if (status == 0) {
+        const int orientation = 1, option = 1, token = KI_crtsfa_token;
+        const double etol = std::fmax(1e-8, tol * k), face_tol = std::fmax(etol, ftol * k);
+        int face = 0, state = 0;
+        CRTSFA(&surface, &orientation, &all, &etol, &face_tol, &option, &token, body, &face, &state, &ifail);
+        if (ifail != 0 || state != KI_face_valid || *body == 0) {
+            if (*body != 0)
+                DELENT(body, &ifail);
+            *body = 0;
+            status = -1;
+        }
+    }
+    for (int e : made) {
+        int drop = 0;
+        DELENT(&e, &drop);
+    }
+    return status;
+}
+
 }  // namespace
 
 extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int *trim_flag, const int *num_loops,
@@ -241,12 +401,12 @@ extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int 
     SurfaceGrid grid;
     make_grid(sheet, grid);
     int result = 0;
-    for (long long i = 0; i < total && result == 0; i++)
+    double off = 0;  // the farthest sample from the sheet (part units)
+    for (long long i = 0; i < total; i++)
         for (int k = 0; k <= TRIM_SAMPLES; k++)
-            if (!(surface_distance(grid, &points[(size_t)i][3 * (size_t)k]) <= tol)) {
-                result = 13;
-                break;
-            }
+            off = std::fmax(off, surface_distance(grid, &points[(size_t)i][3 * (size_t)k]));
+    if (!(off <= tol))
+        result = 13;
     // The feature: copies of the curves, the loop of each and its direction.
     std::vector<double> loop_of((size_t)total), rows(4 * (size_t)total, 0.0);
     first = 0;
@@ -267,8 +427,26 @@ extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int 
     shape.nknots = loop_of.size();
     shape.poles = rows.data();
     shape.npole_values = rows.size();
-    std::vector<tag_t> copies;
+    // The sheet body first: the feature names it, and a part file names
+    // only objects before the one naming them. Loops the kernel cannot
+    // bound a face with (a conic among the curves, loops that cross) leave
+    // the feature without a body.
+    std::vector<const Object *> loop_curves;
+    for (long long i = 0; i < total; i++)
+        loop_curves.push_back(find_object(curves[i]));
+    int ps_body = 0;
+    Object *body = nullptr;
     int made = check_object_data(&shape);
+    if (made == 0 && trimmed_sheet_body(p, sheet, loop_curves, curves_per_loop, *num_loops, directions, points, tol,
+                                        std::fmax(10 * tol, 2 * off), &ps_body) == 0) {
+        made = add_body_object(p, ps_body, &body);
+        if (made != 0) {
+            int ifail = 0;
+            DELENT(&ps_body, &ifail);
+            body = nullptr;
+        }
+    }
+    std::vector<tag_t> copies;
     for (long long i = 0; i < total && made == 0; i++) {
         tag_t copy = NULL_TAG;
         made = copy_object_data(find_object(curves[i]), &copy);
@@ -281,12 +459,16 @@ extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int 
     if (made != 0) {
         for (tag_t c : copies)
             delete_object(find_object(c));
+        if (body != nullptr)
+            delete_object(body);
         *status = made;
         return;
     }
     Object *f = find_object(feature);
     add_feature(p, f);
     p->features[f->index].type = "TRIMMED_SHEET";
+    if (body != nullptr)
+        p->features[f->index].body = body->index;
     ObjectList &list = p->object_lists[f->index];
     for (tag_t c : copies) {
         list.members.push_back(find_object(c)->index);

@@ -170,10 +170,10 @@ int UF_DRAW_ask_sxview_display(tag_t view, UF_DRAW_sxview_prfs_t *prefs);
 int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_t *prefs);
 // Section lines (type 202, subtype their kind) drawn in a member view by
 // segments (type 203, subtype the segment's type) each drawn by a line or
-// arc of the part, naming the member views that show the section. The
-// stand-in makes no section geometry: a section view is a member view the
-// line names (UF_DRAW_is_sxview), made by placing a view and naming it
-// with nx_draw_add_sxview.
+// arc of the part, naming the member views that show the section. A
+// section view is a member view the line names (UF_DRAW_is_sxview), made
+// by placing a view and naming it
+// with nx_draw_add_sxview, or by UF_DRAW_create_simple_sxview below.
 #define UF_section_line_type 202
 #define UF_section_segment_type 203
 #define UF_DRAW_SIMPLE_SXLINE 1
@@ -225,8 +225,20 @@ typedef struct UF_DRAW_sxseg_info_s {
 int UF_DRAW_ask_sxline_sxseg(tag_t segment, UF_DRAW_sxseg_info_t *info, tag_t *curve, int *num_objects,
                              tag_t **objects);
 
-// Section views need the hidden-line and sectioning work of a modelling
-// kernel: always NX_ERR_NOT_SUPPORTED, the out tag NULL_TAG.
+// A simple section view of a member view of the work part on a drawing:
+// the section line's step and arrow directions (x and y on the drawing, in
+// the parent's axes; the arrows not along the step), the cutting position
+// as the section-line object's drawing position, the view's scale (> 0)
+// and reference point (where its centre, the cutting position in the
+// model at the parent's centre depth, lies on the drawing). The view
+// ("SX@<k>", numbered as member views are) looks along the arrows with the
+// step as its X; it holds, dependent in it, the lines, arcs and conics
+// where the plane through the step and the parent's Z meets the solid
+// bodies the parent shows, and a simple section line of three segments
+// (arrow, cut across those curves, arrow) drawn in the parent names it.
+// NX_ERR_BAD_ARGUMENT for a direction, position or scale out of these,
+// NX_ERR_NOT_SUPPORTED for a free-form cut edge (nothing is made then);
+// the out tag NULL_TAG on failure.
 int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const double step_dir[3], const double arrow_dir[3],
                                  tag_t parent_view, const void *section_line, const double ref_point[2],
                                  tag_t *section_view);

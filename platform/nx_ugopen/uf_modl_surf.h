@@ -85,10 +85,16 @@ void uf5340(const tag_t *curve, const double *lim1, const double *lim2, const do
 // address: *num_loops loops, loop l of curves_per_loop[l] curves and of type
 // loop_types[l] (1 for the first, the outer loop; 2 for every other), the
 // curves one after the other in `curves` with their directions (1 along the
-// curve, -1 against it). *trim_flag must be 1. The sheet keeps its tag; the
-// trim is a feature ("TRIMMED_SHEET", subtype UF_feature_trimmed_subtype)
-// whose parent is the sheet and whose objects are copies of the curves, so
-// that the curves may be deleted. *status: 0; 13 when made although a
+// curve, -1 against it). *trim_flag must be 1. As in NX the trim makes a
+// sheet body of one face that lies on the B-surface (a kernel copy of it
+// is the face's geometry), bounded by the loops; the B-surface keeps its
+// tag. The trim is a feature ("TRIMMED_SHEET", subtype
+// UF_feature_trimmed_subtype) whose body is that sheet
+// (UF_MODL_ask_feat_body), whose parent is the B-surface and whose objects
+// are copies of the curves, so that the curves may be deleted. Loops the
+// kernel cannot bound a face with (loops that cross, a parabola or
+// hyperbola among the curves) leave the feature without a body and the
+// status as it is. *status: 0; 13 when made although a
 // curve leaves the sheet by more than the tolerance; nothing is made for
 // 1 a surface that is no B-surface of the work part, 2 a tolerance that is
 // not above 0, 3 another trim flag, 4 no loop, 5 a loop without curves, 6 a

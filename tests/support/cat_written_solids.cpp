@@ -1014,7 +1014,93 @@ void walk_volume(const cws_file &f, const cws_entry &e, double tolerance, cws_vo
     count_shells(w, face_volumes, loops_of_shell);
 }
 
+void walk_face(const cws_file &f, const cws_entry &e, double tolerance, cws_face_walk *out)
+{
+    cws_volume faults;
+    faults.shells.push_back(cws_shell());
+    cws_walk w{&f, tolerance, &faults, {}, {}, {}, {}};
+    out->entry = e.address;
+    cws_face face;
+    face.entry = e.address;
+    w.faces.push_back(face);
+    if (read_faces(w)) {
+        pick_z0(w);
+        evaluate_uses(w);
+        std::vector<double> volumes;
+        std::vector<int> loops(1, 0);
+        check_loops(w, &volumes, &loops);
+        cws_entry se;
+        if (entry_at(f, w.faces[0].surface, &se))
+            out->surface_type = se.type;
+        std::string why;
+        const cws_surface *s = surface_of(w, w.faces[0].surface, &why);
+        if (s) {
+            out->patches_u = s->npu, out->patches_v = s->npv;
+        }
+        size_t k = 0;
+        for (size_t l = 0; s && l < w.faces[0].loop_counts.size(); ++l) {
+            cws_loop loop;
+            loop.edges = w.faces[0].loop_counts[l];
+            for (int j = 0; j < loop.edges; ++j, ++k) {
+                const cws_use &u = w.uses[k];
+                cws_sums sums;
+                integrate_edge(*s, u.edge, &sums);
+                loop.uv_area += u.turn * sums.area;
+                // The pieces the way the loop runs.
+                std::vector<cws_piece> pieces = u.edge.pieces;
+                if (u.turn < 0)
+                    std::reverse(pieces.begin(), pieces.end());
+                for (const cws_piece &piece : pieces) {
+                    const cws_segment &g = u.edge.segments[size_t(piece.segment)];
+                    const double a = u.turn > 0 ? piece.t0 : piece.t1, b = u.turn > 0 ? piece.t1 : piece.t0;
+                    for (int step = 0; step <= 8; ++step) {
+                        cws_point q;
+                        if (eval_edge(*s, g, a + (b - a) * step / 8, &q))
+                            loop.points.push_back({q.p[0], q.p[1], q.p[2]});
+                    }
+                    for (const auto &node : gauss_rule()) {
+                        cws_point q;
+                        if (!eval_edge(*s, g, piece.t0 + (piece.t1 - piece.t0) * node.first, &q))
+                            continue;
+                        const double h = 0.5 * u.turn * node.second * (piece.t1 - piece.t0);
+                        out->vector_area[0] += h * (q.p[1] * q.d[2] - q.p[2] * q.d[1]);
+                        out->vector_area[1] += h * (q.p[2] * q.d[0] - q.p[0] * q.d[2]);
+                        out->vector_area[2] += h * (q.p[0] * q.d[1] - q.p[1] * q.d[0]);
+                    }
+                }
+            }
+            out->loops.push_back(loop);
+        }
+    }
+    out->largest_gap = faults.largest_gap;
+    out->faults = faults.faults;
+}
+
 }  // namespace
+
+std::vector<cws_face_walk> check_cat_written_faces(const std::string &path, double tolerance, int *status)
+{
+    std::vector<cws_face_walk> out;
+    cws_file f;
+    *status = read_cws_file(path, &f);
+    if (*status != 0)
+        return out;
+    int address = 1;
+    for (size_t steps = 0; steps < f.index.size() / 8; ++steps) {
+        cws_entry e;
+        if (!entry_at(f, address, &e))
+            break;
+        const int length = be16_at(f.index, size_t(address - 1) * 8);
+        if (e.type == 6) {
+            out.push_back(cws_face_walk());
+            walk_face(f, e, tolerance, &out.back());
+        }
+        if (length < 1)
+            break;
+        address += length;
+    }
+    return out;
+}
 
 cws_model check_cat_written_solids(const std::string &path, double tolerance)
 {

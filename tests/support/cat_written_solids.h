@@ -64,4 +64,25 @@ cws_model check_cat_written_solids(const std::string &path, double tolerance);
 // failing test's message.
 std::string cws_report(const cws_model &m);
 
+// A face element (INDEX type 6) walked on its own, as a trimmed surface: its
+// loops as the face lists them, each taken the way it runs (every edge
+// starting where the one before it ended).
+struct cws_loop {
+    int edges = 0;
+    double uv_area = 0;                       // signed: anticlockwise in u,v above 0
+    std::vector<std::vector<double>> points;  // 8 steps along each edge, model units
+};
+struct cws_face_walk {
+    int entry = 0;         // INDEX address of the face element
+    int surface_type = 0;  // INDEX type of its surface: 4 a plane, 5 patches
+    int patches_u = 0, patches_v = 0;
+    std::vector<cws_loop> loops;
+    double vector_area[3] = {0, 0, 0};  // 1/2 of the loops' integral of p x dp: a plane face's area times its normal
+    double largest_gap = 0;             // model units: loop joints
+    std::vector<std::string> faults;    // a loop open, jumping or running the wrong way, an edge off its surface
+};
+// Every face element of the first model of the file (those of volumes
+// too), in INDEX order; `status` as cws_model's.
+std::vector<cws_face_walk> check_cat_written_faces(const std::string &path, double tolerance, int *status);
+
 #endif

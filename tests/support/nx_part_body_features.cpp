@@ -17,12 +17,15 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
 
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -212,5 +215,81 @@ int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> 
         status = UF_PART_save();
     if (features != nullptr)
         *features = made;
+    return status;
+}
+
+int nxb_build_trimmed_sheet_example(const std::string &path)
+{
+    tag_t part = NULL_TAG, surface = NULL_TAG, matrix = NULL_TAG;
+    int status = UF_initialize();
+    if (status == 0)
+        status = UF_PART_new(path.c_str(), 1, &part);
+    const double knots[4] = {0, 0, 1, 1};
+    const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+    if (status == 0)
+        status = UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &surface, nullptr, nullptr);
+    if (status == 0)
+        status = UF_OBJ_set_name(surface, "PLATE");
+    const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    if (status == 0)
+        status = UF_CSYS_create_matrix(identity, &matrix);
+    const double corners[4][2] = {{1, 1}, {9, 1}, {9, 9}, {1, 9}};
+    std::vector<tag_t> curves;
+    for (int i = 0; status == 0 && i < 4; i++) {
+        const double *a = corners[i], *b = corners[(i + 1) % 4];
+        UF_CURVE_line_t l = {{a[0], a[1], 0}, {b[0], b[1], 0}};
+        tag_t t = NULL_TAG;
+        status = UF_CURVE_create_line(&l, &t);
+        curves.push_back(t);
+    }
+    UF_CURVE_arc_t hole = {matrix, 0, 2 * BF_PI, {5, 5, 0}, 1};
+    tag_t arc = NULL_TAG;
+    if (status == 0)
+        status = UF_CURVE_create_arc(&hole, &arc);
+    curves.push_back(arc);
+    // The hole runs against its circle: clockwise about the sheet's normal.
+    const double tolerance = 0.001;
+    const int flag = 1, loops = 2, per_loop[2] = {4, 1}, types[2] = {1, 2}, directions[5] = {1, 1, 1, 1, -1};
+    if (status == 0)
+        uf5409(&surface, &tolerance, &flag, &loops, per_loop, types, curves.data(), directions, &status);
+    for (tag_t t : curves)
+        if (status == 0)
+            status = UF_OBJ_delete_object(t);
+    // SHELL: the quarter of the cylinder of radius 5 about z from x to y,
+    // z 0 .. 10, a rational B-surface, trimmed to z 1 .. 9 by two arcs and
+    // two lines, the upper arc used against its direction.
+    const double w = std::sqrt(0.5);
+    const double ku[6] = {0, 0, 0, 1, 1, 1};
+    const double net[24] = {5, 0, 0,  1, 5 * w, 5 * w, 0,      w, 0, 5, 0,  1,
+                            5, 0, 10, 1, 5 * w, 5 * w, 10 * w, w, 0, 5, 10, 1};
+    tag_t shell = NULL_TAG;
+    if (status == 0)
+        status = UF_MODL_create_bsurf(3, 2, 3, 2, ku, knots, net, &shell, nullptr, nullptr);
+    if (status == 0)
+        status = UF_OBJ_set_name(shell, "SHELL");
+    curves.clear();
+    for (int i = 0; status == 0 && i < 4; i++) {
+        tag_t t = NULL_TAG;
+        const double z = i < 2 ? 1 : 9;
+        if (i % 2 == 0) {
+            UF_CURVE_arc_t a = {matrix, 0, BF_PI / 2, {0, 0, z}, 5};
+            status = UF_CURVE_create_arc(&a, &t);
+        } else {
+            UF_CURVE_line_t l = {{i == 1 ? 0.0 : 5.0, i == 1 ? 5.0 : 0.0, i == 1 ? 1.0 : 9.0},
+                                 {i == 1 ? 0.0 : 5.0, i == 1 ? 5.0 : 0.0, i == 1 ? 9.0 : 1.0}};
+            status = UF_CURVE_create_line(&l, &t);
+        }
+        curves.push_back(t);
+    }
+    const int one = 1, four[1] = {4}, outer[1] = {1}, ways[4] = {1, 1, -1, 1};
+    if (status == 0)
+        uf5409(&shell, &tolerance, &flag, &one, four, outer, curves.data(), ways, &status);
+    for (tag_t t : curves)
+        if (status == 0)
+            status = UF_OBJ_delete_object(t);
+    if (status == 0)
+        status = UF_PART_save();
+    if (status == 0)
+        status = UF_PART_close_all();
     return status;
 }

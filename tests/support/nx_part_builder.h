@@ -220,6 +220,15 @@ double nxb_extrude_taper_volume(double a, double b, double h, double degrees);
 // bodies from nxb_body_features_volumes. 0 or the failing status.
 int nxb_build_body_features_example(const std::string &path, std::vector<tag_t> *features);
 std::vector<double> nxb_body_features_volumes();
+// The example part of a trimmed B-surface (make_example_part
+// --trimmed-sheet), in millimetres, saved at `path`: the bilinear B-surface
+// of the plane z = 0 over 0 .. 10 in x and y, named PLATE, trimmed
+// (uf5409, tolerance 0.001 mm) to the square 1 .. 9 with a round hole of
+// radius 1 about (5, 5): a sheet of 64 - pi mm^2; and the rational
+// B-surface SHELL, the quarter of the cylinder of radius 5 about z from the
+// x to the y axis, z 0 .. 10, trimmed to z 1 .. 9 (20 pi mm^2). The loop
+// curves are deleted after the trims. 0 or the failing status.
+int nxb_build_trimmed_sheet_example(const std::string &path);
 // A 10 mm square sheet body made by no feature in the work part: the
 // segment from `a` along the unit `u` 10 mm swept along the unit `v` 10 mm
 // (millimetres).

@@ -162,20 +162,34 @@ TEST_F(NxObjectCount, TheWalkHandsOutEachObjectOnceInPairOrder)
 
 // A trimmed sheet holds its loop curves; a part with one, saved and opened
 // again, lists only its free curves, not the curves of the loop, whether
-// the curves the sheet was trimmed with were kept or deleted.
-TEST_F(NxObjectCount, CurvesOfATrimmedSheetAreNotListedAsFreeCurves)
+// the curves the sheet was trimmed with were kept or deleted. The sheet is
+// listed as its sheet body, its B-surface not on its own; a loop that
+// crosses itself bounds no face, and that B-surface is named as not read.
+TEST_F(NxObjectCount, ATrimmedSheetIsListedAsItsSheetBodyAndItsCurvesNotAsFreeCurves)
 {
-    for (bool keep_originals : {false, true}) {
-        SCOPED_TRACE(keep_originals ? "originals kept" : "originals deleted");
-        const std::string file = keep_originals ? "trim_kept.prt" : "trim.prt";
+    struct trim_case {
+        const char *what;
+        bool keep_originals;
+        bool crossed;
+        int lines, bodies;
+    } cases[] = {
+        {"originals deleted", false, false, 1, 1},
+        {"originals kept", true, false, 5, 1},
+        {"a loop crossing itself", false, true, 1, 0},
+    };
+    for (const trim_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = std::string("trim_") + std::to_string(&c - cases) + ".prt";
         make_part(file, 1, {nxr_line({20, 0, 0, 30, 0, 0})});
         open_part(file);
-        // The plane z = 0 over [0, 10] x [0, 10], trimmed to a square.
+        // The plane z = 0 over [0, 10] x [0, 10], trimmed to a square (or a
+        // bow tie over its corners).
         const double knots[4] = {0, 0, 1, 1};
         const double poles[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
         tag_t sheet = NULL_TAG;
         ASSERT_EQ(0, UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, poles, &sheet, nullptr, nullptr));
-        const double corners[4][2] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}};
+        const double square[4][2] = {{2, 2}, {8, 2}, {8, 8}, {2, 8}}, bow[4][2] = {{2, 2}, {8, 8}, {8, 2}, {2, 8}};
+        const double(*corners)[2] = c.crossed ? bow : square;
         std::vector<tag_t> loop;
         for (int i = 0; i < 4; i++) {
             const double *a = corners[i], *b = corners[(i + 1) % 4];
@@ -189,7 +203,7 @@ TEST_F(NxObjectCount, CurvesOfATrimmedSheetAreNotListedAsFreeCurves)
         int status = -1;
         uf5409(&sheet, &tolerance, &flag, &loops, per_loop, types, loop.data(), directions, &status);
         ASSERT_EQ(0, status);
-        if (!keep_originals) {
+        if (!c.keep_originals) {
             for (tag_t t : loop)
                 ASSERT_EQ(0, UF_OBJ_delete_object(t));
         }
@@ -197,18 +211,30 @@ TEST_F(NxObjectCount, CurvesOfATrimmedSheetAreNotListedAsFreeCurves)
         ASSERT_EQ(0, UF_PART_close_all());
         open_part(file);
         ug_type_position = 0;
+        translator_options.read_status = 0;
         tag_t *list = nullptr;
         int listed = 0, solids = 0;
         count_ents_ug(&list, &listed, &solids);
-        int lines = 0;
+        int lines = 0, bodies = 0, surfaces = 0;
         for (int i = 0; i < listed; i++) {
             int type = 0, subtype = 0;
             ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(list[i], &type, &subtype));
             lines += type == UF_line_type;
+            bodies += type == UF_solid_type;
+            surfaces += type == UF_bsurface_type;
         }
         free(list);
         // The free line, and the kept originals, which are curves of their own.
-        EXPECT_EQ(keep_originals ? 5 : 1, lines);
+        EXPECT_EQ(c.lines, lines);
+        EXPECT_EQ(c.bodies, bodies);
+        EXPECT_EQ(0, surfaces);
+        // Tags are per session: the reopened part's B-surface has its own.
+        const std::string named =
+            " has no sheet body (its loops bound no face on it) - not read, as it would lose "
+            "its trim";
+        EXPECT_EQ(c.crossed, logged(named)) << progress();
+        EXPECT_EQ(c.crossed ? 1 : 0, translator_options.read_status);
+        EXPECT_FALSE(logged("not built yet"));
         ASSERT_EQ(0, UF_PART_close_all());
     }
 }

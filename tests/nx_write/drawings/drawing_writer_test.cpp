@@ -4,14 +4,18 @@
 #include "tests/nx_write/core/session/writer_fixture.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
+#include <vector>
 
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "platform/nx_drafting/nx_open_drafting.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 namespace {
@@ -64,6 +68,36 @@ protected:
             return s;
         store_.gco_data[id].tg_id = static_cast<int32_t>(t);
         return add_view_to_drawing_ug(store_.gco_data, store_.num_ents, id);
+    }
+    // A section line (DIMENSION2 of type 22) of the kind: an arrow graphic at
+    // each end, whose symbol's angle is the arrows' direction turned half way
+    // round (degrees), and the cut from `at` along `step` (drawing millimetres).
+    int add_section_line(int sub_type, const double at[2], const double step[2], double symbol_angle)
+    {
+        dimension2 *r = static_cast<dimension2 *>(calloc(1, sizeof(dimension2)));
+        r->type = DIMENSION2;
+        r->dim_type = 22;
+        r->sub_type = sub_type;
+        r->ngraphics = 3;
+        r->graphics = static_cast<dim2_graphics **>(calloc(3, sizeof(dim2_graphics *)));
+        r->nsymbols = 2;
+        r->term_symbols = static_cast<dim2_term_symbol **>(calloc(2, sizeof(dim2_term_symbol *)));
+        const double ends[4] = {-5, 0, 30, 35};
+        for (int g = 0; g < 3; g++) {
+            dim2_graphics *gr = static_cast<dim2_graphics *>(calloc(1, sizeof(dim2_graphics)));
+            gr->dim_graphics.dim_line.start = {at[0] + ends[g] * step[0], at[1] + ends[g] * step[1]};
+            gr->dim_graphics.dim_line.end = {at[0] + ends[g + 1] * step[0], at[1] + ends[g + 1] * step[1]};
+            if (g != 1) {
+                gr->nsymbols = 1;
+                gr->term_symbols = static_cast<int32_t *>(calloc(1, sizeof(int32_t)));
+                gr->term_symbols[0] = g / 2;
+                dim2_term_symbol *ts = static_cast<dim2_term_symbol *>(calloc(1, sizeof(dim2_term_symbol)));
+                ts->angle = symbol_angle;
+                r->term_symbols[g / 2] = ts;
+            }
+            r->graphics[g] = gr;
+        }
+        return add(DIMENSION2, r);
     }
     std::string name_of(tag_t t)
     {
@@ -391,6 +425,117 @@ TEST_F(DrawingWriterTest, ViewLayerMaskEntryIsTheLayerAfterIt)
     EXPECT_EQ(1, layers[1]) << "layer 2";
     EXPECT_EQ(0, layers[2]) << "layer 3";
     EXPECT_EQ(1, layers[255]) << "layer 256, the store's layer 0";
+}
+
+// A section view of a front view cut across at a height: a simple section
+// line gives NX's section view, looking up along the arrows, placed so
+// that the model origin lands where the store's view draws it, holding
+// the block's cut (closed form: the 20 x 10 mm rectangle at z = 2 mm) and
+// named by the section line in its parent; the section line is then
+// written by no later pass. A stepped line gives the two warnings and a
+// normal view, with no error; a section line that is not there an error
+// and a normal view.
+TEST_F(DrawingWriterTest, SectionViewOfASimpleLineCutsTheParentsBodies)
+{
+    double corner[3] = {0, 0, 0};
+    char *len[3] = {const_cast<char *>("20"), const_cast<char *>("10"), const_cast<char *>("5")};
+    tag_t block = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_create_block1(UF_NULLSIGN, corner, len, &block));
+    int d = add_drawing("SHEET 1");
+    ASSERT_EQ(write_drawing(d), 0);
+    int front = add_view("FRONT", d, 1.0, 200, 150);
+    ASSERT_EQ(write_and_place(front), 0) << progress();
+    const std::string front_name = current_view_name_ug();
+    // The drawing position of model height z = 2 mm in FRONT (rows x, z).
+    double ref[2] = {0, 0}, scale = 0, centre[3] = {0, 0, 0}, cscale = 0;
+    ASSERT_EQ(uc6442(front_name.c_str(), ref, &scale), 0);
+    ASSERT_EQ(uc6430(front_name.c_str(), centre, &cscale), 0);
+    const double at[2] = {ref[0] + scale * (-3 - centre[0]), ref[1] + scale * (2 - centre[2])};
+    const double step[2] = {1, 0};
+    struct row {
+        const char *name;
+        int sub_type;
+        bool line_found, section;
+    } rows[] = {{"SIMPLE", 1, true, true}, {"NO_LINE", 1, false, false}, {"STEPPED", 2, true, false}};
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        translator_options.write_status = 0;
+        int line = add_section_line(r.sub_type, at, step, 270);  // arrows along drawing +y
+        // The section view looks up (model +z) with the step as its X.
+        const double sx_rows[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+        view *sv =
+            create_view(1602, r.name, 2, d, 120.0, 70.0, 300.0, 230.0, -50.0, 50.0, 2.0, 2.0, 300.0, 250.0, sx_rows, 0,
+                        static_cast<const uint16_t *>(nullptr), 0, static_cast<const uint16_t *>(nullptr), 0, 0.0, 0.0,
+                        0.0, 1, 0, 2, 1, 0.0, 1, 0, 1, 1, 0.0, 1, 0, 1, 1, front, r.line_found ? line : 9999);
+        int id = add(VIEW, sv);
+        tag_t t = NULL_TAG;
+        ASSERT_EQ(wr_view_ug(store_.gco_data, store_.num_ents, id, &t), 0) << progress();
+        // A view whose line cannot be found is an error, and a normal view.
+        EXPECT_EQ(translator_options.write_status, r.line_found ? 0 : 1);
+        EXPECT_EQ(progress().find("Error in finding section line for section view - " + std::to_string(id)) !=
+                      std::string::npos,
+                  !r.line_found);
+        const bool warned = progress().find("Only SIMPLE section views currently supported") != std::string::npos;
+        logical is_sx = false;
+        ASSERT_EQ(UF_DRAW_is_sxview(t, &is_sx), 0);
+        EXPECT_EQ(bool(is_sx), r.section);
+        if (!r.section) {
+            EXPECT_EQ(warned, r.line_found);
+            EXPECT_EQ(sv->view_type, 0);
+            EXPECT_EQ(name_of(t), std::string(r.name) + "_D");
+            EXPECT_EQ(store_.gco_data[line].he_id, line);
+            continue;
+        }
+        EXPECT_FALSE(warned);
+        EXPECT_EQ(name_of(t), current_view_name_ug());
+        EXPECT_EQ(store_.gco_data[line].he_id, -1);
+        // The model origin lands at the store view's model origin less the
+        // sheet's corner (100, 50) mm: ref - scale x rows (centre).
+        double sref[2] = {0, 0}, sscale = 0, sc[3] = {0, 0, 0}, sccale = 0;
+        ASSERT_EQ(uc6442(current_view_name_ug(), sref, &sscale), 0);
+        ASSERT_EQ(uc6430(current_view_name_ug(), sc, &sccale), 0);
+        EXPECT_NEAR(sscale, 2.0, 1e-12);
+        EXPECT_NEAR(sref[0] - sscale * sc[0], 300.0 - 100.0, 1e-9);
+        EXPECT_NEAR(sref[1] + sscale * sc[1], 250.0 - 50.0, 1e-9);
+        // The view's parameters: no section background, cross-hatching.
+        UF_DRAW_sxview_prfs_t shown = {};
+        ASSERT_EQ(UF_DRAW_ask_sxview_display(t, &shown), 0);
+        EXPECT_EQ(shown.background, 0);
+        EXPECT_EQ(shown.crosshatch, 1);
+        // The cut: four lines on z = 2 mm round the block's 20 x 10 mm face.
+        int n = 0, nc = 0;
+        tag_t *objects = nullptr, *clipped = nullptr;
+        ASSERT_EQ(UF_VIEW_ask_visible_objects(t, &n, &objects, &nc, &clipped), 0);
+        UF_free(clipped);
+        double length = 0, lo[2] = {1e9, 1e9}, hi[2] = {-1e9, -1e9};
+        int lines = 0;
+        for (int k = 0; k < n; k++) {
+            int type = 0, subtype = 0;
+            UF_OBJ_ask_type_and_subtype(objects[k], &type, &subtype);
+            int dep = 0;
+            char in[UF_OBJ_NAME_BUFSIZE] = "";
+            uc6409(objects[k], &dep, in);
+            if (type != UF_line_type || !dep)
+                continue;
+            EXPECT_EQ(std::string(in), current_view_name_ug());
+            UF_CURVE_line_t l = {};
+            ASSERT_EQ(UF_CURVE_ask_line_data(objects[k], &l), 0);
+            for (const double *p : {l.start_point, l.end_point}) {
+                EXPECT_NEAR(p[2], 2.0, 1e-9);
+                for (int c = 0; c < 2; c++)
+                    lo[c] = std::min(lo[c], p[c]), hi[c] = std::max(hi[c], p[c]);
+            }
+            length += std::hypot(l.end_point[0] - l.start_point[0], l.end_point[1] - l.start_point[1]);
+            lines++;
+        }
+        UF_free(objects);
+        EXPECT_EQ(lines, 4);
+        EXPECT_NEAR(length, 60.0, 1e-9);
+        EXPECT_NEAR(lo[0], 0.0, 1e-9);
+        EXPECT_NEAR(lo[1], 0.0, 1e-9);
+        EXPECT_NEAR(hi[0], 20.0, 1e-9);
+        EXPECT_NEAR(hi[1], 10.0, 1e-9);
+    }
 }
 
 TEST_F(DrawingWriterTest, ViewOnMissingDrawingFails)

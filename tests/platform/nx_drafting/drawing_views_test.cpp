@@ -14,6 +14,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_layer.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -230,6 +231,101 @@ TEST_F(DrawingViewsTest, SavedViewsKeepTheirSettingsThroughThePartFile)
     }
 }
 
+// A simple section view of a front view cut across a cylinder standing on
+// z (radius 3 mm, height 8 mm) at z = 2 mm: the view looks along the arrows
+// (model +z) with the step as its X, centred on the cutting position in
+// the model, placed and scaled as asked; it holds the circle of the cut (closed
+// form) and the section line of FRONT names it, through the part
+// file. Arrows along the step leave no plane: refused, nothing made.
+TEST_F(DrawingViewsTest, ASimpleSectionViewHoldsTheCutOfTheBodiesItsParentShows)
+{
+    std::string file = path("section.prt");
+    tag_t part = NULL_TAG, sheet = NULL_TAG, feature = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    double origin[3] = {0, 0, 0}, up[3] = {0, 0, 1};
+    ASSERT_EQ(0,
+              UF_MODL_create_cyl1(UF_NULLSIGN, origin, const_cast<char *>("8"), const_cast<char *>("6"), up, &feature));
+    UF_DRAW_info_t a3 = a3_mm();
+    ASSERT_EQ(0, UF_DRAW_create_drawing("SHEET 1", &a3, &sheet));
+    ASSERT_EQ(0, uc6450("Front", "FRONT_D", 0, 0));
+    // FRONT, centred on the origin, draws the model point (x, y, z) at
+    // (100 + x, 100 + z) mm.
+    tag_t front = place(sheet, "FRONT_D", 100, 100);
+    double front_centre[3] = {1, 1, 1}, front_scale = 0;
+    ASSERT_EQ(0, uc6430("FRONT_D@1", front_centre, &front_scale));
+    for (double c : front_centre)
+        ASSERT_EQ(0, c);
+    UF_DRF_object_t cut;
+    ASSERT_EQ(0, UF_DRF_init_object_structure(&cut));
+    cut.assoc_dwg_pos[0] = 90, cut.assoc_dwg_pos[1] = 102;
+    const double step[3] = {1, 0, 0}, arrow[3] = {0, 1, 0}, at[2] = {300, 150};
+    tag_t sx = NULL_TAG;
+    const int before = (int)shown_in("SHEET 1@0").size();
+    EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_DRAW_create_simple_sxview(sheet, 2, step, step, front, &cut, at, &sx));
+    EXPECT_EQ(NULL_TAG, sx);
+    EXPECT_EQ(before, (int)shown_in("SHEET 1@0").size());
+    ASSERT_EQ(0, UF_DRAW_create_simple_sxview(sheet, 2, step, arrow, front, &cut, at, &sx));
+    reopen(file);
+
+    char name[UF_OBJ_NAME_BUFSIZE];
+    ASSERT_EQ(0, UF_OBJ_ask_name(sx = view_tag("SX@2"), name));
+    logical is_sx = false;
+    ASSERT_EQ(0, UF_DRAW_is_sxview(sx, &is_sx));
+    EXPECT_TRUE(is_sx);
+    double rows[9], centre[3], scale = 0, ref[2], draw_scale = 0;
+    ASSERT_EQ(0, UF_VIEW_ask_view_matrix(sx, rows));
+    const double want_rows[9] = {1, 0, 0, 0, -1, 0, 0, 0, -1};
+    for (int i = 0; i < 9; i++)
+        EXPECT_NEAR(want_rows[i], rows[i], 1e-12) << i;
+    ASSERT_EQ(0, uc6430("SX@2", centre, &scale));
+    const double want_centre[3] = {-10, 0, 2};  // mm, the cutting position at FRONT's centre depth
+    for (int i = 0; i < 3; i++)
+        EXPECT_NEAR(want_centre[i], centre[i], 1e-9) << i;
+    ASSERT_EQ(0, uc6442("SX@2", ref, &draw_scale));
+    EXPECT_DOUBLE_EQ(300, ref[0]);
+    EXPECT_DOUBLE_EQ(150, ref[1]);
+    EXPECT_DOUBLE_EQ(2, draw_scale);
+    int circles = 0;
+    double sweep = 0;  // radians, round the whole circle however the kernel splits it
+    for (tag_t t : shown_in("SX@2")) {
+        int type = 0, subtype = 0, dep = 0;
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        char in[UF_OBJ_NAME_BUFSIZE] = "";
+        ASSERT_EQ(0, uc6409(t, &dep, in));
+        if (!dep)
+            continue;
+        EXPECT_STREQ("SX@2", in);
+        ASSERT_EQ(UF_circle_type, type);
+        UF_CURVE_arc_t a{};
+        ASSERT_EQ(0, UF_CURVE_ask_arc_data(t, &a));
+        double m[9];
+        ASSERT_EQ(0, UF_CSYS_ask_matrix_values(a.matrix_tag, m));
+        EXPECT_NEAR(3, a.radius, 1e-9);
+        sweep += a.end_angle - a.start_angle;
+        for (int i = 0; i < 3; i++) {
+            double c = m[i] * a.arc_center[0] + m[3 + i] * a.arc_center[1] + m[6 + i] * a.arc_center[2];
+            EXPECT_NEAR(i == 2 ? 2.0 : 0.0, c, 1e-9) << i;  // mm
+        }
+        EXPECT_NEAR(1, std::fabs(m[8]), 1e-12);  // the circle's plane is z = 2
+        circles++;
+    }
+    EXPECT_GE(circles, 1);
+    EXPECT_NEAR(2 * PI, sweep, 1e-9);
+    tag_t sxline = NULL_TAG;
+    ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(part = UF_PART_ask_display_part(), UF_section_line_type, &sxline));
+    double got_arrow[3] = {0, 0, 0};
+    tag_t parent = NULL_TAG, *views = nullptr, *segments = nullptr;
+    int nv = 0, ns = 0;
+    ASSERT_EQ(0, UF_DRAW_ask_simple_sxline(sxline, got_arrow, &parent, &nv, &views, &ns, &segments));
+    EXPECT_EQ(view_tag("FRONT_D@1"), parent);
+    ASSERT_EQ(1, nv);
+    EXPECT_EQ(sx, views[0]);
+    EXPECT_EQ(3, ns);
+    EXPECT_DOUBLE_EQ(1, got_arrow[1]);
+    UF_free(views);
+    UF_free(segments);
+}
+
 TEST_F(DrawingViewsTest, ViewCallsRefuseWhatBreaksTheirRules)
 {
     tag_t part = NULL_TAG, drawing = NULL_TAG;
@@ -268,9 +364,9 @@ TEST_F(DrawingViewsTest, ViewCallsRefuseWhatBreaksTheirRules)
         {"uc6443 not finite", uc6443("FRONT_D", inf_ref, 1), NX_ERR_BAD_ARGUMENT},
         {"uc6443 scale below 0", uc6443("FRONT_D", ref, -1), NX_ERR_BAD_ARGUMENT},
         {"angle of a modelling view", UF_DRAW_set_view_angle(view_tag("FRONT_D"), 90), NX_ERR_WRONG_TYPE},
-        {"section views",
-         UF_DRAW_create_simple_sxview(drawing, 1, dirs, dirs, view_tag("FRONT_D"), nullptr, ref, &part),
-         NX_ERR_NOT_SUPPORTED},
+        {"section view of a modelling view",
+         UF_DRAW_create_simple_sxview(drawing, 1, dirs, dirs + 3, view_tag("FRONT_D"), nullptr, ref, &part),
+         NX_ERR_WRONG_TYPE},
     };
     for (const Case &c : cases)
         EXPECT_EQ(c.want, c.got) << c.what;
@@ -1174,9 +1270,9 @@ TEST_F(DrawingViewsTest, DeadTagsAndInjectedFailuresGiveTheirStatus)
         {"UF_DRAW_initialize_view_info", [&](tag_t) { return UF_DRAW_initialize_view_info(&info); }, NULL_TAG},
         {"UF_DRAW_create_simple_sxview",
          [&](tag_t) {
-             // Refused as not supported, unless armed to fail otherwise.
+             // Refused without directions, unless armed to fail otherwise.
              int r = UF_DRAW_create_simple_sxview(drawing, 1, centre, centre, member, nullptr, at, &made);
-             return r == NX_ERR_NOT_SUPPORTED ? 0 : r;
+             return r == NX_ERR_BAD_ARGUMENT ? 0 : r;
          },
          NULL_TAG},
         {"uc6498", [&](tag_t) { return uc6498("SHEET 1", &n, nullptr); }, NULL_TAG},

@@ -1,10 +1,12 @@
 // Trimmed sheets of the stand-in: each input the trim refuses gives its own
 // status and makes nothing; a curve off the sheet still trims, with 13; a
 // trimmed sheet keeps copies of its loop curves, so that the curves may go,
-// and comes back from its part file loop by loop.
+// and comes back from its part file loop by loop, with its sheet body.
 #include "tests/platform/nx_fixture.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
+#include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -152,6 +154,25 @@ TEST_F(NxPartTest, ATrimmedSheetKeepsItsLoopsWhenItsCurvesGo)
         ASSERT_EQ(0, UF_MODL_ask_feat_object(f, &n, &objects));
         EXPECT_EQ(8, n);
         UF_free(objects);
+        // Made with 13 too, the trim is a sheet body of one face on the
+        // B-surface.
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(f, &body));
+        ASSERT_NE(NULL_TAG, body);
+        int body_type = 0;
+        EXPECT_EQ(0, UF_MODL_ask_body_type(body, &body_type));
+        EXPECT_EQ(UF_MODL_SHEET_BODY, body_type);
+        uf_list_p_t faces = nullptr;
+        ASSERT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+        int count = 0;
+        UF_MODL_ask_list_count(faces, &count);
+        ASSERT_EQ(1, count);
+        tag_t face = NULL_TAG;
+        UF_MODL_ask_list_item(faces, 0, &face);
+        UF_MODL_delete_list(&faces);
+        int face_type = 0;
+        EXPECT_EQ(0, UF_MODL_ask_face_type(face, &face_type));
+        EXPECT_EQ(UF_MODL_PARAMETRIC_FACE, face_type);
         found++;
     }
     EXPECT_EQ(2, found);

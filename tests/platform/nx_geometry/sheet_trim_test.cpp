@@ -4,14 +4,19 @@
 // (planar squares cut straight and slanted, a cylinder's side cut across
 // and along its axis, in millimetre and inch parts), as made and after save
 // and reopen; the trims the kernel cannot make answer their codes and leave
-// the sheet whole.
+// the sheet whole. A B-surface trimmed to loops of curves (uf5409) is a
+// sheet body on that surface bounded by the loops, its area against the
+// closed form.
 #include "platform/kernel_ki/kernel_testing.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/ki_features.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
+#include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
@@ -22,7 +27,11 @@
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cmath>
@@ -72,6 +81,23 @@ protected:
         GProp_GProps props;
         BRepGProp::SurfaceProperties(shape, props);
         return props.Mass() / (unit() * unit());
+    }
+    // The B-spline surface of the body's one face as Open CASCADE reads its
+    // B-rep file (null when it has another count of faces or surface).
+    Handle(Geom_BSplineSurface) occt_face_surface(tag_t body)
+    {
+        tag_t ps = NULL_TAG;
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        std::string brep = path("face.brep");
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (kernel_export_brep((int)ps, brep.c_str()) != 0 || !BRepTools::Read(shape, brep.c_str(), builder))
+            return nullptr;
+        int faces = 0;
+        Handle(Geom_BSplineSurface) out;
+        for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next(), faces++)
+            out = Handle(Geom_BSplineSurface)::DownCast(BRep_Tool::Surface(TopoDS::Face(e.Current())));
+        return faces == 1 ? out : nullptr;
     }
     // The kernel's box of a body (metres).
     std::vector<double> box_of(tag_t body)
@@ -235,6 +261,129 @@ TEST_F(NxSheetTrim, RefusedTrimsLeaveTheSheetWhole)
         tag_t feature = NULL_TAG;
         EXPECT_EQ(0, UF_MODL_ask_object_feat(sheet, &feature));
         EXPECT_EQ(NULL_TAG, feature);
+    }
+}
+
+// A B-surface trimmed to loops: the plane z = 0 over 10 x 10 cut to the
+// square 1 .. 9 with a round hole r 1 about (5, 5), one side a spline used
+// against its direction (64 - pi), in millimetres and inches, or with an
+// elliptic hole of semi-axes 1 and 2 (64 - 2 pi); the quarter
+// of the cylinder r 5 about z (a rational B-surface) cut to z 1 .. 9 by two
+// arcs, the upper used against its direction (5 pi / 2 x 8). Part units.
+struct LoopTrim {
+    const char *what;
+    int units;
+    bool cylinder;
+    bool ellipse;  // the hole an ellipse of semi-axes 1 and 2 turned by 0.5 radians
+    double area;
+};
+
+const LoopTrim LOOP_TRIMS[] = {
+    {"square with a hole", 1, false, false, 64 - ST_PI},
+    {"inch square with a hole", 2, false, false, 64 - ST_PI},
+    {"square with an elliptic hole", 1, false, true, 64 - 2 * ST_PI},
+    {"quarter cylinder", 1, true, false, 20 * ST_PI},
+};
+
+TEST_F(NxSheetTrim, ABSurfaceTrimmedToLoopsIsASheetBodyOnItAsMadeAndReopened)
+{
+    const double w = SQRT_HALF;
+    for (const LoopTrim &c : LOOP_TRIMS) {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(0, UF_PART_close_all());
+        new_part(c.units);
+        tag_t surface = NULL_TAG, matrix = NULL_TAG;
+        const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+        ASSERT_EQ(0, UF_CSYS_create_matrix(identity, &matrix));
+        auto line = [](double x0, double y0, double z0, double x1, double y1, double z1) {
+            UF_CURVE_line_t l = {{x0, y0, z0}, {x1, y1, z1}};
+            tag_t t = NULL_TAG;
+            EXPECT_EQ(0, UF_CURVE_create_line(&l, &t));
+            return t;
+        };
+        auto arc = [matrix](double x, double y, double z, double r, double a0, double a1) {
+            UF_CURVE_arc_t a = {matrix, a0, a1, {x, y, z}, r};
+            tag_t t = NULL_TAG;
+            EXPECT_EQ(0, UF_CURVE_create_arc(&a, &t));
+            return t;
+        };
+        std::vector<tag_t> curves;
+        std::vector<int> per_loop, types, directions;
+        std::vector<double> poles;
+        if (!c.cylinder) {
+            const double knots[4] = {0, 0, 1, 1};
+            const double net[16] = {0, 0, 0, 1, 10, 0, 0, 1, 0, 10, 0, 1, 10, 10, 0, 1};
+            ASSERT_EQ(0, UF_MODL_create_bsurf(2, 2, 2, 2, knots, knots, net, &surface, nullptr, nullptr));
+            poles.assign(net, net + 16);
+            // The top side (9, 9) to (1, 9) as a straight quadratic spline
+            // made from its far end.
+            const double sk[6] = {0, 0, 0, 1, 1, 1}, sp[12] = {1, 9, 0, 1, 5, 9, 0, 1, 9, 9, 0, 1};
+            tag_t top = NULL_TAG;
+            ASSERT_EQ(0, UF_MODL_create_spline(3, 3, sk, sp, &top, nullptr, nullptr));
+            tag_t hole = NULL_TAG;
+            if (c.ellipse) {
+                UF_CURVE_conic_t e = {UF_conic_ellipse_subtype, matrix, 0.5, 0, 2 * ST_PI, {5, 5, 0}, 1, 2};
+                ASSERT_EQ(0, UF_CURVE_create_conic(&e, &hole));
+            } else {
+                hole = arc(5, 5, 0, 1, 0, 2 * ST_PI);
+            }
+            curves = {line(1, 1, 0, 9, 1, 0), line(9, 1, 0, 9, 9, 0), top, line(1, 9, 0, 1, 1, 0), hole};
+            per_loop = {4, 1}, types = {1, 2}, directions = {1, 1, -1, 1, -1};
+        } else {
+            const double ku[6] = {0, 0, 0, 1, 1, 1}, kv[4] = {0, 0, 1, 1};
+            const double net[24] = {5, 0, 0,  1, 5 * w, 5 * w, 0,      w, 0, 5, 0,  1,
+                                    5, 0, 10, 1, 5 * w, 5 * w, 10 * w, w, 0, 5, 10, 1};
+            ASSERT_EQ(0, UF_MODL_create_bsurf(3, 2, 3, 2, ku, kv, net, &surface, nullptr, nullptr));
+            poles.assign(net, net + 24);
+            curves = {arc(0, 0, 1, 5, 0, ST_PI / 2), line(0, 5, 1, 0, 5, 9), arc(0, 0, 9, 5, 0, ST_PI / 2),
+                      line(5, 0, 9, 5, 0, 1)};
+            per_loop = {4}, types = {1}, directions = {1, 1, -1, 1};
+        }
+        const double tolerance = 0.001;
+        const int flag = 1, loops = (int)per_loop.size();
+        int status = -1;
+        uf5409(&surface, &tolerance, &flag, &loops, per_loop.data(), types.data(), curves.data(), directions.data(),
+               &status);
+        ASSERT_EQ(0, status);
+        for (tag_t t : curves)
+            ASSERT_EQ(0, UF_OBJ_delete_object(t));
+        ASSERT_EQ(0, UF_PART_save());
+        for (int pass = 0; pass < 2; pass++) {
+            SCOPED_TRACE(pass == 0 ? "as made" : "reopened");
+            tag_t trim = NULL_TAG;
+            ASSERT_EQ(0, UF_MODL_ask_object(UF_feature_type, UF_feature_trimmed_subtype, &trim));
+            ASSERT_NE(NULL_TAG, trim);
+            tag_t body = NULL_TAG;
+            ASSERT_EQ(0, UF_MODL_ask_feat_body(trim, &body));
+            int body_type = 0;
+            ASSERT_EQ(0, UF_MODL_ask_body_type(body, &body_type));
+            EXPECT_EQ(UF_MODL_SHEET_BODY, body_type);
+            // Areas within 1e-5 relative (part units squared): the hole's
+            // edge is followed in the surface's parameters within 1e-5 mm.
+            EXPECT_NEAR(c.area, occt_area(body), 1e-5 * c.area);
+            // The face lies on the B-surface: its poles (metres, 1e-12) and
+            // weights.
+            Handle(Geom_BSplineSurface) s = occt_face_surface(body);
+            ASSERT_FALSE(s.IsNull());
+            const int nu = c.cylinder ? 3 : 2;
+            ASSERT_EQ(nu, s->NbUPoles());
+            ASSERT_EQ(2, s->NbVPoles());
+            for (int j = 0; j < 2; j++)
+                for (int i = 0; i < nu; i++) {
+                    const double *q = &poles[4 * (j * nu + i)];
+                    gp_Pnt at = s->Pole(i + 1, j + 1);
+                    EXPECT_NEAR(q[0] / q[3] * unit(), at.X(), 1e-12);
+                    EXPECT_NEAR(q[1] / q[3] * unit(), at.Y(), 1e-12);
+                    EXPECT_NEAR(q[2] / q[3] * unit(), at.Z(), 1e-12);
+                    EXPECT_NEAR(q[3], s->Weight(i + 1, j + 1), 1e-12);
+                }
+            if (pass == 0) {
+                ASSERT_EQ(0, UF_PART_close_all());
+                UF_PART_load_status_t load;
+                ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &load));
+                UF_PART_free_load_status(&load);
+            }
+        }
     }
 }
 
