@@ -115,7 +115,23 @@ int read_part(gco_block *store, const pattern_ref *ref, const std::string &path)
     int units = 0;
     if (UF_PART_ask_units(part, &units) == 0)
         component_units_factor = units == UF_PART_METRIC ? 1.0 : 25.4;
+    int drawings = 0;
     for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) {
+        // The pattern part's own drawings are not placed by the pattern:
+        // only what it draws comes into the placing view. Each is named, as
+        // the object reader would drop it without a word.
+        int type = 0, subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype(o, &type, &subtype) == 0 && type == UF_drawing_type) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            UF_OBJ_ask_name(o, name);
+            drawings++;
+            progress_info(
+                "INFO : drawing '%s' of pattern part %s not written - a pattern brings only the objects it "
+                "places into its view\n",
+                name, ref->pattern_part);
+            objects++;
+            continue;
+        }
         if (reserve_gco_entries(store, 1) != 0) {
             progress_error("Error No more GCO space for pattern part %s\n", ref->pattern_part);
             translator_options.read_status = 1;
@@ -134,6 +150,8 @@ int read_part(gco_block *store, const pattern_ref *ref, const std::string &path)
     }
     g_reading = outer;
     component_units_factor = host_units_factor;
+    if (drawings > 0)
+        progress_info("INFO : %d drawing(s) of pattern part %s not written\n", drawings, ref->pattern_part);
     if (diags()) {
         progress_debug("Total number of objects in pattern %s = %d\n", ref->pattern_name, objects);
         progress_debug(" finished reading pattern part, ngco = %d\n", store->num_ents);

@@ -597,14 +597,22 @@ TEST(DraftingRoundTrip, TurnedViewsKeepTheirArcsAndLinesOverThreeTrips)
 // turned by 30 degrees on the sheet, is a CATIA view at 30 degrees whose
 // plane keeps the modelling view FRONT's axes (x and z), and the bolt's
 // shaft seen end-on on the sheet at (300, 60) is a line of no length there
-// (it came out at (305.94, 0) and was refused when read again).
+// (it came out at (305.94, 0) and was refused when read again). The pattern
+// part's own drawing is named in the progress file as not written.
 TEST(DraftingRoundTrip, TheDrawingViewsExampleKeepsItsTurnAndItsEndOnLine)
 {
     scratch_dir dir;
     const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drawing-views", "e.prt"}, dir.dir).exit_code);
     const program_run back = run_program(V4WRITE_PROGRAM, {"e.prt", "e.model", "E", "draft"}, dir.dir, env);
-    ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+    const std::string log = read_file(dir.path("qxcprogressuc.log"));
+    ASSERT_EQ(0, back.exit_code) << log;
+    // The pattern part bolt.prt keeps a drawing of its own, which no
+    // pattern places: it is named, once for each of the two patterns.
+    const std::string unwritten = "INFO : drawing 'BOLT_SHEET' of pattern part bolt not written - ";
+    const size_t named = log.find(unwritten);
+    ASSERT_NE(std::string::npos, named) << log;
+    EXPECT_NE(std::string::npos, log.find(unwritten, named + 1)) << log;
     const std::string listing = run_program(CAT_ELEMENTS_PROGRAM, {"e.model"}, dir.dir).output;
     const std::map<std::string, listed_view> views = draft_views(listing, "SHT1");
     auto front = views.find("FRONT@1");

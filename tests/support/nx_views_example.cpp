@@ -35,8 +35,10 @@ std::string folder_of(const char *path)
     return slash == std::string::npos ? std::string() : file.substr(0, slash + 1);
 }
 
-// bolt.prt: a line from the origin 20 mm up z and a point 5 mm above its tip.
-int write_bolt(const std::string &file)
+// bolt.prt: a line from the origin 20 mm up z and a point 5 mm above its tip;
+// with `sheet`, also a drawing BOLT_SHEET of its own, as a symbol part drawn
+// and kept with its drawing holds one.
+int write_bolt(const std::string &file, bool sheet = false)
 {
     // The example's own file, written anew.
     std::remove(file.c_str());
@@ -48,7 +50,15 @@ int write_bolt(const std::string &file)
     tip.type = UF_point_type;
     tip.values = {0, 0, 25};
     tip.name = "TIP";
-    NXB_TRY(nxb_build_part(file, 1, {shaft, tip}, nullptr));
+    NXB_TRY(nxb_build_part(file, 1, {shaft, tip}, nullptr, !sheet));
+    if (sheet) {
+        UF_DRAW_info_t a4{};
+        a4.size[0] = 297, a4.size[1] = 210;  // mm
+        a4.drawing_scale = 1, a4.drawing_units = 1, a4.projection_angle = 2;
+        tag_t drawing = NULL_TAG;
+        NXB_TRY(UF_DRAW_create_drawing("BOLT_SHEET", &a4, &drawing));
+        NXB_TRY(UF_PART_save());
+    }
     return UF_PART_close_all();
 }
 
@@ -138,7 +148,7 @@ int nxb_build_drawing_views_example(const char *path, nxb_drawing_views_example 
     nxb_drawing_views_example ex;
     NXB_TRY(UF_initialize());
     std::string bolt = folder_of(path) + "bolt.prt";
-    NXB_TRY(write_bolt(bolt));
+    NXB_TRY(write_bolt(bolt, true));
     NXB_TRY(UF_PART_new(path, 1, &ex.part));
     UF_CURVE_line_t l = {{0, 0, 0}, {80, 0, 0}};
     NXB_TRY(UF_CURVE_create_line(&l, &ex.line));

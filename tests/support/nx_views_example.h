@@ -12,7 +12,8 @@
 // degrees about z) shown in it; the logical attribute "NX_Disclosure" true
 // on MyView and false on Front.
 //
-// --drawing-views: bolt.prt as a pattern part beside the part (mm): a
+// --drawing-views: bolt.prt as a pattern part (holding an A4 drawing
+// BOLT_SHEET of its own) beside the part (mm): a
 // line and an arc in the model, the A3 drawing SHT1 with the member view
 // FRONT@1 (of FRONT, a copy of Front, at (150,150), turned 30 degrees, its manual boundary
 // (100,100)-(200,200)), the line erased and a stretch 0.25-0.75 of the arc

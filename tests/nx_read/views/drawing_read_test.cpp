@@ -481,6 +481,13 @@ TEST_F(DrawingRead, PatternsReadTheirPartIntoTheRealmOfTheirViewScaledAndMoved)
     }
     ASSERT_EQ(2u, shafts.size()) << "bolt.prt's one line, once per pattern";
     ASSERT_EQ(2u, tips.size()) << "bolt.prt's one point, once per pattern";
+    // bolt.prt's own drawing is no object the patterns place: named for each.
+    const std::string log = progress();
+    const std::string named = "INFO : drawing 'BOLT_SHEET' of pattern part bolt not written";
+    const size_t first = log.find(named);
+    ASSERT_NE(std::string::npos, first) << log;
+    EXPECT_NE(std::string::npos, log.find(named, first + 1)) << log;
+    EXPECT_NE(std::string::npos, log.find("INFO : 1 drawing(s) of pattern part bolt not written\n")) << log;
     // bolt.prt: a line from the origin 20 mm up z and a point at (0, 0, 25);
     // both patterns scale 2.
     struct Want {
