@@ -15,6 +15,11 @@
 char env_file_path[PLUGIN_PATH_MAX + 1] = "";
 
 namespace {
+// Why the last load_env_file answered 1, for the entry's dialog.
+std::string refusal;
+}  // namespace
+
+namespace {
 
 // Every setting string put into the process environment, by its name. The
 // environment refers to the string itself, so it stays until a later
@@ -92,8 +97,10 @@ int load_env_file(char ***settings, int *count)
     *count = 0;
     if (!env_file_path[0])
         return 0;
+    refusal.clear();
     if (os_exists(env_file_path) != 1) {
         progress_error("env_file '%s' does not exist or is not accessible\n", env_file_path);
+        refusal = "does not exist or is not accessible";
         env_file_path[0] = '\0';
         return 1;
     }
@@ -104,6 +111,7 @@ int load_env_file(char ***settings, int *count)
         if (why != UTIL_OPEN_CANNOT)
             progress_error("env_file '%s' %s\n", env_file_path, util_open_refusal(why));
         progress_error("Error opening user specified env_file '%s'\n", env_file_path);
+        refusal = why != UTIL_OPEN_CANNOT ? util_open_refusal(why) : "cannot be opened";
         env_file_path[0] = '\0';
         return 1;
     }
@@ -139,4 +147,9 @@ int load_env_file(char ***settings, int *count)
     *settings = array;
     *count = n;
     return 0;
+}
+
+const char *env_file_refusal(void)
+{
+    return refusal.c_str();
 }
