@@ -9,6 +9,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "nx_write/core/nx_writer.h"
+#include "platform/kernel_ki/kernel_testing.h"
 
 #include <cstdio>
 #include <string>
@@ -19,6 +20,9 @@ void read_write_cat_model_bytes(const uint8_t *data, size_t size)
     static const std::string part = fuzz_scratch_path("cat_rw_fuzz", "_out.prt");
     if (!write_fuzz_scratch(model, data, size))
         return;
+    // The kernel's session ends with the input, as it ends with the
+    // program: what the writer left in it is not kept for the next input.
+    kernel_test_reset();
     set_default_translator_options();
     reset_run_log_state();
     g_run_log.screen_print_enabled = 0;
@@ -37,6 +41,7 @@ void read_write_cat_model_bytes(const uint8_t *data, size_t size)
         free_gco_block(&store);
     }
     end_cat_walk();
+    kernel_test_reset();
     remove(model.c_str());
     remove(part.c_str());
 }

@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "plugin/options/config_file_args.h"
+#include "plugin/options/env_file_settings.h"
 #include "plugin/options/plugin_mask_file.h"
 #include "plugin/options/read_leg_options.h"
 
@@ -58,6 +59,10 @@ void walk_plugin_options_bytes(const uint8_t *data, size_t size)
     }
     read_plugin_mask_file(path.c_str());
     read_plugin_mask_file(nullptr);
+    // And as the environment file: its settings are read, not put.
+    std::vector<std::string> settings;
+    int why = 0;
+    read_env_file_settings(path.c_str(), &settings, &why);
     g_run_log.progress_file = nullptr;
     remove(path.c_str());
 }

@@ -268,7 +268,7 @@ bool knots(Cursor &c, long long n, long long degree, long long n_poles, bool per
     return true;
 }
 
-bool curve(Cursor &c, int dims, int depth);
+bool curve(Cursor &c, int dims, int depth, bool *conic = nullptr);
 
 bool bspline_curve(Cursor &c, int dims)
 {
@@ -288,13 +288,15 @@ bool bezier_curve(Cursor &c, int dims)
 }
 
 // One curve of `dims` (2 or 3) coordinates with the basis curves it holds.
-bool curve(Cursor &c, int dims, int depth)
+bool curve(Cursor &c, int dims, int depth, bool *conic)
 {
     if (depth > MAX_NESTING)
         return c.fail("curves nested too deep");
     long long kind = 0;
     if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind))
         return false;
+    if (conic != nullptr)
+        *conic = kind == 2 || kind == 3;
     bool d3 = dims == 3;
     switch (kind) {
     case 1:  // line
@@ -396,6 +398,9 @@ bool surface(Cursor &c, int depth)
 
 struct Tables {
     long long locations = 0, curves2d = 0, curves = 0, polygons3d = 0, surfaces = 0;
+    // Per curve (from index 1): a circle or an ellipse, whose parameter
+    // goes round once in 2 pi.
+    std::vector<char> closed2d, closed3d;
     std::vector<long long> polygon_nodes;        // highest node of each polygon on a triangulation
     std::vector<long long> triangulation_nodes;  // node count of each triangulation
 };
@@ -531,6 +536,19 @@ bool vertex(Cursor &c, const Tables &t)
     }
 }
 
+// An edge's range on a curve of its: a circle or an ellipse is gone round
+// once at most (a damaged range of 10^14 turns held the library's wire
+// check for ever).
+bool edge_range(Cursor &c, bool closed)
+{
+    double r[2];
+    if (!c.reals(2, r))
+        return false;
+    if (closed && !(r[1] - r[0] <= QX_TWO_PI * (1 + 1e-9)))
+        return c.fail("an edge goes round its circle or ellipse more than once");
+    return true;
+}
+
 bool edge(Cursor &c, const Tables &t)
 {
     long long same_parameter = 0, same_range = 0, degenerated = 0;
@@ -552,19 +570,20 @@ bool edge(Cursor &c, const Tables &t)
         case 0:
             return has_curve || degenerated || c.fail("an edge without a curve");
         case 1:
-            ok = c.index(t.curves, nullptr, curve_past) && c.location(t.locations) && c.reals(2, nullptr);
+            ok = c.index(t.curves, &a, curve_past) && c.location(t.locations) &&
+                 edge_range(c, t.closed3d[static_cast<size_t>(a)]);
             has_curve = true;
             break;
         case 2:
-            ok = c.index(t.curves2d, nullptr, curve_past) && c.index(t.surfaces, nullptr, surface_past) &&
-                 c.location(t.locations) && c.reals(2, nullptr);
+            ok = c.index(t.curves2d, &a, curve_past) && c.index(t.surfaces, nullptr, surface_past) &&
+                 c.location(t.locations) && edge_range(c, t.closed2d[static_cast<size_t>(a)]);
             break;
         case 3: {
             long long second = 0;
-            ok = c.index(t.curves2d, nullptr, curve_past) && c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &second, true);
+            ok = c.index(t.curves2d, &a, curve_past) && c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &second, true);
             ok = ok && ((second >= 1 && second <= t.curves2d) || c.fail(curve_past));
             ok = ok && c.regularity() && c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations) &&
-                 c.reals(2, nullptr);
+                 edge_range(c, t.closed2d[static_cast<size_t>(a)] || t.closed2d[static_cast<size_t>(second)]);
             break;
         }
         case 4:
@@ -727,11 +746,19 @@ int check_brep_text(const char *text, size_t size, std::string *why)
     Tables t;
     bool v3 = false;
     bool ok = text != nullptr && version(c, &v3) && locations(c, t) && section(c, "Curve2ds", &t.curves2d, 5);
-    for (long long i = 0; ok && i < t.curves2d; i++)
-        ok = curve(c, 2, 0);
+    t.closed2d.assign(ok ? static_cast<size_t>(t.curves2d) + 1 : 0, 0);
+    for (long long i = 1; ok && i <= t.curves2d; i++) {
+        bool conic = false;
+        ok = curve(c, 2, 0, &conic);
+        t.closed2d[static_cast<size_t>(i)] = conic;
+    }
     ok = ok && section(c, "Curves", &t.curves, 7);
-    for (long long i = 0; ok && i < t.curves; i++)
-        ok = curve(c, 3, 0);
+    t.closed3d.assign(ok ? static_cast<size_t>(t.curves) + 1 : 0, 0);
+    for (long long i = 1; ok && i <= t.curves; i++) {
+        bool conic = false;
+        ok = curve(c, 3, 0, &conic);
+        t.closed3d[static_cast<size_t>(i)] = conic;
+    }
     ok = ok && polygons_3d(c, t) && polygons_on_triangulations(c, t) && section(c, "Surfaces", &t.surfaces, 10);
     for (long long i = 0; ok && i < t.surfaces; i++)
         ok = surface(c, 0);

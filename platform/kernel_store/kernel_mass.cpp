@@ -165,6 +165,11 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
         return true;
     }
     if (c->IsKind(STANDARD_TYPE(Geom2d_Circle)) || c->IsKind(STANDARD_TYPE(Geom2d_Ellipse))) {
+        // An edge goes round its conic once at most; a damaged range of
+        // more turns is left to the adaptive rule rather than cut into
+        // quarters without end.
+        if (!(b - a <= QX_TWO_PI * (1 + 1e-9)))
+            return false;
         int n = std::max(1, int(std::ceil((b - a) / QX_HALF_PI - 1e-9)));
         for (int i = 1; i < n; i++)
             cuts->push_back(a + (b - a) * i / n);

@@ -246,8 +246,20 @@ void note_detached(int geometry);
 // answered at once; code 0 is handed to the work), catches every failure of
 // the modelling library or the language as KI_standin_failure, writes the
 // journal entry and returns the code.
-int run_call(const char *routine, const std::string &arguments,
-             const std::function<int(const KernelTestAnswer *queued)> &work);
+//
+// The work is held by reference (`CallWork`), never copied to the heap: a
+// signal handler that jumps out of a call then leaves nothing of the
+// call's own machinery allocated, and no call pays an allocation for it.
+struct CallWork {
+    const void *object;
+    int (*run)(const void *object, const KernelTestAnswer *queued);
+    template <class Work>
+    CallWork(const Work &work)
+        : object(&work),
+          run([](const void *o, const KernelTestAnswer *q) -> int { return (*static_cast<const Work *>(o))(q); })
+    {}
+};
+int run_call(const char *routine, const std::string &arguments, const CallWork &work);
 
 // KABORT's side of run_call (ki_abort.cpp): a call starts (`frame` an
 // address in its own frame), dropping first what a call an abort

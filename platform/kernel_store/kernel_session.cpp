@@ -348,8 +348,7 @@ static void raise_asked_signal(const char *routine, const std::string &arguments
     std::raise(signal);
 }
 
-int run_call(const char *routine, const std::string &arguments,
-             const std::function<int(const KernelTestAnswer *queued)> &work)
+int run_call(const char *routine, const std::string &arguments, const CallWork &work)
 {
     int abort_token = call_started(&abort_token);
     raise_asked_signal(routine, arguments);
@@ -360,7 +359,7 @@ int run_call(const char *routine, const std::string &arguments,
         code = fail(answer.code, "%s: failure %d queued by a test", routine, answer.code);
     } else {
         try {
-            code = work(queued ? &answer : nullptr);
+            code = work.run(work.object, queued ? &answer : nullptr);
         } catch (const Standard_Failure &e) {
             code = fail(KI_standin_failure, "%s: the modelling library failed: %s", routine,
                         e.GetMessageString() && *e.GetMessageString() ? e.GetMessageString() : e.DynamicType()->Name());

@@ -3,6 +3,7 @@
 #include "frame/log/run_log.h"
 #include "frame/util/util_files.h"
 #include "plugin/launch/launch.h"
+#include "plugin/options/env_file_settings.h"
 #include "platform/os/os_files.h"
 
 #include <cstdlib>
@@ -14,11 +15,11 @@
 char env_file_path[PLUGIN_PATH_MAX + 1] = "";
 
 namespace {
+// Why the last load_env_file answered 1, for the entry's dialog.
+std::string refusal;
+}  // namespace
 
-// An environment file holds a few settings: a larger file, or one that
-// grows while it is read, is not one (a device named by mistake would
-// otherwise be read without end inside the NX session).
-const int64_t k_env_file_bytes = 1 << 20;
+namespace {
 
 // Every setting string put into the process environment, by its name. The
 // environment refers to the string itself, so it stays until a later
@@ -62,38 +63,6 @@ int put_setting(const std::string &setting, char **text)
     return 0;
 }
 
-// A "setenv NAME VALUE" or "set NAME=VALUE" line gives its setting, every
-// other line nothing.
-bool setting_of_line(const std::string &line, std::string *setting)
-{
-    if (line.empty() || line[0] == '#' || line.compare(0, 3, "rem") == 0)
-        return false;
-    std::vector<std::string> words;
-    size_t i = 0;
-    while (i < line.size()) {
-        while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
-            i++;
-        size_t start = i;
-        while (i < line.size() && line[i] != ' ' && line[i] != '\t')
-            i++;
-        if (i > start)
-            words.push_back(line.substr(start, i - start));
-    }
-    if (words.empty())
-        return false;
-    if (words[0] == "setenv") {
-        if (words.size() < 3 || words[1].size() > 63 || words[2].size() > 127)
-            return false;
-        *setting = words[1] + "=" + words[2];
-        return true;
-    }
-    if (words[0] == "set" && line.find('=') != std::string::npos && line.size() > 4) {
-        *setting = line.substr(4);
-        return true;
-    }
-    return false;
-}
-
 }  // namespace
 
 int tmp_dir_from_env(const char *variable, char dir[PLUGIN_PATH_MAX + 1])
@@ -128,46 +97,26 @@ int load_env_file(char ***settings, int *count)
     *count = 0;
     if (!env_file_path[0])
         return 0;
+    refusal.clear();
     if (os_exists(env_file_path) != 1) {
         progress_error("env_file '%s' does not exist or is not accessible\n", env_file_path);
+        refusal = "does not exist or is not accessible";
         env_file_path[0] = '\0';
         return 1;
     }
-    // Only a regular file of settings is read: a FIFO would hold the NX
-    // session and a device would be read without end.
+    // Only a regular file of settings is read, and only up to its bound.
+    std::vector<std::string> found;
     int why = UTIL_OPEN_CANNOT;
-    FILE *file = util_open_regular_file(env_file_path, "r", k_env_file_bytes, &why);
-    if (!file) {
+    if (read_env_file_settings(env_file_path, &found, &why) != 0) {
         if (why != UTIL_OPEN_CANNOT)
             progress_error("env_file '%s' %s\n", env_file_path, util_open_refusal(why));
         progress_error("Error opening user specified env_file '%s'\n", env_file_path);
+        refusal = why != UTIL_OPEN_CANNOT ? util_open_refusal(why) : "cannot be opened";
         env_file_path[0] = '\0';
         return 1;
     }
     if (getenv("QXL_DEBUG"))
         progress_options("Opening env file '%s'\n", env_file_path);
-    // One pass: a file that changes while it is read cannot make the list
-    // and its count disagree; no more than the bound is read of it.
-    std::vector<std::string> found;
-    std::string line;
-    int c = 0;
-    int64_t bytes = 0;
-    bool more = true;
-    while (more) {
-        line.clear();
-        while (bytes < k_env_file_bytes && (c = fgetc(file)) != EOF && c != '\n') {
-            line += static_cast<char>(c);
-            bytes++;
-        }
-        bytes++;
-        more = c != EOF && bytes < k_env_file_bytes;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        std::string setting;
-        if (setting_of_line(line, &setting))
-            found.push_back(setting);
-    }
-    fclose(file);
     if (found.empty())
         return 0;
     char **array = static_cast<char **>(calloc(found.size(), sizeof(char *)));
@@ -198,4 +147,9 @@ int load_env_file(char ***settings, int *count)
     *settings = array;
     *count = n;
     return 0;
+}
+
+const char *env_file_refusal(void)
+{
+    return refusal.c_str();
 }

@@ -94,6 +94,10 @@ extern char env_file_path[PLUGIN_PATH_MAX + 1];
 int get_tmp_dir2(char dir[PLUGIN_PATH_MAX + 1]);
 int tmp_dir_from_env(const char *variable, char dir[PLUGIN_PATH_MAX + 1]);
 int load_env_file(char ***settings, int *count);
+// Why the last load_env_file answered 1 ("does not exist or is not
+// accessible", "is not a regular file", "is too large", "cannot be
+// opened"); "" otherwise.
+const char *env_file_refusal(void);
 
 // ---- user settings cache and directories --------------------------------
 int get_cache_dir(void);

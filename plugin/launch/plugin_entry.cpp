@@ -73,8 +73,17 @@ void apply_env_file(void)
     snprintf(env_file_path, sizeof env_file_path, "%s", value);
     char **settings = nullptr;
     int count = 0;
-    if (load_env_file(&settings, &count) == 0)
+    const std::string named = env_file_path;
+    const int result = load_env_file(&settings, &count);
+    if (result == 0) {
         free(settings);  // the strings themselves stay in the environment
+    } else if (result == 1) {
+        // No progress file is open yet: the user is told at once, and the
+        // action goes on without the installation's settings.
+        const std::string line = "Error: QUILLON_ENV file '" + named + "' " + env_file_refusal() + " - not read";
+        diag("ERROR : %s\n", line.c_str());
+        show_error_dialog(line.c_str(), "        its settings are not applied");
+    }
 }
 
 // Step 4: 0 when a custom directory file is named, else -1 after the dialog.

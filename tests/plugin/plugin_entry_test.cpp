@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <chrono>
 #include <sstream>
@@ -157,6 +159,37 @@ TEST_F(PluginEntry, TheEnvironmentFileIsAppliedBeforeTheChecks)
     EXPECT_EQ(0, r.exit_code) << r.output;
     EXPECT_EQ(std::string::npos, r.output.find("are undefined")) << r.output;
     EXPECT_NE(std::string::npos, r.output.find(failed)) << r.output;
+}
+
+// QUILLON_ENV naming a zero device, a FIFO without a writer or no file: the
+// action shows at once why the installation's settings are not applied and
+// goes on without them (a zero device was read without end inside NX, a
+// FIFO held it for ever, and a refused file went unreported).
+TEST_F(PluginEntry, AnEnvironmentFileNotReadIsShownAndTheActionGoesOn)
+{
+    const std::string fifo = path("quillon.fifo"), missing = path("none.env");
+    ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+    struct Case {
+        std::string file;
+        const char *reason;
+    };
+    const Case cases[] = {
+        {"/dev/zero", "is not a regular file"},
+        {fifo, "is not a regular file"},
+        {missing, "does not exist or is not accessible"},
+    };
+    for (const Case &c : cases) {
+        auto start = std::chrono::steady_clock::now();
+        program_run r = host({"QUILLON_TO_FOO"}, installed({{"QUILLON_ENV", c.file}}));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.file;
+        EXPECT_EQ(0, r.exit_code) << r.output;
+        EXPECT_NE(std::string::npos,
+                  r.output.find("Error \"Translation Error\": Error: QUILLON_ENV file '" + c.file + "' " + c.reason +
+                                " - not read |         its settings are not applied\n"))
+            << c.file << "\n"
+            << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(failed)) << r.output;
+    }
 }
 
 TEST_F(PluginEntry, DiagnosticsAreAnnouncedOnceAndWritten)

@@ -455,10 +455,12 @@ TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
     const double c[3] = {0, 0, 0};
     int kept = 0;
     ASSERT_EQ(0, KF_make_sphere(c, 1, &kept));
-    // (A handler that jumps out of the call leaves what the call held
-    // unreleased; the run's handlers let a signal that was sent go back into
-    // the call instead, as the Parasolid interface's signal tests show.)
-    for (bool jumps : {false}) {
+    // A handler that jumps out of the call leaves nothing of the call's own
+    // machinery allocated (the leak checker holds it); what the modelling
+    // library's frames held when a fault came inside the work stays
+    // unreleased, which is why the run's handlers let a signal that was
+    // sent go back into the call, as the Parasolid interface's tests show.
+    for (bool jumps : {false, true}) {
         SCOPED_TRACE(jumps ? "the handler jumps out" : "the handler returns");
         session_abort_jumps = jumps;
         session_abort_ifail = -1;

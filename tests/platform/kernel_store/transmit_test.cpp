@@ -470,6 +470,12 @@ std::string location_of_itself(const std::string &b)
 {
     return replace_first(b, "Locations 0\n", "Locations 1\n2 1 1 0\n");
 }
+// The first curve a circle, and the first edge's range on it 10^14 turns.
+std::string circle_of_many_turns(const std::string &b)
+{
+    std::string circle = replace_line_after(b, "Curves", "2 0 0 0 0 0 1 1 0 0 0 1 0 1");
+    return circle.empty() ? circle : replace_line_after(circle, " 1e-07 1 1 0", "1  1 0 0 628318530717959");
+}
 struct Damage {
     const char *name;
     std::string (*damage)(const std::string &brep);
@@ -488,6 +494,7 @@ const Damage damages[] = {
     {"a shape of an unknown kind", unknown_shape_kind},
     {"the text cut short", cut_short},
     {"a location made of itself", location_of_itself},
+    {"an edge round its circle 10^14 times", circle_of_many_turns},
 };
 
 }  // namespace damaged_text
