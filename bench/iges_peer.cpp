@@ -206,16 +206,18 @@ bool write_fed_mixed_iges(const std::string &path, int elements, int surface_per
     try {
         for (int i = 0; i < elements; i++) {
             const tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+            double o[2];
+            tmw_fed_origin(i, o);
             bool added = false;
             switch (kind) {
             case TMW_FED_POINT: {
                 Handle(IGESGeom_Point) p = new IGESGeom_Point;
-                p->Init(gp_XYZ(i, 0.5 * i, 1.0), Handle(IGESBasic_SubfigureDef)());
+                p->Init(gp_XYZ(o[0], o[1], 1.0), Handle(IGESBasic_SubfigureDef)());
                 added = writer.AddEntity(p);
                 break;
             }
             case TMW_FED_LINE:
-                added = writer.AddGeom(GC_MakeSegment(gp_Pnt(i, 0, 0), gp_Pnt(i, 10, 0)).Value());
+                added = writer.AddGeom(GC_MakeSegment(gp_Pnt(o[0], o[1], 0), gp_Pnt(o[0] + 1, o[1] + 8, 0)).Value());
                 break;
             case TMW_FED_BSPLINE: {
                 const std::vector<double> poles = tmw_fed_bspline_poles(i);

@@ -1427,10 +1427,18 @@ tmw_fed_kind tmw_fed_kind_of(int i, int surface_percent)
     return tmw_fed_kind((slot - surface_percent) % 7);
 }
 
+void tmw_fed_origin(int i, double o[2])
+{
+    o[0] = 9.0 * (i % 1000);
+    o[1] = 9.0 * (i / 1000 % 1000);
+}
+
 void tmw_fed_conic_of(int i, tmw_fed_kind kind, double values[7])
 {
     const double pi = 3.141592653589793;
-    const double cu = double(i), cv = 20.0 + i % 9;
+    double o[2];
+    tmw_fed_origin(i, o);
+    const double cu = o[0] + 4.5, cv = o[1] + 4.5;
     const double start = 0.1 * (i % 7);
     double e = 0, a = 2.0 + i % 5, theta = 0.3 * (i % 5), end = 0;
     switch (kind) {
@@ -1461,12 +1469,14 @@ void tmw_fed_conic_of(int i, tmw_fed_kind kind, double values[7])
 
 std::vector<double> tmw_fed_surface_poles(int i)
 {
+    double o[2];
+    tmw_fed_origin(i, o);
     std::vector<double> poles(48);
     for (int b = 0; b < 4; ++b)
         for (int a = 0; a < 4; ++a) {
             const int k = b * 4 + a;
-            poles[size_t(k)] = i + 3.0 * a;
-            poles[size_t(16 + k)] = 40.0 + 3.0 * b;
+            poles[size_t(k)] = o[0] + 2.5 * a;
+            poles[size_t(16 + k)] = o[1] + 2.5 * b;
             poles[size_t(32 + k)] = ((a * 7 + b * 3 + i) % 5) * 0.5;
         }
     return poles;
@@ -1474,9 +1484,11 @@ std::vector<double> tmw_fed_surface_poles(int i)
 
 std::vector<double> tmw_fed_bspline_poles(int i)
 {
+    double o[2];
+    tmw_fed_origin(i, o);
     std::vector<double> poles;
     for (int k = 0; k < 6; k++)
-        poles.insert(poles.end(), {double(i + k), double(k * k % 5), 0.25 * k});
+        poles.insert(poles.end(), {o[0] + 1.5 * k, o[1] + k * k % 5, 0.25 * k});
     return poles;
 }
 
@@ -1500,13 +1512,15 @@ tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form)
     for (int i = 0; i < elements; ++i) {
         const std::string n = std::to_string(i);
         const tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+        double o[2];
+        tmw_fed_origin(i, o);
         tmw_element e;
         switch (kind) {
         case TMW_FED_POINT:
-            e = tmw_point_element("P" + n, i, 0.5 * i, 1.0, form);
+            e = tmw_point_element("P" + n, o[0], o[1], 1.0, form);
             break;
         case TMW_FED_LINE: {
-            const double a[3] = {double(i), 0, 0}, b[3] = {double(i), 10, 0};
+            const double a[3] = {o[0], o[1], 0}, b[3] = {o[0] + 1, o[1] + 8, 0};
             e = tmw_line_element("L" + n, a, b, form);
             break;
         }
