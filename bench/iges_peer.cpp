@@ -4,8 +4,28 @@
 
 #include "tests/support/cat_model_writer.h"
 
+#include <GC_MakeSegment.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BezierSurface.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Hyperbola.hxx>
+#include <Geom_Parabola.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <IGESBasic_SubfigureDef.hxx>
+#include <IGESControl_Controller.hxx>
 #include <IGESControl_Reader.hxx>
+#include <IGESControl_Writer.hxx>
+#include <IGESGeom_Point.hxx>
 #include <Interface_Static.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
+#include <gp_Ax2.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_XYZ.hxx>
 
 #include <cmath>
 #include <cstdio>
@@ -171,6 +191,81 @@ bool write_mixed_iges(const std::string &path, int elements)
         }
     }
     return write_iges(path, "Mixed wireframe for the import benchmark", entities);
+}
+
+bool write_fed_mixed_iges(const std::string &path, int elements, int surface_percent)
+{
+    IGESControl_Controller::Init();
+    IGESControl_Writer writer("MM", 0);
+    TColStd_Array1OfReal flat(1, 4);
+    TColStd_Array1OfInteger flat_mults(1, 4);
+    const double distinct[4] = {0, 1, 2, 3};
+    const int mult[4] = {4, 1, 1, 4};
+    for (int k = 0; k < 4; k++)
+        flat.SetValue(k + 1, distinct[k]), flat_mults.SetValue(k + 1, mult[k]);
+    try {
+        for (int i = 0; i < elements; i++) {
+            const tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+            double o[2];
+            tmw_fed_origin(i, o);
+            bool added = false;
+            switch (kind) {
+            case TMW_FED_POINT: {
+                Handle(IGESGeom_Point) p = new IGESGeom_Point;
+                p->Init(gp_XYZ(o[0], o[1], 1.0), Handle(IGESBasic_SubfigureDef)());
+                added = writer.AddEntity(p);
+                break;
+            }
+            case TMW_FED_LINE:
+                added = writer.AddGeom(GC_MakeSegment(gp_Pnt(o[0], o[1], 0), gp_Pnt(o[0] + 1, o[1] + 8, 0)).Value());
+                break;
+            case TMW_FED_BSPLINE: {
+                const std::vector<double> poles = tmw_fed_bspline_poles(i);
+                TColgp_Array1OfPnt p(1, 6);
+                for (int k = 0; k < 6; k++)
+                    p.SetValue(k + 1, gp_Pnt(poles[size_t(3 * k)], poles[size_t(3 * k + 1)], poles[size_t(3 * k + 2)]));
+                added = writer.AddGeom(new Geom_BSplineCurve(p, flat, flat_mults, 3));
+                break;
+            }
+            case TMW_FED_POWER_PATCH:
+            case TMW_FED_NURBS_SURFACE: {
+                const std::vector<double> poles = tmw_fed_surface_poles(i);
+                TColgp_Array2OfPnt grid(1, 4, 1, 4);
+                for (int b = 0; b < 4; b++)
+                    for (int a = 0; a < 4; a++) {
+                        const size_t k = size_t(b * 4 + a);
+                        grid.SetValue(a + 1, b + 1, gp_Pnt(poles[k], poles[16 + k], poles[32 + k]));
+                    }
+                added = writer.AddGeom(new Geom_BezierSurface(grid));
+                break;
+            }
+            default: {
+                // The conics of the model's one plane (the XY plane), each
+                // placed at its centre and turned by its rotation.
+                double v[7];
+                tmw_fed_conic_of(i, kind, v);
+                const gp_Ax2 axes(gp_Pnt(v[1], v[2], 0), gp_Dir(0, 0, 1), gp_Dir(std::cos(v[4]), std::sin(v[4]), 0));
+                Handle(Geom_Curve) basis;
+                double t0 = v[5], t1 = v[6];
+                if (kind == TMW_FED_CIRCLE)
+                    basis = new Geom_Circle(axes, v[3]);
+                else if (kind == TMW_FED_ELLIPSE)
+                    basis = new Geom_Ellipse(axes, v[3], v[3] * std::sqrt(1 - v[0] * v[0]));
+                else if (kind == TMW_FED_PARABOLA)
+                    basis = new Geom_Parabola(axes, v[3]), t0 *= v[3], t1 *= v[3];
+                else
+                    basis = new Geom_Hyperbola(axes, v[3], v[3] * std::sqrt(v[0] * v[0] - 1));
+                added = writer.AddGeom(new Geom_TrimmedCurve(basis, t0, t1));
+                break;
+            }
+            }
+            if (!added)
+                return false;
+        }
+    } catch (...) {
+        return false;
+    }
+    return writer.Write(path.c_str());
 }
 
 int import_iges_occt(const std::string &path)

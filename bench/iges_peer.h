@@ -15,6 +15,12 @@ bool write_bulk_iges(const std::string &path, int points, int lines);
 // points, lines, circular arcs and cubic B-splines in its order.
 bool write_mixed_iges(const std::string &path, int elements);
 
+// Writes an IGES file (millimetres) of the geometry of tmw_fed_mixed_model
+// with its share of surfaces, through Open CASCADE's IGES writer: points,
+// lines, arcs, ellipses, parabolas, hyperbolas (104 conic arcs), cubic
+// B-splines and bicubic B-spline surfaces in its order.
+bool write_fed_mixed_iges(const std::string &path, int elements, int surface_percent);
+
 // Reads and transfers the file; the number of shapes made, -1 on failure.
 int import_iges_occt(const std::string &path);
 

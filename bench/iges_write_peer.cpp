@@ -1,4 +1,5 @@
-// A part file's points, lines, arcs and B-spline curves written as IGES through
+// A part file's points, lines, arcs, conics, B-spline curves and B-spline
+// surfaces written as IGES through
 // Open CASCADE: each object record read by a small scanner (the fields the
 // geometry needs taken, every other field passed over, no document model
 // built, as the translator's own reader reads such lines), its geometry made
@@ -7,7 +8,11 @@
 
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Circle.hxx>
+#include <Geom_Ellipse.hxx>
+#include <Geom_Hyperbola.hxx>
+#include <Geom_Parabola.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <IGESControl_Controller.hxx>
 #include <IGESControl_Writer.hxx>
@@ -15,17 +20,21 @@
 #include <IGESGeom_Point.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_Array2OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Dir.hxx>
 #include <gp_Pnt.hxx>
 #include <gp_XYZ.hxx>
 
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -33,7 +42,7 @@ namespace {
 // The fields of an object line the geometry needs.
 struct peer_record {
     bool object = false;
-    int type = 0, order = 0;
+    int type = 0, order = 0, pid = 0, matrix = 0, kind = 0;
     std::vector<double> d, knots, poles;
 };
 
@@ -114,7 +123,7 @@ bool scan_reals(const char *&at, const char *end, std::vector<double> &out)
 bool scan_record(const char *at, const char *end, peer_record &r)
 {
     r.object = false;
-    r.type = r.order = 0;
+    r.type = r.order = r.pid = r.matrix = r.kind = 0;
     r.d.clear(), r.knots.clear(), r.poles.clear();
     skip_blanks(at, end);
     if (at >= end || *at++ != '{')
@@ -136,12 +145,16 @@ bool scan_record(const char *at, const char *end, peer_record &r)
             const char *start = at;
             ok = skip_string(at, end);
             r.object = ok && std::string_view(start, size_t(at - start)) == "\"object\"";
-        } else if (key == "type" || key == "order") {
+        } else if (key == "type" || key == "order" || key == "pid" || key == "matrix" || key == "kind") {
             int v = 0;
             auto n = std::from_chars(at, end, v);
             ok = n.ec == std::errc();
             at = n.ptr;
-            (key == "type" ? r.type : r.order) = v;
+            (key == "type"     ? r.type
+             : key == "order"  ? r.order
+             : key == "pid"    ? r.pid
+             : key == "matrix" ? r.matrix
+                               : r.kind) = v;
         } else if (key == "d") {
             ok = scan_reals(at, end, r.d);
         } else if (key == "knots") {
@@ -197,6 +210,69 @@ Handle(Geom_BSplineCurve) bspline_of(const peer_record &j)
     return rational ? new Geom_BSplineCurve(p, w, k, m, order - 1) : new Geom_BSplineCurve(p, k, m, order - 1);
 }
 
+// The distinct knots of `count` flat knots and their multiplicities.
+void distinct_knots(const double *flat, int count, std::vector<double> &knots, std::vector<int> &mults)
+{
+    knots.clear(), mults.clear();
+    for (int i = 0; i < count; i++) {
+        if (!knots.empty() && flat[i] == knots.back())
+            mults.back()++;
+        else
+            knots.push_back(flat[i]), mults.push_back(1);
+    }
+}
+
+// The B-surface of a record: d holds the pole counts and orders in u and v,
+// the knots u's then v's, the homogeneous poles u running fastest.
+Handle(Geom_BSplineSurface) bsurface_of(const peer_record &j)
+{
+    const int nu = int(j.d[0]), nv = int(j.d[1]), ku = int(j.d[2]), kv = int(j.d[3]);
+    std::vector<double> uk, vk;
+    std::vector<int> um, vm;
+    distinct_knots(j.knots.data(), nu + ku, uk, um);
+    distinct_knots(j.knots.data() + nu + ku, nv + kv, vk, vm);
+    TColgp_Array2OfPnt p(1, nu, 1, nv);
+    TColStd_Array2OfReal w(1, nu, 1, nv);
+    bool rational = false;
+    for (int b = 0; b < nv; b++)
+        for (int a = 0; a < nu; a++) {
+            const double *q = j.poles.data() + 4 * (size_t(b) * size_t(nu) + size_t(a));
+            p.SetValue(a + 1, b + 1, gp_Pnt(q[0] / q[3], q[1] / q[3], q[2] / q[3]));
+            w.SetValue(a + 1, b + 1, q[3]);
+            rational = rational || q[3] != 1.0;
+        }
+    auto reals = [](const std::vector<double> &v) {
+        TColStd_Array1OfReal r(1, int(v.size()));
+        for (size_t i = 0; i < v.size(); i++)
+            r.SetValue(int(i) + 1, v[i]);
+        return r;
+    };
+    auto ints = [](const std::vector<int> &v) {
+        TColStd_Array1OfInteger r(1, int(v.size()));
+        for (size_t i = 0; i < v.size(); i++)
+            r.SetValue(int(i) + 1, v[i]);
+        return r;
+    };
+    if (rational)
+        return new Geom_BSplineSurface(p, w, reals(uk), reals(vk), ints(um), ints(vm), ku - 1, kv - 1);
+    return new Geom_BSplineSurface(p, reals(uk), reals(vk), ints(um), ints(vm), ku - 1, kv - 1);
+}
+
+// The frame of an arc or conic: its matrix's rows the X, Y and Z axes (the
+// matrices read before the curves that name them), the centre absolute.
+gp_Ax2 frame_of(const std::unordered_map<int, std::vector<double>> &matrices, const peer_record &j,
+                const double centre[3], double rotation)
+{
+    auto m = matrices.find(j.matrix);
+    gp_Dir x(1, 0, 0), y(0, 1, 0), z(0, 0, 1);
+    if (m != matrices.end() && m->second.size() >= 9) {
+        const double *r = m->second.data();
+        x = gp_Dir(r[0], r[1], r[2]), y = gp_Dir(r[3], r[4], r[5]), z = gp_Dir(r[6], r[7], r[8]);
+    }
+    const gp_Dir xr(std::cos(rotation) * x.XYZ() + std::sin(rotation) * y.XYZ());
+    return gp_Ax2(gp_Pnt(centre[0], centre[1], centre[2]), z, xr);
+}
+
 }  // namespace
 
 int write_part_as_iges_occt(const std::string &part, const std::string &iges)
@@ -214,6 +290,7 @@ int write_part_as_iges_occt(const std::string &part, const std::string &iges)
     IGESControl_Writer writer("MM", 0);
     int written = 0;
     peer_record j;
+    std::unordered_map<int, std::vector<double>> matrices;
     try {
         for (size_t pos = 0; pos < text.size();) {
             size_t nl = text.find('\n', pos);
@@ -231,15 +308,33 @@ int write_part_as_iges_occt(const std::string &part, const std::string &iges)
             } else if (j.type == 3 && d.size() >= 6) {
                 Handle(Geom_TrimmedCurve) s = GC_MakeSegment(gp_Pnt(d[0], d[1], d[2]), gp_Pnt(d[3], d[4], d[5]));
                 written += writer.AddGeom(s) ? 1 : 0;
+            } else if (j.type == 55 && d.size() >= 9) {
+                matrices[j.pid] = d;
             } else if (j.type == 5 && d.size() >= 6) {
                 // An arc of the stand-in: start and end angle (radians),
-                // centre, radius; the benchmark's arcs lie parallel to XY.
-                gp_Ax2 axes(gp_Pnt(d[2], d[3], d[4]), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
-                Handle(Geom_Circle) circle = new Geom_Circle(axes, d[5]);
+                // centre, radius, in the plane of its matrix.
+                Handle(Geom_Circle) circle = new Geom_Circle(frame_of(matrices, j, &d[2], 0), d[5]);
                 Handle(Geom_TrimmedCurve) arc = new Geom_TrimmedCurve(circle, d[0], d[1]);
                 written += writer.AddGeom(arc) ? 1 : 0;
+            } else if (j.type == 6 && d.size() >= 8) {
+                // A conic: rotation, start and end parameter, centre, k1
+                // and k2; a hyperbola's parameter is the angle whose
+                // tangent is the sinh of the library's.
+                const gp_Ax2 axes = frame_of(matrices, j, &d[3], d[0]);
+                Handle(Geom_Curve) basis;
+                double t0 = d[1], t1 = d[2];
+                if (j.kind == 2)
+                    basis = new Geom_Ellipse(axes, d[6], d[7]);
+                else if (j.kind == 3)
+                    basis = new Geom_Parabola(axes, d[6]);
+                else
+                    basis = new Geom_Hyperbola(axes, d[6], d[7]), t0 = std::asinh(std::tan(t0)),
+                    t1 = std::asinh(std::tan(t1));
+                written += writer.AddGeom(new Geom_TrimmedCurve(basis, t0, t1)) ? 1 : 0;
             } else if (j.type == 9) {
                 written += writer.AddGeom(bspline_of(j)) ? 1 : 0;
+            } else if (j.type == 43 && d.size() >= 4) {
+                written += writer.AddGeom(bsurface_of(j)) ? 1 : 0;
             }
         }
     } catch (...) {

@@ -6,7 +6,11 @@
 // (read and transfer) in the same run, and the ratio of the two times is
 // shown beside ours. The mixed model (tmw_mixed_model: points, lines,
 // circular arcs and cubic B-splines, a quarter each) is timed the same way
-// beside the IGES import of the same entities.
+// beside the IGES import of the same entities, and the models fed as
+// production models are (tmw_fed_mixed_model: circles and arcs that reach
+// past the box of their ends, every conic kind, B-spline curves and
+// surfaces) with 10 % and with 1 % surfaces, at 10,000, 100,000 and
+// 1,000,000 elements.
 //
 // Each run is a child process started through measured_run: its time is
 // the wall time from its start to its end, its memory the peak resident set
@@ -53,6 +57,30 @@ std::string model_file(int elements, int form, bool mixed = false)
         tmw_file f;
         tmw_model m =
             mixed ? tmw_mixed_model(elements, form) : tmw_bulk_model(elements / 2, elements - elements / 2, form);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        return tmw_write(f, path);
+    });
+    if (!ok)
+        path.clear();
+    written[key] = path;
+    return path;
+}
+
+// The fed mixed model of `elements` elements with `surface_percent` %
+// surfaces, written once; its path, empty when it could not be written.
+std::string fed_model_file(int elements, int surface_percent)
+{
+    static std::map<std::pair<int, int>, std::string> written;
+    auto key = std::make_pair(elements, surface_percent);
+    auto it = written.find(key);
+    if (it != written.end())
+        return it->second;
+    std::string path =
+        scratch() + "/fed_" + std::to_string(elements) + "_" + std::to_string(surface_percent) + "pc.model";
+    bool ok = in_child([&] {
+        tmw_file f;
+        tmw_model m = tmw_fed_mixed_model(elements, surface_percent, TMW_AIX);
         tmw_add_model(f, m);
         tmw_end_models(f);
         return tmw_write(f, path);
@@ -170,6 +198,37 @@ void translate_beside_iges_import(benchmark::State &state, bool mixed)
     state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
 }
 
+// The fed mixed model beside the IGES import of the same geometry.
+void BM_TranslateFedMixedBesideIgesImport(benchmark::State &state)
+{
+    const int elements = int(state.range(0));
+    const int surface_percent = int(state.range(1));
+    std::string model = fed_model_file(elements, surface_percent);
+    const std::string iges =
+        scratch() + "/fed_" + std::to_string(elements) + "_" + std::to_string(surface_percent) + "pc.igs";
+    if (model.empty() ||
+        (file_size(iges) < 0 && !in_child([&] { return write_fed_mixed_iges(iges, elements, surface_percent); }))) {
+        state.SkipWithError("model or IGES file not written");
+        return;
+    }
+    run_figures ours = {false, 0, 0, 0};
+    run_figures theirs = {false, 0, 0, 0};
+    for (auto _ : state) {
+        ours = translate(model);
+        theirs = timed_in_child([&] { return import_iges_occt(iges) == elements; });
+        if (!ours.ok || !theirs.ok) {
+            state.SkipWithError(ours.ok ? "the IGES import failed" : "the translation failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+    }
+    report(state, elements, file_size(model), ours);
+    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
+    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_element"] = 1e6 * ours.cpu_seconds / elements;
+    state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
+}
+
 void BM_TranslateBesideIgesImport(benchmark::State &state)
 {
     translate_beside_iges_import(state, false);
@@ -205,4 +264,19 @@ void beside_peer_runs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_TranslateBesideIgesImport)->Apply(beside_peer_runs);
 BENCHMARK(BM_TranslateMixedBesideIgesImport)->Apply(beside_peer_runs);
+// The fed mixes, median of five below 1,000,000 elements, one run at it.
+BENCHMARK(BM_TranslateFedMixedBesideIgesImport)
+    ->ArgsProduct({{10000, 100000}, {10, 1}})
+    ->ArgNames({"elements", "surface_pc"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateFedMixedBesideIgesImport)
+    ->ArgsProduct({{1000000}, {10, 1}})
+    ->ArgNames({"elements", "surface_pc"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -14,6 +14,11 @@
 // arcs whose centres lie at z = 20000 mm, beyond the default model
 // dimension (10000 mm), which the writer turns into curves.
 //
+// The fed parts are the NX parts v4read_vo2406 writes from the models fed
+// as production models are (tmw_fed_mixed_model: arcs past the box of
+// their ends, every conic kind, B-spline curves and surfaces, 10 % or 1 %
+// surfaces), at 10,000, 100,000 and 1,000,000 elements.
+//
 // The parts are made once, through the NX stand-in, in a child process;
 // each run is a child started through measured_run. Pin the benchmark to
 // one core (taskset) for comparable figures.
@@ -24,6 +29,7 @@
 #include "bench/measured_child.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/os/math_constants.h"
+#include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/iges_write_peer.h"
@@ -38,6 +44,7 @@ namespace {
 
 const char *const v4write_program = V4WRITE_PROGRAM;
 const char *const v4write_measured_run = MEASURED_RUN_PROGRAM;
+const char *const v4read_program = V4READ_PROGRAM;
 
 // The attributes v4read_vo2406 gives every object it makes: the CATIA
 // colour as an array of two integers (its index and its RGB value).
@@ -128,6 +135,35 @@ std::string bench_part(int objects, bool mixed = false)
         return nxb_build_part(path, 1, rows, nullptr) == 0;
     });
     made[key] = ok ? path : "";
+    return made[key];
+}
+
+// The part v4read_vo2406 writes from the fed mixed model of `elements`
+// elements with `surface_percent` % surfaces, made once; empty when it
+// failed.
+std::string fed_part(int elements, int surface_percent)
+{
+    static std::map<std::pair<int, int>, std::string> made;
+    const auto key = std::make_pair(elements, surface_percent);
+    auto found = made.find(key);
+    if (found != made.end())
+        return found->second;
+    const std::string &dir = bench_scratch_dir();
+    const std::string stem = dir + "/fed_" + std::to_string(elements) + "_" + std::to_string(surface_percent) + "pc";
+    const std::string model = stem + ".model", part = stem + ".prt";
+    bool ok = in_child([&] {
+        tmw_file f;
+        tmw_model m = tmw_fed_mixed_model(elements, surface_percent, TMW_AIX);
+        tmw_add_model(f, m);
+        tmw_end_models(f);
+        return tmw_write(f, model);
+    });
+    std::remove(part.c_str());
+    ok = ok && run_measured(v4write_measured_run, {v4read_program, model, part},
+                            {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + stem + ".log"})
+                   .ok;
+    std::remove(model.c_str());
+    made[key] = ok ? part : "";
     return made[key];
 }
 
@@ -229,6 +265,34 @@ void v4write_beside_iges_write(benchmark::State &state, bool mixed)
     state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / objects;
 }
 
+// The part v4read_vo2406 wrote from a fed mixed model beside the IGES
+// write of its geometry.
+void BM_V4writeFedMixedBesideIgesWrite(benchmark::State &state)
+{
+    const int elements = int(state.range(0));
+    const std::string part = fed_part(elements, int(state.range(1)));
+    if (part.empty()) {
+        state.SkipWithError("NX part not made");
+        return;
+    }
+    const std::string iges = bench_scratch_dir() + "/objects.igs";
+    run_figures ours = {false, 0, 0, 0}, theirs = {false, 0, 0, 0};
+    for (auto _ : state) {
+        ours = translate_part(part);
+        theirs = timed_in_child([&] { return write_part_as_iges_occt(part, iges) == elements; });
+        if (!ours.ok || !theirs.ok) {
+            state.SkipWithError(ours.ok ? "the IGES write failed" : "the translation failed");
+            return;
+        }
+        state.SetIterationTime(ours.seconds);
+    }
+    report(state, elements, part, ours);
+    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
+    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
+    state.counters["cpu_us_per_object"] = 1e6 * ours.cpu_seconds / elements;
+    state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / elements;
+}
+
 void BM_V4writeBesideIgesWrite(benchmark::State &state)
 {
     v4write_beside_iges_write(state, false);
@@ -264,4 +328,19 @@ void beside_peer_runs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_V4writeBesideIgesWrite)->Apply(beside_peer_runs);
 BENCHMARK(BM_V4writeMixedBesideIgesWrite)->Apply(beside_peer_runs);
+// The fed parts, median of five below 1,000,000 elements, one run at it.
+BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)
+    ->ArgsProduct({{10000, 100000}, {10, 1}})
+    ->ArgNames({"elements", "surface_pc"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)
+    ->ArgsProduct({{1000000}, {10, 1}})
+    ->ArgNames({"elements", "surface_pc"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif

@@ -76,8 +76,56 @@ struct boundary {
     double p[SAMPLES][3], du[SAMPLES][3], dv[SAMPLES][3], n[SAMPLES][3];
 };
 
+// A boundary of constant u: each point and derivative as
+// eval_patch_derivs gives it, the polynomials in u (and their u
+// derivatives) of the patch summed once for all its points.
+void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s)
+{
+    grid_view gv{g->words};
+    const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
+    double rows[3][64], rows_du[3][64];
+    if (d > 64) {
+        for (int j = 0; j < SAMPLES; ++j) {
+            eval_patch_derivs(g, patch, u, 0.05 * j, s->p[j], s->du[j], s->dv[j]);
+            util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+        }
+        return;
+    }
+    for (int a = 0; a < 3; ++a) {
+        const int base = w + 5 + a * c * d;
+        for (int r = 0; r < d; ++r) {
+            double row = 0.0, row_du = 0.0;
+            for (int i = c - 1; i >= 0; --i) {
+                row_du = row_du * u + row;
+                row = row * u + gv.d(base + r * c + i);
+            }
+            rows[a][r] = row;
+            rows_du[a][r] = row_du;
+        }
+    }
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double t = 0.05 * j;
+        for (int a = 0; a < 3; ++a) {
+            double value = 0.0, ddu = 0.0, ddv = 0.0;
+            for (int r = d - 1; r >= 0; --r) {
+                ddv = ddv * t + value;
+                value = value * t + rows[a][r];
+                ddu = ddu * t + rows_du[a][r];
+            }
+            s->p[j][a] = value;
+            s->du[j][a] = ddu;
+            s->dv[j][a] = ddv;
+        }
+        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+    }
+}
+
 void sample(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
 {
+    if (!constant_v) {
+        sample_constant_u(g, patch, fixed, s);
+        return;
+    }
     for (int j = 0; j < SAMPLES; ++j) {
         double t = 0.05 * j;
         eval_patch_derivs(g, patch, constant_v ? t : fixed, constant_v ? fixed : t, s->p[j], s->du[j], s->dv[j]);
@@ -564,6 +612,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
     analyse_direction(ws, g, *analysis, false);
     double unit = ws->units > 0 ? ws->units : 1.0, a = 0.2 / unit, b = 15.0 / unit;
     boundary middle;
+    std::vector<double> rows;
     for (int p = 0; p < n; ++p) {
         int w = v.patch(p), count = 0;
         if (npu < 4 || npv < 4) {
@@ -579,12 +628,34 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
             for (int word : {1, 3})
                 if (std::fabs(grid_view{*analysis}.f(word, 0) - QX_PI / 2) <= 1e-5)
                     set_pair(*analysis, word, 0.0, grid_view{*analysis}.f(word, 1));
-        for (int i = 1; i <= 9; ++i)
+        // The inner grid of points, each as eval_patch_point gives it: the
+        // polynomials in u of one column are summed once for its nine points.
+        const int c = v.h(w, 1), d = v.h(w, 2);
+        if (rows.size() < 3 * size_t(d))
+            rows.resize(3 * size_t(d));
+        for (int i = 1; i <= 9; ++i) {
+            const double u = 0.1 * i;
+            for (int a = 0; a < 3; ++a) {
+                const int base = w + 5 + a * c * d;
+                for (int r = 0; r < d; ++r) {
+                    double row = 0.0;
+                    for (int q = c - 1; q >= 0; --q)
+                        row = row * u + v.d(base + r * c + q);
+                    rows[size_t(a * d + r)] = row;
+                }
+            }
             for (int j = 1; j <= 9; ++j) {
+                const double t = 0.1 * j;
                 double pt[3];
-                eval_patch_point(g, p, 0.1 * i, 0.1 * j, pt);
+                for (int a = 0; a < 3; ++a) {
+                    double value = 0.0;
+                    for (int r = d - 1; r >= 0; --r)
+                        value = value * t + rows[size_t(a * d + r)];
+                    pt[a] = value;
+                }
                 grow_box(v, w + 2, pt);
             }
+        }
         float m = static_cast<float>(0.2 / unit);
         for (int k = 0; k < 3; ++k) {
             double lo = v.f(w + 2 + k, 0) - m, hi = v.f(w + 2 + k, 1) + m;

@@ -61,38 +61,35 @@ int ellipse_angles(const conic *c, double s, double e, double *list)
     return n;
 }
 
-// Hyperbolas and parabolas: end points and, per axis, the roots of the
-// coordinate's derivative, found by sign changes over 64 steps and refined
-// by bisection (each coordinate has at most one extreme on these curves).
-int sweep_roots(const conic *c, double s, double e, double *list)
+// Hyperbolas and parabolas: end points and, per axis, the root of the
+// coordinate's derivative, in closed form (each coordinate has at most one
+// extreme on these curves). A world coordinate's derivative is
+// A dx + B dy, with (A, B) the rotated local axes seen along that world
+// axis: a parabola's (dx, dy) is (t / 2a, 1), so its root is t = -2a B / A;
+// a hyperbola's is (a sin t, b) / cos^2 t, so sin t = -b B / (a A).
+int extreme_params(const conic *c, double s, double e, double *list)
 {
-    const int steps = 64;
-    double d[(steps + 1) * 6];
-    double t[steps + 1];
-    for (int i = 0; i <= steps; i++)
-        t[i] = s + (e - s) * i / steps;
-    if (eval_conic_deriv(c, steps + 1, t, 0, d) != 0)
-        return -1;
+    const double ct = cos(c->theta), st = sin(c->theta);
     int n = 0;
     list[n++] = s;
     list[n++] = e;
-    for (int k = 0; k < 3; k++)
-        for (int i = 0; i < steps && n < 44; i++) {
-            double f0 = d[6 * i + 3 + k], f1 = d[6 * (i + 1) + 3 + k];
-            if (f0 == 0.0 || (f0 < 0.0) == (f1 < 0.0))
+    for (int k = 0; k < 3; k++) {
+        const double ox = c->orient[k][0], oy = c->orient[k][1];
+        const double A = ox * ct + oy * st, B = -ox * st + oy * ct;
+        if (A == 0.0)
+            continue;  // no extreme: the coordinate is monotonic or constant
+        double t;
+        if (c->type == 'p') {
+            t = -2.0 * c->hmajor * B / A;
+        } else {
+            const double sine = -c->hminor * B / (c->hmajor * A);
+            if (!(sine > -1.0 && sine < 1.0))
                 continue;
-            double lo = t[i], hi = t[i + 1];
-            for (int it = 0; it < 60; it++) {
-                double mid = 0.5 * (lo + hi), dm[6];
-                if (eval_conic_deriv(c, 1, &mid, 0, dm) != 0)
-                    return -1;
-                if ((dm[3 + k] < 0.0) == (f0 < 0.0))
-                    lo = mid;
-                else
-                    hi = mid;
-            }
-            list[n++] = 0.5 * (lo + hi);
+            t = asin(sine);
         }
+        if (t > s && t < e)
+            list[n++] = t;
+    }
     return n;
 }
 
@@ -108,7 +105,7 @@ int calc_conic_range_extents(const conic *c, double t0, double t1, double box[6]
     if (c->type == 'a' || c->type == 'e')
         n = ellipse_angles(c, s, e, list);
     else if (c->type == 'h' || c->type == 'p')
-        n = sweep_roots(c, s, e, list);
+        n = extreme_params(c, s, e, list);
     else
         return -1;
     if (n < 0)

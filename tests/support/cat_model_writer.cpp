@@ -1419,6 +1419,152 @@ tmw_model tmw_mixed_model(int elements, int form)
     return m;
 }
 
+tmw_fed_kind tmw_fed_kind_of(int i, int surface_percent)
+{
+    const int slot = i % 100;
+    if (slot < surface_percent)
+        return (slot + i / 100) % 2 == 0 ? TMW_FED_POWER_PATCH : TMW_FED_NURBS_SURFACE;
+    return tmw_fed_kind((slot - surface_percent) % 7);
+}
+
+void tmw_fed_origin(int i, double o[2])
+{
+    o[0] = 9.0 * (i % 1000);
+    o[1] = 9.0 * (i / 1000 % 1000);
+}
+
+void tmw_fed_conic_of(int i, tmw_fed_kind kind, double values[7])
+{
+    const double pi = 3.141592653589793;
+    double o[2];
+    tmw_fed_origin(i, o);
+    const double cu = o[0] + 4.5, cv = o[1] + 4.5;
+    const double start = 0.1 * (i % 7);
+    double e = 0, a = 2.0 + i % 5, theta = 0.3 * (i % 5), end = 0;
+    switch (kind) {
+    case TMW_FED_CIRCLE:
+        // Over more than a half turn, so that the arc passes beyond the
+        // box of its ends, a full turn every fifth.
+        theta = 0;
+        end = start + (i % 5 == 0 ? 2 * pi : pi * (1.05 + 0.15 * (i % 5)));
+        break;
+    case TMW_FED_ELLIPSE:
+        e = 0.6;
+        end = start + pi * (1.2 + 0.1 * (i % 7));
+        break;
+    case TMW_FED_PARABOLA:
+        e = 1.0;
+        a = 0.5 + 0.25 * (i % 4);
+        values[5] = -2.0 - i % 3, values[6] = 2.0 + i % 2;
+        break;
+    default:  // TMW_FED_HYPERBOLA
+        e = 1.5;
+        values[5] = -1.0 - 0.1 * (i % 5), values[6] = 1.0 + 0.1 * (i % 3);
+        break;
+    }
+    values[0] = e, values[1] = cu, values[2] = cv, values[3] = a, values[4] = theta;
+    if (kind != TMW_FED_PARABOLA && kind != TMW_FED_HYPERBOLA)
+        values[5] = start, values[6] = end;
+}
+
+std::vector<double> tmw_fed_surface_poles(int i)
+{
+    double o[2];
+    tmw_fed_origin(i, o);
+    std::vector<double> poles(48);
+    for (int b = 0; b < 4; ++b)
+        for (int a = 0; a < 4; ++a) {
+            const int k = b * 4 + a;
+            poles[size_t(k)] = o[0] + 2.5 * a;
+            poles[size_t(16 + k)] = o[1] + 2.5 * b;
+            poles[size_t(32 + k)] = ((a * 7 + b * 3 + i) % 5) * 0.5;
+        }
+    return poles;
+}
+
+std::vector<double> tmw_fed_bspline_poles(int i)
+{
+    double o[2];
+    tmw_fed_origin(i, o);
+    std::vector<double> poles;
+    for (int k = 0; k < 6; k++)
+        poles.insert(poles.end(), {o[0] + 1.5 * k, o[1] + k * k % 5, 0.25 * k});
+    return poles;
+}
+
+tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form)
+{
+    tmw_model m;
+    m.title = "MIXED GEOMETRY";
+    m.form = form;
+    m.elements.reserve(size_t(elements) + 1);
+    std::vector<int> chained;
+    chained.reserve(size_t(elements) + 1);
+    const double o[3] = {0, 0, 0}, u[3] = {1, 0, 0}, v[3] = {0, 1, 0};
+    const int plane = int(m.elements.size());
+    chained.push_back(plane);
+    m.elements.push_back(tmw_plane_element("PLN1", o, u, v, form));
+    const tmw_nurbs_knots knots = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, 0, 3);
+    const tmw_nurbs_knots bezier = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 1, 1, 1}, 0, 1);
+    // Bernstein to power basis of degree 3: the coefficient of t^k of the
+    // j-th Bernstein polynomial.
+    const double to_power[4][4] = {{1, -3, 3, -1}, {0, 3, -6, 3}, {0, 0, 3, -3}, {0, 0, 0, 1}};
+    for (int i = 0; i < elements; ++i) {
+        const std::string n = std::to_string(i);
+        const tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+        double o[2];
+        tmw_fed_origin(i, o);
+        tmw_element e;
+        switch (kind) {
+        case TMW_FED_POINT:
+            e = tmw_point_element("P" + n, o[0], o[1], 1.0, form);
+            break;
+        case TMW_FED_LINE: {
+            const double a[3] = {o[0], o[1], 0}, b[3] = {o[0] + 1, o[1] + 8, 0};
+            e = tmw_line_element("L" + n, a, b, form);
+            break;
+        }
+        case TMW_FED_BSPLINE:
+            e = tmw_nurbs_curve_element("N" + n, tmw_fed_bspline_poles(i), std::vector<double>(6, 1.0), knots, false,
+                                        form);
+            break;
+        case TMW_FED_POWER_PATCH: {
+            const std::vector<double> poles = tmw_fed_surface_poles(i);
+            std::vector<double> poly(48, 0.0);
+            for (int d = 0; d < 3; ++d)
+                for (int jb = 0; jb < 4; ++jb)
+                    for (int ja = 0; ja < 4; ++ja)
+                        for (int kb = 0; kb < 4; ++kb)
+                            for (int ka = 0; ka < 4; ++ka)
+                                poly[size_t(d * 16 + kb * 4 + ka)] +=
+                                    poles[size_t(d * 16 + jb * 4 + ja)] * to_power[ja][ka] * to_power[jb][kb];
+            e = tmw_surface_element("S" + n, 1, 1, tmw_patches_of(1, 1, 3, 3, poly), form);
+            break;
+        }
+        case TMW_FED_NURBS_SURFACE: {
+            const std::vector<double> grid = tmw_fed_surface_poles(i);
+            std::vector<double> poles;
+            for (int k = 0; k < 16; ++k)
+                poles.insert(poles.end(), {grid[size_t(k)], grid[size_t(16 + k)], grid[size_t(32 + k)]});
+            e = tmw_nurbs_surface_element("S" + n, 4, 4, poles, std::vector<double>(16, 1.0), bezier, bezier, false,
+                                          form);
+            break;
+        }
+        default: {
+            double values[7];
+            tmw_fed_conic_of(i, kind, values);
+            e = tmw_conic_element("C" + n, plane, values, form);
+            break;
+        }
+        }
+        e.layer = i % 20;
+        chained.push_back(int(m.elements.size()));
+        m.elements.push_back(e);
+    }
+    tmw_chain_workspace(m, chained);
+    return m;
+}
+
 tmw_model tmw_surfaces_model(int form)
 {
     tmw_model m;

@@ -427,6 +427,38 @@ struct tmw_mixed_arc {
     double centre[2], radius, start, end;
 };
 tmw_mixed_arc tmw_mixed_arc_of(int i);
+// A large model fed as production models are: element i by its slot
+// i % 100, the first `surface_percent` slots surfaces (a bicubic patch in
+// power form and a NURBS surface of the same Bezier poles in turn), the
+// others in turn a point, a line, a circle or arc that reaches past the box
+// of its ends, an ellipse, a parabola, a hyperbola and a cubic B-spline, all
+// conics on one plane; `elements` in all after the plane, all on the master
+// workspace. Element i lies in the cell of 9 mm at tmw_fed_origin (rows of
+// 1,000 cells), so that a model of a million elements stays within 9 m of
+// the origin, inside the default model dimension. The functions below give
+// each element's values.
+tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form);
+enum tmw_fed_kind {
+    TMW_FED_POINT,
+    TMW_FED_LINE,
+    TMW_FED_CIRCLE,
+    TMW_FED_ELLIPSE,
+    TMW_FED_PARABOLA,
+    TMW_FED_HYPERBOLA,
+    TMW_FED_BSPLINE,
+    TMW_FED_POWER_PATCH,
+    TMW_FED_NURBS_SURFACE
+};
+tmw_fed_kind tmw_fed_kind_of(int i, int surface_percent);
+// The corner (mm, in the XY plane) of element i's cell.
+void tmw_fed_origin(int i, double o[2]);
+// A conic's seven values as its element stores them (eccentricity, centre
+// along the plane's axes, size a, rotation, start, end; mm and radians).
+void tmw_fed_conic_of(int i, tmw_fed_kind kind, double values[7]);
+// A surface's 4 x 4 Bezier poles (mm), u running fastest, x, y, z each.
+std::vector<double> tmw_fed_surface_poles(int i);
+// A B-spline curve's six poles (mm, x, y, z each) on the knots 0, 0, 0, 0, 1, 2, 3, 3, 3, 3.
+std::vector<double> tmw_fed_bspline_poles(int i);
 
 // ---- faces of solids: a face element (raw type 6, subtype 1) pointing to
 // its edge elements (raw type 249), each of which points to the base

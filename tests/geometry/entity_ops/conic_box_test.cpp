@@ -79,6 +79,11 @@ TEST(ConicBox, HoldsEveryPointAndTouchesTheExtremes)
         {"tilted arc", 'a', 0, 2.5, 0, -1.0, 2.0, {}},
         {"parabola", 'p', 0.3, 0.5, 0, -3.0, 2.0, {}},
         {"hyperbola branch", 'h', 0.4, 2, 1, -1.2, 1.5, {}},
+        {"tilted parabola", 'p', 1.0, 0.7, 0, -2.5, 3.0, {}},
+        {"parabola opening the other way", 'p', 0.3, -0.5, 0, -3.0, 2.0, {}},
+        {"parabola past its extremes", 'p', 0.3, 0.5, 0, 0.5, 2.0, {}},
+        {"tilted hyperbola branch", 'h', 0.9, 1.5, 2.5, -1.3, 1.1, {}},
+        {"hyperbola past its extremes", 'h', 0.4, 2, 1, 0.6, 1.4, {}},
     };
     for (conic_box_case c : cases) {
         const bool tilted = std::string(c.name).find("tilted") == 0;
