@@ -150,6 +150,19 @@ tmw_sub_record descriptions_of(const tmw_annotation &a)
     return s;
 }
 
+// Empty value sections: their codes start at byte 16. A text without
+// category or frame keeps its anchor code at byte 9 past them and its
+// direction reference next to it, two bytes lower under ANSI and one
+// higher under DIN.
+tmw_sub_record value_sections(const tmw_annotation &a)
+{
+    tmw_sub_record s{161, tmw_bytes(80, 0)};
+    const int b = 16 + 9 + (a.standard == 2 ? -2 : a.standard == 3 ? 1 : 0);
+    put_at_byte(s.data, size_t(b), a.anchor_code);
+    put_at_byte(s.data, size_t(b + 1), a.direction_ref);
+    return s;
+}
+
 tmw_sub_record ident(const std::string &name, int form)
 {
     tmw_sub_record s{1, {}};
@@ -160,8 +173,8 @@ tmw_sub_record ident(const std::string &name, int form)
 
 std::vector<tmw_sub_record> tmw_annotation_subs(const tmw_annotation &a, int form)
 {
-    std::vector<tmw_sub_record> subs = {general_data(a, form),   {161, tmw_bytes(80, 0)}, {162, tmw_bytes(8, 0)},
-                                        dimension_line(a, form), values_of(a, form),      texts_of(a, form),
+    std::vector<tmw_sub_record> subs = {general_data(a, form),   value_sections(a),  {162, tmw_bytes(8, 0)},
+                                        dimension_line(a, form), values_of(a, form), texts_of(a, form),
                                         descriptions_of(a)};
     for (tmw_sub_record &s : subs)
         pad8(s.data);

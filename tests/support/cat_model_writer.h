@@ -720,6 +720,11 @@ struct tmw_annotation {
     int desc_count = 0;
     int masks = 0;
     std::vector<int> descs;
+    // A text's anchor code (1 to 9, its place on the text box; 0 the anchor
+    // itself) and direction reference (1 screen, 3 dimension line, 4 view),
+    // in the value sections of 161 of a text without category or frame.
+    int anchor_code = 0;
+    int direction_ref = 0;
 };
 // The sub-records, padded to whole double words as an element holds them.
 std::vector<tmw_sub_record> tmw_annotation_subs(const tmw_annotation &a, int form);

@@ -129,6 +129,11 @@ TEST_F(AnnParameterTest, TextsTakeTheirPositioningCodesFromTheirValueSections)
     const int iso = add(m, text, 98, 2);
     text.standard = 2;
     const int ansi = add(m, text, 98, 2);
+    // The fixture's own anchor code and direction reference, one byte
+    // higher under DIN.
+    tmw_annotation din = text;
+    din.standard = 3, din.anchor_code = 9, din.direction_ref = 4;
+    const int by_fields = add(m, din, 98, 2);
     const int codes[][2] = {{25, 7}, {26, 3}, {22, 4}, {29, 2}};
     for (auto &c : codes) {
         set_byte(m, iso, 161, size_t(c[0]), c[1]);
@@ -148,6 +153,18 @@ TEST_F(AnnParameterTest, TextsTakeTheirPositioningCodesFromTheirValueSections)
             EXPECT_EQ(c.value, v[0]) << c.code << " of " << t;
             free(v);
         }
+    const struct {
+        const char *code;
+        int value;
+    } fields[] = {{"SPTACT  ", 9}, {"SRFDI6  ", 4}};
+    for (auto &c : fields) {
+        int status = -1;
+        int *v = static_cast<int *>(ask(m, by_fields, c.code, ANN_PARAM_INT, 1, &status));
+        ASSERT_NE(nullptr, v) << c.code;
+        EXPECT_EQ(0, status);
+        EXPECT_EQ(c.value, v[0]) << c.code;
+        free(v);
+    }
 }
 
 TEST_F(AnnParameterTest, TextValueStaysInsideItsSlot)
