@@ -134,7 +134,7 @@ int secondary_values(desc_ctx &x, dim_line_desc *o)
     const int row = x.type == ANN_TEXT_LEADER ? 6 : x.type >= 1 && x.type <= 6 ? x.type - 1 : -1;
     if (row < 0)
         return -4;
-    const desc_row &w = (x.ansi ? ansi : iso)[row];
+    const desc_row &w = x.ansi ? ansi[row] : iso[row];
     int yr = e2 + w.yr, ys = e2 + w.ys, kp = g2 + w.kp, kq = t2 + w.kq + (x.type == ANN_TEXT_LEADER ? g2 : 0);
     if (x.type == ANN_RADIUS) {
         int plot4 = 0;
@@ -235,7 +235,7 @@ int leader_values(desc_ctx &x, dim_line_desc *o)
     const int row = x.type == ANN_TEXT_LEADER ? 6 : x.type >= 1 && x.type <= 5 ? x.type - 1 : -1;
     if (row < 0)
         return -4;
-    const desc_row &w = (x.ansi ? ansi : iso)[row];
+    const desc_row &w = x.ansi ? ansi[row] : iso[row];
     int yr = e3 + w.yr, ys = e3p + w.ys, kp = t3 + w.kp, kq = t3p + w.kq + (x.type == ANN_TEXT_LEADER ? t3 : 0);
     if (x.type == ANN_RADIUS) {
         int plot4 = 0;

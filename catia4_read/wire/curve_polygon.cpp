@@ -84,7 +84,7 @@ int cat_curve_polygon(int m, int p, const double *cx, const double *cy, const do
     out->points.clear();
     out->knots.assign(size_t(p), 0.0);
     for (int d = 0; d < 3; ++d)
-        out->origin[d] = (d == 0 ? cx : d == 1 ? cy : cz)[0];
+        out->origin[d] = d == 0 ? cx[0] : d == 1 ? cy[0] : cz[0];
     const double units = effective_units_factor(translator_options.units_factor);
     std::vector<double> bez(3 * size_t(p + 1));
     double h_prev = 1.0, leg_prev = 0.0, end = 0.0;
@@ -259,7 +259,7 @@ int cat_curve_cont_polygon(int m, int p, const double *cx, const double *cy, con
     }
     out->degree = p;
     for (int d = 0; d < 3; ++d)
-        out->origin[d] = (d == 0 ? cx : d == 1 ? cy : cz)[0];
+        out->origin[d] = d == 0 ? cx[0] : d == 1 ? cy[0] : cz[0];
     out->points.assign(3 * size_t(npoles), 0.0);
     for (int J = 0; J < npoles; ++J) {
         if (total[size_t(J)] < tol) {
