@@ -130,21 +130,16 @@ void BM_DraftViewsWrite(benchmark::State &state)
 
 }  // namespace
 
-BENCHMARK(BM_DraftViewsRead)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->ArgNames({"views"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_DraftViewsWrite)
-    ->Arg(10)
-    ->Arg(30)
-    ->Arg(100)
-    ->ArgNames({"views"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(3)
-    ->Unit(benchmark::kMillisecond);
+namespace {
+
+// Each road at 10, 30 and 100 views, three whole runs each.
+void view_counts(benchmark::internal::Benchmark *b)
+{
+    b->Arg(10)->Arg(30)->Arg(100)->ArgNames({"views"})->UseManualTime()->Iterations(1)->Repetitions(3)->Unit(
+        benchmark::kMillisecond);
+}
+
+}  // namespace
+
+BENCHMARK(BM_DraftViewsRead)->Apply(view_counts);
+BENCHMARK(BM_DraftViewsWrite)->Apply(view_counts);

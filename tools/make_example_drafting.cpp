@@ -9,6 +9,24 @@
 #include <cstdlib>
 #include <string>
 
+namespace {
+
+// The model alone in a new file at path: 0, or 1 with a line when it cannot
+// be written.
+int write_model(tmw_model model, const std::string &path)
+{
+    tmw_file file;
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    if (!tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace
+
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
@@ -56,15 +74,7 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
             fprintf(stderr, "make_example_model: --views and --elements go together, without --turned-views\n");
             return 2;
         }
-        tmw_model model = tmw_views_drafting_model(int(views), int(elements), mvs ? TMW_MVS : TMW_AIX);
-        tmw_file file;
-        tmw_add_model(file, model);
-        tmw_end_models(file);
-        if (!tmw_write(file, path)) {
-            fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
-            return 1;
-        }
-        return 0;
+        return write_model(tmw_views_drafting_model(int(views), int(elements), mvs ? TMW_MVS : TMW_AIX), path);
     }
     tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
                              : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
@@ -78,12 +88,5 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
         else
             tmw_add_draw_arrows_example(model);
     }
-    tmw_file file;
-    tmw_add_model(file, model);
-    tmw_end_models(file);
-    if (!tmw_write(file, path)) {
-        fprintf(stderr, "make_example_model: cannot write %s\n", path.c_str());
-        return 1;
-    }
-    return 0;
+    return write_model(model, path);
 }
