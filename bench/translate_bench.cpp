@@ -23,6 +23,7 @@
 #include "bench/measured_child.h"
 #include "tests/support/cat_model_writer.h"
 #ifdef QX_HAVE_OCCT_IGES
+#include "bench/beside_peer.h"
 #include "bench/iges_peer.h"
 #endif
 
@@ -178,24 +179,13 @@ void translate_beside_iges_import(benchmark::State &state, bool mixed)
         state.SkipWithError("model file not written");
         return;
     }
-    run_figures ours = {false, 0, 0, 0};
-    run_figures theirs = {false, 0, 0, 0};
-    for (auto _ : state) {
-        ours = translate(model);
-        theirs = import_iges(elements, mixed);
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "the IGES import failed" : "the translation failed");
-            return;
-        }
-        state.SetIterationTime(ours.seconds);
-    }
+    run_figures ours, theirs;
+    if (!run_beside_peer(
+            state, [&] { return translate(model); }, [&] { return import_iges(elements, mixed); },
+            "the IGES import failed", &ours, &theirs))
+        return;
     report(state, elements, file_size(model), ours);
-    state.counters["iges_us_per_element"] = 1e6 * theirs.seconds / elements;
-    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
-    state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
-    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
-    state.counters["cpu_us_per_element"] = 1e6 * ours.cpu_seconds / elements;
-    state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
+    report_beside_peer(state, elements, "element", ours, theirs);
 }
 
 // The fed mixed model beside the IGES import of the same geometry.
@@ -211,22 +201,14 @@ void BM_TranslateFedMixedBesideIgesImport(benchmark::State &state)
         state.SkipWithError("model or IGES file not written");
         return;
     }
-    run_figures ours = {false, 0, 0, 0};
-    run_figures theirs = {false, 0, 0, 0};
-    for (auto _ : state) {
-        ours = translate(model);
-        theirs = timed_in_child([&] { return import_iges_occt(iges) == elements; });
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "the IGES import failed" : "the translation failed");
-            return;
-        }
-        state.SetIterationTime(ours.seconds);
-    }
+    run_figures ours, theirs;
+    if (!run_beside_peer(
+            state, [&] { return translate(model); },
+            [&] { return timed_in_child([&] { return import_iges_occt(iges) == elements; }); },
+            "the IGES import failed", &ours, &theirs))
+        return;
     report(state, elements, file_size(model), ours);
-    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
-    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
-    state.counters["cpu_us_per_element"] = 1e6 * ours.cpu_seconds / elements;
-    state.counters["iges_cpu_us_per_element"] = 1e6 * theirs.cpu_seconds / elements;
+    report_beside_peer(state, elements, "element", ours, theirs);
 }
 
 void BM_TranslateBesideIgesImport(benchmark::State &state)
@@ -264,19 +246,6 @@ void beside_peer_runs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_TranslateBesideIgesImport)->Apply(beside_peer_runs);
 BENCHMARK(BM_TranslateMixedBesideIgesImport)->Apply(beside_peer_runs);
-// The fed mixes, median of five below 1,000,000 elements, one run at it.
-BENCHMARK(BM_TranslateFedMixedBesideIgesImport)
-    ->ArgsProduct({{10000, 100000}, {10, 1}})
-    ->ArgNames({"elements", "surface_pc"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TranslateFedMixedBesideIgesImport)
-    ->ArgsProduct({{1000000}, {10, 1}})
-    ->ArgNames({"elements", "surface_pc"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TranslateFedMixedBesideIgesImport)->Apply(fed_mix_runs);
+BENCHMARK(BM_TranslateFedMixedBesideIgesImport)->Apply(fed_mix_million_runs);
 #endif

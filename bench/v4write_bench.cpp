@@ -32,6 +32,7 @@
 #include "tests/support/cat_model_writer.h"
 #include "tests/support/nx_part_builder.h"
 #ifdef QX_HAVE_OCCT_IGES
+#include "bench/beside_peer.h"
 #include "bench/iges_write_peer.h"
 #endif
 
@@ -246,23 +247,14 @@ void v4write_beside_iges_write(benchmark::State &state, bool mixed)
     if (part.empty())
         return;
     const std::string iges = bench_scratch_dir() + "/objects.igs";
-    run_figures ours = {false, 0, 0, 0}, theirs = {false, 0, 0, 0};
-    for (auto _ : state) {
-        ours = translate_part(part);
-        theirs = timed_in_child([&] { return write_part_as_iges_occt(part, iges) == objects; });
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "the IGES write failed" : "the translation failed");
-            return;
-        }
-        state.SetIterationTime(ours.seconds);
-    }
+    run_figures ours, theirs;
+    if (!run_beside_peer(
+            state, [&] { return translate_part(part); },
+            [&] { return timed_in_child([&] { return write_part_as_iges_occt(part, iges) == objects; }); },
+            "the IGES write failed", &ours, &theirs))
+        return;
     report(state, objects, part, ours);
-    state.counters["iges_us_per_object"] = 1e6 * theirs.seconds / objects;
-    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
-    state.counters["ours_over_iges"] = ours.seconds / theirs.seconds;
-    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
-    state.counters["cpu_us_per_object"] = 1e6 * ours.cpu_seconds / objects;
-    state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / objects;
+    report_beside_peer(state, objects, "object", ours, theirs);
 }
 
 // The part v4read_vo2406 wrote from a fed mixed model beside the IGES
@@ -276,21 +268,14 @@ void BM_V4writeFedMixedBesideIgesWrite(benchmark::State &state)
         return;
     }
     const std::string iges = bench_scratch_dir() + "/objects.igs";
-    run_figures ours = {false, 0, 0, 0}, theirs = {false, 0, 0, 0};
-    for (auto _ : state) {
-        ours = translate_part(part);
-        theirs = timed_in_child([&] { return write_part_as_iges_occt(part, iges) == elements; });
-        if (!ours.ok || !theirs.ok) {
-            state.SkipWithError(ours.ok ? "the IGES write failed" : "the translation failed");
-            return;
-        }
-        state.SetIterationTime(ours.seconds);
-    }
+    run_figures ours, theirs;
+    if (!run_beside_peer(
+            state, [&] { return translate_part(part); },
+            [&] { return timed_in_child([&] { return write_part_as_iges_occt(part, iges) == elements; }); },
+            "the IGES write failed", &ours, &theirs))
+        return;
     report(state, elements, part, ours);
-    state.counters["iges_peak_MB"] = theirs.peak_bytes / 1048576.0;
-    state.counters["cpu_ours_over_iges"] = ours.cpu_seconds / theirs.cpu_seconds;
-    state.counters["cpu_us_per_object"] = 1e6 * ours.cpu_seconds / elements;
-    state.counters["iges_cpu_us_per_object"] = 1e6 * theirs.cpu_seconds / elements;
+    report_beside_peer(state, elements, "object", ours, theirs);
 }
 
 void BM_V4writeBesideIgesWrite(benchmark::State &state)
@@ -328,19 +313,6 @@ void beside_peer_runs(benchmark::internal::Benchmark *b)
 }
 BENCHMARK(BM_V4writeBesideIgesWrite)->Apply(beside_peer_runs);
 BENCHMARK(BM_V4writeMixedBesideIgesWrite)->Apply(beside_peer_runs);
-// The fed parts, median of five below 1,000,000 elements, one run at it.
-BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)
-    ->ArgsProduct({{10000, 100000}, {10, 1}})
-    ->ArgNames({"elements", "surface_pc"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Repetitions(5)
-    ->ReportAggregatesOnly(true)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)
-    ->ArgsProduct({{1000000}, {10, 1}})
-    ->ArgNames({"elements", "surface_pc"})
-    ->UseManualTime()
-    ->Iterations(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)->Apply(fed_mix_runs);
+BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)->Apply(fed_mix_million_runs);
 #endif
