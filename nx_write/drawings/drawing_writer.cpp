@@ -356,8 +356,11 @@ void uf_failure_text(int status)
         progress_error("Unable to obtain UF error message\n");
 }
 
-void nx_message(int status)
+// The line of format with the status, then NX's message for it when it has
+// one.
+void nx_failure(const char *format, int status)
 {
+    progress_error(format, status);
     char message[UF_UI_MAX_STRING_BUFSIZE] = "";
     if (UF_get_fail_message(status, message) == 0)
         progress_error("%s\n", message);
@@ -469,25 +472,23 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     set_view_hidden_line_ug(nx_writer.view_name, v->parms);
     UF_DRAW_sxview_prfs_t prefs = {};
     if ((status = UF_DRAW_ask_sxview_display(*tag, &prefs)) != 0) {
-        progress_error("Error in reading Section view settings- %d\n", status);
-        nx_message(status);
+        nx_failure("Error in reading Section view settings- %d\n", status);
     } else {
         prefs.background = v->parms && v->parms->section_background != 0 ? 1 : 0;
         prefs.crosshatch = v->parms && v->parms->section_xhatch != 0 ? 1 : 0;
         if ((status = UF_DRAW_set_sxview_display(*tag, &prefs)) != 0) {
-            progress_error("Error in setting Section view settings- %d\n", status);
-            nx_message(status);
+            nx_failure("Error in setting Section view settings- %d\n", status);
         }
     }
     // The section line is drawn with its view: no later pass writes it.
     entries[sl].he_id = -1;
-    if (v->draw_data == 1 && v->draw_angle != 0) {
-        double degrees = v->draw_angle * 45.0 / atan(1.0);
+    const double turn = view_turn_ug(v);
+    if (turn != 0.0) {
+        double degrees = turn * 45.0 / atan(1.0);
         if (translator_options.dim_diags)
             progress_info("INFO : View Name %s : Angle = %f\n", nx_writer.view_name, degrees);
         if ((status = UF_DRAW_set_view_angle(*tag, degrees)) != 0) {
-            progress_error("Error in setting Section view angle- %d\n", status);
-            nx_message(status);
+            nx_failure("Error in setting Section view angle- %d\n", status);
         }
     }
     return 0;
@@ -540,14 +541,6 @@ int nx_width(int density, double width)
     default:
         return 0;
     }
-}
-
-void nx_failure(const char *format, int status)
-{
-    progress_error(format, status);
-    char message[UF_UI_MAX_STRING_BUFSIZE] = "";
-    if (UF_get_fail_message(status, message) == 0)
-        progress_error("%s\n", message);
 }
 
 }  // namespace
