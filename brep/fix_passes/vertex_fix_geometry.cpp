@@ -12,6 +12,17 @@
 
 #include <cmath>
 
+double vfix_mm(double mm)
+{
+    return mm / effective_units_factor(translator_options.units_factor);
+}
+
+double vfix_mm2(double mm2)
+{
+    const double u = effective_units_factor(translator_options.units_factor);
+    return mm2 / (u * u);
+}
+
 double *vfix_vertex_org(gco_data *entries, int num_ents, int id)
 {
     if (vfix_entity_type(entries, num_ents, id) != VERTEX)

@@ -16,6 +16,16 @@ inline double vfix_foot_tol(double fix_tol)
     return fix_tol / 25;
 }
 
+// A length given in millimetres, in model units: mm over the units factor
+// (effective_units_factor of the option state), for the fixes that no
+// fix_tol reaches; mm itself in a millimetre model.
+double vfix_mm(double mm);
+
+// A squared length given in square millimetres, in model units squared:
+// mm2 over the square of the units factor; mm2 itself in a millimetre
+// model.
+double vfix_mm2(double mm2);
+
 // The org of VERTEX entry id, or null when the entry is no vertex.
 double *vfix_vertex_org(gco_data *entries, int num_ents, int id);
 

@@ -145,8 +145,9 @@ int sco_axis_onto(const srevolution *s, const srevolution *o, const char *type, 
         project_point_to_string(o->axis, A + 3, F + 3, &t, &d) != 0)
         return -1;
     *changed = false;
+    const double moved = vfix_mm(1e-8);  // 1e-8 mm, in model units
     for (int k = 0; k < 6; k++)
-        *changed = *changed || std::fabs(F[k] - A[k]) > 1e-8;
+        *changed = *changed || std::fabs(F[k] - A[k]) > moved;
     if (vfix_debug()) {
         if (*changed) {
             progress_debug("srev %s original axis \n", type);
@@ -167,10 +168,12 @@ void sco_write_axis(srevolution *s, const double F[6], bool changed, const char 
     }
 }
 
+// Coordinates that differ by more than 1e-8 mm (in model units).
 bool sco_moved(const double *a, const double *b, int n)
 {
+    const double moved = vfix_mm(1e-8);
     for (int k = 0; k < n; k++)
-        if (std::fabs(a[k] - b[k]) > 1e-8)
+        if (std::fabs(a[k] - b[k]) > moved)
             return true;
     return false;
 }
@@ -373,7 +376,10 @@ int fix_srev_type14(gco_block *store, int row, constraint *table, int S, int ind
         sfix_conic_centre(a, Ch);
         if (project_point_to_string(axis, Co, Fo, &to, &d_o) == 0 &&
             project_point_to_string(axis, Ch, Fh, &th, &dh) == 0) {
-            if (std::fabs(dh - d_o) > 1e-7 || std::fabs(th - to) > 1e-7) {
+            // Traced when the distance from the axis changed by 1e-7 mm (in
+            // model units) or the place along it by 1e-7 of the string's
+            // parameter.
+            if (std::fabs(dh - d_o) > vfix_mm(1e-7) || std::fabs(th - to) > 1e-7) {
                 progress_debug("srev type14 original conic \n");
                 print_conic(a);
             }

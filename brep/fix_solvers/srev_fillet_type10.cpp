@@ -23,6 +23,13 @@
 
 namespace {
 
+// Lengths in millimetres, taken into model units where they are used: a
+// point moved by less than kShiftMm stays (and is not traced); the touching
+// search's feet converge to kFootMm, and a point nearer its foot than that
+// gives no direction.
+constexpr double kShiftMm = 1e-8;
+constexpr double kFootMm = 1e-7;
+
 // A surface that can stand in a fillet block: a tcyl or a straight srev.
 bool block_kind(gco_data *E, int id)
 {
@@ -147,13 +154,13 @@ int fix_srev_type10_single(gco_block *store, int row, int srev, int block, doubl
     const double bound = D + B;
     bool converged = false;
     for (int round = 0; round < 3 && !converged; round++) {
-        if (vfix_foot(E, C, Pw, 1e-7, 1, 0, out9, uv) != 0)
+        if (vfix_foot(E, C, Pw, vfix_mm(kFootMm), 1, 0, out9, uv) != 0)
             return 0;
         for (int k = 0; k < 3; k++)
             Ew[k] = out9[k];
         I = dist(Pw, Ew);
         double J = I - R;
-        if (std::fabs(J) > 2 * bound || I < 1e-7)
+        if (std::fabs(J) > 2 * bound || I < vfix_mm(kFootMm))
             return 0;
         if (std::fabs(J) < 1e-9) {
             converged = true;
@@ -228,7 +235,7 @@ int fix_srev_type10_cone_centre(gco_block *store, int srev, int cone, double P[3
         const double base = A[j] + d[j] * zc;
         N[j] = base + (Q[j] - base) * Gm / rc + d[j] * (Hm - zc);
     }
-    if (vfix_debug() && (std::fabs(Gm - rc) > 1e-8 || std::fabs(Hm - zc) > 1e-8)) {
+    if (vfix_debug() && (std::fabs(Gm - rc) > vfix_mm(kShiftMm) || std::fabs(Hm - zc) > vfix_mm(kShiftMm))) {
         progress_debug("fix arc cone type10 centre - original  %.8f %.8f %.8f\n", Q[0], Q[1], Q[2]);
         progress_debug("fix arc cone type10 centre - corrected %.8f %.8f %.8f\n", N[0], N[1], N[2]);
     }
@@ -335,7 +342,7 @@ int fix_srev_2xtype10(gco_block *store, int row, int srev, const int block[2], c
         N[j] = G + (Q[j] - G) * nc[0] / qc[0] + a[j] * (nc[1] - qc[1]);
     }
     const bool debug = vfix_debug();
-    if (debug && (std::fabs(nc[0] - qc[0]) > 1e-8 || std::fabs(nc[1] - qc[1]) > 1e-8)) {
+    if (debug && (std::fabs(nc[0] - qc[0]) > vfix_mm(kShiftMm) || std::fabs(nc[1] - qc[1]) > vfix_mm(kShiftMm))) {
         progress_debug("fix arc 2xtype10 centre - original %.8f %.8f %.8f\n", Q[0], Q[1], Q[2]);
         progress_debug("fix srev arc 2xtype10 centre - corrected %.8f %.8f %.8f\n", N[0], N[1], N[2]);
     }
@@ -343,7 +350,7 @@ int fix_srev_2xtype10(gco_block *store, int row, int srev, const int block[2], c
     double B1[3], B2[3];
     sfil_foot(P0, d0, A1, B1, &t);
     sfil_foot(P0, d0, A2, B2, &t);
-    if (debug && (dist(A1, B1) > 1e-8 || dist(A2, B2) > 1e-8)) {
+    if (debug && (dist(A1, B1) > vfix_mm(kShiftMm) || dist(A2, B2) > vfix_mm(kShiftMm))) {
         progress_debug("fix srev 2xtype10 axis\n");
         progress_debug("   original %.8f %.8f %.8f,  %.8f %.8f %.8f\n", A1[0], A1[1], A1[2], A2[0], A2[1], A2[2]);
         progress_debug("   modified %.8f %.8f %.8f,  %.8f %.8f %.8f\n", B1[0], B1[1], B1[2], B2[0], B2[1], B2[2]);
@@ -467,7 +474,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
             if (debug)
                 progress_info("Error in fillet block centre calcs for type 10 constraint\n");
             sfil_foot(lines[0].P, lines[0].d, Q, X, &t);
-            if (debug && dist(X, Q) > 1e-8)
+            if (debug && dist(X, Q) > vfix_mm(kShiftMm))
                 progress_info("type 10 centre shift %.9f\n", dist(X, Q));
             result = -1;
         }
@@ -475,7 +482,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
     for (size_t k = 1; k < lines.size(); k++) {
         double G[3];
         sfil_foot(lines[k].P, lines[k].d, X, G, &t);
-        if (debug && dist(G, X) > 1e-8)
+        if (debug && dist(G, X) > vfix_mm(kShiftMm))
             progress_info("type 10 centre offset %.9f\n", dist(G, X));
     }
     if (fillet) {
@@ -486,9 +493,9 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
         } else {
             const double w = dist(Q, F), d = l.radius;
             double f = 1;
-            if (d > w && std::fabs(R + w - d) > 1e-8)
+            if (d > w && std::fabs(R + w - d) > vfix_mm(kShiftMm))
                 f = (d - R) / w;
-            else if (w > d && std::fabs(w - R - d) > 1e-8)
+            else if (w > d && std::fabs(w - R - d) > vfix_mm(kShiftMm))
                 f = (d + R) / w;
             // A centre on the block's axis gives no side to move it to.
             if (f != 1 && !(w > 1e-12))
@@ -511,7 +518,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
                 double G[3];
                 sfil_foot(l.P, l.d, A[i], G, &t);
                 const double shift[3] = {G[0] - A[i][0], G[1] - A[i][1], G[2] - A[i][2]};
-                if (dist(G, A[i]) > 1e-8) {
+                if (dist(G, A[i]) > vfix_mm(kShiftMm)) {
                     if (debug)
                         progress_info("Srev type 10 axis string pt %d shift  %.9f %.9f %.9f\n", i, shift[0], shift[1],
                                       shift[2]);
@@ -522,7 +529,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
             sfil_set_axis(own, A[0], A[1]);
         }
     } else {
-        if (dist(X, Q) > 1e-8 && debug) {
+        if (dist(X, Q) > vfix_mm(kShiftMm) && debug) {
             progress_info("Srev type 10 original centre %.9f %.9f %.9f\n", Q[0], Q[1], Q[2]);
             progress_info("Srev type 10 modded centre %.9f %.9f %.9f\n", X[0], X[1], X[2]);
         }
@@ -534,7 +541,7 @@ int fix_srev_type10(gco_block *store, int row, constraint *table, int srev, int 
         if (sfil_axis(own, A1, A2, a) != 0)
             return -1;
         const double shift[3] = {X[0] - foot[0], X[1] - foot[1], X[2] - foot[2]};
-        if (debug && dist > 1e-8)
+        if (debug && dist > vfix_mm(kShiftMm))
             progress_info("Srev type 10 string shift %.9f %.9f %.9f\n", shift[0], shift[1], shift[2]);
         for (int k = 0; k < 3; k++) {
             A1[k] += shift[k];

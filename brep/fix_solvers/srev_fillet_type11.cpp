@@ -23,6 +23,10 @@
 
 namespace {
 
+// A point moved by a squared length beyond kShiftMm2 (mm^2, taken into
+// model units squared: 1e-8 mm) is traced.
+constexpr double kShiftMm2 = 1e-16;
+
 int kind_of(gco_data *E, int id)
 {
     return id >= 0 && E[id].header && E[id].entity ? E[id].header->entity_type : -1;
@@ -60,7 +64,7 @@ void move_axis_onto(srevolution *own, const double A[2][3], const double F[3], c
     for (int i = 0; i < 2; i++) {
         sfil_foot(F, dir, A[i], B[i], &t);
         const double shift[3] = {B[i][0] - A[i][0], B[i][1] - A[i][1], B[i][2] - A[i][2]};
-        if (dot(shift, shift) > 1e-16)
+        if (dot(shift, shift) > vfix_mm2(kShiftMm2))
             progress_info("%s string pt %d shift %.9f %.9f %.9f\n", label, i, shift[0], shift[1], shift[2]);
     }
     sfil_set_axis(own, B[0], B[1]);
@@ -92,7 +96,7 @@ int refit_srev_type11_arc(conic *arc, const double P[3], const double a[3], cons
     for (int k = 0; k < 3; k++)
         N[k] = F[k] + (G[k] - F[k]) * f;
     const double shift[3] = {N[0] - G[0], N[1] - G[1], N[2] - G[2]};
-    if (dot(shift, shift) > 1e-16)
+    if (dot(shift, shift) > vfix_mm2(kShiftMm2))
         progress_info("Srev type 11 conic shift %.9f %.9f %.9f\n", shift[0], shift[1], shift[2]);
     const double v[3] = {N[0] - P[0], N[1] - P[1], N[2] - P[2]};
     double h[3], nz[3], ny[3], nx[3];

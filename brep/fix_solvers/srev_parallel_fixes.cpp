@@ -32,6 +32,10 @@
 
 namespace {
 
+// A point moved by less than kShiftMm (mm, taken into model units) is not
+// traced.
+constexpr double kShiftMm = 1e-8;
+
 // P's axial place t along the line (B, unit D) and its radial vector.
 double spa_radial(const double B[3], const double D[3], const double P[3], double R[3])
 {
@@ -116,8 +120,10 @@ int spa_decision(gco_data *E, const vertex_data &v, const double *V, int cid)
     double t1[3], t2[3];
     if (spa_tangent(E, v.ccurve1, V, t1) != 0 || spa_tangent(E, cid, V, t2) != 0)
         return 2;
+    // Tangents whose squared lengths fall below 1e-8 and 1e-9 mm^2 (in model
+    // units squared) count as none; the cosine is dimensionless.
     const double a = dot(t1, t1), b = dot(t2, t2), cs = dot(t1, t2) / std::sqrt(a * b);
-    return a > 1e-8 && b > 1e-9 && std::fabs(cs) < 0.9 ? 1 : 2;
+    return a > vfix_mm2(1e-8) && b > vfix_mm2(1e-9) && std::fabs(cs) < 0.9 ? 1 : 2;
 }
 
 struct spa_old {
@@ -180,7 +186,7 @@ int spa_conic_through(const conic *a, double value1, const double B0[3], const d
     sfix_conic_column(a, 0, x), sfix_conic_column(a, 1, y);
     if (sfix_place_conic(out, N, x, y) != 0)
         return -1;
-    if (vfix_debug() && (std::fabs(t - h) > 1e-8 || std::fabs(u - l) > 1e-8)) {
+    if (vfix_debug() && (std::fabs(t - h) > vfix_mm(kShiftMm) || std::fabs(u - l) > vfix_mm(kShiftMm))) {
         progress_debug("Srev type4 conic org shift\n");
         progress_debug("from %-.9f  %-.9f %-.9f\n", C[0], C[1], C[2]);
         progress_debug("to   %-.9f  %-.9f %-.9f\n", N[0], N[1], N[2]);
@@ -221,7 +227,7 @@ int spa_line_through(const double L[6], const double B0[3], const double Do[3], 
             for (int k = 0; k < 3; k++)
                 N[3 * j + k] += T[k] - F[k];
     *moved = true;
-    if (vfix_debug() && std::fabs(T[0] - F[0]) + std::fabs(T[1] - F[1]) + std::fabs(T[2] - F[2]) > 1e-8) {
+    if (vfix_debug() && std::fabs(T[0] - F[0]) + std::fabs(T[1] - F[1]) + std::fabs(T[2] - F[2]) > vfix_mm(kShiftMm)) {
         progress_debug("srev type4 generator string mods\n");
         progress_debug("from %-.8f %-.8f %-.8f  %-.8f %-.8f %-.8f\n", L[0], L[1], L[2], L[3], L[4], L[5]);
         progress_debug("to   %-.8f %-.8f %-.8f  %-.8f %-.8f %-.8f\n", N[0], N[1], N[2], N[3], N[4], N[5]);
@@ -324,9 +330,10 @@ int fix_srev_type4(gco_block *store, int row, constraint *table, int S, int inde
             line_set = true;
         }
     }
-    if (vfix_debug() &&
-        (std::fabs(A[0] - SA[0]) > 1e-8 || std::fabs(A[1] - SA[1]) > 1e-8 || std::fabs(A[2] - SA[2]) > 1e-8 ||
-         std::fabs(A[3] - SA[3]) > 1e-8 || std::fabs(A[4] - SA[4]) > 1e-8 || std::fabs(A[5] - SA[5]) > 1e-8))
+    bool axis_moved = false;
+    for (int k = 0; k < 6; k++)
+        axis_moved = axis_moved || std::fabs(A[k] - SA[k]) > vfix_mm(kShiftMm);
+    if (vfix_debug() && axis_moved)
         spa_trace_axis("srev type4 modded axis \n", "%-.8f %-.8f %-.8f, %-.8f %-.8f %-.8f\n", SA, A);
     std::memcpy(s->axis->sections[0].points, A, sizeof A);
     if (conic_set)

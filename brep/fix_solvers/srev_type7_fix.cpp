@@ -40,10 +40,13 @@ bool s7f_line(const generator *g)
     return s->nsections == 1 && s->sections[0].npoints == 2;
 }
 
+// Two points (six coordinates) that differ by more than 1e-8 mm along an
+// axis, the length in model units.
 bool s7f_moved(const double a[6], const double b[6])
 {
+    const double moved = vfix_mm(1e-8);
     for (int k = 0; k < 6; k++)
-        if (std::fabs(a[k] - b[k]) > 1e-8)
+        if (std::fabs(a[k] - b[k]) > moved)
             return true;
     return false;
 }

@@ -24,9 +24,20 @@
 
 namespace {
 
+// Lengths in millimetres, taken into model units where they are used: a
+// vertex moved by less than kMovedMm along every axis stays where it was;
+// the feet on the surface converge to kFootMm.
+constexpr double kMovedMm = 1e-8;
+constexpr double kFootMm = 1e-8;
+// Below these squared lengths (mm^2) a curve's tangent or the surface's
+// derivative along the iso line counts as none.
+constexpr double kTangentMm2 = 1e-8;
+constexpr double kDerivMm2 = 1e-7;
+
 bool s7r_moved(const double a[3], const double b[3])
 {
-    return std::fabs(a[0] - b[0]) > 1e-8 || std::fabs(a[1] - b[1]) > 1e-8 || std::fabs(a[2] - b[2]) > 1e-8;
+    const double moved = vfix_mm(kMovedMm);
+    return std::fabs(a[0] - b[0]) > moved || std::fabs(a[1] - b[1]) > moved || std::fabs(a[2] - b[2]) > moved;
 }
 
 // S's circle at generator parameter u, turned like the old conic. Null
@@ -104,7 +115,7 @@ int refit_srev_type7_edge(gco_block *store, int srev, int edge_row, const edge_d
         if (debug && v.ctype != 0)
             progress_debug("Vertex already set %d\n", v.ccurve1);
         double out9[9], uv[2], P[3];
-        if (!V || vfix_foot(E, srev, V, 1e-8, 0, 1, out9, uv) != 0) {
+        if (!V || vfix_foot(E, srev, V, vfix_mm(kFootMm), 0, 1, out9, uv) != 0) {
             result = -1;
             continue;
         }
@@ -271,7 +282,8 @@ int refit_srev_echo_type7_circle(gco_block *store, int first, int second, int ed
             code[i] = 2;
             if (vfix_curve_foot_tangent(E, v.ccurve1, V, 1e-9, C, T, &t) == 0) {
                 const double tt = dot(T, T), dv = dot(out9 + 6, out9 + 6);
-                if (tt > 1e-8 && dv > 1e-7 && std::fabs(dot(T, out9 + 6)) / std::sqrt(tt * dv) > 0.1)
+                if (tt > vfix_mm2(kTangentMm2) && dv > vfix_mm2(kDerivMm2) &&
+                    std::fabs(dot(T, out9 + 6)) / std::sqrt(tt * dv) > 0.1)
                     code[i] = 1;
             }
         } else {
