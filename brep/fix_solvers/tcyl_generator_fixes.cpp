@@ -271,9 +271,12 @@ int refit_iso_pcurve(gco_block *store, tcylinder *t, int c, int k, double w, con
     pcurve *pc = iso_pcurve(kind, record);
     if (!pc)
         return -1;
+    // The ends' feet converge to 1e-8 mm, and an end pole farther than that
+    // from its vertex is put at the vertex (in model units).
+    const double near = vfix_mm(1e-8);
     double foot[3], t1 = 0, t2 = 0, d1 = 0, d2 = 0;
-    if (invert_point_on_pcurve(pc, V1, 1e-8, foot, &t1, &d1) != 0 ||
-        invert_point_on_pcurve(pc, V2, 1e-8, foot, &t2, &d2) != 0) {
+    if (invert_point_on_pcurve(pc, V1, near, foot, &t1, &d1) != 0 ||
+        invert_point_on_pcurve(pc, V2, near, foot, &t2, &d2) != 0) {
         free_pcurve(&pc);
         return -1;
     }
@@ -290,9 +293,9 @@ int refit_iso_pcurve(gco_block *store, tcylinder *t, int c, int k, double w, con
         if (t1 > t2)
             reverse_pcurve(&pc);
     }
-    if (d1 > 1e-8)
+    if (d1 > near)
         set_pcurve_end_point(pc, 0, V1);
-    if (d2 > 1e-8)
+    if (d2 > near)
         set_pcurve_end_point(pc, 1, V2);
     tfix_install_curve(store, c, PCURVE, pc);
     return 0;

@@ -188,7 +188,8 @@ int fix_tcyl_type8(gco_block *store, int row, constraint *table, int surf, int c
         return -1;
     const bool debug = vfix_debug();
     double out9[9], uv[2];
-    if (project_point_to_gco_surface(V, E, surf, 1e-8, 0, 0, out9, uv) != 0) {
+    // The foot converges to 1e-8 mm, in model units.
+    if (project_point_to_gco_surface(V, E, surf, vfix_mm(1e-8), 0, 0, out9, uv) != 0) {
         if (debug)
             progress_debug("Tcyl type 8 normal error\n");
         return -1;

@@ -367,7 +367,8 @@ int refit_tcyl_type7_edge(gco_block *store, int srev, int edge, const edge_data 
         if (verts[r].ctype != 0 && vfix_debug())
             progress_debug("Vertex already set %d\n", verts[r].ccurve1);
         double out9[9];
-        if (project_point_to_gco_surface(V, E, srev, 1e-8, 0, 1, out9, uv[i]) != 0) {
+        // The foot converges to 1e-8 mm, in model units.
+        if (project_point_to_gco_surface(V, E, srev, vfix_mm(1e-8), 0, 1, out9, uv[i]) != 0) {
             failed = true;
             continue;
         }

@@ -27,6 +27,12 @@
 
 namespace {
 
+// A point moved by less than kShiftMm along every axis (mm, taken into
+// model units) is not traced; a direction's change is traced at 1e-8 of its
+// unit length.
+constexpr double kShiftMm = 1e-8;
+const double kOrigin[3] = {0, 0, 0};
+
 bool t12_changed(const double a[3], const double b[3], double tol)
 {
     return std::fabs(a[0] - b[0]) > tol || std::fabs(a[1] - b[1]) > tol || std::fabs(a[2] - b[2]) > tol;
@@ -85,7 +91,7 @@ int t12_planar(const constraint_entry &c, int surf, tcylinder *t, tcylinder *N, 
             const double w[3] = {L1[0] - L0[0], L1[1] - L0[1], L1[2] - L0[2]}, along = dot(w, f);
             for (int x = 0; x < 3; x++)
                 L1[x] = L0[x] + along * f[x];
-            if (t12_changed(old, L1, 1e-8) && vfix_debug()) {
+            if (t12_changed(old, L1, vfix_mm(kShiftMm)) && vfix_debug()) {
                 progress_debug("tcyl type12 original string %-.8f %-.8f %-.8f, %-.8f %-.8f %-.8f\n", L0[0], L0[1],
                                L0[2], old[0], old[1], old[2]);
                 progress_debug("tcyl type12 modified string %-.8f %-.8f %-.8f, %-.8f %-.8f %-.8f\n", L0[0], L0[1],
@@ -98,7 +104,7 @@ int t12_planar(const constraint_entry &c, int surf, tcylinder *t, tcylinder *N, 
     if (tfix_generator_point(N, c.value2, X) != 0 || project_point_to_tcylinder(X, t, 1e-9, 0, 0, out9, uv) != 0)
         return -1;
     const double v[3] = {X[0] - out9[0], X[1] - out9[1], X[2] - out9[2]};
-    if (vfix_debug() && (std::fabs(v[0]) > 1e-8 || std::fabs(v[1]) > 1e-8 || std::fabs(v[2]) > 1e-8))
+    if (vfix_debug() && t12_changed(v, kOrigin, vfix_mm(kShiftMm)))
         progress_debug("tcyl type 12 generator string shift %.8f %.8f %.8f\n", v[0], v[1], v[2]);
     return tfix_move_generator(t, v, true);
 }
@@ -125,7 +131,7 @@ int t12_curved(const constraint_entry &c, int surf, tcylinder *t, tcylinder *N, 
     if (tfix_generator_point(t, c.value1, G) != 0 || project_point_to_tcylinder(G, N, 1e-9, 0, 0, out9, uv) != 0)
         return -1;
     const double v[3] = {out9[0] - G[0], out9[1] - G[1], out9[2] - G[2]};
-    if (vfix_debug() && (std::fabs(v[0]) > 1e-8 || std::fabs(v[1]) > 1e-8 || std::fabs(v[2]) > 1e-8))
+    if (vfix_debug() && t12_changed(v, kOrigin, vfix_mm(kShiftMm)))
         progress_debug("tcyl type 12 generator curve shift %.8f %.8f %.8f\n", v[0], v[1], v[2]);
     return tfix_move_generator(t, v, true);
 }
@@ -244,8 +250,10 @@ int fix_tcyl_iso_vertices(gco_block *store, int S, int edge, int k, double x, co
             double F[3], T[3], t = 0;
             mode[i] = 2;
             if (vfix_curve_foot_tangent(E, v.ccurve1, V[i], 1e-10, F, T, &t) == 0) {
+                // Below 1e-8 and 1e-9 mm^2 (in model units squared) the
+                // derivative or the tangent counts as none.
                 const double ll = dot(L, L), tt = dot(T, T);
-                if (ll > 1e-8 && tt > 1e-9 && std::fabs(dot(T, L)) / std::sqrt(tt * ll) < 0.9)
+                if (ll > vfix_mm2(1e-8) && tt > vfix_mm2(1e-9) && std::fabs(dot(T, L)) / std::sqrt(tt * ll) < 0.9)
                     mode[i] = 1;
             }
         } else if (v.ctype == 2) {

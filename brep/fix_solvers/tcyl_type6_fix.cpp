@@ -140,9 +140,10 @@ int fix_tcyl_type6_tcyl(gco_block *store, int row, constraint *table, int surf, 
         const double sense = dot(d, e) >= 0 ? 1.0 : -1.0;
         for (int k = 0; k < 3; k++)
             d[k] = sense * e[k];
+        // The generator point's foot on N converges to 1e-8 mm, in model units.
         double out9[9], uv[2];
         if (t6_set_direction(t, d, a, b) != 0 || tfix_generator_point(t, u, G) != 0 ||
-            project_point_to_tcylinder(G, N, 1e-8, 0, 0, out9, uv) != 0)
+            project_point_to_tcylinder(G, N, vfix_mm(1e-8), 0, 0, out9, uv) != 0)
             return -1;
         for (int k = 0; k < 3; k++)
             F[k] = out9[k];
