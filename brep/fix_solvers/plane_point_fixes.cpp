@@ -364,12 +364,13 @@ int fix_plane_type3_points(gco_block *store, int row, constraint *table, int pla
         const double u = pfix_height(p, n, c1);
         if (std::fabs(u) < tau) {
             move_through(p, n, c1);
-            if (debug && std::fabs(u) > 1e-8)
+            if (debug && std::fabs(u) > vfix_mm(1e-8))
                 progress_debug("Plane type3 c1 modded org  %-.8f %-.8f %-.8f\n", p->org[0], p->org[1], p->org[2]);
         }
         return 0;
     }
-    if (std::fabs(pfix_height(p, n, c1) - pfix_height(p, n, c2)) < 1e-8) {
+    // Both ends within 1e-8 mm (in model units) of one height.
+    if (std::fabs(pfix_height(p, n, c1) - pfix_height(p, n, c2)) < vfix_mm(1e-8)) {
         move_through(p, n, c1);
         return 0;
     }

@@ -163,7 +163,8 @@ int srev_circle_parameter(gco_block *store, int srev, const constraint_entry &c,
         return 0;
     }
     double out9[9], uv[2];
-    if (vfix_foot(store->gco_data, srev, c.org, 1e-8, 0, 1, out9, uv) != 0) {
+    // The foot converges to 1e-8 mm, in model units.
+    if (vfix_foot(store->gco_data, srev, c.org, vfix_mm(1e-8), 0, 1, out9, uv) != 0) {
         progress_error("Error in plane srev type6 iso definition\n");
         return -1;
     }
@@ -197,20 +198,21 @@ bool slide_along_curve(gco_block *store, int C, const double X[3], const double 
 {
     double err[3];
     off_line(X, L, V, 0, err);
-    const double M = std::sqrt(dot(err, err));
+    // A vertex within 1e-8 mm (in model units) of the line may stay.
+    const double M = std::sqrt(dot(err, err)), near = vfix_mm(1e-8);
     for (int step = 0; step < 3; step++) {
         double P[3], T[3], t = 0;
         if (vfix_curve_foot_tangent(store->gco_data, C, V, 1e-9, P, T, &t) != 0)
-            return M <= 1e-8;
+            return M <= near;
         const double tt = dot(T, T);
         if (!(tt > 0) || !(std::fabs(std::fabs(dot(T, L)) / tt - 1) > 0.05) || util_normalise_vector(T) != 0)
-            return M <= 1e-8;
+            return M <= near;
         // Where the line through P along T meets the line (X, L): the
         // closest point of the first to the second.
         const double w[3] = {P[0] - X[0], P[1] - X[1], P[2] - X[2]};
         const double b = dot(T, L), d = dot(T, w), e = dot(L, w), den = 1 - b * b;
         if (!(std::fabs(den) > 1e-14))
-            return M <= 1e-8;
+            return M <= near;
         const double s = (b * e - d) / den;
         for (int k = 0; k < 3; k++)
             V[k] = P[k] + s * T[k];
@@ -260,8 +262,8 @@ int refit_plane_tcyl_edge(gco_block *store, int edge_row, const double X[3], con
         if (v.ctype == 1) {
             double P[3] = {V[0], V[1], V[2]};
             if (slide_along_curve(store, v.ccurve1, X, L, P)) {
-                if (debug &&
-                    (std::fabs(P[0] - V[0]) > 1e-8 || std::fabs(P[1] - V[1]) > 1e-8 || std::fabs(P[2] - V[2]) > 1e-8))
+                if (debug && (std::fabs(P[0] - V[0]) > vfix_mm(1e-8) || std::fabs(P[1] - V[1]) > vfix_mm(1e-8) ||
+                              std::fabs(P[2] - V[2]) > vfix_mm(1e-8)))
                     progress_debug("plane type6 curve fixed vertex %d shift %.8f %.8f %.8f\n", v.id, P[0] - V[0],
                                    P[1] - V[1], P[2] - V[2]);
                 for (int k = 0; k < 3; k++)

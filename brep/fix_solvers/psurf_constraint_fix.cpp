@@ -71,14 +71,17 @@ void deform_psurf_net_to_corners(psurface *s, const double corners[12], const in
             last_row[l - 1] + dist(s->rows[nr - 1] + GCO_POLE_SIZE * l, s->rows[nr - 1] + GCO_POLE_SIZE * (l - 1));
     }
     // The two parameters of index i along two opposite lines, falling back
-    // on the other line and then on uniform values when collapsed.
-    auto params = [](const std::vector<double> &a, const std::vector<double> &b, int i, int n, double *p0, double *p1) {
+    // on the other line and then on uniform values when collapsed (shorter
+    // than 1e-7 mm, in model units).
+    const double collapsed = vfix_mm(1e-7);
+    auto params = [collapsed](const std::vector<double> &a, const std::vector<double> &b, int i, int n, double *p0,
+                              double *p1) {
         const double A = a.back(), D = b.back();
-        if (A > 1e-7) {
+        if (A > collapsed) {
             *p0 = a[i] / A;
-            *p1 = D > 1e-7 ? b[i] / D : *p0;
+            *p1 = D > collapsed ? b[i] / D : *p0;
         } else {
-            *p1 = D > 1e-7 ? b[i] / D : (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
+            *p1 = D > collapsed ? b[i] / D : (n > 1 ? static_cast<double>(i) / (n - 1) : 0.0);
             *p0 = *p1;
         }
     };

@@ -47,7 +47,9 @@ ts_state ts_state_of(gco_block *store, const vertex_data &v, const double org[3]
     const double *D = out + 3;
     const double dd = D[0] * D[0] + D[1] * D[1] + D[2] * D[2];
     const double tt = T[0] * T[0] + T[1] * T[1] + T[2] * T[2];
-    if (!(dd > 1e-8) || !(tt > 1e-9))
+    // Below 1e-8 and 1e-9 mm^2 (in model units squared) the curve's tangent
+    // or the surface's derivative counts as none.
+    if (!(dd > vfix_mm2(1e-8)) || !(tt > vfix_mm2(1e-9)))
         return TS_CROSSING;
     const double cosine = (D[0] * T[0] + D[1] * T[1] + D[2] * T[2]) / std::sqrt(dd * tt);
     return cosine > 0.1 ? TS_ALONG : TS_CROSSING;
