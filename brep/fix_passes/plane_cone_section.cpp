@@ -2,6 +2,7 @@
 #include "brep/fix_passes/plane_cone_section.h"
 
 #include "brep/check/surface_simplification.h"
+#include "brep/fix_passes/vertex_fix_geometry.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/record_vectors.h"
@@ -77,7 +78,9 @@ int srev_cone_of(const srevolution *sr, double C0[3], double A[3], double *r, do
         return -1;
     void *simple = nullptr;
     int kind = 0, sense = 0;
-    if (simplify_srevolution(sr, 5e-5, &simple, &kind, &sense) != 0 || !simple)
+    // The generator's ends within 5e-5 mm (in model units) of one radius
+    // make a cylinder.
+    if (simplify_srevolution(sr, vfix_mm(5e-5), &simple, &kind, &sense) != 0 || !simple)
         return -1;
     int result = 0;
     if (kind == 32) {

@@ -32,9 +32,10 @@ int plane_cone_section(const double P0[3], const double n[3], const double C0[3]
 struct srevolution;
 
 // The cylinder or cone that a surface of revolution with a straight
-// generator is (simplify_srevolution at 5e-5): a point C0 of its axis, the
-// axis direction A (not normalised), the radius r at C0 and the half angle
-// b (0 for a cylinder). 0, or -1 for any other surface.
+// generator is (simplify_srevolution at 5e-5 mm, taken into model units): a
+// point C0 of its axis, the axis direction A (not normalised), the radius r
+// at C0 and the half angle b (0 for a cylinder). 0, or -1 for any other
+// surface.
 int srev_cone_of(const srevolution *s, double C0[3], double A[3], double *r, double *b);
 
 #endif

@@ -242,6 +242,12 @@ TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
         // The rounded box (10 mm, radius 2 mm) with a side turned by 1e-5
         // rad: its fillets and corners are solved with the planes.
         {"rounded_box", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 2, 1e-5)}, 648 + 248 * pi / 3, 216 + 88 * pi, 1e-5},
+        // The stepped shaft (radius 10 to z = 5, radius 6 to 13) with its
+        // upper side turned by 1e-5 rad: the side becomes a cone whose ends'
+        // radii differ by 8e-5 mm, and its circle edges are cut from the
+        // cone. Read as a cylinder at a fixed 5e-5 model units, the inch
+        // copy kept a circle 4e-5 mm off the side and was never within.
+        {"shaft", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 4, 1e-5)}, 788 * pi, 396 * pi, 2e-5},
     };
     const double units[] = {1.0, 25.4};  // mm per model unit
     for (const auto &c : cases) {
