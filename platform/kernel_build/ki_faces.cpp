@@ -8,6 +8,7 @@
 #include <BRepCheck_Wire.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2dAPI_PointsToBSpline.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -34,7 +35,9 @@
 #include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
+#include <TColStd_HArray1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Wire.hxx>
@@ -92,19 +95,51 @@ Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, doub
     return b;
 }
 
+// Whether a curve fitted through points at the given parameters follows
+// the curve within the tolerance, judged between its points as well as at
+// the usual samples: a fit can swing off between the points it was made
+// through (one near the seam of a closed B-spline strayed 3e-4 m between
+// points it met within 1e-13 m), which samples falling on those points
+// never see.
+bool fit_follows(const Handle(Geom2d_BSplineCurve) & fitted, const TColStd_Array1OfReal &parameters,
+                 const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f, double l, double tolerance)
+{
+    if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance)
+        return false;
+    for (int i = parameters.Lower(); i < parameters.Upper(); i++) {
+        const double t = 0.5 * (parameters(i) + parameters(i + 1));
+        const gp_Pnt2d p = fitted->Value(t);
+        if (!(s->Value(p.X(), p.Y()).Distance(c->Value(t)) <= tolerance))
+            return false;
+    }
+    return true;
+}
+
 // A cubic through points of the SP-curve at the curve's parameters, kept
-// when it follows the curve within the tolerance.
+// when it follows the curve within the tolerance: the smoothing fit, else
+// the interpolating cubic through the same points.
 Handle(Geom2d_BSplineCurve)
     spline_through(const TColgp_Array1OfPnt2d &points, const TColStd_Array1OfReal &parameters,
                    const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f, double l, double tolerance)
 {
     Geom2dAPI_PointsToBSpline fit(points, parameters, 3, 8, GeomAbs_C2, 1e-3 * tolerance);
-    if (!fit.IsDone())
+    if (fit.IsDone()) {
+        Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
+        if (fit_follows(fitted, parameters, c, s, f, l, tolerance))
+            return fitted;
+    }
+    Handle(TColgp_HArray1OfPnt2d) at = new TColgp_HArray1OfPnt2d(points.Lower(), points.Upper());
+    Handle(TColStd_HArray1OfReal) ts = new TColStd_HArray1OfReal(parameters.Lower(), parameters.Upper());
+    for (int i = points.Lower(); i <= points.Upper(); i++) {
+        at->SetValue(i, points(i));
+        ts->SetValue(i, parameters(i - points.Lower() + parameters.Lower()));
+    }
+    Geom2dAPI_Interpolate through(at, ts, Standard_False, Precision::PConfusion());
+    through.Perform();
+    if (!through.IsDone())
         return Handle(Geom2d_BSplineCurve)();
-    Handle(Geom2d_BSplineCurve) fitted = on_range(fit.Curve(), f, l);
-    if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance)
-        return Handle(Geom2d_BSplineCurve)();
-    return fitted;
+    Handle(Geom2d_BSplineCurve) fitted = through.Curve();
+    return fit_follows(fitted, parameters, c, s, f, l, tolerance) ? fitted : Handle(Geom2d_BSplineCurve)();
 }
 
 // The SP-curve as a B-spline on the curve's own parameters: converted when
