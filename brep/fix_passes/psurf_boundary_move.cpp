@@ -156,6 +156,17 @@ void pbm_wrap(double *w, double *e, double J, double lim, bool same_vertex, cons
             *w += P;
     } else if (same_vertex) {
         *e += J > 0.0 ? P : -P;
+        // A vertex on the seam has its foot at either end of the range: a
+        // whole turn from the wrong end would leave the range, so it runs
+        // from the other.
+        const double lo = std::min(*w, *e), hi = std::max(*w, *e);
+        if (hi > range[1] + L && lo - P >= range[0] - L) {
+            *w -= P;
+            *e -= P;
+        } else if (lo < range[0] - L && hi + P <= range[1] + L) {
+            *w += P;
+            *e += P;
+        }
     }
 }
 

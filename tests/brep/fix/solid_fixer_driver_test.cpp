@@ -248,6 +248,16 @@ TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
         // cone. Read as a cylinder at a fixed 5e-5 model units, the inch
         // copy kept a circle 4e-5 mm off the side and was never within.
         {"shaft", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 4, 1e-5)}, 788 * pi, 396 * pi, 2e-5},
+        // The rod (radius 3, z 0 to 10) with its swung side turned by 1e-5
+        // rad: the tabulated side, made a psurface, takes the side's circle
+        // as its top boundary, a whole turn from the rings' one vertex on
+        // the seam (the millimetre copy found its foot at the range's far
+        // end and was refused as a trim beyond the range), and the rings
+        // move by up to 1e-4 mm. The kernel then needs the bottom ring's
+        // curve on that psurface; the inch copy came out within by the
+        // fixer's checks but refused by the kernel's checker for a fitted
+        // SP-curve that swung 3e-4 m off between its check points.
+        {"rod", {make_brep_damage(BREP_DAMAGE_TILT_FACE, 2, 1e-5)}, 90 * pi, 78 * pi, 6e-5},
     };
     const double units[] = {1.0, 25.4};  // mm per model unit
     for (const auto &c : cases) {
