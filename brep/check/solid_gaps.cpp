@@ -39,6 +39,13 @@ int sg_face_surface(gco_data *entries, int id)
     return static_cast<const face *>(entries[id].entity)->surfid;
 }
 
+// A length in millimetres in model units: the feet converge to a length,
+// and one in model units would be 25 times coarser in an inch model.
+double sg_mm(double mm)
+{
+    return mm / effective_units_factor(translator_options.units_factor);
+}
+
 // The vertex's distance to surface s (0 when the projection fails) and
 // its box position code there.
 double sg_vertex_surface_distance(gco_data *entries, const vertex *v, int s, double tol, int *code)
@@ -199,7 +206,7 @@ int calc_vertex_surface_gaps(gco_data *entries, int nverts, const int *vertex_id
                 }
                 const int j = r.nsurf++;
                 r.surfids[j] = s;
-                r.dists[j] = sg_vertex_surface_distance(entries, v, s, 1e-8, &r.codes[j]);
+                r.dists[j] = sg_vertex_surface_distance(entries, v, s, sg_mm(1e-8), &r.codes[j]);
                 if (r.dists[j] >= limit) {
                     progress_debug("Found large vertex tolerance (%f) for vertex %d\n", r.dists[j], r.id);
                     r.large |= GAP_LARGE_VERTEX;
@@ -280,7 +287,7 @@ int recheck_vertex_surface_gaps(gco_data *entries, int nverts, vertex_data *rows
         if (!v)
             continue;
         for (int j = 0; j < r.nsurf; j++) {
-            const double d = sg_vertex_surface_distance(entries, v, r.surfids[j], 1e-7, nullptr);
+            const double d = sg_vertex_surface_distance(entries, v, r.surfids[j], sg_mm(1e-7), nullptr);
             if (d > r.dists[j])
                 r.dists[j] = d;
             if (r.dists[j] >= limit)

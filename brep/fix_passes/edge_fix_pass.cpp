@@ -81,8 +81,9 @@ void choose_psurf_to_move(gco_block *store, const edge_data *e, int *first, int 
     const int f1 = *first == e->surf1 ? e->bnd1 : e->bnd2, f2 = *second == e->surf1 ? e->bnd1 : e->bnd2;
     if (efp_boundary_psurf(store, *first, f1) < 0 || efp_boundary_psurf(store, *second, f2) < 0)
         return;
-    const double c1 = psurf_boundary_coverage(store, *first, f1, e->id, 1e-8);
-    const double c2 = psurf_boundary_coverage(store, *second, f2, e->id, 1e-8);
+    // The vertices' feet on the boundaries to 1e-8 mm, in model units.
+    const double c1 = psurf_boundary_coverage(store, *first, f1, e->id, vfix_mm(1e-8));
+    const double c2 = psurf_boundary_coverage(store, *second, f2, e->id, vfix_mm(1e-8));
     if (c2 > c1) {
         const int t = *first;
         *first = *second;

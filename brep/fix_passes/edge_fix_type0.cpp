@@ -345,8 +345,10 @@ int match_psurf_boundaries(gco_block *store, int A, int a, int B, int b)
     et0_side ea, eb;
     if (et0_side_of(sa, a, &ea) != 0 || et0_side_of(sb, b, &eb) != 0)
         return -1;
-    const bool same = vfix_dist2(ea.first, eb.first) < 1e-4 && vfix_dist2(ea.last, eb.last) < 1e-4;
-    const bool opposite = !same && vfix_dist2(ea.first, eb.last) < 1e-4 && vfix_dist2(ea.last, eb.first) < 1e-4;
+    // The boundaries' ends meet within 0.01 mm (squared, in model units).
+    const double near2 = vfix_mm2(1e-4);
+    const bool same = vfix_dist2(ea.first, eb.first) < near2 && vfix_dist2(ea.last, eb.last) < near2;
+    const bool opposite = !same && vfix_dist2(ea.first, eb.last) < near2 && vfix_dist2(ea.last, eb.first) < near2;
     if ((!same && !opposite) || ea.n != eb.n || ea.p != eb.p)
         return -1;
     const int nk = gco_knot_count(ea.n, ea.p), last = nk - 1;

@@ -398,8 +398,10 @@ int fix_psurf_boundary_to_surface(gco_block *store, double tol, int psurf, int f
         if (org && pbm_nsurf(verts, row->vrow[1]) == 2)
             std::memcpy(org, f, sizeof f);
     }
+    // J multiplies two derivatives (lengths per parameter): 0.1 mm^2, in
+    // model units squared.
     if (have_J)
-        pbm_wrap(&w, &e, J, 0.1, same_vertex, range);
+        pbm_wrap(&w, &e, J, vfix_mm2(0.1), same_vertex, range);
     int result = 0;
     if (e >= w) {
         if (set_curve_param_range(store->gco_data, ed->curvid, w, e) != 0)

@@ -91,7 +91,7 @@ int intersect_three_surfaces(gco_block *store, const int s[3], double point[3], 
         }
         if (!vfix_finite3(Q))
             return -1;
-        converged = vfix_dist2(P, Q) < 1e-18;
+        converged = vfix_dist2(P, Q) < vfix_mm2(1e-18);  // a step below 1e-9 mm
         for (int x = 0; x < 3; x++)
             P[x] = Q[x];
     }
@@ -232,7 +232,7 @@ int fix_vertex_org3a(gco_block *store, const vertex_data *row, const edge_data *
         }
         if (!vfix_finite3(Q))
             return -1;
-        if (vfix_dist2(P, Q) < 1e-18) {
+        if (vfix_dist2(P, Q) < vfix_mm2(1e-18)) {  // a step below 1e-9 mm
             for (int x = 0; x < 3; x++)
                 org[x] = Q[x];
             if (vfix_debug())

@@ -140,7 +140,7 @@ int fix_vertex_org_type4(gco_block *store, const vertex_data *row, double fix_to
             return -1;
         for (int x = 0; x < 3; x++)
             P[x] += step[x];
-        if (step[0] * step[0] + step[1] * step[1] + step[2] * step[2] < 1e-16) {
+        if (step[0] * step[0] + step[1] * step[1] + step[2] * step[2] < vfix_mm2(1e-16)) {  // below 1e-8 mm
             status = "converged";
             break;
         }
@@ -275,7 +275,7 @@ int fix_vertex_org2_retry(gco_block *store, const vertex_data *row, const edge_d
                 for (int x = 0; x < 3; x++)
                     P[x] = prev[x];
         }
-        ended = last < 1e-16;
+        ended = last < vfix_mm2(1e-16);  // a step below 1e-8 mm
     }
     if (!ended && last > 0.01 * fix_tol * fix_tol)
         return -1;
