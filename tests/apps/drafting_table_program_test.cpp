@@ -4,8 +4,8 @@
 // other file form and with clip boxes around, beside and without their
 // content, and texts at each anchor code in view V2 (make_example_model
 // --drafting --turned-views --clip-boxes --text-anchors --mvs).
-// Without the word draft nothing of them is read, and the progress file says
-// so kind by kind with the word that reads them; with draft each line and arc
+// Without the word draft nothing of them is read, either way, and the
+// progress file says so kind by kind with the word that reads them; with draft each line and arc
 // stands in its own member view where the V4 view shows it, each member view
 // at its V4 angle, and each text's note has the point of its box that the
 // text's anchor code names where V2 shows the anchor; back to CATIA each
@@ -68,5 +68,18 @@ TEST(DraftingTable, TurnedAndScaledViewsThereAndBack)
         const std::string again = run_program(CAT_ELEMENTS_PROGRAM, {"back.model"}, dir.dir).output;
         dtab_check_back(first, again);
         dtab_check_texts_back(again, origins);
+
+        // Back without draft: the part holds only drawings, so nothing is
+        // written, and the progress file says what was left out and why.
+        const program_run bare_back = run_program(V4WRITE_PROGRAM, {"m.prt", "bare.model", "T"}, dir.dir, env);
+        const std::string bare_back_log = read_file(dir.path("qxcprogressuc.log"));
+        EXPECT_EQ(1, bare_back.exit_code) << bare_back_log;
+        for (const std::string &line :
+             {std::string("Error in counting UG entities \n"),
+              std::string("Warning: nothing to write - the part holds only drawings: 1 drawings, 15 member views and "
+                          "39 objects on them not read - drawings are not read (word draft)\n"),
+              std::string("Error: nothing was read from the NX part m.prt - no CATIA file written")})
+            EXPECT_NE(std::string::npos, bare_back_log.find(line)) << line << "\n" << bare_back_log;
+        EXPECT_TRUE(read_file(dir.path("bare.model")).empty());
     }
 }
