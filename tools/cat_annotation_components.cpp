@@ -3,7 +3,7 @@
 // (get_ext_line_component_catia), with kind or line number, ends, centre,
 // plot type, colour, thickness and texture, and the texts of dimensions,
 // simple texts and texts with leader (get_ann_text_catia), as the drafts
-// reader gets them.
+// reader gets them, a free text's anchor code and anchor below it.
 #include "tools/cat_draft_lines.h"
 
 #include "catia4_read/draft_decode/ann_accessors.h"
@@ -79,6 +79,12 @@ std::string text_lines(int element)
                      text_chars(t, dimension && t.type_code == 17).c_str(), t.font, t.positions[0], t.positions[1],
                      t.metrics[4], t.metrics[1], t.metrics[0]);
         out += text;
+        if (status == 0 && t.anchor_code != 0) {
+            // The anchor and the place its code names on the text's box.
+            snprintf(text, sizeof text, "      anchor code %d  at (%.17g, %.17g)\n", t.anchor_code, t.anchor[0],
+                     t.anchor[1]);
+            out += text;
+        }
     }
     return out;
 }

@@ -25,12 +25,39 @@ int write_model(tmw_model model, const std::string &path)
     return 0;
 }
 
+// Texts TA1 to TA9 in view V2 of the turned views (plane 3, scale 0.5,
+// turned 30 degrees), TAk of anchor code k at (-24 + 6 (k - 1), 12 ((k - 1)
+// mod 3) - 12) in the view's space, its characters "A" and k letters more,
+// at 0, 15 and 30 degrees in turn, with the direction references 4
+// (view), 1 (screen) and 3 (dimension line) in turn.
+void add_text_anchors(tmw_model &m)
+{
+    const double pi = 3.14159265358979323846;
+    const int refs[3] = {4, 1, 3};
+    int after = m.master_wsp;
+    for (int k = 1; k <= 9; ++k) {
+        tmw_annotation text;
+        text.type = 9;
+        text.angle = 15 * ((k - 1) % 3) * pi / 180;
+        text.position[0] = -24 + 6 * (k - 1);
+        text.position[1] = 12 * ((k - 1) % 3) - 12;
+        text.symbols = 0;
+        text.components = 0;
+        text.texts = {{9, 1, "A" + std::string(size_t(k), char('A' + k))}};
+        text.desc_count = 1;
+        text.descs = {39 << 8, 1, 1, 0};
+        text.anchor_code = k;
+        text.direction_ref = refs[(k - 1) % 3];
+        after = tmw_chain_after(m, after, tmw_annotation_element("TA" + std::to_string(k), text, 98, 2, 3, m.form));
+    }
+}
+
 }  // namespace
 
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
-    bool mvs = false, turned = false, clip_boxes = false;
+    bool mvs = false, turned = false, clip_boxes = false, text_anchors = false;
     // A count given asks for a draft of that many views and 2D elements on
     // each view's plane, for timing; -1 none given.
     long views = -1, elements = -1;
@@ -50,19 +77,22 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
             turned = true;
         } else if (w == "--clip-boxes" && !more) {
             clip_boxes = true;
+        } else if (w == "--text-anchors" && !more) {
+            text_anchors = true;
         } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
             fprintf(stderr,
-                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --views N --elements M "
-                    "and one path, not %s\n",
+                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --text-anchors, --views "
+                    "N --elements M and one path, not %s\n",
                     w.c_str());
             return 2;
         }
     }
-    if (clip_boxes && !turned) {
-        fprintf(stderr, "make_example_model: --clip-boxes goes with --turned-views\n");
+    if ((clip_boxes || text_anchors) && !turned) {
+        fprintf(stderr, "make_example_model: %s goes with --turned-views\n",
+                clip_boxes ? "--clip-boxes" : "--text-anchors");
         return 2;
     }
     if (path.empty()) {
@@ -78,6 +108,8 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
     }
     tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
                              : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
+    if (text_anchors)
+        add_text_anchors(model);
     if (!turned) {
         tmw_add_view_display_example(model);
         tmw_add_draw_symbols_example(model);

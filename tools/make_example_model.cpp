@@ -185,7 +185,8 @@ const char kUsage[] =
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
     "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
-    "       make_example_model --drafting [--turned-views [--clip-boxes] | --views N --elements M] [--mvs] <path>\n"
+    "       make_example_model --drafting [--turned-views [--clip-boxes] [--text-anchors] | --views N --elements M] "
+    "[--mvs] <path>\n"
     "       make_example_model --tour <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
@@ -237,7 +238,8 @@ int main(int argc, char **argv)
                                    {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
                                    {"--history-only", 0}, {"--many", 2},        {"--odd-subtypes", 0},
                                    {"--turned-views", 0}, {"--tour", 0},        {"--clip-boxes", 0},
-                                   {"--views", 1},        {"--elements", 1},    {nullptr, 0}};
+                                   {"--views", 1},        {"--elements", 1},    {"--text-anchors", 0},
+                                   {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);

@@ -5,7 +5,7 @@
 // a drawing's size, scale, units and angle, a view's own layers, a component instance's file, reference set,
 // placement, used arrangement and own positions per arrangement, an
 // arrangement's name and role, a reference set's orientation and members, a note's origin,
-// plane, view, lines, font and lettering, a font table's fonts),
+// plane, view, lines, font and lettering, entity site, text angle and text box, a font table's fonts),
 // each followed by its attributes on lines of their own (a body's faces,
 // with their colours and attributes, after the body's); the part's
 // attributes come first and its expressions last. For debugging both roads.
@@ -332,7 +332,8 @@ tag_t sketch_of_constraint(tag_t constraint)
 }
 
 // A note: its origin, the matrix of its plane, the view it depends on, its
-// lines, and the font, size and aspect of its own preferences.
+// lines, the font, size, aspect, entity site and text angle (degrees) of its
+// own preferences, and its text box.
 void put_note(tag_t note)
 {
     int n = 0;
@@ -361,7 +362,12 @@ void put_note(tag_t note)
     double mpr[UF_DRF_MPR_COUNT];
     char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
     if (UF_DRF_ask_object_preferences(note, mpi, mpr, radius, diameter) == 0)
-        std::printf(" size %.17g aspect %.17g", mpr[44], mpr[45]);
+        std::printf(" size %.17g aspect %.17g site %d angle %.17g", mpr[44], mpr[45], mpi[30], mpr[3]);
+    // The text box: its upper left corner (absolute), its length along the
+    // text and its height across it.
+    double corner[3] = {0, 0, 0}, length = 0, height = 0;
+    if (UF_DRF_ask_annotation_text_box(note, corner, &length, &height) == 0)
+        std::printf(" box"), put_values(corner, 3), std::printf(" %.17g %.17g", length, height);
 }
 
 // An assorted-parts object: its arcs, polylines, arrows and texts, each

@@ -297,6 +297,8 @@ int get_ann_text_layout_catia(int offset, int capacity, int lines[], int counts[
 
 int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
 {
+    out->anchor_code = 0;
+    out->anchor[0] = out->anchor[1] = 0;
     double anchor[2] = {0, 0}, angle = 0;
     int r = get_ann_position_catia(offset, anchor);
     if (r != 0)
@@ -335,6 +337,11 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
         anchor_offset(attr.anchor, l, h, &u, &v);
         out->positions[0] = anchor[0] + u * cs - v * sn;
         out->positions[1] = anchor[1] + u * sn + v * cs;
+        if (attr.anchor >= 1 && attr.anchor <= 9) {
+            out->anchor_code = attr.anchor;
+            out->anchor[0] = anchor[0];
+            out->anchor[1] = anchor[1];
+        }
         return 0;
     }
     // Several texts: placed on their lines of the layout.
@@ -405,6 +412,8 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
 void get_ann_text_catia(const int *, const int *jent, const int *text_number, ann_text_desc *out, int *status)
 {
     *status = 0;
+    out->anchor_code = 0;
+    out->anchor[0] = out->anchor[1] = 0;
     const int offset = (*jent - 1) * 8;
     int type = 0, subtype = 0;
     if (get_ann_type_catia(offset, &type, &subtype) != 0) {

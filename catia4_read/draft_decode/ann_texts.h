@@ -26,6 +26,13 @@ struct ann_text_desc {
     int flags[5];
     double thickness;
     int colour, texture;
+    // A simple text or text with leader of one text: its positioning code
+    // (1 to 9, the anchor's place on the text's box: 1, 2, 3 top, middle,
+    // bottom of the left side, 4 to 6 of the centre, 7 to 9 of the right
+    // side) and its anchor, where V4 shows that place; 0 for every other
+    // text (and a code outside 1 to 9).
+    int anchor_code;
+    double anchor[2];
 };
 
 // CATIA V4 interface form: every argument by pointer, the first not read,

@@ -371,6 +371,16 @@ void dr_cat_dim_texts_v4(int model, int jent, int ntexts, int nframes, dimension
         if (new_primary) {
             pb->text_type = primary;
             dr_cat_dim_text_just_v4(model, jent, pb, t.metrics, flags, &horizontal, &vertical);
+            if (t.anchor_code >= 1 && t.anchor_code <= 9) {
+                // A free text stands at its anchor by its positioning code,
+                // which names the anchor's place on its box: exact at any
+                // view scale, and the code comes back with the text.
+                static const char h[3] = {'l', 'c', 'r'}, v[3] = {'t', 'm', 'b'};
+                pb->params.justification = h[(t.anchor_code - 1) / 3];
+                pb->params.vjustification = v[(t.anchor_code - 1) % 3];
+                horizontal = (t.anchor_code - 1) / 3;
+                vertical = 2 - (t.anchor_code - 1) % 3;
+            }
             orient_block(model, jent, pb);
         }
         if (new_dual) {
@@ -394,7 +404,8 @@ void dr_cat_dim_texts_v4(int model, int jent, int ntexts, int nframes, dimension
         s->origin_in_use = 1;
         s->origin = {0, 0};
         if (t.mode == 1) {
-            s->origin = {t.positions[0], t.positions[1]};
+            const bool anchored = t.anchor_code >= 1 && t.anchor_code <= 9;
+            s->origin = anchored ? dim2_point2{t.anchor[0], t.anchor[1]} : dim2_point2{t.positions[0], t.positions[1]};
             if (debug_at(10))
                 progress_raw("Debug: writing is linear\n");
         } else if (t.mode == 2) {

@@ -61,6 +61,7 @@
 #include <malloc.h>
 #include <string>
 #include <sys/stat.h>
+#include <unordered_set>
 #include <vector>
 
 namespace {
@@ -446,6 +447,45 @@ void restore_display_after_pmi(tag_t part)
         progress_debug("INFO : Set view back to default '%s'\n", work_view_name);
 }
 
+// Without the word draft the drawings are not read, so a part that holds
+// only drafting gives nothing to write: says so after the counting error,
+// with what its drawings hold (their member views and the objects on them:
+// those dependent in a view, and the notes, labels and dimensions).
+void report_drawings_left_out()
+{
+    int num = 0;
+    tag_t *drawings = nullptr;
+    if (UF_DRAW_ask_drawings(&num, &drawings) != 0 || num < 1) {
+        UF_free(drawings);
+        return;
+    }
+    int views = 0;
+    std::unordered_set<tag_t> objects;
+    for (int d = 0; d < num; d++) {
+        int nv = 0;
+        tag_t *members = nullptr;
+        if (UF_DRAW_ask_views(drawings[d], &nv, &members) == 0)
+            for (int v = 0; v < nv; v++) {
+                views++;
+                tag_t o = NULL_TAG;
+                while (UF_VIEW_cycle_objects(members[v], UF_VIEW_DEPENDENT_OBJECTS, &o) == 0 && o != NULL_TAG)
+                    objects.insert(o);
+            }
+        UF_free(members);
+    }
+    UF_free(drawings);
+    const tag_t part = UF_PART_ask_display_part();
+    for (int type : {UF_drafting_entity_type, UF_dimension_type}) {
+        tag_t o = NULL_TAG;
+        while (UF_OBJ_cycle_objs_in_part(part, type, &o) == 0 && o != NULL_TAG)
+            objects.insert(o);
+    }
+    progress_warning(
+        "Warning: nothing to write - the part holds only drawings: %d drawings, %d member views and %d "
+        "objects on them not read - drawings are not read (word draft)\n",
+        num, views, (int)objects.size());
+}
+
 }  // namespace
 
 int nx_entity_table_capacity(int n)
@@ -563,6 +603,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     bool no_model = false;
     if (n < 1 && o->draft_mode < 1) {
         progress_error("Error in counting UG entities \n");
+        report_drawings_left_out();
         o->read_status = 1;
         o->read_dittos = saved_dittos;
         free(list);

@@ -11,6 +11,8 @@
 #include "nx_read/stroking/ug_text_controls.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_attr.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_text.h"
 
 #include <cctype>
@@ -744,6 +746,27 @@ int read_nx_attr_text(const char *code, char *value, size_t size)
     return status;
 }
 
+namespace {
+
+// A note's origin is the point of its text box that its entity site
+// (MPI[31], 1 top left to 9 bottom right) names: its text block is
+// justified so, and the block's origin is that point.
+void take_note_site(Gco_char_block2 *block, int tag, const nx_drf_prefs &prefs)
+{
+    int type = 0, subtype = 0;
+    if (UF_OBJ_ask_type_and_subtype((tag_t)tag, &type, &subtype) != 0 || type != NX_DRAFTING_ENTITY_TYPE ||
+        subtype != UF_draft_note_subtype)
+        return;
+    const int site = drf_mpi(prefs, 31);
+    if (site < 1 || site > 9)
+        return;
+    static const char h[3] = {'l', 'c', 'r'}, v[3] = {'t', 'm', 'b'};
+    block->params.justification = h[(site - 1) % 3];
+    block->params.vjustification = v[(site - 1) / 3];
+}
+
+}  // namespace
+
 int dr_ug_dim2_text_from(dimension2 *record, int kind, int tag, const dim2_line_source *source, int line_count,
                          int form, double origin[3], double *value)
 {
@@ -771,6 +794,7 @@ int dr_ug_dim2_text_from(dimension2 *record, int kind, int tag, const dim2_line_
     double matrix[9];
     ask_annotation_matrix(tag, matrix, 0);
     set_block_layout(block, prefs, matrix);
+    take_note_site(block, tag, prefs);
     if (strcmp(block->stxt[0]->params.font_name, "full_leroy") == 0)
         block->params.proportional = 'y';
     if (script && check_uf_status("UF_TEXT_set_text_mode to UTF8", UF_TEXT_set_text_mode(NX_TEXT_MODE_UTF8)) == 0)

@@ -18,6 +18,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>
@@ -84,6 +85,31 @@ struct note_lines {
                 rows[r] = static_cast<char *>(calloc(1, 1));
     }
 };
+
+// The entity site (MPI[31], 1 top left to 9 bottom right) of the notes of a
+// block from its justification: a note's origin is that point of its text
+// box, so a text keeps the place its anchor names on its box. A block of
+// other justification characters keeps the site set.
+void set_note_site_ug(const Gco_char_block2 *blk)
+{
+    const char h = blk->params.justification, v = blk->params.vjustification;
+    const int column = h == 'l' ? 1 : h == 'c' ? 2 : h == 'r' ? 3 : 0;
+    const int row = v == 't' ? 0 : v == 'm' ? 1 : v == 'b' ? 2 : -1;
+    if (column == 0 || row < 0)
+        return;
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    if (UF_DRF_ask_preferences(mpi, mpr, radius, diameter) != 0)
+        return;
+    if (mpi[30] == column + 3 * row)
+        return;
+    mpi[30] = column + 3 * row;
+    if (UF_DRF_set_preferences(mpi, mpr, radius, diameter) != 0) {
+        progress_error("Error in setting drafting parameters for dimension \n");
+        set_write_error_indicator();
+    }
+}
 
 }  // namespace
 
@@ -351,6 +377,7 @@ int wr_dim2_note_ug(gco_data *entries, int num_ents, int id, int drawing_id, tag
                 "check output\n",
                 id, entries[id].he_id);
         set_dim_text_prefs_ug(blk, AID_TEXT_MPI, AID_TEXT_MPR, value, tol);
+        set_note_site_ug(blk);
         begin_text_record_ug();  // the prefix compares against the block's preferences
         tag_t csys = NULL_TAG, saved = NULL_TAG;
         if (model && switch_wcs_to_text_plane_ug(blk->orient, &csys, &saved) != 0)

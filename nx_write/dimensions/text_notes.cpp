@@ -39,6 +39,28 @@ bool kanji_font(const text *t)
     return std::strncmp(t->font_name, "KAN", 3) == 0;
 }
 
+// A Kanji note's origin is worked out as its box's lower left corner, so
+// its entity site (MPI[31]) is bottom left (7) whatever an earlier note
+// left there: the site would move it once more. 0, or -1 after the message.
+int set_lower_left_site_ug()
+{
+    int mpi[UF_DRF_MPI_COUNT];
+    double mpr[UF_DRF_MPR_COUNT];
+    char radius[UF_DRF_SYMBOL_BUFSIZE], diameter[UF_DRF_SYMBOL_BUFSIZE];
+    if (uc5520(mpi, mpr, radius, diameter) != 0) {
+        progress_error("Error in getting drafting parameters for dimension \n");
+        return -1;
+    }
+    if (mpi[30] == 7)
+        return 0;
+    mpi[30] = 7;
+    if (uc5521(mpi, mpr, radius, diameter) != 0) {
+        progress_error("Error in setting drafting parameters for dimension \n");
+        return -1;
+    }
+    return 0;
+}
+
 // The name of note k of a text tagged `base`.
 std::string note_name(const std::string &base, int k)
 {
@@ -178,6 +200,8 @@ int wr_text_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             double S = std::max(0.0, (p.inter_char_spacing - 1.25) / 1.25 * W);
             origin[0] -= hf * ((longest / 2 - 1) * (W + S) + W);
             origin[1] -= vf * taken * H;
+            if (set_lower_left_site_ug() != 0)
+                set_write_error_indicator();
             uf5505(codes.data(), 0, 1, p.base_angle, origin, 0, H, W, S, &note);
             if (note == NULL_TAG) {
                 progress_error("Error : Failure creating GCO Kanji Text %d\n", id);

@@ -318,6 +318,28 @@ void take(Pen &pen, const TextToken &t)
     }
 }
 
+// Moves the laid-out text so that the point of its box its site names
+// lies at the origin (before the angle is applied). Bottom left (7) is the
+// first line's start on its baseline, where every text starts: the same
+// point for a line that draws nothing below its baseline.
+void place_at_site(TextLayout &layout, const TextLettering &lt)
+{
+    if (lt.site < 1 || lt.site > 9 || lt.site == 7 || layout.empty)
+        return;
+    const int column = (lt.site - 1) % 3, row = (lt.site - 1) / 3;
+    const double x = column == 0 ? layout.lo[0] : column == 2 ? layout.hi[0] : (layout.lo[0] + layout.hi[0]) / 2;
+    const double y = row == 0 ? layout.hi[1] : row == 2 ? layout.lo[1] : (layout.lo[1] + layout.hi[1]) / 2;
+    const double dx = lt.origin[0] - x, dy = lt.origin[1] - y;
+    if (dx == 0 && dy == 0)
+        return;
+    for (TextStroke &st : layout.strokes)
+        st.p[0] += dx, st.p[1] += dy;
+    for (size_t i = 0; i + 1 < layout.fill_points.size(); i += 2)
+        layout.fill_points[i] += dx, layout.fill_points[i + 1] += dy;
+    layout.lo[0] += dx, layout.hi[0] += dx;
+    layout.lo[1] += dy, layout.hi[1] += dy;
+}
+
 void turn(TextLayout &layout, const TextLettering &lt)
 {
     if (lt.angle == 0)
@@ -363,12 +385,23 @@ void lay_out_text(const TextLettering &lettering, int num_lines, const char *con
             take(pen, t);
         end_line(pen);
     }
+    place_at_site(layout, lettering);
     turn(layout, lettering);
 }
 
 int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out)
 {
-    return text_lettering(obj->part->drf->sets[note.prefs], obj->d, obj->matrix->d, note.utf8, entry, out);
+    const DraftPrefs &prefs = obj->part->drf->sets[note.prefs];
+    const int status = text_lettering(prefs, obj->d, obj->matrix->d, note.utf8, entry, out);
+    // A note lies at its origin by its entity site (MPI[31]); an entry that
+    // puts its text elsewhere (a reader's own line start) starts it there.
+    const int site = prefs.ints[30];
+    const bool own_place = entry == nullptr || (entry->origin[0] == obj->d[0] && entry->origin[1] == obj->d[1] &&
+                                                entry->origin[2] == obj->d[2]);
+    if (status == 0 && own_place && obj->type == DRAFTING_TYPE && obj->subtype == NOTE_SUBTYPE && site >= 1 &&
+        site <= 9)
+        out.site = site;
+    return status;
 }
 
 int text_lettering(const DraftPrefs &prefs, const double *own_origin, const double *m, bool utf8,

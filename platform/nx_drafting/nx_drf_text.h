@@ -82,11 +82,15 @@ struct TextStroke {
 // The lettering a text is laid out with: its origin in the annotation
 // frame, size, aspect ratio, gap factor, line spacing and angle (radians,
 // about the origin in the frame's XY plane), and whether it is UTF-8.
+// `site` (MPI[31], 1 top left to 9 bottom right) names the point of the
+// text's box that lies at the origin; 0 and 7 (bottom left): the first
+// line starts at the origin on its baseline.
 struct TextLettering {
     double origin[3] = {0, 0, 0};
     double size = 1, aspect = 1, gap = 1, spacing = 1;
     double angle = 0;
     bool utf8 = false;
+    int site = 0;
 };
 
 struct TextLayout {
@@ -104,8 +108,9 @@ void lay_out_text(const TextLettering &lettering, int num_lines, const char *con
 
 // The lettering of a drafting object's own text: its preferences (the
 // dimension set for dimensions, else the drafting aid set), its origin and
-// matrix; `entry` (may be null) gives the origin (absolute), size, aspect
-// and gap in their place. 0 or NX_ERR_BAD_ARGUMENT for an entry whose
+// matrix, and for a note its entity site; `entry` (may be null) gives the
+// origin (absolute), size, aspect and gap in their place (a note's site
+// only when the entry's origin is the note's own). 0 or NX_ERR_BAD_ARGUMENT for an entry whose
 // values cannot be laid out.
 int text_lettering(const Object *obj, const Note &note, const UF_DRF_draft_aid_text_info_t *entry, TextLettering &out);
 // The same of a text lettered by `prefs` at `origin` (absolute) in the

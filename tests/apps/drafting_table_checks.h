@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <sstream>
@@ -234,6 +235,135 @@ inline void dtab_check_back(const std::string &first_listing, const std::string 
         EXPECT_LE(c[3], shown[3] + 1e-3) << kv.first;
     }
     EXPECT_EQ(1, sheets);
+}
+
+// The numbers after `key` in a line (fewer when the line ends first).
+inline std::vector<double> dtab_after(const std::string &line, const std::string &key, size_t n)
+{
+    const size_t at = line.find(key);
+    std::vector<double> out;
+    if (at == std::string::npos)
+        return out;
+    std::istringstream in(line.substr(at + key.size()));
+    double x = 0;
+    while (out.size() < n && in >> x)
+        out.push_back(x);
+    return out;
+}
+
+// The characters of text TAk of --text-anchors ("A" and k letters more),
+// its anchor in view V2's space (mm) and its own angle (degrees).
+inline std::string dtab_anchor_text(int k)
+{
+    return "A" + std::string(size_t(k), char('A' + k));
+}
+inline void dtab_anchor_of(int k, double xy[2], double *angle)
+{
+    xy[0] = -24 + 6 * (k - 1);
+    xy[1] = 12 * ((k - 1) % 3) - 12;
+    *angle = 15 * ((k - 1) % 3);
+}
+
+// With draft and --text-anchors: each text TAk of anchor code k a note of
+// entity site s (codes 1, 2, 3 the left side's top, middle and bottom:
+// sites 1, 4, 7; 4 to 6 the centre's: 2, 5, 8; 7 to 9 the right side's: 3,
+// 6, 9) at V2's angle and its own, whose text box has the point of that
+// site where V2 shows the anchor: V2's translation + its scale times the
+// anchor turned by its turn (about (250, 100), 0.5 and 30 degrees, as the
+// view body holds them and cat_elements reads them) on the V4 sheet, the NX
+// sheet moved by the corner the line L2 shows (within 1e-6 mm). The notes'
+// origins, by text, go to `origins`.
+inline void dtab_check_texts_there(const std::string &first_listing, const std::string &part_listing,
+                                   std::map<int, std::vector<double>> *origins)
+{
+    const std::map<std::string, dtab_v4_view> views = dtab_v4_views(first_listing);
+    ASSERT_TRUE(views.count("V2"));
+    const dtab_v4_view &v2 = views.at("V2");
+    EXPECT_NEAR(0.5, v2.scale, 1e-12);
+    EXPECT_NEAR(30.0, v2.turn, 1e-5);  // degrees, as 4-byte reals hold them
+    const double pi = std::acos(-1.0), turn = v2.turn * pi / 180, scale = v2.scale;
+    auto v4_sheet = [&](const double p[2], double out[2]) {
+        out[0] = v2.at[0] + scale * (std::cos(turn) * p[0] - std::sin(turn) * p[1]);
+        out[1] = v2.at[1] + scale * (std::sin(turn) * p[0] + std::cos(turn) * p[1]);
+    };
+    const dtab_part part = dtab_read_part(part_listing);
+    auto line = part.curves.find("L2");
+    ASSERT_NE(line, part.curves.end());
+    auto member = part.members.find(line->second.view);
+    ASSERT_NE(member, part.members.end());
+    ASSERT_GE(line->second.values.size(), 3u);
+    double nx_start[2];
+    member->second.show(line->second.values.data(), nx_start);
+    const double start[2] = {2, 3};
+    double v4_start[2];
+    v4_sheet(start, v4_start);
+    const double offset[2] = {nx_start[0] - v4_start[0], nx_start[1] - v4_start[1]};
+    std::istringstream in(part_listing);
+    std::map<int, int> seen;
+    for (std::string l; std::getline(in, l);) {
+        for (int k = 1; k <= 9; k++) {
+            if (l.find(" note origin ") == std::string::npos ||
+                l.find(" lines 1 '" + dtab_anchor_text(k) + "' ") == std::string::npos)
+                continue;
+            SCOPED_TRACE("TA" + std::to_string(k));
+            seen[k]++;
+            const std::vector<double> origin = dtab_after(l, " note origin ", 3);
+            const std::vector<double> site = dtab_after(l, " site ", 1), angle = dtab_after(l, " angle ", 1);
+            const std::vector<double> box = dtab_after(l, " box ", 5);
+            ASSERT_EQ(3u, origin.size());
+            ASSERT_EQ(1u, site.size());
+            ASSERT_EQ(1u, angle.size());
+            ASSERT_EQ(5u, box.size()) << l;
+            const int column = (k - 1) / 3, row = (k - 1) % 3;
+            EXPECT_EQ(column + 1 + 3 * row, int(site[0]));
+            double anchor[2], own = 0, want[2];
+            dtab_anchor_of(k, anchor, &own);
+            // Degrees; V4 turns annotation angles with a 10-digit pi.
+            EXPECT_NEAR(0.0, std::remainder(angle[0] - own - v2.turn, 360.0), 1e-6);
+            v4_sheet(anchor, want);
+            // The site's point of the box: from the upper left corner along
+            // the text and down across it.
+            const double a = angle[0] * pi / 180, along[2] = {std::cos(a), std::sin(a)};
+            const double down[2] = {std::sin(a), -std::cos(a)};
+            for (int c = 0; c < 2; c++) {
+                const double point = box[c] + along[c] * box[3] * column / 2 + down[c] * box[4] * row / 2;
+                EXPECT_NEAR(want[c] + offset[c], point, 1e-6) << c << "\n" << l;  // mm
+            }
+            (*origins)[k] = origin;
+        }
+    }
+    for (int k = 1; k <= 9; k++)
+        EXPECT_EQ(1, seen[k]) << "TA" << k;
+}
+
+// Back to CATIA: each text TAk a simple text of anchor code k whose anchor
+// is its note's origin (within 1e-9 mm).
+inline void dtab_check_texts_back(const std::string &back_listing, const std::map<int, std::vector<double>> &origins)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(back_listing);
+    for (std::string l; std::getline(in, l);)
+        lines.push_back(l);
+    std::map<int, int> seen;
+    for (size_t i = 0; i + 1 < lines.size(); i++)
+        for (int k = 1; k <= 9; k++) {
+            if (lines[i].rfind("    text 1 \"" + dtab_anchor_text(k) + "\" ", 0) != 0)
+                continue;
+            SCOPED_TRACE("TA" + std::to_string(k));
+            seen[k]++;
+            const std::vector<double> code = dtab_after(lines[i + 1], "      anchor code ", 1);
+            ASSERT_EQ(1u, code.size()) << lines[i + 1];
+            EXPECT_EQ(k, int(code[0]));
+            const size_t at = lines[i + 1].find("at (");
+            ASSERT_NE(std::string::npos, at);
+            double x = 0, y = 0;
+            ASSERT_EQ(2, std::sscanf(lines[i + 1].c_str() + at, "at (%lf, %lf)", &x, &y));
+            ASSERT_TRUE(origins.count(k));
+            EXPECT_NEAR(origins.at(k)[0], x, 1e-9);  // mm
+            EXPECT_NEAR(origins.at(k)[1], y, 1e-9);
+        }
+    for (int k = 1; k <= 9; k++)
+        EXPECT_EQ(1, seen[k]) << "TA" << k;
 }
 
 #endif

@@ -116,6 +116,8 @@ TEST(V4writeProgram, AMaskThatSelectsNothingWritesNothing)
     std::string log = s.progress();
     EXPECT_TRUE(has(log, "Warning - layer masking and 'part_layer' options both selected\n")) << log;
     EXPECT_TRUE(has(log, "Error in counting UG entities \n")) << log;
+    // The part has no drawings: nothing was left out for want of draft.
+    EXPECT_FALSE(has(log, "Warning: nothing to write")) << log;
     EXPECT_TRUE(has(r.output, "Read errors found - see progress file")) << r.output;
     EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1");
     EXPECT_TRUE(read_file(s.path("o.model")).empty());

@@ -70,6 +70,10 @@ TEST_F(AnnTextTest, OneTextSitsOnItsAnchorByTheAnchorTable)
             const double a = 30 * k_text_pi / 180;
             EXPECT_NEAR(40 + u * std::cos(a) - v * std::sin(a), t.positions[0], 1e-9) << anchor;
             EXPECT_NEAR(20 + u * std::sin(a) + v * std::cos(a), t.positions[1], 1e-9) << anchor;
+            // The anchor and its code come too, for the drafts reader.
+            EXPECT_EQ(anchor, t.anchor_code);
+            EXPECT_EQ(40, t.anchor[0]);
+            EXPECT_EQ(20, t.anchor[1]);
         }
         // With validate every anchor is the point itself.
         translator_options.validate = 1;
@@ -159,6 +163,7 @@ TEST_F(AnnTextTest, SeveralTextsSitOnTheirLinesOfTheLayout)
         ASSERT_EQ(0, status) << r.number;
         EXPECT_NEAR(r.x, d.positions[0], 1e-5) << r.number;
         EXPECT_NEAR(r.y, d.positions[1], 1e-5) << r.number;
+        EXPECT_EQ(0, d.anchor_code) << r.number;  // placed by the layout, not by an anchor
     }
     int status = -1;
     const ann_text_desc d = ask_text(id_of(m, part_way), 2, &status);

@@ -433,6 +433,45 @@ TEST_F(DimV4Test, JustificationWritingRuleAndMirroringOfNewBlocks)
     }
 }
 
+// A lone free text that names its anchor's place on its box stands at its
+// anchor, justified by the code, with or without validate; a text of code 0
+// keeps its place, centred.
+TEST_F(DimV4Test, FreeTextStandsAtItsAnchorByItsCode)
+{
+    struct row {
+        int code, validate;
+        char h, v;
+        double x, y;  // the sub-text's origin (mm)
+    };
+    const row rows[] = {
+        {1, 0, 'l', 't', 7, 8}, {2, 0, 'l', 'm', 7, 8}, {3, 0, 'l', 'b', 7, 8},
+        {4, 0, 'c', 't', 7, 8}, {5, 0, 'c', 'm', 7, 8}, {6, 1, 'c', 'b', 7, 8},
+        {8, 0, 'r', 'm', 7, 8}, {9, 0, 'r', 'b', 7, 8}, {0, 0, 'c', 'm', 12, 6},
+    };
+    int jent = 600;
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.code);
+        translator_options.validate = r.validate;
+        fake_ann a;
+        a.type = 9;
+        ann_text_desc t = fake_text(17, "ABC", 12, 6);
+        t.anchor_code = r.code;
+        t.anchor[0] = 7, t.anchor[1] = 8;
+        a.texts = {t};
+        fake_dim().anns[++jent] = a;
+        const dimension2 *d = read(jent);
+        ASSERT_NE(nullptr, d);
+        const Gco_char_block2 *b = block(d, 0);
+        ASSERT_NE(nullptr, b);
+        ASSERT_EQ(1, b->nstxt);
+        EXPECT_EQ(r.h, b->params.justification);
+        EXPECT_EQ(r.v, b->params.vjustification);
+        EXPECT_EQ(r.x, b->stxt[0]->origin.x);
+        EXPECT_EQ(r.y, b->stxt[0]->origin.y);
+    }
+    translator_options.validate = 0;
+}
+
 TEST_F(DimV4Test, MaskCutsTheDimensionLineAndSymbolsSitOnTheirPieces)
 {
     // The line from (0, 0) to (20, 0) mm; a square mask of the text

@@ -124,13 +124,13 @@ TEST_F(DraftingReadBack, SimpleTextsKeepCharactersAngleSizeAndPlace)
                 EXPECT_NEAR(h, s->params.height, 1e-6 * h);
                 const double length = n * s->params.width * s->params.inter_char_spacing;
                 EXPECT_NEAR(h * (0.7285714 * n + 0.2 * (n - 1)), length, 1e-6 * h);
-                // The centre from the anchor at (100, 50) model units, turned
-                // by the text's angle: the offset of the anchor code's table.
-                const double a = t.angle * k_rb_pi / 180;
-                const int column = (t.anchor - 1) / 3, row = (t.anchor - 1) % 3;
-                const double u = (1 - column) * length / 2, v = (row - 1) * s->params.height / 2;
-                EXPECT_NEAR(100 + u * std::cos(a) - v * std::sin(a), s->origin.x, 1e-9);
-                EXPECT_NEAR(50 + u * std::sin(a) + v * std::cos(a), s->origin.y, 1e-9);
+                // The text stands at its anchor (100, 50) model units, by the
+                // anchor code the writer gave it: the block's justification
+                // comes back.
+                EXPECT_NEAR(100, s->origin.x, 1e-9);
+                EXPECT_NEAR(50, s->origin.y, 1e-9);
+                EXPECT_EQ(t.horizontal, b->params.justification);
+                EXPECT_EQ(t.vertical, b->params.vjustification);
             }
         }
 }

@@ -150,6 +150,52 @@ TEST_F(TextNotesTest, KanjiTextsBecomeKanjiNotes)
     EXPECT_NE(std::string::npos, progress().find("Kanji Text will be truncated"));
 }
 
+// A text's justification names the point of its box at its origin (10,
+// 200), worked out from the record: an ordinary note by its entity site; a
+// Kanji note from the box's lower left corner, which the writer works out
+// itself (character height 1.25 x 3.5, width 1.25 x 2.5, no spacing), so a
+// site left by an earlier note must not shift it again.
+TEST_F(TextNotesTest, TextsLieAtTheirOriginByTheirJustification)
+{
+    struct Case {
+        const char *name;
+        const char *font;
+        std::string line;
+        char h, v;
+    } cases[] = {
+        {"left bottom", "SIMPLEX", "HEIGHT", 'l', 'b'},
+        {"centre middle", "SIMPLEX", "HEIGHT", 'c', 'm'},
+        {"right top", "SIMPLEX", "HEIGHT", 'r', 't'},
+        {"centre top", "SIMPLEX", "HEIGHT", 'c', 't'},
+        {"Kanji left bottom", "KANJI", "\x93\xFA\x96\x7B", 'l', 'b'},
+        {"Kanji centre middle", "KANJI", "\x93\xFA\x96\x7B", 'c', 'm'},
+        {"Kanji right top", "KANJI", "\x93\xFA\x96\x7B", 'r', 't'},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each text follows one of another justification.
+        int before = add_text({"BEFORE"});
+        static_cast<text *>(store_.gco_data[before].entity)->params.justification = c.h == 'r' ? 'c' : 'r';
+        static_cast<text *>(store_.gco_data[before].entity)->params.vjustification = c.v == 'm' ? 't' : 'm';
+        int id = add_text({c.line}, c.font);
+        static_cast<text *>(store_.gco_data[id].entity)->params.justification = c.h;
+        static_cast<text *>(store_.gco_data[id].entity)->params.vjustification = c.v;
+        tag_t ignored = NULL_TAG, tag = NULL_TAG;
+        ASSERT_EQ(0, wr_text_ug(store_.gco_data, store_.num_ents, before, &ignored)) << progress();
+        ASSERT_EQ(0, wr_text_ug(store_.gco_data, store_.num_ents, id, &tag)) << progress();
+        double ul[3] = {0, 0, 0}, length = 0, height = 0;
+        ASSERT_EQ(0, UF_DRF_ask_annotation_text_box(tag, ul, &length, &height));
+        const double hf = c.h == 'c' ? 0.5 : c.h == 'r' ? 1.0 : 0.0, vf = c.v == 'm' ? 0.5 : c.v == 't' ? 1.0 : 0.0;
+        if (c.font[0] == 'K') {
+            EXPECT_NEAR(10 - hf * (3.125 + 3.125), ul[0], 1e-9);
+            EXPECT_NEAR(200 - vf * 4.375, ul[1] - height, 1e-9);
+        } else {
+            EXPECT_NEAR(10, ul[0] + hf * length, 1e-9);
+            EXPECT_NEAR(200, ul[1] - (1 - vf) * height, 1e-9);
+        }
+    }
+}
+
 TEST_F(TextNotesTest, EmptyTextsAndFailedLookupsLeaveNoNoteAndTheWcsAsItWas)
 {
     tag_t before = NULL_TAG, after = NULL_TAG, tag = NULL_TAG;

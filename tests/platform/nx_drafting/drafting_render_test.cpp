@@ -320,6 +320,59 @@ TEST_F(DraftingRenderTest, TextBoxIsTheBoxOfTheStrokes)
     EXPECT_EQ((std::vector<double>{4, 5, 0, 0}), empty);
 }
 
+// A note lies at its origin by its entity site (MPI[31]): the point of its
+// text box that the site names (1 top left ... 9 bottom right) is the
+// origin, turned with the text; bottom left (7) is the first line's start on
+// its baseline. The strokes rendered from the note's own entry lie in that
+// box, and an entry that puts the text elsewhere starts it there.
+TEST_F(DraftingRenderTest, NoteLiesAtItsOriginByItsSite)
+{
+    const double pi = std::acos(-1.0), a = 30 * pi / 180, x = 4, y = 5;
+    for (int site = 1; site <= 9; site++) {
+        SCOPED_TRACE(site);
+        tag_t t = note({"AB(O)"}, x, y, 0);
+        int mpi[UF_DRF_MPI_COUNT];
+        double mpr[UF_DRF_MPR_COUNT];
+        char r[UF_DRF_SYMBOL_BUFSIZE], d[UF_DRF_SYMBOL_BUFSIZE];
+        ASSERT_EQ(0, UF_DRF_ask_object_preferences(t, mpi, mpr, r, d));
+        mpi[30] = site;
+        mpr[3] = 30;  // MPR[4] text angle, degrees
+        ASSERT_EQ(0, UF_DRF_set_object_preferences(t, mpi, mpr, r, d));
+        std::vector<double> box = box_in_frame(t);
+        const int column = (site - 1) % 3, row = (site - 1) / 3;
+        const double px = box[0] + std::cos(a) * box[2] * column / 2 + std::sin(a) * box[3] * row / 2;
+        const double py = box[1] + std::sin(a) * box[2] * column / 2 - std::cos(a) * box[3] * row / 2;
+        RenderLog log = render_object(t);
+        ASSERT_FALSE(log.moves.empty());
+        if (site == 7) {
+            EXPECT_NEAR(x, log.moves[0][0], 1e-12);  // mm: the first diagonal of 'A' starts at the origin
+            EXPECT_NEAR(y, log.moves[0][1], 1e-12);
+        }
+        EXPECT_NEAR(x, px, 1e-12);  // mm
+        EXPECT_NEAR(y, py, 1e-12);
+        StrokeBox b = box_of(log, a, x, y);
+        const double u = x + std::cos(a) * (box[0] - x) + std::sin(a) * (box[1] - y);
+        const double v = y - std::sin(a) * (box[0] - x) + std::cos(a) * (box[1] - y);
+        EXPECT_NEAR(b.lo[0], u, 1e-12);
+        EXPECT_NEAR(b.hi[1], v, 1e-12);
+        // From an entry at another point, the first line starts there.
+        UF_DRF_draft_aid_text_info_t elsewhere = {};
+        int n = 0;
+        UF_DRF_draft_aid_text_info_t *info = nullptr;
+        ASSERT_EQ(0, UF_DRF_ask_draft_aid_text_info(t, &n, &info));
+        ASSERT_EQ(1, n);
+        EXPECT_EQ(x, info[0].origin[0]);
+        EXPECT_EQ(y, info[0].origin[1]);
+        elsewhere = info[0];
+        elsewhere.origin[0] = 20, elsewhere.origin[1] = 30;
+        RenderLog moved = render_object(t, &elsewhere);
+        UF_DRF_free_text(n, &info);
+        ASSERT_FALSE(moved.moves.empty());
+        EXPECT_NEAR(20, moved.moves[0][0], 1e-12);
+        EXPECT_NEAR(30, moved.moves[0][1], 1e-12);
+    }
+}
+
 // An inch part letters at 1/8 inch: its box is in inches.
 TEST_F(DraftingRenderTest, InchPartBoxIsInInches)
 {
@@ -626,8 +679,10 @@ TEST_F(DraftingRenderTest, ListingGivesTheStrokesAtTheirCorners)
         "    move (10, 21.8, 0)\n    draw (8, 23.2, 0)\n    move (8, 21.8, 0)\n    draw (10, 23.2, 0)\n";
     EXPECT_NE(std::string::npos, run.output.find(plain)) << run.output;
     EXPECT_NE(std::string::npos, run.output.find(turn)) << run.output;
-    EXPECT_NE(std::string::npos, run.output.find("lines 1 '' font 1 'blockfont' size 2 aspect 0.69999999999999996\n"
-                                                 "  strokes moves 0 draws 0 arcs 0 symbols 0\n"))
+    EXPECT_NE(
+        std::string::npos,
+        run.output.find("lines 1 '' font 1 'blockfont' size 2 aspect 0.69999999999999996 site 7 angle 0 box 0 0 0 0 0\n"
+                        "  strokes moves 0 draws 0 arcs 0 symbols 0\n"))
         << run.output;
 }
 
