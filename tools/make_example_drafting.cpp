@@ -30,7 +30,7 @@ int write_model(tmw_model model, const std::string &path)
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
-    bool mvs = false, turned = false, clip_boxes = false;
+    bool mvs = false, turned = false, clip_boxes = false, inch = false;
     // A count given asks for a draft of that many views and 2D elements on
     // each view's plane, for timing; -1 none given.
     long views = -1, elements = -1;
@@ -50,19 +50,21 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
             turned = true;
         } else if (w == "--clip-boxes" && !more) {
             clip_boxes = true;
+        } else if (w == "--inch" && !more) {
+            inch = true;
         } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
             fprintf(stderr,
-                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --views N --elements M "
-                    "and one path, not %s\n",
+                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --inch, --views N "
+                    "--elements M and one path, not %s\n",
                     w.c_str());
             return 2;
         }
     }
-    if (clip_boxes && !turned) {
-        fprintf(stderr, "make_example_model: --clip-boxes goes with --turned-views\n");
+    if ((clip_boxes || inch) && !turned) {
+        fprintf(stderr, "make_example_model: %s goes with --turned-views\n", clip_boxes ? "--clip-boxes" : "--inch");
         return 2;
     }
     if (path.empty()) {
@@ -76,7 +78,7 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
         }
         return write_model(tmw_views_drafting_model(int(views), int(elements), mvs ? TMW_MVS : TMW_AIX), path);
     }
-    tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
+    tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes, inch)
                              : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
     if (!turned) {
         tmw_add_view_display_example(model);

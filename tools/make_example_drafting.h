@@ -7,7 +7,8 @@ struct tmw_model;
 
 // --drafting, --mvs and the path in any order (--turned-views: the fifteen
 // turned and scaled views of tmw_turned_views_model instead of the
-// example, tests/support/cat_model_writer.h; --views N --elements M: the
+// example, tests/support/cat_model_writer.h, with --clip-boxes and --inch
+// its clip boxes and its inch form; --views N --elements M: the
 // draft of tmw_views_drafting_model, N views with M 2D elements each, for
 // timing): 0, 1 when the file cannot be written, 2 for words it does not
 // know. With `more`, the word `more_word`

@@ -2,12 +2,15 @@
 // a user would, one model per row (the AIX model's rows ride on the
 // three-trip test of DraftingRoundTrip, which translates it anyway): in the
 // other file form and with clip boxes around, beside and without their
-// content (make_example_model --drafting --turned-views --clip-boxes --mvs).
-// Without the word draft nothing of them is read, and the progress file says
-// so kind by kind with the word that reads them; with draft each line and arc
-// stands in its own member view where the V4 view shows it, each member view
-// at its V4 angle; back to CATIA each view keeps its axes and angle and the
-// sheet is no larger than its shown views (drafting_table_checks.h).
+// content (make_example_model --drafting --turned-views --clip-boxes --mvs),
+// and in an inch model (--inch). Without the word draft nothing of the
+// drafts is read, and the progress file says so kind by kind with the word
+// that reads them, while the model point the views show is written and the
+// run ends clean; with draft each line and arc stands in its own member view
+// where the V4 view shows it, each member view at its V4 angle; back to
+// CATIA, over as many trips as the row asks, each line and arc keeps its
+// sheet place, each view its axes and angle, and the sheet is no larger
+// than its shown views (drafting_table_checks.h).
 #include "drafting_table_checks.h"
 #include "run_program.h"
 
@@ -23,9 +26,12 @@ TEST(DraftingTable, TurnedAndScaledViewsThereAndBack)
     const struct {
         const char *name;
         std::vector<std::string> make;
-        double corner[2];  // of the NX sheet on the V4 sheet (mm), NaN: not checked
+        double unit_mm;    // millimetres per model unit
+        double corner[2];  // of the NX sheet on the V4 sheet (model units), NaN: not checked
+        int trips;
     } rows[] = {
-        {"mvs, clip boxes", {"--drafting", "--turned-views", "--clip-boxes", "--mvs"}, {nan, nan}},
+        {"mvs, clip boxes", {"--drafting", "--turned-views", "--clip-boxes", "--mvs"}, 1.0, {nan, nan}, 1},
+        {"inch, clip boxes", {"--drafting", "--turned-views", "--clip-boxes", "--inch"}, 25.4, {nan, nan}, 2},
     };
     const std::string why = " not read - drafts are not read (word draft)";
     for (const auto &r : rows) {
@@ -36,25 +42,35 @@ TEST(DraftingTable, TurnedAndScaledViewsThereAndBack)
         make.push_back("m.model");
         ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, make, dir.dir).exit_code);
 
-        // Without draft: the model holds nothing else, so no part and code 1.
+        // Without draft: the model point alone is written, code 0.
         const program_run bare = run_program(V4READ_PROGRAM, {"m.model", "bare.prt"}, dir.dir, env);
         const std::string bare_log = read_file(dir.path("qxcprogresscu.log"));
-        EXPECT_EQ(1, bare.exit_code) << bare_log;
+        EXPECT_EQ(0, bare.exit_code) << bare_log;
         for (const std::string &line :
              {"Warning: 1 drafts" + why, "Warning: 15 views of drafts" + why,
-              "Warning: 45 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why,
-              std::string("Error: nothing of the CATIA input was read - no NX part written")})
+              "Warning: 45 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why})
             EXPECT_NE(std::string::npos, bare_log.find(line)) << line << "\n" << bare_log;
+        const program_run bare_list = run_program(NXPART_LIST_PROGRAM, {"bare.prt"}, dir.dir);
+        EXPECT_NE(std::string::npos, bare_list.output.find("name 'M1'")) << bare_list.output;
 
-        const program_run there = run_program(V4READ_PROGRAM, {"m.model", "m.prt", "draft"}, dir.dir, env);
-        ASSERT_EQ(0, there.exit_code) << read_file(dir.path("qxcprogresscu.log"));
         const std::string first = run_program(CAT_ELEMENTS_PROGRAM, {"m.model"}, dir.dir).output;
-        const program_run listed = run_program(NXPART_LIST_PROGRAM, {"m.prt"}, dir.dir);
-        ASSERT_EQ(0, listed.exit_code) << listed.output;
-        dtab_check_there(first, listed.output, r.corner);
-
-        const program_run back = run_program(V4WRITE_PROGRAM, {"m.prt", "back.model", "T", "draft"}, dir.dir, env);
-        ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
-        dtab_check_back(first, run_program(CAT_ELEMENTS_PROGRAM, {"back.model"}, dir.dir).output);
+        std::string from = "m.model";
+        for (int trip = 1; trip <= r.trips; trip++) {
+            SCOPED_TRACE(trip);
+            const std::string part = "p" + std::to_string(trip) + ".prt", to = "m" + std::to_string(trip) + ".model";
+            const program_run there = run_program(V4READ_PROGRAM, {from, part, "draft"}, dir.dir, env);
+            ASSERT_EQ(0, there.exit_code) << read_file(dir.path("qxcprogresscu.log"));
+            if (trip == 1) {
+                const program_run listed = run_program(NXPART_LIST_PROGRAM, {part}, dir.dir);
+                ASSERT_EQ(0, listed.exit_code) << listed.output;
+                dtab_check_there(first, listed.output, r.corner, r.unit_mm);
+            }
+            const program_run back = run_program(V4WRITE_PROGRAM, {part, to, "T", "draft"}, dir.dir, env);
+            ASSERT_EQ(0, back.exit_code) << read_file(dir.path("qxcprogressuc.log"));
+            const std::string again = run_program(CAT_ELEMENTS_PROGRAM, {to}, dir.dir).output;
+            dtab_check_back(first, again, r.unit_mm);
+            dtab_check_back_places(first, again, r.unit_mm);
+            from = to;
+        }
     }
 }
