@@ -57,7 +57,7 @@ void add_text_anchors(tmw_model &m)
 int write_drafting_example(int argc, char **argv, const char *more_word, void (*more)(tmw_model &model))
 {
     std::string path;
-    bool mvs = false, turned = false, clip_boxes = false, text_anchors = false;
+    bool mvs = false, turned = false, clip_boxes = false, text_anchors = false, inch = false;
     // A count given asks for a draft of that many views and 2D elements on
     // each view's plane, for timing; -1 none given.
     long views = -1, elements = -1;
@@ -79,20 +79,24 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
             clip_boxes = true;
         } else if (w == "--text-anchors" && !more) {
             text_anchors = true;
+        } else if (w == "--inch" && !more) {
+            inch = true;
         } else if (w == "--drafting" || (more && more_word && w == more_word)) {
         } else if (path.empty() && !w.empty() && w[0] != '-') {
             path = w;
         } else {
             fprintf(stderr,
-                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --text-anchors, --views "
-                    "N --elements M and one path, not %s\n",
+                    "make_example_model: --drafting takes --mvs, --turned-views, --clip-boxes, --text-anchors, --inch, "
+                    "--views N --elements M and one path, not %s\n",
                     w.c_str());
             return 2;
         }
     }
-    if ((clip_boxes || text_anchors) && !turned) {
+    if ((clip_boxes || text_anchors || inch) && !turned) {
         fprintf(stderr, "make_example_model: %s goes with --turned-views\n",
-                clip_boxes ? "--clip-boxes" : "--text-anchors");
+                clip_boxes     ? "--clip-boxes"
+                : text_anchors ? "--text-anchors"
+                               : "--inch");
         return 2;
     }
     if (path.empty()) {
@@ -106,7 +110,7 @@ int write_drafting_example(int argc, char **argv, const char *more_word, void (*
         }
         return write_model(tmw_views_drafting_model(int(views), int(elements), mvs ? TMW_MVS : TMW_AIX), path);
     }
-    tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes)
+    tmw_model model = turned ? tmw_turned_views_model(mvs ? TMW_MVS : TMW_AIX, clip_boxes, inch)
                              : tmw_drafting_model(mvs ? TMW_MVS : TMW_AIX);
     if (text_anchors)
         add_text_anchors(model);

@@ -7,8 +7,9 @@ struct tmw_model;
 
 // --drafting, --mvs and the path in any order (--turned-views: the fifteen
 // turned and scaled views of tmw_turned_views_model instead of the
-// example, tests/support/cat_model_writer.h, with --text-anchors and
-// texts TA1 to TA9 of the anchor codes 1 to 9 in view V2; --views N --elements M: the
+// example, tests/support/cat_model_writer.h, with --clip-boxes and --inch
+// its clip boxes and its inch form, with --text-anchors texts TA1 to TA9
+// of the anchor codes 1 to 9 in view V2; --views N --elements M: the
 // draft of tmw_views_drafting_model, N views with M 2D elements each, for
 // timing): 0, 1 when the file cannot be written, 2 for words it does not
 // know. With `more`, the word `more_word`

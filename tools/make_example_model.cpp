@@ -185,8 +185,9 @@ const char kUsage[] =
     "       make_example_model --solid sphere|ball|cone|apex|torus|hole|bspline [--inch] [--mvs] <path>\n"
     "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
-    "       make_example_model --drafting [--turned-views [--clip-boxes] [--text-anchors] | --views N --elements M] "
-    "[--mvs] <path>\n"
+    "       make_example_model --drafting [--turned-views [--clip-boxes] [--text-anchors] [--inch] | --views N "
+    "--elements M] [--mvs] <path>
+    "
     "       make_example_model --tour <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"

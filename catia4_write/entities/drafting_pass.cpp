@@ -17,6 +17,7 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/records/rec_xhatch.h"
+#include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
@@ -47,6 +48,21 @@ bool plain_note(const dimension2 *d)
 {
     return d->dim_type == 9 && d->nsymbols == 0 && d->ngraphics == 0 && d->ntext <= 1 &&
            (d->ntext < 1 || !d->text || !d->text[0] || d->text[0]->nstxt <= 1);
+}
+
+// The bit string of the view's "VIEW ENT VIS BITMASK" and its number of
+// bits, as is_ent_erased_in_view reads them (its last such attribute; a
+// clear bit is an entry erased in the view); null when there is none.
+const unsigned char *view_vis_bits(const attributes *list, int *nbits)
+{
+    const Gco_attribute *mask = nullptr;
+    for (int k = 0; k < list->count && list->items; k++)
+        if (list->items[k].code == ATTR_VIEW_VIS_BITMASK)
+            mask = &list->items[k];
+    if (!mask || mask->count < 2 || !mask->values || !mask->values[1].p || mask->values[0].i <= 0)
+        return nullptr;
+    *nbits = mask->values[0].i;
+    return static_cast<const unsigned char *>(mask->values[1].p);
 }
 
 struct drafting_pass {
@@ -182,8 +198,12 @@ int view_display(cat_write_state *ws, int *model, gco_data *entries, const cat_d
         const int view_entry = views->items[k].gco_id;
         if (view_entry < 0 || view_entry >= count || !entries[view_entry].attributes)
             continue;
-        for (int e = 0; e < count; ++e) {
-            if (!is_ent_erased_in_view(entries[view_entry].attributes, e))
+        // The view's mask found once, not once an entry; the entries past
+        // its bits are not erased in it.
+        int nbits = 0;
+        const unsigned char *bits = view_vis_bits(entries[view_entry].attributes, &nbits);
+        for (int e = 0; bits && e < count && e < nbits; ++e) {
+            if ((bits[e / 8] >> (7 - e % 8)) & 1)
                 continue;
             int element = catia_tgid_first(entries[e].tg_id), zero = 0, ier = 0;
             if (element <= 0)

@@ -447,10 +447,11 @@ void restore_display_after_pmi(tag_t part)
         progress_debug("INFO : Set view back to default '%s'\n", work_view_name);
 }
 
-// Without the word draft the drawings are not read, so a part that holds
-// only drafting gives nothing to write: says so after the counting error,
-// with what its drawings hold (their member views and the objects on them:
-// those dependent in a view, and the notes, labels and dimensions).
+// Without the word draft the drawings are not read: says what they hold
+// (their member views and the objects on them: those dependent in a view,
+// and the notes, labels and dimensions) and the word that reads them, both
+// when the rest of the part is written and, after the counting error, when
+// the drawings were all it had to give.
 void report_drawings_left_out()
 {
     int num = 0;
@@ -481,8 +482,8 @@ void report_drawings_left_out()
             objects.insert(o);
     }
     progress_warning(
-        "Warning: nothing to write - the part holds only drawings: %d drawings, %d member views and %d "
-        "objects on them not read - drawings are not read (word draft)\n",
+        "Warning: %d drawings, %d member views and %d objects on them not read - drawings are not read "
+        "(word draft)\n",
         num, views, (int)objects.size());
 }
 
@@ -609,6 +610,8 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         free(list);
         return finish_read(n);
     }
+    if (o->draft_mode < 1)
+        report_drawings_left_out();
     if (n < 1) {
         no_model = true;
         n = 99;

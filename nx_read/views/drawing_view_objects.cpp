@@ -31,6 +31,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <unordered_map>
 #include <unordered_set>
@@ -79,25 +80,65 @@ bool ask_type(tag_t t, int *type, int *subtype)
     return false;
 }
 
-// Entries by tag, built once per view: the scans stay linear.
-std::unordered_multimap<int32_t, int> entries_by_tag(const gco_data *entries, int num_ents)
+// The entries with a header and a tag (he_id above 0), by tag, each tag's
+// entries in store order. It is kept from view to view: each view's read
+// appends entries, and rebuilding the whole index for every view made a
+// drawing of many views cost views times entries. Each use first compares
+// every entry's tag with the one it was indexed under (one integer an
+// entry) and moves only the entries that changed, so the index is always
+// the one a fresh build would give.
+struct entry_tag_index {
+    std::vector<int32_t> keys;  // the tag each entry is indexed under, 0: none
+    std::unordered_map<int32_t, std::vector<int>> by_tag;
+};
+
+int32_t index_key(const gco_data &e)
 {
-    std::unordered_multimap<int32_t, int> by_tag;
-    by_tag.reserve((size_t)num_ents);
-    for (int i = 0; i < num_ents; i++)
-        if (entries[i].header != nullptr && entries[i].he_id > 0)
-            by_tag.emplace(entries[i].he_id, i);
-    return by_tag;
+    return e.header != nullptr && e.he_id > 0 ? e.he_id : 0;
 }
 
-int first_of(const std::unordered_multimap<int32_t, int> &by_tag, tag_t t)
+const entry_tag_index &entries_by_tag(const gco_data *entries, int num_ents)
 {
-    auto range = by_tag.equal_range((int32_t)t);
-    int first = -1;
-    for (auto it = range.first; it != range.second; ++it)
-        if (first < 0 || it->second < first)
-            first = it->second;
-    return first;
+    static entry_tag_index index;
+    const size_t n = num_ents > 0 ? (size_t)num_ents : 0;
+    if (index.keys.size() > n) {
+        index.keys.clear();
+        index.by_tag.clear();
+    }
+    for (size_t i = 0; i < index.keys.size(); i++) {
+        const int32_t key = index_key(entries[i]);
+        if (key == index.keys[i])
+            continue;
+        if (index.keys[i] != 0) {
+            std::vector<int> &was = index.by_tag[index.keys[i]];
+            was.erase(std::find(was.begin(), was.end(), (int)i));
+        }
+        if (key != 0) {
+            std::vector<int> &now = index.by_tag[key];
+            now.insert(std::lower_bound(now.begin(), now.end(), (int)i), (int)i);
+        }
+        index.keys[i] = key;
+    }
+    for (size_t i = index.keys.size(); i < n; i++) {
+        const int32_t key = index_key(entries[i]);
+        index.keys.push_back(key);
+        if (key != 0)
+            index.by_tag[key].push_back((int)i);
+    }
+    return index;
+}
+
+// The entries of the tag, in store order (none: null).
+const std::vector<int> *entries_of(const entry_tag_index &index, tag_t t)
+{
+    auto found = index.by_tag.find((int32_t)t);
+    return found == index.by_tag.end() || found->second.empty() ? nullptr : &found->second;
+}
+
+int first_of(const entry_tag_index &index, tag_t t)
+{
+    const std::vector<int> *ids = entries_of(index, t);
+    return ids ? ids->front() : -1;
 }
 
 // Whether some member of the NX list (faces or edges of a body) is shown.
@@ -319,18 +360,19 @@ int create_view_vis_attr(int n, gco_data *entries, int num_ents, int view_id, co
     progress_read_ents(" Processing Visible Objects in View %s\n", view_name);
     progress_read_ents("\n");
     const std::unordered_set<tag_t> shown(visible, visible + count);
-    const auto by_tag = entries_by_tag(entries, num_ents);
+    const entry_tag_index &by_tag = entries_by_tag(entries, num_ents);
     for (int k = 0; k < count; k++) {
         int type = 0, subtype = 0;
         if (!ask_type(visible[k], &type, &subtype))
             continue;
         if (type == SOLID_BODY && subtype == 0 && !body_shown(visible[k], shown))
             continue;
-        auto range = by_tag.equal_range((int32_t)visible[k]);
-        if (range.first == range.second)
+        const std::vector<int> *ids = entries_of(by_tag, visible[k]);
+        if (ids == nullptr) {
             progress_debug("UG entity %d not enabled in view %s \n", (int)visible[k], view_name);
-        for (auto it = range.first; it != range.second; ++it) {
-            const int i = it->second;
+            continue;
+        }
+        for (const int i : *ids) {
             set_view_bit(bits, i);
             progress_debug("UG entity %d GCO id %d enabled in view %s \n", (int)visible[k], i, view_name);
             if (entry_type(entries, i, EDGE) && entries[i].entity != nullptr) {
@@ -430,7 +472,7 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
         if (!lines.count(t))
             visible.push_back(t);
 
-    auto by_tag = entries_by_tag(store->gco_data, store->num_ents);
+    const entry_tag_index *by_tag = &entries_by_tag(store->gco_data, store->num_ents);
     progress_read_ents("\n ");
     progress_read_ents("Processing Erased Objects in View %s\n\n", name);
     std::vector<tag_t> erased;
@@ -442,7 +484,7 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
             progress_debug("Object %d is erased\n", (int)t);
         if (!ask_type(t, &type, &subtype) || type != SOLID_BODY)
             continue;
-        int id = first_of(by_tag, t);
+        int id = first_of(*by_tag, t);
         if (id < 0)
             continue;
         if (diags())
@@ -463,7 +505,7 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
         UF_VIEW_vde_data_p_t edits = nullptr;
         if (UF_VIEW_ask_vde_data(t, &n, &edits) != 0)
             continue;
-        auto range = by_tag.equal_range((int32_t)t);
+        const std::vector<int> *ids = entries_of(*by_tag, t);
         for (int k = 0; k < n; k++) {
             const UF_VIEW_vde_data_t &d = edits[k];
             if (diags()) {
@@ -474,8 +516,8 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
             // An edit made in another view is that view's, not this one's.
             if ((int)d.view_tag != view_tag)
                 continue;
-            for (auto it = range.first; it != range.second; ++it)
-                add_ent_vis_attr_ug(store->gco_data, it->second, view_tag, d.start_parameter, d.end_parameter, d.font,
+            for (size_t j = 0; ids != nullptr && j < ids->size(); j++)
+                add_ent_vis_attr_ug(store->gco_data, (*ids)[j], view_tag, d.start_parameter, d.end_parameter, d.font,
                                     d.width, d.color);
         }
         UF_free(edits);
@@ -492,7 +534,7 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
         int type = 0, subtype = 0;
         if (!ask_type(t, &type, &subtype) || type == SOLID_BODY)
             continue;
-        int id = first_of(by_tag, t);
+        int id = first_of(*by_tag, t);
         if (id >= 0 && store->gco_data[id].header->realm == 'm' &&
             gco_type_matches_ug_type(t, store->gco_data, id, type)) {
             if (diags())
@@ -510,11 +552,12 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
 
     if (view == NULL_TAG)
         return 0;  // the sheet has no mask
+    // The view's entry: the first of its tag that is a VIEW.
     int view_id = -1;
-    for (int i = 0; i < store->num_ents && view_id < 0; i++)
-        if (store->gco_data[i].header != nullptr && store->gco_data[i].he_id == (int32_t)view &&
-            store->gco_data[i].header->entity_type == VIEW)
-            view_id = i;
+    const std::vector<int> *ids = entries_of(entries_by_tag(store->gco_data, store->num_ents), view);
+    for (size_t j = 0; ids != nullptr && j < ids->size() && view_id < 0; j++)
+        if (store->gco_data[(*ids)[j]].header->entity_type == VIEW)
+            view_id = (*ids)[j];
     if (view_id < 0) {
         progress_error("Error - unable to create view visibility mask for view `%s`\n", name);
         return 1;

@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 using namespace nx;
@@ -90,11 +91,6 @@ extern "C" int uc6457(const char *view_name, int kind, tag_t *object)
     NX_ENTER_PART("uc6457", p);
     if (view_name == nullptr || object == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    Object *v = find_view(p, view_name);
-    if (v == nullptr)
-        return NX_ERR_NOT_FOUND;
-    if (kind < UC6457_VISIBLE || kind > UC6457_MODIFIED)
-        return NX_ERR_BAD_ARGUMENT;
     // A cycle is one walk over the list its first step makes: each later
     // step goes on from where the last one stopped, so a view of n objects
     // is cycled in time linear in n. A step from an object the walk did not
@@ -102,10 +98,26 @@ extern "C" int uc6457(const char *view_name, int kind, tag_t *object)
     static struct {
         const Part *part = nullptr;
         tag_t view = NULL_TAG;
+        Object *view_object = nullptr;  // objects never move
+        std::string view_name;
         int kind = 0;
         std::vector<tag_t> list;
         size_t at = 0;
     } walk;
+    // A later step names the view the walk began with: while that view
+    // lives and keeps the name (view names are unique in a part), it is the
+    // one the name finds, and the search over the part's views, which made
+    // a cycle of a view cost the part's views once a step, is not made.
+    Object *v = nullptr;
+    if (*object != NULL_TAG && walk.part == p && walk.view_object != nullptr && walk.view_object->alive &&
+        walk.view_name == view_name && has_name(walk.view_object, walk.view_name))
+        v = walk.view_object;
+    else
+        v = find_view(p, view_name);
+    if (v == nullptr)
+        return NX_ERR_NOT_FOUND;
+    if (kind < UC6457_VISIBLE || kind > UC6457_MODIFIED)
+        return NX_ERR_BAD_ARGUMENT;
     const bool going_on = *object != NULL_TAG && walk.part == p && walk.view == v->tag && walk.kind == kind &&
                           walk.at < walk.list.size() && walk.list[walk.at] == *object;
     if (!going_on) {
@@ -124,6 +136,7 @@ extern "C" int uc6457(const char *view_name, int kind, tag_t *object)
             break;
         }
         walk.part = p, walk.view = v->tag, walk.kind = kind;
+        walk.view_object = v, walk.view_name = view_name;
         int status = next_in_list(walk.list, object);
         if (status != 0 || *object == NULL_TAG) {
             walk.part = nullptr;

@@ -3,13 +3,17 @@
 // 30, 90, -90 and 180 degrees and the scales 0.25, 0.5 and 2 on the xy, xz
 // and yz planes, each with a line Li from (2, 3) to (-7, 11) and an arc Ai
 // about (4, 5) of radius 3 from 0.3 to 2.1 radians) on their way to NX and
-// back, read from the listings of nxpart_list and cat_elements.
+// back, read from the listings of nxpart_list and cat_elements. The same
+// draft in an inch model (make_example_model ... --inch) has its sheet
+// lengths in inches; the tolerances below are said in millimetres and taken
+// into the model's unit.
 #ifndef QX_TESTS_APPS_DRAFTING_TABLE_CHECKS_H
 #define QX_TESTS_APPS_DRAFTING_TABLE_CHECKS_H
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -140,10 +144,13 @@ inline dtab_part dtab_read_part(const std::string &listing)
 // view, where that view shows it standing where the V4 view body (its
 // translation, scale and turn as cat_elements reads them) shows its
 // view-space points, the sheet moved by its corner alone (within 1e-6 mm,
-// 1e-9 of a 1000 mm sheet; `corner` (mm) checked unless NaN); each member
-// view turned by its V4 angle.
-inline void dtab_check_there(const std::string &first_listing, const std::string &part_listing, const double corner[2])
+// 1e-9 of a 1000 mm sheet, taken into the model's unit of `unit_mm`
+// millimetres, the part's and sheet's unit too; `corner` (model units)
+// checked unless NaN); each member view turned by its V4 angle.
+inline void dtab_check_there(const std::string &first_listing, const std::string &part_listing, const double corner[2],
+                             double unit_mm = 1.0)
 {
+    const double tol = 1e-6 / unit_mm;  // 1e-6 mm in model units
     const std::map<std::string, dtab_v4_view> first = dtab_v4_views(first_listing);
     const dtab_part part = dtab_read_part(part_listing);
     double offset[2] = {std::nan(""), std::nan("")};
@@ -193,19 +200,100 @@ inline void dtab_check_there(const std::string &first_listing, const std::string
             for (int c = 0; c < 2; c++) {
                 if (std::isnan(offset[c]))
                     offset[c] = sheet[c] - v4[c];
-                EXPECT_NEAR(offset[c], sheet[c] - v4[c], 1e-6) << "point " << k;  // mm
+                EXPECT_NEAR(offset[c], sheet[c] - v4[c], tol) << "point " << k;
             }
         }
     }
     for (int c = 0; c < 2; c++) {
         if (!std::isnan(corner[c]))
-            EXPECT_NEAR(-corner[c], offset[c], 1e-6);  // mm
+            EXPECT_NEAR(-corner[c], offset[c], tol);
+    }
+}
+
+// The sheet places of the lines (raw 81) and arcs (raw 82) of a
+// cat_elements listing, by identifier: a line's start and end, an arc's
+// start, middle and end, each where the body of the view on its plane (its
+// translation, scale and turn) puts it on the sheet (model units).
+inline std::map<std::string, std::vector<std::array<double, 2>>> dtab_sheet_places(const std::string &listing)
+{
+    struct body {
+        double turn = 0, scale = 1, at[2] = {0, 0};
+    };
+    std::map<int, body> bodies;  // by plane
+    std::map<std::string, std::vector<std::array<double, 2>>> out;
+    std::istringstream in(listing);
+    std::string line, word;
+    int plane = -1, raw = 0, element_plane = -1;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        if (line.rfind("  view ", 0) == 0) {
+            int id = 0;
+            f >> word >> id >> word >> plane;
+        } else if (line.rfind("    turn ", 0) == 0 && plane >= 0) {
+            body &b = bodies[plane];
+            f >> word >> b.turn >> word >> b.scale >> word >> b.at[0] >> b.at[1];
+        } else if (line.rfind("2d element ", 0) == 0) {
+            int id = 0;
+            f >> word >> word >> id >> word >> raw >> word >> element_plane;
+            plane = -1;
+        } else if (line.rfind("    ident ", 0) == 0 && element_plane >= 0) {
+            std::string name;
+            f >> word >> name >> word;
+            std::vector<double> v;
+            for (double x; f >> x;)
+                v.push_back(x);
+            // A line P(t) = d n + t (n.y, -n.x); an arc about its centre.
+            std::vector<std::array<double, 2>> flat;
+            if (raw == 81 && v.size() >= 5) {
+                for (double t : {v[3], v[4]})
+                    flat.push_back({v[2] * v[0] + t * v[1], v[2] * v[1] - t * v[0]});
+            } else if (raw == 82 && v.size() >= 5) {
+                const double end = v[4] < v[3] ? v[4] + 2 * std::acos(-1.0) : v[4];
+                for (double a : {v[3], 0.5 * (v[3] + end), end})
+                    flat.push_back({v[0] + v[2] * std::cos(a), v[1] + v[2] * std::sin(a)});
+            }
+            const body &b = bodies[element_plane];
+            const double a = b.turn * std::acos(-1.0) / 180;
+            for (const auto &p : flat)
+                out[name].push_back({b.at[0] + b.scale * (std::cos(a) * p[0] - std::sin(a) * p[1]),
+                                     b.at[1] + b.scale * (std::sin(a) * p[0] + std::cos(a) * p[1])});
+            element_plane = -1;
+        }
+    }
+    return out;
+}
+
+// Back to CATIA: every line of V1 to V15 from its start to its end and
+// every arc from its start to its end at the sheet place the first model
+// gives it, the sheet moved as a whole, within 1e-4 mm as the 4-byte view
+// translations hold a place on a sheet of up to 1000 mm (taken into the
+// model's unit of `unit_mm` millimetres).
+inline void dtab_check_back_places(const std::string &first_listing, const std::string &back_listing,
+                                   double unit_mm = 1.0)
+{
+    const double tol = 1e-4 / unit_mm;  // 1e-4 mm in model units
+    const auto want = dtab_sheet_places(first_listing), got = dtab_sheet_places(back_listing);
+    EXPECT_EQ(30u, want.size()) << first_listing;
+    double offset[2] = {std::nan(""), std::nan("")};
+    for (const auto &kv : want) {
+        SCOPED_TRACE(kv.first);
+        auto g = got.find(kv.first);
+        ASSERT_NE(g, got.end()) << back_listing;
+        ASSERT_EQ(kv.second.size(), g->second.size());
+        ASSERT_FALSE(kv.second.empty());
+        for (size_t k = 0; k < kv.second.size(); k++)
+            for (size_t c = 0; c < 2; c++) {
+                if (std::isnan(offset[c]))
+                    offset[c] = g->second[k][c] - kv.second[k][c];
+                EXPECT_NEAR(offset[c], g->second[k][c] - kv.second[k][c], tol) << "point " << k;
+            }
     }
 }
 
 // Back to CATIA: every view of V1 to V15 on its own axes at its own angle,
-// and the draft's sheet view within the shown views' boxes.
-inline void dtab_check_back(const std::string &first_listing, const std::string &back_listing)
+// and the draft's sheet view within the shown views' boxes (lengths in the
+// model's unit of `unit_mm` millimetres).
+inline void dtab_check_back(const std::string &first_listing, const std::string &back_listing, double unit_mm = 1.0)
 {
     const std::map<std::string, dtab_v4_view> first = dtab_v4_views(first_listing);
     const std::map<std::string, dtab_v4_view> again = dtab_v4_views(back_listing);
@@ -226,13 +314,14 @@ inline void dtab_check_back(const std::string &first_listing, const std::string 
     int sheets = 0;
     for (const auto &kv : again) {
         const double *c = kv.second.clip;
-        if (kv.first.rfind("*VU", 0) != 0 || c[1] > 1e4)
-            continue;  // a view of the draft, or a draft's unbounded first view
+        if (kv.first.rfind("*VU", 0) != 0 || c[1] > 1e4 / unit_mm)
+            continue;  // a view of the draft, or a draft's unbounded first view (10 m and more)
         sheets++;
-        EXPECT_GE(c[0], shown[0] - 1e-3) << kv.first;  // mm, as 4-byte reals hold them
-        EXPECT_LE(c[1], shown[1] + 1e-3) << kv.first;
-        EXPECT_GE(c[2], shown[2] - 1e-3) << kv.first;
-        EXPECT_LE(c[3], shown[3] + 1e-3) << kv.first;
+        const double tol = 1e-3 / unit_mm;  // 1e-3 mm, as 4-byte reals hold them
+        EXPECT_GE(c[0], shown[0] - tol) << kv.first;
+        EXPECT_LE(c[1], shown[1] + tol) << kv.first;
+        EXPECT_GE(c[2], shown[2] - tol) << kv.first;
+        EXPECT_LE(c[3], shown[3] + tol) << kv.first;
     }
     EXPECT_EQ(1, sheets);
 }

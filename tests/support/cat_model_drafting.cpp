@@ -282,18 +282,30 @@ tmw_model tmw_views_drafting_model(int views, int elements, int form)
     return m;
 }
 
-tmw_model tmw_turned_views_model(int form, bool clip_boxes)
+tmw_model tmw_turned_views_model(int form, bool clip_boxes, bool inch)
 {
     tmw_model m;
-    m.title = "TURNED VIEWS";
+    m.title = inch ? "TURNED VIEWS INCH" : "TURNED VIEWS";
     m.form = form;
+    // An inch model keeps its unit (25.4 mm) and every length in inches:
+    // its model dimension, the sheet places and clip boxes of its views.
+    m.units = inch ? 25.4 : 1.0;
+    m.dimension = inch ? 40.0 : 1000.0;
     tmw_element view;
     view.type = 30;
     view.subs.push_back(named_sub("*VU1", form));
     m.elements.push_back(view);
+    // The model geometry the views show: a point that each view shows
+    // inside its 2D content, (5, 5) on its plane.
     std::vector<int> chained = {int(m.elements.size())};
+    m.elements.push_back(tmw_point_element("M1", 10, 2, 7, form));
+    chained.push_back(int(m.elements.size()));
     m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
+    // Sheet lengths: millimetres, or their round inch counterparts.
+    const double place[2] = {inch ? 4.0 : 100.0, inch ? 6.0 : 150.0};
+    const double around = inch ? 1.5 : 40.0, beside[2] = {inch ? 2.5 : 60.0, inch ? 4.0 : 100.0};
+    const double unbounded = inch ? 20.0 : 500.0;
     const double angles[5] = {0, 30, 90, -90, 180}, scales[3] = {0.25, 0.5, 2};
     const double frames[3][2][3] = {{{1, 0, 0}, {0, 1, 0}}, {{1, 0, 0}, {0, 0, 1}}, {{0, 1, 0}, {0, 0, 1}}};
     std::vector<tmw_view_def> defs(15);
@@ -306,18 +318,17 @@ tmw_model tmw_turned_views_model(int form, bool clip_boxes)
         std::copy(frames[i / 5][1], frames[i / 5][1] + 3, d.v);
         d.scale = scales[i % 3];
         d.angle = angles[i % 5];
-        d.tr[0] = 100 + 150 * (i % 5);
-        d.tr[1] = 100 + 150 * (i / 5);
+        d.tr[0] = place[0] + place[1] * (i % 5);
+        d.tr[1] = place[0] + place[1] * (i / 5);
         const int kind = (i / 3) % 3;
-        if (clip_boxes && kind == 0) {
-            const double box[4] = {d.tr[0] - 40, d.tr[0] + 40, d.tr[1] + 40, d.tr[1] - 40};
-            std::copy(box, box + 4, d.clip);
-        } else if (clip_boxes && kind == 1) {
-            const double box[4] = {d.tr[0] + 60, d.tr[0] + 100, d.tr[1] + 100, d.tr[1] + 60};
-            std::copy(box, box + 4, d.clip);
-        } else if (clip_boxes) {
+        const double box[3][4] = {{-unbounded, unbounded, unbounded, -unbounded},
+                                  {d.tr[0] - around, d.tr[0] + around, d.tr[1] + around, d.tr[1] - around},
+                                  {d.tr[0] + beside[0], d.tr[0] + beside[1], d.tr[1] + beside[1], d.tr[1] + beside[0]}};
+        const int pick = clip_boxes ? kind + 1 : 0;
+        if (pick == 3)
             std::fill(d.clip, d.clip + 4, 0.0);
-        }
+        else
+            std::copy(box[pick], box[pick] + 4, d.clip);
     }
     tmw_add_draft(m, "TURNED", defs);
     // Line (2, 3) -> (-7, 11): its unit normal (-u.y, u.x) of its direction

@@ -1062,12 +1062,17 @@ int tmw_drafting_view(const tmw_model &m, const std::string &view);
 // 0, 30, 90, -90 and 180 degrees and the scales 0.25, 0.5 and 2 in turn,
 // view i at (100 + 150 (i mod 5), 100 + 150 (i div 5)) on the sheet, each
 // with the 2D line Li from (2, 3) to (-7, 11) and the arc Ai about (4, 5) of
-// radius 3 from 0.3 to 2.1 radians. With clip_boxes the views' clip boxes
-// (sheet mm) take turns by threes: V1 to V3 and V10 to V12 around their
-// content (their place +-40), V4 to V6 and V13 to V15 beside it (their
-// place + 60 to + 100 both ways), V7 to V9 of no area (all 0, as a written
-// view without a boundary has it); else every box is +-500.
-tmw_model tmw_turned_views_model(int form, bool clip_boxes = false);
+// radius 3 from 0.3 to 2.1 radians, and the model point M1 at (10, 2, 7),
+// which every view shows at (5, 5) on its plane. With clip_boxes the views'
+// clip boxes (sheet mm) take turns by threes: V1 to V3 and V10 to V12
+// around their content (their place +-40), V4 to V6 and V13 to V15 beside
+// it (their place + 60 to + 100 both ways), V7 to V9 of no area (all 0, as
+// a written view without a boundary has it); else every box is +-500. With
+// inch the model is in inches (unit 25.4 mm, model dimension 40): the same
+// numbers for the model and view-space geometry, the sheet lengths in round
+// inches (view i at (4 + 6 (i mod 5), 4 + 6 (i div 5)), boxes +-1.5 around,
+// + 2.5 to + 4 beside, else +-20).
+tmw_model tmw_turned_views_model(int form, bool clip_boxes = false, bool inch = false);
 // A draft of `views` views, each on a plane of its own with `lines` 2D
 // lines on it (line i of view v from (i, v) to (i + 10, v)), for timing.
 tmw_model tmw_bulk_drafting_model(int views, int lines, int form);
