@@ -77,6 +77,11 @@ void join_path_ug(const char *dir, const char *name, char *out, int size);
 // reaches max_nerr; each entity that fails counts one.
 bool writer_at_error_limit(void);
 void writer_count_status(int status);
+// The errors of a leg or a sub-part: those counted, and one for the error
+// indicator only when nothing was counted. The indicator is left by the
+// writers whose failures are also counted; it adds an error of its own only
+// where the errors it stands for reached no count (a failed save).
+int writer_total_errors(int counted);
 // "<ERROR-where> - Max number of errors ..." when the count is at the
 // maximum as a pass starts (diagnostics only).
 void writer_limit_message(const char *where);

@@ -66,6 +66,11 @@ void writer_count_status(int status)
         nx_writer.write_error_count++;
 }
 
+int writer_total_errors(int counted)
+{
+    return counted + (counted == 0 && translator_options.write_status != 0 ? 1 : 0);
+}
+
 void writer_limit_message(const char *where)
 {
     if (nx_writer.debug && writer_at_error_limit())

@@ -633,8 +633,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     // made for itself (its system log) outlives the run.
     if (UF_is_initialized() == 1)
         UF_terminate();
-    int total =
-        nx_writer.write_error_count + (o.write_status ? 1 : 0) + nx_writer.extra_error_count + preparation_errors;
+    int total = writer_total_errors(nx_writer.write_error_count + nx_writer.extra_error_count + preparation_errors);
     nx_writer.write_error_count = total;
     free_writer_attribute_tables();
     remove_solid_converter_files();

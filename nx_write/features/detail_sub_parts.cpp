@@ -385,7 +385,7 @@ void clean_up(sub_part_job &j)
     }
     discard_ug_output_part();
     remove_solid_converter_files();
-    int errors = nx_writer.write_error_count + (translator_options.write_status ? 1 : 0) + j.errors_before_open;
+    int errors = writer_total_errors(nx_writer.write_error_count + j.errors_before_open);
     // A sub-part that was not written is an error of the run, also when
     // no call on the way counted one.
     if (j.result != 0 && errors == 0)

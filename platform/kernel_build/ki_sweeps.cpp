@@ -37,6 +37,7 @@
 #include <TopoDS_Wire.hxx>
 
 #include <cmath>
+#include <unordered_map>
 #include <unordered_set>
 #include <set>
 
@@ -64,11 +65,50 @@ TopoDS_Shape outward_solid(const TopoDS_Shape &made)
     return solid;
 }
 
+// The solids the library made of a sheet of several faces (one for each
+// face, side by side), as one solid: each turned outward, the faces two of
+// them share (swept from an edge the sheet's faces share) left out. The
+// sheet's faces and the edges between them stay, each such edge used once
+// by each of its two faces in opposite senses. Null when the pieces do not
+// close one solid (faces apart).
+TopoDS_Shape joined_solid(const TopoDS_Shape &made)
+{
+    std::vector<TopoDS_Shape> solids;
+    for (TopExp_Explorer x(made, TopAbs_SOLID); x.More(); x.Next()) {
+        TopoDS_Shape solid = x.Current();
+        GProp_GProps props;
+        BRepGProp::VolumeProperties(solid, props);
+        if (props.Mass() < 0)
+            solid.Reverse();
+        solids.push_back(solid);
+    }
+    if (solids.size() < 2)
+        return outward_solid(made);
+    std::unordered_map<const void *, int> uses;
+    for (const TopoDS_Shape &s : solids)
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next())
+            uses[f.Current().TShape().get()]++;
+    BRep_Builder make;
+    TopoDS_Shell shell;
+    make.MakeShell(shell);
+    for (const TopoDS_Shape &s : solids)
+        for (TopExp_Explorer f(s, TopAbs_FACE); f.More(); f.Next())
+            if (uses[f.Current().TShape().get()] == 1)
+                make.Add(shell, f.Current());
+    shell.Closed(BRep_Tool::IsClosed(shell));
+    if (!shell.Closed())
+        return TopoDS_Shape();
+    TopoDS_Solid solid;
+    make.MakeSolid(solid);
+    make.Add(solid, shell);
+    return outward_solid(solid);
+}
+
 // The one shell or wire of a swept or spun result, as the body it becomes.
 TopoDS_Shape result_part(const TopoDS_Shape &made, int body_type)
 {
     if (body_type == KI_body_sheet)
-        return outward_solid(made);
+        return joined_solid(made);
     TopExp_Explorer x(made, TopAbs_SHELL);
     if (!x.More())
         return TopoDS_Shape();

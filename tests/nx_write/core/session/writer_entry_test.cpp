@@ -8,6 +8,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
+#include "tests/support/brep_fixtures.h"
 #include "writer_fixture.h"
 
 namespace fs = std::filesystem;
@@ -125,15 +126,46 @@ TEST_F(WriterTest, FailingEntitiesAreCountedAndMaxNerrStopsThePass)
     EXPECT_EQ(log.find("gco id 1"), std::string::npos) << log;
 }
 
-TEST_F(WriterTest, ErrorIndicatorAddsToTheTotalAndTheRunIsNotClean)
+TEST_F(WriterTest, EachFailedEntityCountsOnceAndTheRunIsNotClean)
 {
+    // Each zero-length line is reported and counted: two errors.
     add_point(1, 2, 3);
     double a[3] = {1, 1, 1};
     add_line(a, a);
+    add_line(a, a);
     put_UG_gco_block(part().c_str(), &store_);
-    // One failed entity plus the error indicator that its writer left.
-    EXPECT_GE(nx_writer.write_error_count, 1);
+    EXPECT_EQ(nx_writer.write_error_count, 2);
+    EXPECT_EQ(translator_options.write_status, 1);
     EXPECT_EQ(read_back(part()).size(), 1u);
+    std::string log = progress();
+    size_t lines = 0;
+    for (size_t at = log.find("ERROR : Error in NX write on gco id"); at != std::string::npos;
+         at = log.find("ERROR : Error in NX write on gco id", at + 1))
+        lines++;
+    EXPECT_EQ(lines, 2u) << log;
+    EXPECT_NE(log.find("INFO : 1 entities written to the NX part, 2 errors\n"), std::string::npos) << log;
+}
+
+// A solid whose converter cannot be found is reported, counted, and its
+// writer leaves the error indicator as well: the run counts it once, as
+// the one failure its lines name.
+TEST_F(WriterTest, AFailedSolidThatLeavesTheIndicatorCountsOnce)
+{
+    ASSERT_EQ(0, make_brep_fixture("box", &store_));
+    add_point(1, 2, 3);
+    scoped_env lib("QXC_LOAD_LIB", (dir_ / "nowhere").string());
+    scoped_env temp("QXC_TEMP_DIR", dir_.string());
+    put_UG_gco_block(part().c_str(), &store_);
+    EXPECT_EQ(translator_options.write_status, 1);
+    EXPECT_EQ(nx_writer.write_error_count, 1);
+    std::string log = progress();
+    EXPECT_NE(log.find("ERROR : GCO->PS Converter ("), std::string::npos) << log;
+    size_t lines = 0;
+    for (size_t at = log.find("ERROR : Error in NX write on gco id"); at != std::string::npos;
+         at = log.find("ERROR : Error in NX write on gco id", at + 1))
+        lines++;
+    EXPECT_EQ(lines, 1u) << log;
+    EXPECT_NE(log.find(" entities written to the NX part, 1 errors\n"), std::string::npos) << log;
 }
 
 TEST_F(WriterTest, AnEntityThatCannotBeWrittenIsReportedAndCounted)
