@@ -582,9 +582,13 @@ const char *heal_text(int code)
     return code >= 209 && code <= 225 ? texts[code - 209] : "";
 }
 
-// The consistency of a body at the debug level; its problems listed.
+// The consistency of a body at the debug level; its problems listed. The
+// kernel's whole check of the body is asked only when its answer can be
+// written: the heal checks the body itself.
 void report_consistency(tag_t body, const char *when)
 {
+    if (!g_run_log.progress_debug_enabled && !translator_options.debug_level)
+        return;
     int n = 0;
     int *problems = nullptr;
     tag_t *objects = nullptr;

@@ -571,6 +571,34 @@ TEST_F(SolidConverter, ASubPartsSolidJoinsTheTranslationsOneConverterRun)
     EXPECT_TRUE(temp_files().empty());
 }
 
+// The solid summary keeps its nodes in call order across a clear, and the
+// link back to the store takes for each node the first B-rep entry of its
+// he_id, passing over other entries that carry it.
+TEST_F(SolidConverter, SummaryNodesKeepTheirOrderAndLinkToTheFirstBrepOfTheirIdentity)
+{
+    int first = brep_solid(nullptr);
+    const brep *b = static_cast<const brep *>(store_.gco_data[first].entity);
+    int point = add_point(0, 0, 0);
+    int second = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid));
+    int again = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid));
+    store_.gco_data[point].he_id = 7001;
+    store_.gco_data[second].he_id = 7001;
+    store_.gco_data[again].he_id = 7001;
+    for (int round = 0; round < 2; round++) {
+        clear_bsolid_summary();
+        append_bsolid_summary(store_.gco_data[first].he_id, -1);
+        append_bsolid_summary(7001, -1);
+        append_bsolid_summary(9999, -1);
+        ASSERT_EQ(0, link_ps_lists_to_block(store_.gco_data, store_.num_ents));
+        std::vector<std::pair<int, int>> got;
+        for (bsolid_summary_node *n = bsolid_summary_list(); n; n = n->next)
+            got.emplace_back(n->he_id, n->gco_id);
+        const std::vector<std::pair<int, int>> want = {
+            {store_.gco_data[first].he_id, first}, {7001, second}, {9999, -1}};
+        EXPECT_EQ(want, got) << round;
+    }
+}
+
 TEST_F(SolidConverter, ExitCodeTexts)
 {
     struct {
