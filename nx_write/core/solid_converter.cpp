@@ -388,7 +388,11 @@ long batch_position(const gco_data *entries, int num_ents, int index)
     if (batch.planned.empty() || batch.entries != entries || batch.num_ents != num_ents)
         return -1;
     auto at = std::lower_bound(batch.planned.begin(), batch.planned.end(), index);
-    return at != batch.planned.end() && *at == index ? long(at - batch.planned.begin()) : -1;
+    if (at == batch.planned.end() || *at != index)
+        return -1;
+    // A solid written a second time has no transmit file of the batch left.
+    const long k = long(at - batch.planned.begin());
+    return batch.taken[(size_t)k] ? -1 : k;
 }
 
 std::string batch_solid_stem(int index)
@@ -396,7 +400,14 @@ std::string batch_solid_stem(int index)
     return batch.stem + "_" + std::to_string(index);
 }
 
-// Runs of planned solids with no other B-rep solid between them.
+// The kinds a batch converts: a converter run with "solid_files" takes each
+// of them in its ranges.
+bool batch_kind(int type)
+{
+    return type == BREPSOL || type == FCETSOL || type == PRIMSOL || type == CSGSOL;
+}
+
+// Runs of planned solids with no other solid of those kinds between them.
 std::vector<std::pair<int, int>> batch_ranges(const gco_data *entries)
 {
     std::vector<std::pair<int, int>> ranges;
@@ -411,7 +422,7 @@ std::vector<std::pair<int, int>> batch_ranges(const gco_data *entries)
                 continue;
             }
             const gco_data &e = entries[i];
-            if (e.header && e.header->entity_type == BREPSOL)
+            if (e.header && batch_kind(e.header->entity_type))
                 break;
         }
         ranges.emplace_back(lo, hi);
@@ -571,9 +582,13 @@ const char *heal_text(int code)
     return code >= 209 && code <= 225 ? texts[code - 209] : "";
 }
 
-// The consistency of a body at the debug level; its problems listed.
+// The consistency of a body at the debug level; its problems listed. The
+// kernel's whole check of the body is asked only when its answer can be
+// written: the heal checks the body itself.
 void report_consistency(tag_t body, const char *when)
 {
+    if (!g_run_log.progress_debug_enabled && !translator_options.debug_level)
+        return;
     int n = 0;
     int *problems = nullptr;
     tag_t *objects = nullptr;
@@ -604,6 +619,7 @@ struct solid_call {
     bool split = false;
     bool keep_gco = false;
     bool ge_proc = false;
+    bool in_batch = false;  // its transmit file is the batch's, its own
 };
 
 void clean_up(const solid_call &c, int status)
@@ -626,7 +642,8 @@ void clean_up(const solid_call &c, int status)
             remove_listed(c.stem + "_ge.xmt_txt");
         }
     }
-    if (c.type != BREPSOL)
+    // Kinds 28-30 alone share the store's file and its stem.
+    if (c.type != BREPSOL && !c.in_batch)
         return;
     if (!no_del && !c.keep_gco && !std::getenv("QXC_RETAIN_GCO")) {
         std::string gco = c.stem + ".gco";
@@ -874,9 +891,9 @@ int find_ps_attribute_definition(const char *name, int *def_out)
     return -1;
 }
 
-void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids)
+void plan_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids)
 {
-    end_brep_solid_batch();
+    end_solid_batch();
     // Without the converter's lines the solids cannot be told apart.
     const char *named = std::getenv("QXC_PROG_FILE");
     if (solids.size() < 2 || (named && std::strcmp(named, "/dev/null") == 0))
@@ -890,12 +907,12 @@ void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<in
     batch.left = batch.planned.size();
 }
 
-bool brep_solid_batch_waiting(void)
+bool solid_batch_waiting(void)
 {
     return !batch.planned.empty() && batch.state == BATCH_PLANNED;
 }
 
-void end_brep_solid_batch(void)
+void end_solid_batch(void)
 {
     if (batch.planned.empty()) {
         batch = solid_batch();
@@ -938,7 +955,12 @@ void end_brep_solid_batch(void)
 
 void remove_solid_converter_files(void)
 {
-    end_brep_solid_batch();
+    end_solid_batch();
+    remove_shared_solid_files();
+}
+
+void remove_shared_solid_files(void)
+{
     bool keep_ps = std::getenv("QXC_NO_DEL_PS_FILES") != nullptr;
     bool keep_gco = keep_ps || std::getenv("QXC_RETAIN_GCO") != nullptr;
     if (!files.shared_stem.empty()) {
@@ -958,27 +980,34 @@ namespace {
 
 // Steps 3 to 11 for a solid of the batch: the run is started by the first
 // of them to come; each takes its own lines and summary from it and the
-// name of its own transmit file. 0 or -1 as convert_alone.
+// name of its own transmit file. 0 or -1 as convert_alone. A B-rep solid
+// has its node in the solid summary and its summary read, as alone; a
+// facetted, primitive or CSG solid has its lines copied as they stand.
 int convert_in_batch(gco_data *entries, int index, long at, solid_call &c)
 {
-    bsolid_summary_node *node = append_bsolid_summary(entries[index].he_id, index);
+    const bool brep = c.type == BREPSOL;
+    bsolid_summary_node *node = brep ? append_bsolid_summary(entries[index].he_id, index) : nullptr;
     if (batch.state == BATCH_PLANNED)
         run_batch(entries, index);
     batch.taken[(size_t)at] = 1;
     batch.left--;
     c.stem = batch_solid_stem(index);
+    c.in_batch = true;
     auto fail = [&](bool files) {
         if (files)
             clean_up(c, -1);
         else
             set_write_error_indicator();
         if (batch.left == 0)
-            end_brep_solid_batch();
+            end_solid_batch();
         return -1;
     };
     switch (batch.state) {
     case BATCH_NOT_FILED:
-        progress_error("ERROR : in filing of brep solid for NX in GCO format\n");
+        if (brep)
+            progress_error("ERROR : in filing of brep solid for NX in GCO format\n");
+        else
+            progress_error("ERROR : in filing of %s solid for UG in GCO format\n", c.kind);
         return fail(false);
     case BATCH_NO_PROGRAM:
         // The first solid's run said where it looked; each solid says so.
@@ -1008,10 +1037,12 @@ int convert_in_batch(gco_data *entries, int index, long at, solid_call &c)
         }
         if (batch.code > 0)
             report_solid_converter_exit_code(batch.code);
-        progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
-        progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", -1, -1, -1);
-        if (std::getenv("DEBUG_FIX_SOLID"))
-            batch.keep_gco = true;
+        if (brep) {
+            progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
+            progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", -1, -1, -1);
+            if (std::getenv("DEBUG_FIX_SOLID"))
+                batch.keep_gco = true;
+        }
         return fail(true);
     }
     int code = sec->code;
@@ -1020,9 +1051,9 @@ int convert_in_batch(gco_data *entries, int index, long at, solid_call &c)
         report_solid_converter_exit_code(code);
     }
     solid_converter_summary sum;
-    copy_converter_lines(batch.lines, sec->begin, sec->end, true, &sum, false);
+    copy_converter_lines(batch.lines, sec->begin, sec->end, brep, &sum, false);
     bool created = code == 0 || code == 1 || sum.file_created;
-    if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {
+    if (brep && !(sum.solids == 1 && sum.successes + sum.failures == 1)) {
         progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");
         progress_warning("WARNING : No of BSolids = %d No of successes = %d No failed %d \n", sum.solids, sum.successes,
                          sum.failures);
@@ -1067,7 +1098,7 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
         c.stem = files.shared_stem;
     } else {
         if (!brep && !files.shared_stem.empty())
-            remove_solid_converter_files();
+            remove_shared_solid_files();
         c.stem = make_stem();
     }
     if (c.stem.empty()) {
@@ -1099,7 +1130,7 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
         if (put_gco_file(gco.c_str(), GCO_DUMP_BINARY, entries, num_ents) != 0) {
             progress_error("ERROR : in filing of %s solid for UG in GCO format\n", c.kind);
             set_write_error_indicator();
-            remove_solid_converter_files();
+            remove_shared_solid_files();
             return -1;
         }
     }
@@ -1254,7 +1285,7 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
     }
 
     // 3 to 11. The solid's converter run: its own, or the batch's.
-    const long planned_at = brep ? batch_position(entries, num_ents, index) : -1;
+    const long planned_at = batch_position(entries, num_ents, index);
     if ((planned_at >= 0 ? convert_in_batch(entries, index, planned_at, c)
                          : convert_alone(entries, num_ents, index, c)) != 0)
         return finish(-1);
@@ -1296,7 +1327,7 @@ int wr_solid_ug(gco_data *entries, int num_ents, int index, tag_t *tag_out)
         import_bodies(entries, index, c, file, colour, colour_known, density, density_known, name_base, named, tag_out);
     clean_up(c, status);
     if (planned_at >= 0 && batch.left == 0)
-        end_brep_solid_batch();
+        end_solid_batch();
     if (status != 0)
         return finish(-1);
     if (o.nx_extra_save) {

@@ -74,26 +74,29 @@ int read_converter_progress(const char *path, std::vector<std::string> *lines);
 void copy_converter_lines(const std::vector<std::string> &lines, size_t from, size_t to, bool brep,
                           solid_converter_summary *out, bool fold_read_lines);
 
-// The B-rep solids a model pass is about to write (store indexes in
-// ascending order), converted together: the first of them to reach
-// wr_solid_ug files the store once and starts the converter once for all
-// of them, with their ranges as "from" / "to" and "solid_files"; each solid
-// then takes its own lines, summary and transmit file from that run at its
-// turn. A solid the plan does not hold, another store, fewer than two
-// solids or a converter progress file of /dev/null take the road of one
-// solid a run. end_brep_solid_batch, after the pass (and in
-// remove_solid_converter_files), copies the run's closing lines and removes
-// what is left of its files.
-void plan_brep_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids);
-void end_brep_solid_batch(void);
+// The solids a model pass is about to hand to wr_solid_ug (B-rep, and
+// facetted, primitive and CSG solids; store indexes in ascending order),
+// converted together: the first of them to reach wr_solid_ug files the
+// store once and starts the converter once for all of them, with their
+// ranges as "from" / "to" and "solid_files"; each solid then takes its own
+// lines, summary and transmit file from that run at its turn. A solid the
+// plan does not hold, another store, fewer than two solids or a converter
+// progress file of /dev/null take the road of one solid a run.
+// end_solid_batch, after the pass (and in remove_solid_converter_files),
+// copies the run's closing lines and removes what is left of its files.
+void plan_solid_batch(gco_data *entries, int num_ents, const std::vector<int> &solids);
+void end_solid_batch(void);
 // True while a planned batch has not filed the store yet: the whole store
 // goes into its file, so no record may be given back before then.
-bool brep_solid_batch_waiting(void);
+bool solid_batch_waiting(void);
 
-// The end of a run or sub-part: deletes the shared GCO file of kinds 28-30
-// and the last transmit file unless they are to be kept, and forgets the
-// shared stem, so that the next run files its store anew.
+// The end of a run: ends a planned batch, deletes the shared GCO file of
+// kinds 28-30 alone and the last transmit file unless they are to be kept,
+// and forgets the shared stem, so that the next run files its store anew.
 void remove_solid_converter_files(void);
+// The same without ending a planned batch: a sub-part's start and end,
+// whose solids may be the batch's.
+void remove_shared_solid_files(void);
 
 // Re-derives each node's gco_id from its he_id (the B-rep entry with that
 // he_id); prints the list as the "Solid Processing Summary".

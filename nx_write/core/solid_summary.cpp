@@ -14,11 +14,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace {
 
 bsolid_summary_node *summary_head = nullptr;
+// Its last node: a run of many solids appends without walking the list.
+bsolid_summary_node *summary_tail = nullptr;
 
 }  // namespace
 
@@ -34,6 +37,7 @@ void clear_bsolid_summary(void)
         std::free(summary_head);
         summary_head = next;
     }
+    summary_tail = nullptr;
 }
 
 bsolid_summary_node *append_bsolid_summary(int he_id, int gco_id)
@@ -43,10 +47,11 @@ bsolid_summary_node *append_bsolid_summary(int he_id, int gco_id)
         return nullptr;
     node->he_id = he_id;
     node->gco_id = gco_id;
-    bsolid_summary_node **at = &summary_head;
-    while (*at)
-        at = &(*at)->next;
-    *at = node;
+    if (summary_tail)
+        summary_tail->next = node;
+    else
+        summary_head = node;
+    summary_tail = node;
     return node;
 }
 
@@ -245,12 +250,18 @@ void report_solid_converter_exit_code(int code)
 
 int link_ps_lists_to_block(gco_data *entries, int num_ents)
 {
-    for (bsolid_summary_node *n = summary_head; n; n = n->next)
-        for (int i = 0; i < num_ents; i++)
-            if (entries[i].header && entries[i].header->entity_type == BREPSOL && entries[i].he_id == n->he_id) {
-                n->gco_id = i;
-                break;
-            }
+    if (!summary_head)
+        return 0;
+    // The first B-rep entry of each he_id, found in one pass over the store.
+    std::unordered_map<int32_t, int> first;
+    for (int i = 0; i < num_ents; i++)
+        if (entries[i].header && entries[i].header->entity_type == BREPSOL)
+            first.emplace(entries[i].he_id, i);
+    for (bsolid_summary_node *n = summary_head; n; n = n->next) {
+        auto at = first.find(n->he_id);
+        if (at != first.end())
+            n->gco_id = at->second;
+    }
     return 0;
 }
 

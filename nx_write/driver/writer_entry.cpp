@@ -2,6 +2,7 @@
 // store in its passes and ends with the write summary. Every way out after
 // NX started closes the parts and prints the summary, and a failed write
 // never leaves the run looking clean.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +26,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
+#include "gco/records/rec_psol.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
 #include "nx_write/core/attribute_maps.h"
@@ -154,6 +156,146 @@ std::unordered_map<int, int> views_by_number(gco_data *entries, int first, int l
     return views;
 }
 
+// Whether the dispatch writes an entry of this type through wr_solid_ug:
+// B-rep and primitive solids always, facetted solids unless they become
+// polyhedral solids, CSG solids unless their histories become features.
+bool goes_to_solid_writer(int type)
+{
+    const translator_option_state &o = translator_options;
+    return type == BREPSOL || type == PRIMSOL || (type == FCETSOL && !o.poly_sol) ||
+           (type == CSGSOL && !o.smart_solids);
+}
+
+// With smart solids the feature writer hands a CSG solid's operands of
+// kinds 14 and 15 (a volume or facetted solid of the store) to wr_solid_ug.
+void add_csg_operand_solids(const gco_data *entries, int num_ents, int csg, std::vector<int> *out)
+{
+    const csol *tree = static_cast<const csol *>(entries[csg].entity);
+    if (!translator_options.smart_solids || !tree || !tree->operations)
+        return;
+    for (int n = 0; n < tree->num_operations; n++)
+        for (int side = 1; side <= 2; side++) {
+            const int op = tree->operations[n][side];
+            if (op <= 0 || op >= num_ents || !live(&entries[op]) || type_of(&entries[op]) != PRIMSOL ||
+                !entries[op].entity)
+                continue;
+            const psol *p = static_cast<const psol *>(entries[op].entity);
+            if ((p->psol_type == 14 || p->psol_type == 15) && p->prim_id >= 0 && p->prim_id < num_ents &&
+                entries[p->prim_id].header)
+                out->push_back(p->prim_id);
+        }
+}
+
+// A solid entry the writer hands to wr_solid_ug as it is, and the solids
+// its CSG history hands over.
+void add_written_solid(const gco_data *entries, int num_ents, int id, std::vector<int> *out)
+{
+    const int type = type_of(&entries[id]);
+    if (goes_to_solid_writer(type))
+        out->push_back(id);
+    else if (type == CSGSOL)
+        add_csg_operand_solids(entries, num_ents, id, out);
+}
+
+// A ditto's placement scale times its mirror sense (-1 for a placement of
+// negative determinant): 1 when its sub-part writes the store's own entries.
+double placement_factor(const ditto *d)
+{
+    const double(*m)[3] = d->matrix;
+    const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                       m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                       m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+    return det < 0 ? -d->scale : d->scale;
+}
+
+// The solids of the store that the sub-part of a detail placed with this
+// factor writes, with those of the details it places in turn (as
+// create_detail_sub_part walks them): a detail at factor 1 writes its
+// members from the store, one scaled or mirrored writes a copy of its own.
+void add_detail_solids(const gco_data *entries, int num_ents, int detail_id, double factor, std::vector<int> *open,
+                       std::vector<int> *out)
+{
+    if (detail_id < 0 || detail_id >= num_ents || !live(&entries[detail_id]) ||
+        type_of(&entries[detail_id]) != DETAIL || !entries[detail_id].entity ||
+        std::find(open->begin(), open->end(), detail_id) != open->end())
+        return;
+    const detail *d = static_cast<const detail *>(entries[detail_id].entity);
+    const bool from_store = std::fabs(factor - 1.0) <= 1e-7;
+    open->push_back(detail_id);
+    for (int k = 0; k < d->num_ents; k++) {
+        const int member = d->ents[k];
+        if (member < 0 || member >= num_ents || !live(&entries[member]) || !entries[member].entity)
+            continue;
+        const int type = type_of(&entries[member]);
+        if (type == DITTO) {
+            const ditto *placed = static_cast<const ditto *>(entries[member].entity);
+            add_detail_solids(entries, num_ents, placed->detail_id, factor * placement_factor(placed), open, out);
+            continue;
+        }
+        if (type == CSGSOL) {
+            const csol *tree = static_cast<const csol *>(entries[member].entity);
+            for (int n = 0; tree->operations && n < tree->num_operations; n++)
+                for (int side = 1; side <= 2; side++) {
+                    const int op = tree->operations[n][side];
+                    if (op > 0 && op < num_ents && live(&entries[op]) && type_of(&entries[op]) == DITTO &&
+                        entries[op].entity) {
+                        const ditto *operand = static_cast<const ditto *>(entries[op].entity);
+                        add_detail_solids(entries, num_ents, operand->detail_id, placement_factor(operand), open, out);
+                    }
+                }
+        }
+        if (from_store && filter_gco_entity(entries[member]))
+            add_written_solid(entries, num_ents, member, out);
+    }
+    open->pop_back();
+}
+
+// Every solid of the store the translation hands to wr_solid_ug, in the
+// sub-parts of its details and in the model pass, goes through one
+// converter run. Planned before the sub-parts are written.
+void plan_translation_solids(gco_block *block, int first, int last)
+{
+    gco_data *entries = block->gco_data;
+    const int num_ents = block->num_ents;
+    std::unordered_map<int, int> views = views_by_number(entries, first, last);
+    std::vector<int> solids, open;
+    for (int i = first; i < last; i++) {
+        gco_data *e = &entries[i];
+        if (!live(e))
+            continue;
+        const int type = type_of(e);
+        // The sub-parts detail_sub_part_passes writes.
+        if (type == CSGSOL && e->entity) {
+            const csol *tree = static_cast<const csol *>(e->entity);
+            for (int n = 0; tree->operations && n < tree->num_operations; n++)
+                for (int side = 1; side <= 2; side++) {
+                    const int op = tree->operations[n][side];
+                    if (op > 0 && op < num_ents && live(&entries[op]) && type_of(&entries[op]) == DITTO &&
+                        entries[op].entity) {
+                        const ditto *d = static_cast<const ditto *>(entries[op].entity);
+                        add_detail_solids(entries, num_ents, d->detail_id, placement_factor(d), &open, &solids);
+                    }
+                }
+        } else if (type == DITTO && e->entity && e->header->usage == 'n') {
+            const ditto *d = static_cast<const ditto *>(e->entity);
+            int row = 0;
+            const bool pattern = d->detail_id >= 0 && d->detail_id < num_ents &&
+                                 get_attribute_index(entries, d->detail_id, 21002, &row) == 0 &&
+                                 get_attribute_index(entries, d->detail_id, 21003, &row) != 0;
+            if (!pattern)
+                add_detail_solids(entries, num_ents, d->detail_id, placement_factor(d), &open, &solids);
+        }
+        // The model pass.
+        if (e->header->usage == 'g')
+            continue;
+        if (e->header->realm != 'm' && (e->header->realm != 'v' || views.count(e->header->realm_id) == 0))
+            continue;
+        if (filter_gco_entity(*e))
+            add_written_solid(entries, num_ents, i, &solids);
+    }
+    plan_solid_batch(entries, num_ents, solids);
+}
+
 void model_pass(const char *name, gco_block *block, int first, int last)
 {
     nx_writer.pass_created_count = 0;
@@ -161,19 +303,6 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     std::unordered_map<int, int> views = views_by_number(entries, first, last);
     std::vector<char> kept;
     find_kept_records(entries, block->num_ents, &kept);
-    // The B-rep solids this pass hands to the solid writer go through one
-    // converter run.
-    std::vector<int> solids;
-    for (int i = first; i < last; i++) {
-        gco_data *e = &entries[i];
-        if (!live(e) || type_of(e) != BREPSOL || e->header->usage == 'g')
-            continue;
-        if (e->header->realm != 'm' && (e->header->realm != 'v' || views.count(e->header->realm_id) == 0))
-            continue;
-        if (filter_gco_entity(*e))
-            solids.push_back(i);
-    }
-    plan_brep_solid_batch(entries, block->num_ents, solids);
     std::vector<int> deferred;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
@@ -199,13 +328,13 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         // Records written before the batch of solids filed the store are
         // given back once it has.
         deferred.push_back(i);
-        if (!brep_solid_batch_waiting()) {
+        if (!solid_batch_waiting()) {
             for (int id : deferred)
                 release_written_record(entries, id, kept);
             deferred.clear();
         }
     }
-    end_brep_solid_batch();
+    end_solid_batch();
     for (int id : deferred)
         release_written_record(entries, id, kept);
 }
@@ -380,6 +509,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
             dittos_in_range++;
     if (o.leaf_geom > 0 && leaf_geometry_rounds(block, dittos_in_range) != 0)
         return -1;
+    plan_translation_solids(block, nx_writer.first, nx_writer.last);
     const int sub_parts = detail_sub_part_passes(block);
     print_part_processing_summary();
     if (sub_parts != 0)

@@ -278,7 +278,7 @@ void write_content(sub_part_job &j)
     if (get_int_attribute_by_code(owner, j.copied ? 0 : j.detail_id, LAYER_STATUS_ATTR, &layers) == 256)
         writer_count_status(set_layer_status_ug(layers));
     free(layers);
-    remove_solid_converter_files();
+    remove_shared_solid_files();
     if (o.smart_solids && !j.expressions.empty())
         writer_count_status(wr_expressions_ug(j.content, j.content_count, static_cast<int>(j.expressions.size()),
                                               j.expressions.data()));
@@ -384,7 +384,7 @@ void clean_up(sub_part_job &j)
         j.part_open = false;
     }
     discard_ug_output_part();
-    remove_solid_converter_files();
+    remove_shared_solid_files();
     int errors = writer_total_errors(nx_writer.write_error_count + j.errors_before_open);
     // A sub-part that was not written is an error of the run, also when
     // no call on the way counted one.

@@ -335,24 +335,75 @@ void put_marker(bool end, int id, int code)
     flush_progress_file();
 }
 
-// "solid_files": one B-rep solid of the ranges after the other, each with
+// How an entry of the ranges is converted. A B-rep or open solid always; a
+// primitive, CSG, facetted or other primitive solid only when the writer
+// named it with "from" / "to" (the last two are counted and refused).
+enum solid_road { ROAD_NONE, ROAD_BREP, ROAD_PRIMITIVE, ROAD_CSG, ROAD_REFUSED };
+
+solid_road road_of(const converter_run &run, int id, bool named)
+{
+    const int type = entry_type(run.store, id);
+    if (type == BREPSOL || type == OPENSOL)
+        return ROAD_BREP;
+    if (!named)
+        return ROAD_NONE;
+    if (converter_of(run.store, id) != nullptr)
+        return ROAD_PRIMITIVE;
+    if (type == CSGSOL)
+        return ROAD_CSG;
+    if (type == FCETSOL || type == PRIMSOL)
+        return ROAD_REFUSED;
+    return ROAD_NONE;
+}
+
+// One solid on its road, counted in the totals. True when it went through.
+bool convert_on_road(converter_run &run, int id, solid_road road)
+{
+    run.totals.solids++;
+    bool ok = false;
+    switch (road) {
+    case ROAD_BREP:
+        ok = convert_solid_guarded(run, id, convert_solid);
+        break;
+    case ROAD_PRIMITIVE:
+        ok = convert_solid_guarded(run, id, convert_primitive);
+        break;
+    case ROAD_CSG:
+        ok = convert_solid_guarded(run, id, convert_csg);
+        break;
+    default:
+        run.other_kinds = true;
+        progress_error("ERROR : %s solid %d is not converted yet\n",
+                       entry_type(run.store, id) == FCETSOL ? "Facetted" : "Primitive", id);
+        break;
+    }
+    if (ok)
+        run.totals.successes++;
+    else
+        run.totals.failures++;
+    return ok;
+}
+
+// "solid_files": one solid of the ranges after the other (B-rep, primitive,
+// CSG or facetted; open solids are not the writer's to batch), each with
 // its own lines, summary and transmit file, its bodies then let go, so that
-// a long run holds one solid's bodies at a time.
+// a long run holds one solid's bodies at a time. Each solid ends as a run
+// of it alone ends: a refused kind with no transmit file and no line of its
+// own, a solid that made no body with "No body was made".
 void convert_solid_files(converter_run &run)
 {
     const solid_converter_request &q = run.request;
+    kernel_transmit_set_schema(q.psver);
     for (int id = 0; id < run.store.num_ents; id++) {
-        if (entry_type(run.store, id) != BREPSOL || !in_range(q, id))
+        if (entry_type(run.store, id) == OPENSOL || !in_range(q, id))
+            continue;
+        const solid_road road = road_of(run, id, true);
+        if (road == ROAD_NONE)
             continue;
         put_marker(false, id, 0);
         const solid_converter_totals before = run.totals;
         const size_t first = run.bodies.size();
-        run.totals.solids++;
-        bool ok = convert_solid_guarded(run, id, convert_solid);
-        if (ok)
-            run.totals.successes++;
-        else
-            run.totals.failures++;
+        const bool ok = convert_on_road(run, id, road);
         solid_converter_totals own;
         own.solids = 1;
         own.successes = ok ? 1 : 0;
@@ -363,7 +414,9 @@ void convert_solid_files(converter_run &run)
         std::vector<int> bodies(run.bodies.begin() + static_cast<long>(first), run.bodies.end());
         run.bodies.resize(first);
         int code = ok ? SOLIDCONV_OK : SOLIDCONV_WRITE_ERRORS;
-        if (!bodies.empty()) {
+        if (road == ROAD_REFUSED) {
+            code = SOLIDCONV_FAILURE;
+        } else if (!bodies.empty()) {
             std::string path = q.stem + "_" + std::to_string(id) + ".xmt_txt";
             int filed = kernel_transmit(path.c_str(), static_cast<int>(bodies.size()), bodies.data());
             if (filed != 0) {
@@ -393,34 +446,11 @@ void convert_solids(converter_run &run)
     }
     bool named = q.from >= 0 || q.to >= 0;
     for (int id = 0; id < run.store.num_ents; id++) {
-        int type = entry_type(run.store, id);
         if (!in_range(q, id))
             continue;
-        if (type == BREPSOL || type == OPENSOL) {
-            run.totals.solids++;
-            if (convert_solid_guarded(run, id, convert_solid))
-                run.totals.successes++;
-            else
-                run.totals.failures++;
-        } else if (named && converter_of(run.store, id) != nullptr) {
-            run.totals.solids++;
-            if (convert_solid_guarded(run, id, convert_primitive))
-                run.totals.successes++;
-            else
-                run.totals.failures++;
-        } else if (named && type == CSGSOL) {
-            run.totals.solids++;
-            if (convert_solid_guarded(run, id, convert_csg))
-                run.totals.successes++;
-            else
-                run.totals.failures++;
-        } else if (named && (type == FCETSOL || type == PRIMSOL)) {
-            run.totals.solids++;
-            run.totals.failures++;
-            run.other_kinds = true;
-            progress_error("ERROR : %s solid %d is not converted yet\n", type == FCETSOL ? "Facetted" : "Primitive",
-                           id);
-        }
+        const solid_road road = road_of(run, id, named);
+        if (road != ROAD_NONE)
+            convert_on_road(run, id, road);
     }
 }
 

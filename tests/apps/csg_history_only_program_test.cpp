@@ -2,7 +2,8 @@
 // NX with the default words, as a new user runs v4read_vo2406: the solid
 // converter builds each from its steps (the basic kinds, the three
 // booleans, a ball cut from a face, turned placements, a nested history,
-// copies placed by a transform's parameters),
+// copies placed by a transform's parameters), with an exact block beside
+// them, all through one converter run;
 // the part holds one valid solid body per solid, named as the solid, of its
 // closed-form volume, in millimetre and inch models alike. A solid whose subtraction leaves nothing has no
 // body in the part, the progress file names the step, the other solids are
@@ -131,7 +132,13 @@ tmw_model cho_model(double units, std::vector<cho_solid> *solids)
     copies.volume = 4 * 24;
     tmw_chain_first(
         m, tmw_add_csg_smart_solid(m, copies, {{{1}, {piece}, {}}, {{0x801E, 1, 2}, {piece, step}, {}}}, false));
-    *solids = {{"BOXCYL", v1},
+    // An exact 2 x 3 x 4 block beside the histories, at x 1000.
+    const double lo[3] = {1000, 0, 0}, size[3] = {2, 3, 4}, cog[3] = {1001, 1.5, 2};
+    const std::vector<int> faces = tmw_add_box_faces(m, lo, size);
+    tmw_add_solide(m, "EXACT", 3, {tmw_solide_body{{int(faces.size())}, faces, std::vector<int>(faces.size(), 1)}},
+                   {tmw_solid_mass_sub(24, cog, 52, TMW_AIX)});
+    *solids = {{"EXACT", 24, 1001},
+               {"BOXCYL", v1},
                {"TURNED", 1000 + 10 * k_cho_pi},
                {"EMPTY", -1},
                {"BOX", 1000},
@@ -149,6 +156,17 @@ tmw_model cho_model(double units, std::vector<cho_solid> *solids)
     return m;
 }
 
+int cho_count(const std::string &text, const std::string &what)
+{
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1))
+        n++;
+    return n;
+}
+
+const char *const kChoInvocation = "INFO : Invoking GCO->PS converter with the command :";
+
+// The histories and the exact block go through one converter run.
 TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
 {
     for (double mm : {1.0, 25.4}) {
@@ -164,6 +182,7 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
         const std::string log = read_file(d.path("qxcprogresscu.log"));
         EXPECT_EQ(1, code) << log;
         EXPECT_NE(std::string::npos, log.find("operation 1 (subtract) leaves no body")) << log;
+        EXPECT_EQ(1, cho_count(log, kChoInvocation)) << log;
         const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
         const double per_m = mm / 1000;  // metres per model unit
         for (const cho_solid &s : solids) {
@@ -210,6 +229,10 @@ void expect_example_equals_smart_run(const std::vector<std::string> &words)
         EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
         EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
         EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
+        // The default words' solids, B-rep, CSG and primitive, through one
+        // converter run.
+        if (!smart)
+            EXPECT_EQ(1, cho_count(log, kChoInvocation)) << log;
         runs[smart] = list_part_bodies(d.path("c.prt"), d.dir);
     }
     ASSERT_EQ(runs[0].bodies.size(), runs[0].kernel.size());

@@ -756,6 +756,66 @@ TEST(SolidConverterProgram, NamedPrimitiveIsNotConvertedYet)
     EXPECT_FALSE(run.has_transmit());
 }
 
+// The first entry of a kind in a sample dump, or -1.
+int conv_first_of(ConvRun &run, int type)
+{
+    gco_block store{};
+    init_gco_block(&store, 0);
+    int found = -1;
+    if (get_gco_file(run.scratch.path("s.gco").c_str(), &store) == 0)
+        for (int id = 0; id < store.num_ents && found < 0; id++)
+            if (store.gco_data[id].header && store.gco_data[id].header->entity_type == type)
+                found = id;
+    free_gco_block(&store);
+    return found;
+}
+
+// "solid_files" takes a CSG or primitive solid of the writer's ranges as a
+// run naming it alone does, in a part of the progress file of its own: the
+// CSG solid UNION (two 20 x 10 x 10 mm blocks overlapping by 10 mm) as one
+// valid solid body of 3000 mm3 in its own transmit file, a primitive the
+// converter has no converter for refused with code 255 and no file.
+TEST(SolidConverterProgram, SolidFilesTakeCsgAndPrimitiveSolidsAsARunOfEachAloneDoes)
+{
+    ConvRun csg("csg");
+    const int solid = conv_first_of(csg, CSGSOL);
+    ASSERT_GE(solid, 0);
+    const std::string id = std::to_string(solid);
+    program_run r = csg.convert({"from", id, "to", id, "solid_files"});
+    std::string progress = csg.progress();
+    EXPECT_EQ(0, r.exit_code) << progress;
+    const size_t begin = progress.find("SOLIDCONV solid " + id + " begin\n");
+    const size_t end = progress.find("SOLIDCONV solid " + id + " end code 0\n");
+    ASSERT_TRUE(begin != std::string::npos && end != std::string::npos && begin < end) << progress;
+    const std::string section = progress.substr(begin, end - begin);
+    expect_conv_summary(conv_summary{1, 1, 0, -1, -1}, read_conv_summary(section), section);
+    EXPECT_NE(std::string::npos, section.find("INFO : CSG solid " + id + " (he_id ")) << section;
+    std::vector<std::string> bodies = conv_body_lines(csg.scratch.dir, "out_" + id + ".xmt_txt");
+    ASSERT_EQ(1u, bodies.size()) << progress;
+    EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
+    EXPECT_NE(std::string::npos, bodies[0].find("check valid")) << bodies[0];
+    EXPECT_NEAR(3000, conv_value_after(bodies[0], "volume "), 3000 * 1e-6) << bodies[0];  // mm3
+    // Written for the kernel version asked for, as the one file of a run.
+    const std::string text = read_file(csg.scratch.path("out_" + id + ".xmt_txt"));
+    EXPECT_NE(std::string::npos, text.substr(0, text.find('\n')).find(" schema 361")) << text.substr(0, 200);
+    EXPECT_FALSE(csg.has_transmit());
+
+    ConvRun primitives("primitives");
+    const int prim = conv_first_of(primitives, PRIMSOL);
+    ASSERT_GE(prim, 0);
+    const std::string pid = std::to_string(prim);
+    r = primitives.convert({"from", pid, "to", pid, "solid_files"});
+    progress = primitives.progress();
+    EXPECT_EQ(SOLIDCONV_WRITE_ERRORS, r.exit_code) << progress;
+    EXPECT_NE(std::string::npos, progress.find("SOLIDCONV solid " + pid + " begin\nERROR : Primitive solid " + pid +
+                                               " is not converted yet\n"))
+        << progress;
+    EXPECT_NE(std::string::npos, progress.find("SOLIDCONV solid " + pid + " end code 255\n")) << progress;
+    EXPECT_EQ(std::string::npos, progress.find("No body was made")) << progress;
+    EXPECT_FALSE(std::filesystem::exists(primitives.scratch.path("out_" + pid + ".xmt_txt")));
+    EXPECT_FALSE(primitives.has_transmit());
+}
+
 TEST(SolidConverterProgram, XmlProgressQuotedArgumentsAndUnknownWords)
 {
     ConvRun run;

@@ -13,6 +13,8 @@
 #include "tests/platform/kernel_fixture.h"
 #include "tests/support/brep_fixtures.h"
 #include "tests/support/fsol_records.h"
+#include "gco/records/rec_detail.h"
+#include "gco/records/rec_ditto.h"
 #include "gco/records/rec_topology.h"
 #include "frame/log/program_identity.h"
 
@@ -427,7 +429,7 @@ TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids
             finish.reset(new scoped_env("FAKE_SOLIDCONV_FINISH", c.finish));
         }
         clear_bsolid_summary();
-        plan_brep_solid_batch(store_.gco_data, store_.num_ents, solids);
+        plan_solid_batch(store_.gco_data, store_.num_ents, solids);
         int ok = 0;
         for (size_t k = 0; k < solids.size(); k++) {
             tag_t tag = NULL_TAG;
@@ -435,7 +437,7 @@ TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids
             EXPECT_EQ(int(k) < c.finished ? 0 : -1, status) << k << "\n" << progress();
             ok += status == 0 && tag != NULL_TAG;
         }
-        end_brep_solid_batch();
+        end_solid_batch();
         EXPECT_EQ(c.finished, ok);
         std::string p = progress().substr(earlier);
         EXPECT_EQ(1, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
@@ -475,6 +477,126 @@ TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids
         EXPECT_TRUE(temp_files().empty());
     }
     converter_time_option = saved;
+}
+
+// Facetted, primitive and CSG solids of the pass join the B-rep solids'
+// run: one invocation line, whose ranges end at a solid of those kinds the
+// plan does not hold, each solid's lines and bodies at its turn. Only the
+// B-rep solids have a node in the solid summary; the others' summaries are
+// copied as lines, as when each had a run of its own.
+TEST_F(SolidConverter, APlannedBatchTakesFacettedSolidsWithTheBrepSolids)
+{
+    int brep_a = brep_solid("BLOCK");
+    const brep *b = static_cast<const brep *>(store_.gco_data[brep_a].entity);
+    std::vector<double> xyz = {0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<test_facet> facets = {{{{1, 3, 2}}, 1, {0, 0, -1}, 0, 0},
+                                      {{{1, 2, 4}}, 1, {0, -1, 0}, 0, 0},
+                                      {{{1, 4, 3}}, 1, {-1, 0, 0}, 0, 0},
+                                      {{{2, 3, 4}}, 1, {1, 1, 1}, 0, 0}};
+    int facetted_a = add(FCETSOL, test_fsol(xyz, facets), 1, "FACETS_A");
+    int brep_b = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid), 1, "BLOCK_B");
+    int unplanned = add(FCETSOL, test_fsol(xyz, facets));
+    int facetted_b = add(FCETSOL, test_fsol(xyz, facets), 1, "FACETS_B");
+    std::vector<int> solids = {brep_a, facetted_a, brep_b, facetted_b};
+    std::string ids;
+    for (int id : solids)
+        ids += std::to_string(id) + " ";
+    scoped_env xmt("FAKE_SOLIDCONV_XMT", transmit(1));
+    scoped_env listed("FAKE_SOLIDCONV_SOLIDS", ids);
+    plan_solid_batch(store_.gco_data, store_.num_ents, solids);
+    for (int id : solids) {
+        tag_t tag = NULL_TAG;
+        EXPECT_EQ(0, wr_solid_ug(store_.gco_data, store_.num_ents, id, &tag)) << id << "\n" << progress();
+        EXPECT_NE(NULL_TAG, tag) << id;
+    }
+    end_solid_batch();
+    const std::string p = progress();
+    EXPECT_EQ(1, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
+    std::vector<std::string> a = args();
+    auto from = std::find(a.begin(), a.end(), "from");
+    ASSERT_LT(from + 8, a.end());
+    const std::vector<std::string> ranges(from, from + 9);
+    const std::vector<std::string> want = {"from",       std::to_string(brep_a),     "to", std::to_string(brep_b),
+                                           "from",       std::to_string(facetted_b), "to", std::to_string(facetted_b),
+                                           "solid_files"};
+    EXPECT_EQ(want, ranges) << unplanned;
+    size_t at = 0;
+    for (int id : solids) {
+        size_t own = p.find("INFO : Solid " + std::to_string(id) + " made", at);
+        ASSERT_NE(std::string::npos, own) << p;
+        size_t bodies = p.find("INFO : The following bodies have been imported to NX:-", own);
+        ASSERT_NE(std::string::npos, bodies) << p;
+        at = bodies;
+    }
+    EXPECT_EQ(4, text_count(p, "Type SOLID BODY")) << p;
+    EXPECT_EQ(4, text_count(p, " Solid Processing Summary")) << p;
+    EXPECT_EQ(std::string::npos, p.find("Solid Summary not obtained")) << p;
+    EXPECT_EQ(std::string::npos, p.find("SOLIDCONV solid ")) << p;
+    int nodes = 0;
+    for (bsolid_summary_node *n = bsolid_summary_list(); n; n = n->next) {
+        EXPECT_TRUE(n->gco_id == brep_a || n->gco_id == brep_b) << n->gco_id;
+        nodes++;
+    }
+    EXPECT_EQ(2, nodes);
+    EXPECT_TRUE(temp_files().empty());
+}
+
+// A whole translation: the solid of a detail that a ditto places at scale 1
+// is written into the detail's sub-part, before the top part's own solid,
+// and both go through the one converter run planned for the translation.
+TEST_F(SolidConverter, ASubPartsSolidJoinsTheTranslationsOneConverterRun)
+{
+    int member = brep_solid("PLATE_BODY");
+    const brep *b = static_cast<const brep *>(store_.gco_data[member].entity);
+    store_.gco_data[member].header->usage = 'g';
+    int32_t members[1] = {member};
+    add(DETAIL, create_detail(2700, 1, members), 1, "PLATE");
+    const double identity[12] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};
+    add(DITTO, create_ditto(2710, store_.num_ents - 1, 1.0, identity));
+    int top = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid), 1, "TOP_BODY");
+    scoped_env xmt("FAKE_SOLIDCONV_XMT", transmit(1));
+    scoped_env listed("FAKE_SOLIDCONV_SOLIDS", std::to_string(member) + " " + std::to_string(top));
+    nx_test_reset();
+    ASSERT_EQ(0, put_UG_gco_block(part().c_str(), &store_)) << progress();
+    const std::string p = progress();
+    EXPECT_EQ(1, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
+    EXPECT_EQ(2, text_count(p, "INFO : The following bodies have been imported to NX:-")) << p;
+    const size_t in_sub_part = p.find("Type SOLID BODY : Ident PLATE_BODY");
+    const size_t in_top = p.find("Type SOLID BODY : Ident TOP_BODY");
+    ASSERT_NE(std::string::npos, in_sub_part) << p;
+    ASSERT_NE(std::string::npos, in_top) << p;
+    EXPECT_LT(in_sub_part, p.find("INFO : Opening a top level part")) << p;
+    EXPECT_LT(p.find("INFO : Opening a top level part"), in_top) << p;
+    EXPECT_TRUE(fs::exists(dir_ / "PLATE.prt")) << p;
+    EXPECT_TRUE(temp_files().empty());
+}
+
+// The solid summary keeps its nodes in call order across a clear, and the
+// link back to the store takes for each node the first B-rep entry of its
+// he_id, passing over other entries that carry it.
+TEST_F(SolidConverter, SummaryNodesKeepTheirOrderAndLinkToTheFirstBrepOfTheirIdentity)
+{
+    int first = brep_solid(nullptr);
+    const brep *b = static_cast<const brep *>(store_.gco_data[first].entity);
+    int point = add_point(0, 0, 0);
+    int second = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid));
+    int again = add(BREPSOL, create_bsolid(2400, b->complet, b->nshells, b->nfaces, b->faceid));
+    store_.gco_data[point].he_id = 7001;
+    store_.gco_data[second].he_id = 7001;
+    store_.gco_data[again].he_id = 7001;
+    for (int round = 0; round < 2; round++) {
+        clear_bsolid_summary();
+        append_bsolid_summary(store_.gco_data[first].he_id, -1);
+        append_bsolid_summary(7001, -1);
+        append_bsolid_summary(9999, -1);
+        ASSERT_EQ(0, link_ps_lists_to_block(store_.gco_data, store_.num_ents));
+        std::vector<std::pair<int, int>> got;
+        for (bsolid_summary_node *n = bsolid_summary_list(); n; n = n->next)
+            got.emplace_back(n->he_id, n->gco_id);
+        const std::vector<std::pair<int, int>> want = {
+            {store_.gco_data[first].he_id, first}, {7001, second}, {9999, -1}};
+        EXPECT_EQ(want, got) << round;
+    }
 }
 
 TEST_F(SolidConverter, ExitCodeTexts)
