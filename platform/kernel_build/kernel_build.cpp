@@ -320,17 +320,10 @@ Handle(Geom2d_Curve) moved(const Handle(Geom2d_Curve) & c, double du, double dv)
     return Handle(Geom2d_Curve)::DownCast(c->Translated(gp_Vec2d(du, dv)));
 }
 
-}  // namespace
-
-// The period over which a surface closes in u (or v), 0 where it does not:
-// its period where periodic, else the span of its parameters where the
-// lines at both ends of it coincide (a profile circle trimmed to a whole
-// turn and swung, a closed B-spline), so that a loop going round it comes
-// back one span on and an edge it uses both ways gets a curve at each end.
-double closing_period(const Handle(Geom_Surface) & s, bool in_u)
+// The period over which a surface closes in u (or v), measured: the span of
+// its parameters where the lines at both ends of it coincide, else 0.
+double measured_closing_period(const Handle(Geom_Surface) & s, bool in_u)
 {
-    if (in_u ? s->IsUPeriodic() : s->IsVPeriodic())
-        return in_u ? s->UPeriod() : s->VPeriod();
     double u0 = 0, u1 = 0, v0 = 0, v1 = 0;
     s->Bounds(u0, u1, v0, v1);
     for (double x : {u0, u1, v0, v1})
@@ -347,6 +340,28 @@ double closing_period(const Handle(Geom_Surface) & s, bool in_u)
             return 0;
     }
     return hi - lo;
+}
+
+}  // namespace
+
+// The period over which a surface closes in u (or v), 0 where it does not:
+// its period where periodic, else the span of its parameters where the
+// lines at both ends of it coincide (a profile circle trimmed to a whole
+// turn and swung, a closed B-spline), so that a loop going round it comes
+// back one span on and an edge it uses both ways gets a curve at each end.
+// A surface object never changes, so the span's answer is kept with its
+// searches (a B-spline's end lines are compared at 18 points, each evaluated
+// from its poles).
+double closing_period(const Handle(Geom_Surface) & s, bool in_u)
+{
+    if (in_u ? s->IsUPeriodic() : s->IsVPeriodic())
+        return in_u ? s->UPeriod() : s->VPeriod();
+    double kept = 0;
+    if (kept_closing_period(s, in_u, &kept))
+        return kept;
+    const double period = measured_closing_period(s, in_u);
+    keep_closing_period(s, in_u, period);
+    return period;
 }
 
 namespace {
@@ -596,6 +611,9 @@ int Builder::face(int index, TopoDS_Face *result)
                 double reached = tol;
                 // Straight in the surface's parameters needs no projection.
                 Handle(Geom2d_Curve) c = straight_on_surface(curves[u.edge], first[u.edge], last[u.edge], on, tol);
+                // A straight curve has been measured at four times the points the
+                // check below takes, against the same or a smaller tolerance.
+                const bool straight = !c.IsNull();
                 if (c.IsNull())
                     c = kept_curve_on_surface(curves[u.edge], first[u.edge], last[u.edge], on, &reached);
                 // An edge leaving a corner where the surface collapses: the projection
@@ -604,7 +622,8 @@ int Builder::face(int index, TopoDS_Face *result)
                     c = pcurve_by_points(curves[u.edge], first[u.edge], last[u.edge], on, reached);
                 // One the projection stops short on or strays from (a line half a
                 // turn from the seam of a swung surface): the fit through feet.
-                if (!follows_on_surface(curves[u.edge], c, on, first[u.edge], last[u.edge], std::max(tol, reached))) {
+                if (!straight &&
+                    !follows_on_surface(curves[u.edge], c, on, first[u.edge], last[u.edge], std::max(tol, reached))) {
                     Handle(Geom2d_Curve) fitted =
                         spline_through_feet(curves[u.edge], on, first[u.edge], last[u.edge], tol);
                     if (!fitted.IsNull())

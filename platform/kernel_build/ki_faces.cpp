@@ -67,11 +67,14 @@ bool bounded_range(const Handle(Geom_Curve) & c)
 double sp_deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
                     double f, double l)
 {
+    // The surface through its kept adaptor, which keeps a B-spline's spans
+    // ready (a V4 sphere's patches are of degree 9).
+    const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
     double worst = 0;
     for (int i = 0; i <= SAMPLES; i++) {
         double t = f + (l - f) * i / SAMPLES;
         gp_Pnt2d p = uv->Value(t);
-        worst = std::max(worst, s->Value(p.X(), p.Y()).Distance(c->Value(t)));
+        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(c->Value(t)));
     }
     return worst;
 }
@@ -144,15 +147,19 @@ Handle(Geom2d_BSplineCurve)
 
 // The SP-curve as a B-spline on the curve's own parameters: converted when
 // that keeps them (a conic in its polynomial form, whose parameter runs
-// with its angle), else fitted through points of the projection.
-Handle(Geom2d_BSplineCurve) spline_on_parameters(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Curve) & c,
-                                                 const Handle(Geom_Surface) & s, double f, double l, double tolerance)
+// with its angle), else fitted through points of the projection. A curve
+// `measured` on the surface already (a straight one, checked within the
+// tolerance at four times the points) needs no second measure when it
+// converts on its own parameters.
+Handle(Geom2d_BSplineCurve)
+    spline_on_parameters(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s,
+                         double f, double l, double tolerance, bool measured)
 {
     Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
     Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
     if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
         std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
-        sp_deviation(c, converted, s, f, l) <= tolerance)
+        (measured || sp_deviation(c, converted, s, f, l) <= tolerance))
         return converted;
     Handle(Geom2d_BSplineCurve) polynomial =
         on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
@@ -474,17 +481,20 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     const int n = 4 * SAMPLES;
     std::vector<gp_Pnt> on_curve(n + 1);
     double length = 0;
+    // The curve and the surface evaluated through adaptors, which keep a
+    // B-spline's spans ready; the line between the feet in closed form.
+    GeomAdaptor_Curve along(c, f, l);
     for (int i = 0; i <= n; i++) {
-        on_curve[i] = c->Value(f + (l - f) * i / n);
+        on_curve[i] = along.Value(f + (l - f) * i / n);
         if (i > 0)
             length += on_curve[i - 1].Distance(on_curve[i]);
     }
     const double allowed = std::min(tolerance, STRAIGHT_PART * length);
     double worst = 0;
-    // Evaluated through the kept adaptor, which keeps a B-spline's spans ready.
     const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
+    const gp_XY from = start.XY(), step = end.XY() - start.XY();
     for (int i = 0; i <= n && worst <= allowed; i++) {
-        gp_Pnt2d p = line->Value(f + (l - f) * i / n);
+        const gp_XY p = from + step * (static_cast<double>(i) / n);
         worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
     }
     return worst <= allowed ? line : Handle(Geom2d_Curve)();
@@ -815,11 +825,12 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           // a meridian or parallel of a swung surface, a side of a patch) needs
                           // no projection, which is slow on such surfaces.
                           Handle(Geom2d_Curve) uv = straight_on_surface(c, f, l, s, *tolerance);
+                          const bool straight = !uv.IsNull();
                           if (uv.IsNull())
                               uv = GeomProjLib::Curve2d(c, f, l, s, reached);
                           Handle(Geom2d_BSplineCurve) spline;
                           if (covers(uv, f, l))
-                              spline = spline_on_parameters(uv, c, s, f, l, *tolerance);
+                              spline = spline_on_parameters(uv, c, s, f, l, *tolerance, straight);
                           if (spline.IsNull())
                               spline = spline_through_feet(c, s, f, l, *tolerance);
                           if (spline.IsNull())

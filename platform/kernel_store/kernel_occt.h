@@ -155,6 +155,10 @@ double seam_period(const Handle(Geom_Surface) & s, bool in_u);
 // from its kept span), kept with its searches.
 const Handle(GeomAdaptor_Surface) & surface_evaluator(const Handle(Geom_Surface) & s);
 double kept_seam_period(const Handle(Geom_Surface) & s, bool in_u);
+// The period over which a surface closes (closing_period), kept with its
+// searches once measured: false when it has not been kept yet.
+bool kept_closing_period(const Handle(Geom_Surface) & s, bool in_u, double *period);
+void keep_closing_period(const Handle(Geom_Surface) & s, bool in_u, double period);
 // The surface analysis's ValueOfUV and NextValueOfUV (kept analysis),
 // answered by direct_surface_foot where it can.
 gp_Pnt2d surface_value_of_uv(const Handle(Geom_Surface) & s, const gp_Pnt &p, double precision);

@@ -80,6 +80,9 @@ struct SurfaceSearches {
     // a B-spline tells whether it closes by comparing its end lines.
     double seams[2] = {0, 0};
     bool has_seams = false;
+    // The period over which it closes in u and v (closing_period), once asked.
+    double closing[2] = {0, 0};
+    bool has_closing[2] = {false, false};
     Handle(GeomAdaptor_Surface) evaluator;
 };
 
@@ -406,6 +409,22 @@ const Handle(GeomAdaptor_Surface) & surface_evaluator(const Handle(Geom_Surface)
         }
     }
     return kept.evaluator;
+}
+
+bool kept_closing_period(const Handle(Geom_Surface) & s, bool in_u, double *period)
+{
+    const SurfaceSearches &kept = surface_searches(s);
+    if (!kept.has_closing[in_u ? 0 : 1])
+        return false;
+    *period = kept.closing[in_u ? 0 : 1];
+    return true;
+}
+
+void keep_closing_period(const Handle(Geom_Surface) & s, bool in_u, double period)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    kept.closing[in_u ? 0 : 1] = period;
+    kept.has_closing[in_u ? 0 : 1] = true;
 }
 
 double kept_seam_period(const Handle(Geom_Surface) & s, bool in_u)
