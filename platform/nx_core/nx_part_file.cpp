@@ -804,12 +804,35 @@ struct PlainLine {
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
     std::vector<Attr> attrs;
+    // Per first byte of a key (all ASCII), one past the place of the first
+    // of this line's fields whose key begins with it; 0 for none.
+    uint16_t first_with[128] = {};
+    void start()
+    {
+        used = 0;
+        std::memset(first_with, 0, sizeof first_with);
+    }
+    void add(std::string_view key)
+    {
+        if (!key.empty() && used < UINT16_MAX && first_with[(unsigned char)key[0] & 0x7F] == 0)
+            first_with[(unsigned char)key[0] & 0x7F] = (uint16_t)(used + 1);
+        fields[used].first = key;
+        used++;
+    }
     // Keys are asked as literals, whose length is known where they are
-    // written; a key's first letter tells most of a line's keys apart
-    // without comparing the rest.
+    // written; the search starts at the first field of the key's first
+    // letter, and that letter tells most of the rest apart without
+    // comparing more.
     const PlainValue *find(std::string_view key) const
     {
-        for (size_t i = 0; i < used; i++)
+        size_t from = 0;
+        if (!key.empty() && (unsigned char)key[0] < 0x80 && used < UINT16_MAX) {
+            from = first_with[(unsigned char)key[0]];
+            if (from == 0)
+                return nullptr;
+            from--;
+        }
+        for (size_t i = from; i < used; i++)
             if (same_key(fields[i].first, key))
                 return &fields[i].second;
         return nullptr;
@@ -1016,7 +1039,7 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
 // when `with_attrs` is set.
 bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs)
 {
-    line.used = 0;
+    line.start();
     line.has_attrs = false;
     if (with_attrs)
         line.attrs.clear();  // a list an earlier line left half read
@@ -1056,7 +1079,6 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         } else {
             if (line.used == line.fields.size())
                 line.fields.emplace_back();
-            line.fields[line.used].first = key;
             PlainValue &v = line.fields[line.used].second;
             v.numbers.clear();
             v.integral = false;
@@ -1096,7 +1118,7 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
                 if (!scan_number(at, end, v))
                     return false;
             }
-            line.used++;
+            line.add(key);
         }
         skip_blanks(at, end);
         if (at < end && *at == ',') {
