@@ -201,21 +201,51 @@ double length_and_count(const boundary &s, double a, double b, int *count)
     return length;
 }
 
-// The box of a patch (or the grid) at that word grown by a point.
-void grow_box(grid_view &v, int word, const double p[3])
-{
-    for (int a = 0; a < 3; ++a) {
-        if (p[a] < v.f(word + a, 0))
-            v.set_f(word + a, 0, p[a]);
-        if (p[a] > v.f(word + a, 1))
-            v.set_f(word + a, 1, p[a]);
+// The box of a patch at a word grown by points. Growing the stored floats
+// point by point (a bound set to a point below or above it) leaves each
+// bound the float (flushed below FLT_MIN, as set_f stores it) of the least
+// or greatest point, since that rounding keeps order: so the bounds are run
+// in doubles and stored once, and a bound no point passes keeps its bytes.
+struct box_growth {
+    double lo[3], hi[3];
+    bool lower[3] = {false, false, false}, higher[3] = {false, false, false};
+    box_growth(const grid_view &v, int word)
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = v.f(word + a, 0);
+            hi[a] = v.f(word + a, 1);
+        }
     }
-}
+    void take(const double p[3])
+    {
+        for (int a = 0; a < 3; ++a) {
+            if (p[a] < lo[a]) {
+                lo[a] = p[a];
+                lower[a] = true;
+            }
+            if (p[a] > hi[a]) {
+                hi[a] = p[a];
+                higher[a] = true;
+            }
+        }
+    }
+    void put(grid_view &v, int word) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            if (lower[a])
+                v.set_f(word + a, 0, lo[a]);
+            if (higher[a])
+                v.set_f(word + a, 1, hi[a]);
+        }
+    }
+};
 
 void grow_box_by(grid_view &v, int patch_word, const boundary &s)
 {
+    box_growth box(v, patch_word + 2);
     for (int j = 0; j < SAMPLES; ++j)
-        grow_box(v, patch_word + 2, s.p[j]);
+        box.take(s.p[j]);
+    box.put(v, patch_word + 2);
 }
 
 // Largest folded angles between the normals and between the cross
@@ -677,6 +707,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         const int c = v.h(w, 1), d = v.h(w, 2);
         if (rows.size() < 3 * size_t(d))
             rows.resize(3 * size_t(d));
+        box_growth box(v, w + 2);
         for (int i = 1; i <= 9; ++i) {
             const double u = 0.1 * i;
             for (int a = 0; a < 3; ++a) {
@@ -697,9 +728,10 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                         value = value * t + rows[size_t(a * d + r)];
                     pt[a] = value;
                 }
-                grow_box(v, w + 2, pt);
+                box.take(pt);
             }
         }
+        box.put(v, w + 2);
         float m = static_cast<float>(0.2 / unit);
         for (int k = 0; k < 3; ++k) {
             double lo = v.f(w + 2 + k, 0) - m, hi = v.f(w + 2 + k, 1) + m;
