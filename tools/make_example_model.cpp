@@ -307,6 +307,13 @@ int main(int argc, char **argv)
                                   : tmw_points_and_lines_model(TMW_AIX);
     tmw_add_model(file, model);
     tmw_end_models(file);
+    if (file.too_large) {
+        fprintf(stderr,
+                "make_example_model: a CATIA V4 model's INDEX holds at most %d double words (24-bit "
+                "addresses): too many elements\n",
+                int(TMW_INDEX_LAST_ADDRESS));
+        return 1;
+    }
     if (!tmw_write(file, argv[1])) {
         fprintf(stderr, "make_example_model: cannot write %s\n", argv[1]);
         return 1;

@@ -120,17 +120,61 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
     }
 }
 
-void sample(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
+// A boundary of constant v: each point and derivative as
+// eval_patch_derivs gives it, the patch's coefficients taken once and the
+// three coordinates summed side by side, each in the same order.
+void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s)
 {
-    if (!constant_v) {
-        sample_constant_u(g, patch, fixed, s);
+    grid_view gv{g->words};
+    const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
+    double coefficients[3][64];
+    if (c * d > 64) {
+        for (int j = 0; j < SAMPLES; ++j) {
+            eval_patch_derivs(g, patch, 0.05 * j, v, s->p[j], s->du[j], s->dv[j]);
+            util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+        }
         return;
     }
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < c * d; ++k)
+            coefficients[a][k] = gv.d(w + 5 + a * c * d + k);
+    const double *cx = coefficients[0], *cy = coefficients[1], *cz = coefficients[2];
     for (int j = 0; j < SAMPLES; ++j) {
-        double t = 0.05 * j;
-        eval_patch_derivs(g, patch, constant_v ? t : fixed, constant_v ? fixed : t, s->p[j], s->du[j], s->dv[j]);
+        const double u = 0.05 * j;
+        double px = 0.0, py = 0.0, pz = 0.0, ux = 0.0, uy = 0.0, uz = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+        for (int r = d - 1; r >= 0; --r) {
+            double rx = 0.0, ry = 0.0, rz = 0.0, rux = 0.0, ruy = 0.0, ruz = 0.0;
+            for (int i = r * c + c - 1; i >= r * c; --i) {
+                rux = rux * u + rx;
+                ruy = ruy * u + ry;
+                ruz = ruz * u + rz;
+                rx = rx * u + cx[i];
+                ry = ry * u + cy[i];
+                rz = rz * u + cz[i];
+            }
+            vx = vx * v + px;
+            vy = vy * v + py;
+            vz = vz * v + pz;
+            px = px * v + rx;
+            py = py * v + ry;
+            pz = pz * v + rz;
+            ux = ux * v + rux;
+            uy = uy * v + ruy;
+            uz = uz * v + ruz;
+        }
+        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
+        s->du[j][0] = ux, s->du[j][1] = uy, s->du[j][2] = uz;
+        s->dv[j][0] = vx, s->dv[j][1] = vy, s->dv[j][2] = vz;
         util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
     }
+}
+
+void sample(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
+{
+    if (constant_v)
+        sample_constant_v(g, patch, fixed, s);
+    else
+        sample_constant_u(g, patch, fixed, s);
 }
 
 // Unit normals of a boundary; where the surface has none at the boundary
@@ -157,21 +201,51 @@ double length_and_count(const boundary &s, double a, double b, int *count)
     return length;
 }
 
-// The box of a patch (or the grid) at that word grown by a point.
-void grow_box(grid_view &v, int word, const double p[3])
-{
-    for (int a = 0; a < 3; ++a) {
-        if (p[a] < v.f(word + a, 0))
-            v.set_f(word + a, 0, p[a]);
-        if (p[a] > v.f(word + a, 1))
-            v.set_f(word + a, 1, p[a]);
+// The box of a patch at a word grown by points. Growing the stored floats
+// point by point (a bound set to a point below or above it) leaves each
+// bound the float (flushed below FLT_MIN, as set_f stores it) of the least
+// or greatest point, since that rounding keeps order: so the bounds are run
+// in doubles and stored once, and a bound no point passes keeps its bytes.
+struct box_growth {
+    double lo[3], hi[3];
+    bool lower[3] = {false, false, false}, higher[3] = {false, false, false};
+    box_growth(const grid_view &v, int word)
+    {
+        for (int a = 0; a < 3; ++a) {
+            lo[a] = v.f(word + a, 0);
+            hi[a] = v.f(word + a, 1);
+        }
     }
-}
+    void take(const double p[3])
+    {
+        for (int a = 0; a < 3; ++a) {
+            if (p[a] < lo[a]) {
+                lo[a] = p[a];
+                lower[a] = true;
+            }
+            if (p[a] > hi[a]) {
+                hi[a] = p[a];
+                higher[a] = true;
+            }
+        }
+    }
+    void put(grid_view &v, int word) const
+    {
+        for (int a = 0; a < 3; ++a) {
+            if (lower[a])
+                v.set_f(word + a, 0, lo[a]);
+            if (higher[a])
+                v.set_f(word + a, 1, hi[a]);
+        }
+    }
+};
 
 void grow_box_by(grid_view &v, int patch_word, const boundary &s)
 {
+    box_growth box(v, patch_word + 2);
     for (int j = 0; j < SAMPLES; ++j)
-        grow_box(v, patch_word + 2, s.p[j]);
+        box.take(s.p[j]);
+    box.put(v, patch_word + 2);
 }
 
 // Largest folded angles between the normals and between the cross
@@ -633,6 +707,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         const int c = v.h(w, 1), d = v.h(w, 2);
         if (rows.size() < 3 * size_t(d))
             rows.resize(3 * size_t(d));
+        box_growth box(v, w + 2);
         for (int i = 1; i <= 9; ++i) {
             const double u = 0.1 * i;
             for (int a = 0; a < 3; ++a) {
@@ -653,9 +728,10 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                         value = value * t + rows[size_t(a * d + r)];
                     pt[a] = value;
                 }
-                grow_box(v, w + 2, pt);
+                box.take(pt);
             }
         }
+        box.put(v, w + 2);
         float m = static_cast<float>(0.2 / unit);
         for (int k = 0; k < 3; ++k) {
             double lo = v.f(w + 2 + k, 0) - m, hi = v.f(w + 2 + k, 1) + m;

@@ -321,6 +321,13 @@ int write_cat_final_records(cat_write_state *ws)
         r = write_colour_override(ws);
     if (r != 0)
         return r;
+    if (ws->next_index_addr - 1 > CAT_INDEX_LAST_ADDRESS) {
+        progress_error(
+            "Error: the model's INDEX section would end at double word %d, beyond the last one its "
+            "24-bit addresses name (%d): the model cannot hold this many elements\n",
+            ws->next_index_addr - 1, CAT_INDEX_LAST_ADDRESS);
+        return CAT_INDEX_BEYOND_ADDRESSES;
+    }
     if ((r = pad_cat_section(&ws->work[CAT_T3], ws->next_data_addr)) != 0)
         return r;
     if ((r = write_ptr_rec(&ws->work[CAT_T2], ws->next_data_addr, 620)) != 0)

@@ -47,6 +47,10 @@ void util_swap_int_inplace(void *word);
 void util_float_to_ibm(void *word);
 
 // ---- initial records, header, closing --------------------------------------
+// Entries, chains and the header name an INDEX entry by a 24-bit double-word
+// address, so the INDEX section ends at this address at the latest; a model
+// whose INDEX reaches beyond it is refused when it is closed, status 807.
+enum { CAT_INDEX_LAST_ADDRESS = 0xFFFFFF, CAT_INDEX_BEYOND_ADDRESSES = 807 };
 int create_cat_model_records(cat_write_state *ws);
 int write_cat_header_records(cat_write_state *ws);
 int write_cat_final_records(cat_write_state *ws);

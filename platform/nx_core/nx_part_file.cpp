@@ -789,6 +789,14 @@ inline bool same_key(std::string_view a, std::string_view b)
     return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
 }
 
+// Whether key a sorts after key b, told by the first letters where they differ.
+inline bool key_after(std::string_view a, std::string_view b)
+{
+    if (!a.empty() && !b.empty() && a[0] != b[0])
+        return (unsigned char)a[0] > (unsigned char)b[0];
+    return a.compare(b) > 0;
+}
+
 // The fields of one line. Keys point into the line; the first `used`
 // fields are this line's, and the rest keep their room for the next.
 struct PlainLine {
@@ -796,12 +804,35 @@ struct PlainLine {
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
     std::vector<Attr> attrs;
+    // Per first byte of a key (all ASCII), one past the place of the first
+    // of this line's fields whose key begins with it; 0 for none.
+    uint16_t first_with[128] = {};
+    void start()
+    {
+        used = 0;
+        std::memset(first_with, 0, sizeof first_with);
+    }
+    void add(std::string_view key)
+    {
+        if (!key.empty() && used < UINT16_MAX && first_with[(unsigned char)key[0] & 0x7F] == 0)
+            first_with[(unsigned char)key[0] & 0x7F] = (uint16_t)(used + 1);
+        fields[used].first = key;
+        used++;
+    }
     // Keys are asked as literals, whose length is known where they are
-    // written; a key's first letter tells most of a line's keys apart
-    // without comparing the rest.
+    // written; the search starts at the first field of the key's first
+    // letter, and that letter tells most of the rest apart without
+    // comparing more.
     const PlainValue *find(std::string_view key) const
     {
-        for (size_t i = 0; i < used; i++)
+        size_t from = 0;
+        if (!key.empty() && (unsigned char)key[0] < 0x80 && used < UINT16_MAX) {
+            from = first_with[(unsigned char)key[0]];
+            if (from == 0)
+                return nullptr;
+            from--;
+        }
+        for (size_t i = from; i < used; i++)
             if (same_key(fields[i].first, key))
                 return &fields[i].second;
         return nullptr;
@@ -826,46 +857,94 @@ bool is_digit(const char *at, const char *end)
     return at < end && *at >= '0' && *at <= '9';
 }
 
+// Powers of ten that a double holds exactly.
+const double EXACT_TENS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                             1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // One JSON number at *at: its value and whether it is written as an
 // integer. False for anything else, and for a value that does not fit
 // (the library decides those). Both conversions round as strtod does.
+// The digits are gathered while the number is scanned: a whole number of
+// up to 19 digits is its own value, and a decimal whose digits make at most
+// 2^53 with a power of ten of at most 22 either way is one exact product or
+// quotient of two exact doubles, which rounds once, as strtod does. Longer
+// or larger ones go to std::from_chars.
 bool scan_number(const char *&at, const char *end, PlainValue &v)
 {
     const char *start = at;
-    if (at < end && *at == '-')
+    const bool negative = at < end && *at == '-';
+    if (negative)
         at++;
     if (!is_digit(at, end))
         return false;
-    if (*at == '0')
+    uint64_t digits = 0;
+    int taken = 0;      // digits gathered, from the first one not 0
+    bool lost = false;  // a digit beyond the 19 gathered
+    int scale = 0;      // the power of ten the gathered digits are scaled by
+    if (*at == '0') {
         at++;
-    else
-        while (is_digit(at, end))
+    } else {
+        while (is_digit(at, end)) {
+            if (taken < 19) {
+                digits = digits * 10 + (uint64_t)(*at - '0');
+                taken++;
+            } else {
+                lost = true;
+            }
             at++;
+        }
+    }
     bool integral = true;
     if (at < end && *at == '.') {
         integral = false;
         at++;
         if (!is_digit(at, end))
             return false;
-        while (is_digit(at, end))
+        while (is_digit(at, end)) {
+            if (taken < 19) {
+                digits = digits * 10 + (uint64_t)(*at - '0');
+                if (digits != 0)
+                    taken++;
+                scale--;
+            } else {
+                lost = true;
+            }
             at++;
+        }
     }
     if (at < end && (*at == 'e' || *at == 'E')) {
         integral = false;
         at++;
+        bool below = false;
         if (at < end && (*at == '+' || *at == '-'))
-            at++;
+            below = *at++ == '-';
         if (!is_digit(at, end))
             return false;
-        while (is_digit(at, end))
+        int power = 0;
+        while (is_digit(at, end)) {
+            if (power < 10000)
+                power = power * 10 + (*at - '0');
             at++;
+        }
+        scale += below ? -power : power;
     }
     v.integral = integral;
     if (integral) {
+        if (!lost && digits <= (uint64_t)INT64_MAX) {
+            v.integer = negative ? -(long long)digits : (long long)digits;
+            v.number = (double)v.integer;
+            return true;
+        }
         auto r = std::from_chars(start, at, v.integer);
         if (r.ec != std::errc() || r.ptr != at)
             return false;  // beyond 64 bits
         v.number = (double)v.integer;
+        return true;
+    }
+    if (!lost && digits <= (uint64_t)1 << 53 && scale >= -22 && scale <= 22) {
+        double x = (double)digits;
+        x = scale < 0 ? x / EXACT_TENS[-scale] : x * EXACT_TENS[scale];
+        v.number = negative ? -x : x;
         return true;
     }
     auto r = std::from_chars(start, at, v.number);
@@ -960,7 +1039,7 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
 // when `with_attrs` is set.
 bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_attrs)
 {
-    line.used = 0;
+    line.start();
     line.has_attrs = false;
     if (with_attrs)
         line.attrs.clear();  // a list an earlier line left half read
@@ -971,6 +1050,9 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
     if (at < end && *at == '}')
         return false;
     PlainValue number;
+    // Saved lines write their keys in rising order: while they rise, a new
+    // key that sorts after the last cannot repeat an earlier one.
+    bool rising = true;
     for (;;) {
         skip_blanks(at, end);
         if (at >= end || *at++ != '"')
@@ -978,9 +1060,12 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         std::string_view key;
         if (!scan_text(at, end, key))
             return false;
-        for (size_t i = 0; i < line.used; i++)
-            if (same_key(line.fields[i].first, key))
-                return false;
+        rising = rising && (line.used == 0 || key_after(key, line.fields[line.used - 1].first));
+        if (!rising) {
+            for (size_t i = 0; i < line.used; i++)
+                if (same_key(line.fields[i].first, key))
+                    return false;
+        }
         if (line.has_attrs && key == "attrs")
             return false;
         skip_blanks(at, end);
@@ -994,7 +1079,6 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         } else {
             if (line.used == line.fields.size())
                 line.fields.emplace_back();
-            line.fields[line.used].first = key;
             PlainValue &v = line.fields[line.used].second;
             v.numbers.clear();
             v.integral = false;
@@ -1034,7 +1118,7 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
                 if (!scan_number(at, end, v))
                     return false;
             }
-            line.used++;
+            line.add(key);
         }
         skip_blanks(at, end);
         if (at < end && *at == ',') {

@@ -81,13 +81,17 @@ uint32_t dw_of(const tmw_model &m, int position, bool data)
     return uint32_t(data ? m.elements[position].data_dw : m.elements[position].index_dw);
 }
 
-void build_sections(tmw_model &m, tmw_bytes &data, tmw_bytes &index)
+// False, with nothing built, when the INDEX would pass the last address
+// its 24-bit entry pointers name.
+bool build_sections(tmw_model &m, tmw_bytes &data, tmw_bytes &index)
 {
-    int next_index = 1, next_data = 1;
+    int64_t next_index = 1, next_data = 1;
     for (tmw_element &e : m.elements) {
-        e.index_dw = next_index;
+        e.index_dw = int(next_index);
         next_index += entry_dw_for(e);
-        e.data_dw = e.no_data ? 0 : next_data;
+        if (next_index - 1 > TMW_INDEX_LAST_ADDRESS)
+            return false;
+        e.data_dw = e.no_data ? 0 : int(next_data);
         if (!e.no_data)
             next_data += record_dw_for(e);
     }
@@ -137,6 +141,7 @@ void build_sections(tmw_model &m, tmw_bytes &data, tmw_bytes &index)
             pad_to(data, 8, 0);
         }
     }
+    return true;
 }
 
 tmw_bytes model_section(const tmw_model &m, int data_end, int index_end)
@@ -310,7 +315,10 @@ void tmw_add_model(tmw_file &file, tmw_model &m)
         m.elements.push_back(view);
     }
     tmw_bytes data, index;
-    build_sections(m, data, index);
+    if (!build_sections(m, data, index)) {
+        file.too_large = true;
+        return;
+    }
     for (tmw_element &e : m.elements)
         if (e.type == 30) {
             // The plane number sits in the low half of entry word 2.
@@ -396,6 +404,8 @@ void tmw_cut(tmw_file &file, size_t bytes)
 
 bool tmw_write(const tmw_file &file, const std::string &path)
 {
+    if (file.too_large)
+        return false;
     FILE *f = fopen(path.c_str(), "wb");
     if (!f)
         return false;

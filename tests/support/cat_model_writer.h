@@ -89,13 +89,20 @@ struct tmw_model_records {
     int index_first_byte;
 };
 
+// Entries name other entries by 24 bits of their double-word address, so a
+// model's INDEX ends at this address at the latest.
+enum { TMW_INDEX_LAST_ADDRESS = 0xFFFFFF };
+
 struct tmw_file {
     tmw_bytes bytes;
     std::vector<tmw_model_records> models;
+    bool too_large = false;  // a model's INDEX would pass TMW_INDEX_LAST_ADDRESS: not added, none written
 };
 
 // Appends a model. Elements get their INDEX and DATA addresses; a model
-// without elements gets a view element for its background plane.
+// without elements gets a view element for its background plane. A model
+// too large for the INDEX's addresses is not added and marks the file
+// too_large, which tmw_write then refuses.
 void tmw_add_model(tmw_file &file, tmw_model &model);
 // Appends another kind of object: three header records, sections behind
 // pointer records, then a record whose word 0 is -1.

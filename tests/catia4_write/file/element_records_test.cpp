@@ -4,6 +4,8 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_write/file/model_file_writer.h"
+#include "tests/support/cat_model_writer.h"
 
 namespace {
 // Runs body inside a model being written (work files open), in the form.
@@ -202,4 +204,68 @@ TEST_F(CatWriteTest, IdentifiersReadBackWithinTheCallersBuffer)
             EXPECT_EQ(0, length);
         });
     }
+}
+
+// Entries and chains name an INDEX entry by 24 bits of its double-word
+// address: a model whose INDEX grows past the last of them would link its
+// later elements to the wrong entries, so its close refuses it and leaves
+// no file; the same element in a model of ordinary size is written.
+TEST_F(CatWriteTest, AModelWhoseIndexPassesItsAddressesIsRefused)
+{
+    struct Case {
+        const char *what;
+        int32_t index_at;  // where the point's entry starts; 0 as written
+        int close;
+    } cases[] = {
+        {"an ordinary model", 0, 0},
+        {"an entry across the last address", CAT_INDEX_LAST_ADDRESS - 2, CAT_INDEX_BEYOND_ADDRESSES},
+        {"an entry past it", CAT_INDEX_LAST_ADDRESS + 1, CAT_INDEX_BEYOND_ADDRESSES},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("index.model");
+        std::remove(file.c_str());
+        cwf_model m;
+        m.path = file;
+        m.title = "INDEX";
+        m.writes = [&c](cat_write_state *ws) {
+            if (c.index_at != 0)
+                ws->next_index_addr = c.index_at;
+            unsigned char values[24];
+            for (int k = 0; k < 3; ++k)
+                put_cat_double(values + 8 * k, 1.0 + k, 0);
+            int element = 0;
+            return write_cat_simple_element(ws, 8, "*PT1    ", 3, values, &element);
+        };
+        cwf_result r = cwf_write_model(m);
+        EXPECT_EQ(0, r.writes);
+        EXPECT_EQ(c.close, r.close);
+        FILE *f = std::fopen(file.c_str(), "rb");
+        EXPECT_EQ(c.close == 0, f != nullptr);
+        if (f)
+            std::fclose(f);
+    }
+}
+
+// The test models' writer keeps the same bound: a model whose last entry
+// would pass the last 24-bit address is not added and its file is not
+// written (told from the addresses alone, before any INDEX is built).
+TEST_F(CatWriteTest, TestModelsWhoseIndexPassesItsAddressesAreRefused)
+{
+    const std::string file = path("big.model");
+    std::remove(file.c_str());
+    tmw_model m;
+    m.title = "BIG";
+    m.elements.push_back(tmw_point_element("P1", 1, 2, 3, TMW_AIX));
+    m.elements.push_back(tmw_point_element("P2", 4, 5, 6, TMW_AIX));
+    m.elements[0].entry_dw = TMW_INDEX_LAST_ADDRESS - 1;
+    tmw_file f;
+    tmw_add_model(f, m);
+    EXPECT_TRUE(f.too_large);
+    EXPECT_TRUE(f.models.empty());
+    EXPECT_FALSE(tmw_write(f, file));
+    FILE *written = std::fopen(file.c_str(), "rb");
+    EXPECT_EQ(nullptr, written);
+    if (written)
+        std::fclose(written);
 }

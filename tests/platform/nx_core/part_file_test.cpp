@@ -975,6 +975,77 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled)
     }
 }
 
+// A point's coordinates however a file spells them read to the double
+// strtod gives for the same text: short decimals (read by one exact
+// product or quotient), the edges of that (2^53, 10^22 either way), long
+// digit strings, exponents, subnormals, negative zero, whole numbers of up
+// to 19 digits and beyond; a number no double holds is a damaged file.
+TEST_F(NxPartTest, NumbersReadAsStrtodReadsThemHoweverSpelled)
+{
+    std::string file = path("spelled.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    double p[3] = {1, 2, 3};
+    tag_t pt;
+    ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    const std::string good = read_file(file);
+    const size_t at = good.find("\"d\":[1.0,2.0,3.0]");
+    ASSERT_NE(std::string::npos, at);
+    const char *const spelled[] = {"0.1",
+                                   "-0.0",
+                                   "12.5",
+                                   "3.14159265358979",
+                                   "9007199254740992.0",
+                                   "9007199254740993.0",
+                                   "9007199254740993e-5",
+                                   "1e22",
+                                   "1e23",
+                                   "1.5e-22",
+                                   "1e-23",
+                                   "123456789012345678e-30",
+                                   "0.30000000000000004",
+                                   "0.1000000000000000055511151231257827",
+                                   "0.000000000000000000000001",
+                                   "4.9e-324",
+                                   "2.2250738585072011e-308",
+                                   "1.7976931348623157e308",
+                                   "1E5",
+                                   "2.5E+3",
+                                   "7e-0",
+                                   "9223372036854775807",
+                                   "-9223372036854775808",
+                                   "12345678901234567890",
+                                   "1000000000000000000000000"};
+    for (const char *number : spelled) {
+        SCOPED_TRACE(number);
+        std::string text = good;
+        const std::string d = std::string("\"d\":[") + number + ",2.0," + number + "]";
+        text.replace(at, std::strlen("\"d\":[1.0,2.0,3.0]"), d);
+        write_file(path("edited.prt"), text);
+        UF_PART_load_status_t ls;
+        tag_t opened = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_open(path("edited.prt").c_str(), &opened, &ls));
+        UF_PART_free_load_status(&ls);
+        tag_t point = NULL_TAG;
+        ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(opened, UF_point_type, &point));
+        double xyz[3];
+        ASSERT_EQ(0, UF_CURVE_ask_point_data(point, xyz));
+        const double expected = std::strtod(number, nullptr);
+        EXPECT_EQ(0, std::memcmp(&expected, &xyz[0], sizeof expected)) << xyz[0];
+        EXPECT_EQ(0, std::memcmp(&expected, &xyz[2], sizeof expected)) << xyz[2];
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
+    std::string text = good;
+    text.replace(at, std::strlen("\"d\":[1.0,2.0,3.0]"), "\"d\":[1e400,2.0,3.0]");
+    write_file(path("edited.prt"), text);
+    UF_PART_load_status_t ls;
+    tag_t opened = NULL_TAG;
+    EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("edited.prt").c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+}
+
 namespace {
 
 // Each solid of a part: its face count and its volume as Open CASCADE
