@@ -186,8 +186,7 @@ const char kUsage[] =
     "       make_example_model --annotations [--drafting | --inch] [--odd-subtypes] [--mvs] <path>\n"
     "       make_example_model --csg [--history-only] [--inch] [--mvs] <path>\n"
     "       make_example_model --drafting [--turned-views [--clip-boxes] [--text-anchors] [--inch] | --views N "
-    "--elements M] [--mvs] <path>
-    "
+    "--elements M] [--mvs] <path>\n"
     "       make_example_model --tour <path>\n"
     "       make_example_model --master-drawings [--mvs] <path>\n"
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
