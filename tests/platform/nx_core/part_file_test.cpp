@@ -494,17 +494,26 @@ TEST_F(NxPartTest, SavedTextsAreTheLibrarysEscapesAndReadBackWhole)
     ASSERT_NE(NULL_TAG, body);
 }
 
+// The text of a saved part holding one point at (1, 2, 3): the good file
+// the tests of damaged and respelled files start from.
+std::string saved_one_point_part(const std::string &file)
+{
+    tag_t part = NULL_TAG, pt = NULL_TAG;
+    double p[3] = {1, 2, 3};
+    EXPECT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    EXPECT_EQ(0, UF_CURVE_create_point(p, &pt));
+    EXPECT_EQ(0, UF_PART_save());
+    EXPECT_EQ(0, UF_PART_close_all());
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
 TEST_F(NxPartTest, RefusedFilesGiveAFailureStatusAndAClearText)
 {
     std::string good = path("good.prt");
-    tag_t part;
-    ASSERT_EQ(0, UF_PART_new(good.c_str(), 1, &part));
-    double p[3] = {1, 2, 3};
-    tag_t pt;
-    ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
-    ASSERT_EQ(0, UF_PART_save());
-    ASSERT_EQ(0, UF_PART_close_all());
-    std::string text = read_file(good);
+    tag_t part = NULL_TAG;
+    std::string text = saved_one_point_part(good);
+    ASSERT_FALSE(text.empty());
     size_t first_nl = text.find('\n');
     std::string newer = text;
     newer.replace(newer.find("\"version\":4"), 11, "\"version\":5");
@@ -601,14 +610,9 @@ TEST_F(NxPartTest, FilesReadWithoutMappingLoadAlike)
 TEST_F(NxPartTest, DamagedRecordsAreRefused)
 {
     std::string good = path("good.prt");
-    tag_t part;
-    ASSERT_EQ(0, UF_PART_new(good.c_str(), 1, &part));
-    double p[3] = {1, 2, 3};
-    tag_t pt;
-    ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
-    ASSERT_EQ(0, UF_PART_save());
-    ASSERT_EQ(0, UF_PART_close_all());
-    std::string text = read_file(good);
+    tag_t part = NULL_TAG;
+    std::string text = saved_one_point_part(good);
+    ASSERT_FALSE(text.empty());
     struct Edit {
         const char *what, *from, *to;
     } edits[] = {
@@ -983,14 +987,7 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled)
 TEST_F(NxPartTest, NumbersReadAsStrtodReadsThemHoweverSpelled)
 {
     std::string file = path("spelled.prt");
-    tag_t part;
-    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
-    double p[3] = {1, 2, 3};
-    tag_t pt;
-    ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
-    ASSERT_EQ(0, UF_PART_save());
-    ASSERT_EQ(0, UF_PART_close_all());
-    const std::string good = read_file(file);
+    const std::string good = saved_one_point_part(file);
     const size_t at = good.find("\"d\":[1.0,2.0,3.0]");
     ASSERT_NE(std::string::npos, at);
     const char *const spelled[] = {"0.1",
