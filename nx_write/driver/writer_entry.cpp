@@ -208,6 +208,24 @@ double placement_factor(const ditto *d)
     return det < 0 ? -d->scale : d->scale;
 }
 
+void add_detail_solids(const gco_data *entries, int num_ents, int detail_id, double factor, std::vector<int> *open,
+                       std::vector<int> *out);
+
+// The solids of the details a CSG solid's ditto operands place: each
+// operand's detail is written as a sub-part at the operand's own placement.
+void add_csg_operand_solids(const gco_data *entries, int num_ents, const csol *tree, std::vector<int> *open,
+                            std::vector<int> *out)
+{
+    for (int n = 0; tree->operations && n < tree->num_operations; n++)
+        for (int side = 1; side <= 2; side++) {
+            const int op = tree->operations[n][side];
+            if (op > 0 && op < num_ents && live(&entries[op]) && type_of(&entries[op]) == DITTO && entries[op].entity) {
+                const ditto *operand = static_cast<const ditto *>(entries[op].entity);
+                add_detail_solids(entries, num_ents, operand->detail_id, placement_factor(operand), open, out);
+            }
+        }
+}
+
 // The solids of the store that the sub-part of a detail placed with this
 // factor writes, with those of the details it places in turn (as
 // create_detail_sub_part walks them): a detail at factor 1 writes its
@@ -232,18 +250,8 @@ void add_detail_solids(const gco_data *entries, int num_ents, int detail_id, dou
             add_detail_solids(entries, num_ents, placed->detail_id, factor * placement_factor(placed), open, out);
             continue;
         }
-        if (type == CSGSOL) {
-            const csol *tree = static_cast<const csol *>(entries[member].entity);
-            for (int n = 0; tree->operations && n < tree->num_operations; n++)
-                for (int side = 1; side <= 2; side++) {
-                    const int op = tree->operations[n][side];
-                    if (op > 0 && op < num_ents && live(&entries[op]) && type_of(&entries[op]) == DITTO &&
-                        entries[op].entity) {
-                        const ditto *operand = static_cast<const ditto *>(entries[op].entity);
-                        add_detail_solids(entries, num_ents, operand->detail_id, placement_factor(operand), open, out);
-                    }
-                }
-        }
+        if (type == CSGSOL)
+            add_csg_operand_solids(entries, num_ents, static_cast<const csol *>(entries[member].entity), open, out);
         if (from_store && filter_gco_entity(entries[member]))
             add_written_solid(entries, num_ents, member, out);
     }
@@ -266,16 +274,7 @@ void plan_translation_solids(gco_block *block, int first, int last)
         const int type = type_of(e);
         // The sub-parts detail_sub_part_passes writes.
         if (type == CSGSOL && e->entity) {
-            const csol *tree = static_cast<const csol *>(e->entity);
-            for (int n = 0; tree->operations && n < tree->num_operations; n++)
-                for (int side = 1; side <= 2; side++) {
-                    const int op = tree->operations[n][side];
-                    if (op > 0 && op < num_ents && live(&entries[op]) && type_of(&entries[op]) == DITTO &&
-                        entries[op].entity) {
-                        const ditto *d = static_cast<const ditto *>(entries[op].entity);
-                        add_detail_solids(entries, num_ents, d->detail_id, placement_factor(d), &open, &solids);
-                    }
-                }
+            add_csg_operand_solids(entries, num_ents, static_cast<const csol *>(e->entity), &open, &solids);
         } else if (type == DITTO && e->entity && e->header->usage == 'n') {
             const ditto *d = static_cast<const ditto *>(e->entity);
             int row = 0;
