@@ -101,7 +101,7 @@ int merge_faces_bounded(gco_data *entries, int num_ents, int edge_id)
     const int solid_id = A->solid;
     if (merge_entry_type(entries, solid_id) != BREPSOL && merge_entry_type(entries, solid_id) != OPENSOL)
         return -1;
-    const bool same_way = A->dirn * B->dirn > 0;
+    const bool same_way = (A->dirn > 0 && B->dirn > 0) || (A->dirn < 0 && B->dirn < 0);
     // B's u,v curves are in B's plane parameters; they only stay meaningful
     // in A when both planes share their axes.
     const plane *pa = face_plane(entries, a_id), *pb = face_plane(entries, b_id);

@@ -219,8 +219,11 @@ int fix_brep_vertices(gco_data *entries, int solid_id)
                 const edge *e = id > 0 ? fix_record<edge>(entries, id, EDGE) : nullptr;
                 if (e == nullptr)
                     continue;
-                int dir = f->direction != nullptr ? f->direction[k] : 1;
-                if (!(dir * f->dirn > 0 || e->nface == 1))
+                // Senses are compared by sign: a damaged store's words would
+                // overflow a product.
+                const int dir = f->direction != nullptr ? f->direction[k] : 1;
+                const bool along = (dir > 0 && f->dirn > 0) || (dir < 0 && f->dirn < 0);
+                if (!(along || e->nface == 1))
                     continue;
                 if (translator_options.fix_degen) {
                     int curve = -1;
