@@ -18,6 +18,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <new>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -81,6 +84,99 @@ bool fc_parts(gco_data *entries, int walk_curve, const double walk_range[2], boo
         project_point_to_gco_curve(entries, walk_curve, Q, foot, &w, &r2) != 0)
         return false;
     return r2 > a && (!have_walk || fc_within(w, walk_range));
+}
+
+}  // namespace
+
+// What the sliver measure of one face finds out that holds while the store
+// does not change: the short-edge flags of its slots, the corner angles,
+// the edges' parameter ranges, the samples of each walking slot and the
+// feet of those samples on the other curves. Each answer is the one the
+// same call gave the first time, so a measure through the memo gives the
+// numbers a measure without it does.
+struct face_sliver_memo {
+    gco_data *entries = nullptr;
+    int num_ents = 0, face_id = -1;
+    double a = 0.0;
+    bool flags_known = false;
+    std::vector<int> flags;
+    struct angle_answer {
+        bool known;
+        int rc, wedge;
+        double angle;
+    };
+    std::vector<angle_answer> angles;
+    struct range_answer {
+        int rc;
+        double range[2];
+    };
+    std::unordered_map<int, range_answer> ranges;
+    struct walk_samples {
+        bool known;
+        int rc;
+        std::vector<double> P;
+    };
+    std::vector<walk_samples> walks;
+    struct foot_answer {
+        int rc;
+        double u, r;
+    };
+    std::unordered_map<uint64_t, foot_answer> feet;
+};
+
+namespace {
+
+// The memo made ready for the face and a: emptied when it held another.
+void fc_memo_for(face_sliver_memo *m, gco_data *entries, int num_ents, int face_id, double a, int n)
+{
+    if (m->entries == entries && m->num_ents == num_ents && m->face_id == face_id && m->a == a &&
+        int(m->angles.size()) == n)
+        return;
+    m->entries = entries;
+    m->num_ents = num_ents;
+    m->face_id = face_id;
+    m->a = a;
+    m->flags_known = false;
+    m->flags.clear();
+    m->angles.assign(size_t(n), face_sliver_memo::angle_answer{false, 0, 0, 0.0});
+    m->ranges.clear();
+    m->walks.assign(size_t(n), face_sliver_memo::walk_samples{false, 0, {}});
+    m->feet.clear();
+}
+
+int fc_range(face_sliver_memo *m, gco_data *entries, int edge_id, double range[2])
+{
+    if (!m)
+        return get_edge_param_range(entries, edge_id, range);
+    auto it = m->ranges.find(edge_id);
+    if (it == m->ranges.end()) {
+        face_sliver_memo::range_answer ans{};
+        ans.rc = get_edge_param_range(entries, edge_id, ans.range);
+        it = m->ranges.emplace(edge_id, ans).first;
+    }
+    range[0] = it->second.range[0];
+    range[1] = it->second.range[1];
+    return it->second.rc;
+}
+
+// The foot of sample k of walking slot v on the curve (arc side); k below
+// 0 is a point of no slot, never kept.
+int fc_foot(face_sliver_memo *m, gco_data *entries, int v, int k, int curve, const double point[3], double *u,
+            double *r)
+{
+    double foot[3];
+    if (!m || k < 0 || k > 255 || v < 0 || v >= (1 << 23) || curve < 0)
+        return project_point_to_curve_arc_side(entries, curve, point, foot, u, r);
+    const uint64_t key = (uint64_t(uint32_t(v)) << 40) ^ (uint64_t(uint32_t(k)) << 32) ^ uint64_t(uint32_t(curve));
+    auto it = m->feet.find(key);
+    if (it == m->feet.end()) {
+        face_sliver_memo::foot_answer ans{};
+        ans.rc = project_point_to_curve_arc_side(entries, curve, point, foot, &ans.u, &ans.r);
+        it = m->feet.emplace(key, ans).first;
+    }
+    *u = it->second.u;
+    *r = it->second.r;
+    return it->second.rc;
 }
 
 }  // namespace
@@ -190,8 +286,13 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
     return 0;
 }
 
-int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain, int start,
-                          const double point[3], const int *flags, double a, double *best, int *slot)
+namespace {
+
+// find_nearer_loop_edge for sample k of the walking slot (k below 0: a
+// point of no slot), its ranges and feet through the memo when there is one.
+int fc_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain, int start,
+                        const double point[3], int k_sample, const int *flags, double a, face_sliver_memo *memo,
+                        double *best, int *slot)
 {
     const face *f = fc_face(entries, num_ents, face_id);
     if (!f || domain < 0 || domain >= f->ndom || walking < 0 || walking >= face_entry_count(f))
@@ -212,10 +313,10 @@ int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walk
             continue;
         const edge *G = fc_edge(entries, num_ents, f->edgeptr[s]);
         double range[2];
-        if (!G || G->curvid == walk_curve || get_edge_param_range(entries, f->edgeptr[s], range) != 0)
+        if (!G || G->curvid == walk_curve || fc_range(memo, entries, f->edgeptr[s], range) != 0)
             continue;
-        double foot[3], u, r;
-        if (project_point_to_curve_arc_side(entries, G->curvid, point, foot, &u, &r) != 0)
+        double u, r;
+        if (fc_foot(memo, entries, walking, k_sample, G->curvid, point, &u, &r) != 0)
             continue;
         if (u > std::min(range[0], range[1]) && u < std::max(range[0], range[1]) && r < *best) {
             *best = r;
@@ -228,8 +329,59 @@ int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walk
     return found;
 }
 
+}  // namespace
+
+int find_nearer_loop_edge(gco_data *entries, int num_ents, int face_id, int walking, int domain, int start,
+                          const double point[3], const int *flags, double a, double *best, int *slot)
+{
+    return fc_nearer_loop_edge(entries, num_ents, face_id, walking, domain, start, point, -1, flags, a, nullptr, best,
+                               slot);
+}
+
+face_sliver_memo *create_face_sliver_memo()
+{
+    return new (std::nothrow) face_sliver_memo;
+}
+
+void free_face_sliver_memo(face_sliver_memo *memo)
+{
+    delete memo;
+}
+
+int calc_face_edge_angle_memo(gco_data *entries, int num_ents, int face_id, int slot, double a, face_sliver_memo *memo,
+                              double *angle, int *wedge)
+{
+    const face *f = memo ? fc_face(entries, num_ents, face_id) : nullptr;
+    const int n = f ? face_entry_count(f) : 0;
+    if (!f || slot < 0 || slot >= n)
+        return calc_face_edge_angle(entries, num_ents, face_id, slot, a, angle, wedge);
+    fc_memo_for(memo, entries, num_ents, face_id, a, n);
+    face_sliver_memo::angle_answer &ans = memo->angles[size_t(slot)];
+    if (!ans.known) {
+        double B = 0.0;
+        int w = 0;
+        ans.rc = calc_face_edge_angle(entries, num_ents, face_id, slot, a, &B, &w);
+        ans.angle = B;
+        ans.wedge = w;
+        ans.known = true;
+    }
+    *wedge = ans.wedge;
+    if (ans.rc == 0)
+        *angle = ans.angle;
+    return ans.rc;
+}
+
 int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a, double *width)
 {
+    face_sliver_memo memo;
+    return calc_face_sliver_width_memo(entries, num_ents, face_id, start, a, &memo, width);
+}
+
+int calc_face_sliver_width_memo(gco_data *entries, int num_ents, int face_id, int start, double a,
+                                face_sliver_memo *memo, double *width)
+{
+    if (!memo)
+        return calc_face_sliver_width(entries, num_ents, face_id, start, a, width);
     const face *f = fc_face(entries, num_ents, face_id);
     if (!f || f->ndom < 1)
         return -1;
@@ -237,21 +389,27 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
     const int n0 = f->nedges[0];
     if (n0 < 1)
         return -1;
-    std::vector<int> flags(static_cast<size_t>(n), 0);
-    int all_short = 1;
-    for (int i = 0; i < n; i++) {
-        if (f->edgeptr[i] <= 0) {
-            flags[i] = 1;
-            all_short = 0;
-            continue;
+    fc_memo_for(memo, entries, num_ents, face_id, a, n);
+    if (!memo->flags_known) {
+        std::vector<int> &fl = memo->flags;
+        fl.assign(static_cast<size_t>(n), 0);
+        int all_short = 1;
+        for (int i = 0; i < n; i++) {
+            if (f->edgeptr[i] <= 0) {
+                fl[i] = 1;
+                all_short = 0;
+                continue;
+            }
+            const int got = is_short_edge(entries, num_ents, f->edgeptr[i], a);
+            fl[i] = got != 0 ? 1 : 0;
+            if (got != 1)
+                all_short = 0;
         }
-        const int got = is_short_edge(entries, num_ents, f->edgeptr[i], a);
-        flags[i] = got != 0 ? 1 : 0;
-        if (got != 1)
-            all_short = 0;
+        if (all_short)
+            std::fill(fl.begin(), fl.end(), 0);
+        memo->flags_known = true;
     }
-    if (all_short)
-        std::fill(flags.begin(), flags.end(), 0);
+    const std::vector<int> &flags = memo->flags;
     double W = 0.0;
     int v = start;
     if (v > 0 && f->ndom > 1 && v >= n0)
@@ -263,7 +421,7 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
                 continue;
             double B;
             int wedge = 0;
-            if (calc_face_edge_angle(entries, num_ents, face_id, i, a, &B, &wedge) != 0)
+            if (calc_face_edge_angle_memo(entries, num_ents, face_id, i, a, memo, &B, &wedge) != 0)
                 continue;
             if (wedge) {
                 *width = 2 * a;
@@ -314,46 +472,54 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
         }
     }
     bool measured = false;
-    std::vector<double> t, P;
+    std::vector<double> t;
     for (int step = 0; step < n0; step++) {
         const edge *E = fc_edge(entries, num_ents, f->edgeptr[v]);
         const edge *O = fc_edge(entries, num_ents, f->edgeptr[o]);
         double rv[2], ro[2];
-        if (!E || !O || get_edge_param_range(entries, f->edgeptr[v], rv) != 0 ||
-            get_edge_param_range(entries, f->edgeptr[o], ro) != 0)
+        if (!E || !O || fc_range(memo, entries, f->edgeptr[v], rv) != 0 ||
+            fc_range(memo, entries, f->edgeptr[o], ro) != 0)
             return -1;
-        if (f->direction[v] < 0)
-            std::swap(rv[0], rv[1]);
-        const int type = entries[E->curvid].header ? entries[E->curvid].header->entity_type : -1;
-        int m = 10;
-        if (type == CONIC)
-            m = static_cast<int>(5 * std::fabs(rv[1] - rv[0]) + 5);
-        else if (type == STRING)
-            m = 5;
-        else if (type == PCURVE)
-            m = std::min(100, static_cast<const pcurve *>(entries[E->curvid].entity)->npoints + 3);
-        m = std::max(m, 2);
-        const double e = 0.001 * (rv[1] - rv[0]);
-        t.resize(static_cast<size_t>(m));
-        P.resize(3 * static_cast<size_t>(m));
-        for (int k = 0; k < m; k++)
-            t[k] = (rv[0] + e) + (rv[1] - rv[0] - 2 * e) * k / (m - 1);
-        if (eval_gco_curve(entries, E->curvid, m, t.data(), 0, P.data()) != 0)
+        // The walking slot's samples hang on its range and curve alone.
+        face_sliver_memo::walk_samples &ws = memo->walks[size_t(v)];
+        if (!ws.known) {
+            if (f->direction[v] < 0)
+                std::swap(rv[0], rv[1]);
+            const int type = entries[E->curvid].header ? entries[E->curvid].header->entity_type : -1;
+            int m = 10;
+            if (type == CONIC)
+                m = static_cast<int>(5 * std::fabs(rv[1] - rv[0]) + 5);
+            else if (type == STRING)
+                m = 5;
+            else if (type == PCURVE)
+                m = std::min(100, static_cast<const pcurve *>(entries[E->curvid].entity)->npoints + 3);
+            m = std::max(m, 2);
+            const double e = 0.001 * (rv[1] - rv[0]);
+            t.resize(static_cast<size_t>(m));
+            ws.P.resize(3 * static_cast<size_t>(m));
+            for (int k = 0; k < m; k++)
+                t[k] = (rv[0] + e) + (rv[1] - rv[0] - 2 * e) * k / (m - 1);
+            ws.rc = eval_gco_curve(entries, E->curvid, m, t.data(), 0, ws.P.data());
+            ws.known = true;
+        }
+        if (ws.rc != 0)
             return -1;
+        const std::vector<double> &P = ws.P;
+        const int m = static_cast<int>(P.size() / 3);
         for (int k = 0; k < m; k++) {
             const edge *Oc = fc_edge(entries, num_ents, f->edgeptr[o]);
             double ro2[2];
-            if (!Oc || get_edge_param_range(entries, f->edgeptr[o], ro2) != 0)
+            if (!Oc || fc_range(memo, entries, f->edgeptr[o], ro2) != 0)
                 return -1;
-            double foot[3], u, r;
-            const bool on = project_point_to_curve_arc_side(entries, Oc->curvid, &P[3 * k], foot, &u, &r) == 0 &&
+            double u, r;
+            const bool on = fc_foot(memo, entries, v, k, Oc->curvid, &P[3 * k], &u, &r) == 0 &&
                             u > std::min(ro2[0], ro2[1]) && u < std::max(ro2[0], ro2[1]);
             if (on) {
                 if (r > a) {
                     double best = r;
                     int nearer;
-                    if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], flags.data(), a, &best,
-                                              &nearer)) {
+                    if (fc_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], k, flags.data(), a, memo,
+                                            &best, &nearer)) {
                         o = nearer;
                         r = best;
                     }
@@ -367,8 +533,8 @@ int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int sta
             } else {
                 double best = 100000.0;
                 int nearer;
-                if (find_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], flags.data(), a, &best,
-                                          &nearer)) {
+                if (fc_nearer_loop_edge(entries, num_ents, face_id, v, od, o, &P[3 * k], k, flags.data(), a, memo,
+                                        &best, &nearer)) {
                     W = std::max(W, best);
                     if (best > a) {
                         *width = 2 * a;

@@ -20,6 +20,25 @@ int calc_face_edge_angle(gco_data *entries, int num_ents, int face_id, int slot,
 // with the width, -1 on failure.
 int calc_face_sliver_width(gco_data *entries, int num_ents, int face_id, int start, double a, double *width);
 
+// What the sliver measure learns of one face while the store stays as it
+// is (short-edge flags, corner angles, edge ranges, samples and their
+// feet), so that measures from several slots of the face do each piece of
+// work once. A memo follows one face, one a and one store at a time: a call
+// for another empties it. Measures through it give exactly the numbers of
+// the calls without it; it must not outlive a change of the face's
+// geometry or topology. create_face_sliver_memo gives null when memory
+// runs out; free_face_sliver_memo takes null.
+struct face_sliver_memo;
+face_sliver_memo *create_face_sliver_memo();
+void free_face_sliver_memo(face_sliver_memo *memo);
+
+// calc_face_edge_angle and calc_face_sliver_width through the memo (null:
+// without one).
+int calc_face_edge_angle_memo(gco_data *entries, int num_ents, int face_id, int slot, double a, face_sliver_memo *memo,
+                              double *angle, int *wedge);
+int calc_face_sliver_width_memo(gco_data *entries, int num_ents, int face_id, int start, double a,
+                                face_sliver_memo *memo, double *width);
+
 // project_point_to_gco_curve; on an arc whose foot falls outside the arc
 // the half turn on the other side is taken when it lies on the arc.
 int project_point_to_curve_arc_side(gco_data *entries, int curve, const double point[3], double foot[3], double *param,

@@ -360,6 +360,9 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
     }
     std::vector<double> value(size_t(ne + 2));
     std::vector<curve_segment_tree *> face_trees;
+    // The corner angles found for a face serve its sliver measures, which
+    // also share their ranges and feet over the face's slots.
+    face_sliver_memo *memo = create_face_sliver_memo();
     for (int k = 0; k < nf; k++) {
         const int fid = faces[k].id;
         const face *f = static_cast<const face *>(entries[fid].entity);
@@ -372,7 +375,8 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         for (int i = 0; i < n; i++) {
             double angle = QX_TWO_PI;
             int wedge = 0;
-            if (f->edgeptr[i] > 0 && calc_face_edge_angle(entries, num_ents, fid, i, a, &angle, &wedge) == 0) {
+            if (f->edgeptr[i] > 0 &&
+                calc_face_edge_angle_memo(entries, num_ents, fid, i, a, memo, &angle, &wedge) == 0) {
                 value[i] = angle;
                 wedge_face |= wedge;
             } else {
@@ -393,11 +397,11 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
             if (wedge_face) {
                 g = 2 * a;
             } else if (v >= 0 && B < QX_PI / 4 && f->edgeptr[v] > 0 &&
-                       calc_face_sliver_width(entries, num_ents, fid, v, a, &w) == 0) {
+                       calc_face_sliver_width_memo(entries, num_ents, fid, v, a, memo, &w) == 0) {
                 g = w > 1.1 * a ? 2 * a : std::max(w, 0.0);
             } else {
                 for (int i = 0; i < n; i++) {
-                    if (f->edgeptr[i] <= 0 || calc_face_sliver_width(entries, num_ents, fid, i, a, &w) != 0)
+                    if (f->edgeptr[i] <= 0 || calc_face_sliver_width_memo(entries, num_ents, fid, i, a, memo, &w) != 0)
                         continue;
                     g = std::max(g, w);
                     if (w > 1.1 * a) {
@@ -450,6 +454,7 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         }
         reconcile_face_check_attributes(entries, num_ents, fid, a);
     }
+    free_face_sliver_memo(memo);
     for (curve_segment_tree *t : trees)
         free_curve_segment_tree(t);
     free_vertex_data_lists(vr.data(), nv);

@@ -90,9 +90,29 @@ std::vector<int> face_edge_uses(gco_data *entries, int face_id)
     return uses;
 }
 
+// The points of a face's edge curves at the start, middle and end: every
+// kernel edge of the face is compared with every use, and the store does not
+// change while they are matched. A failed evaluation is not kept, so that
+// its error line comes for each comparison as before.
+struct use_points {
+    bool known;
+    double s[9];
+};
+
+int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *scratch, int curve_id,
+                                    std::vector<use_points> *kept, int *edge_id);
+
 }  // namespace
 
 int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch, int curve_id, int *edge_id)
+{
+    return match_edge_by_curve_points_kept(entries, face_id, scratch, curve_id, nullptr, edge_id);
+}
+
+namespace {
+
+int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *scratch, int curve_id,
+                                    std::vector<use_points> *kept, int *edge_id)
 {
     *edge_id = -1;
     double u[3] = {0, 0.5, 1}, S[9];
@@ -106,16 +126,23 @@ int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch
     }
     double tol = 0.00254 / translator_options.units_factor;
     std::vector<int> uses = face_edge_uses(entries, face_id);
+    if (kept != nullptr && kept->size() != uses.size())
+        kept->assign(uses.size(), use_points{false, {}});
     for (size_t j = 0; j < uses.size(); j++) {
         int e = uses[j];
         if (e <= 0 || entries[e].entity == nullptr || entry_type(entries, e) != EDGE)
             continue;
         int curve = static_cast<const edge *>(entries[e].entity)->curvid;
-        double s[9];
-        char what[64];
-        std::snprintf(what, sizeof what, "edge %d, %d curve ", e, static_cast<int>(j));
-        if (curve_points(entries, curve, 3, u, s, what) != 0)
-            continue;
+        double here[9];
+        double *s = kept != nullptr ? (*kept)[j].s : here;
+        if (kept == nullptr || !(*kept)[j].known) {
+            char what[64];
+            std::snprintf(what, sizeof what, "edge %d, %d curve ", e, static_cast<int>(j));
+            if (curve_points(entries, curve, 3, u, s, what) != 0)
+                continue;
+            if (kept != nullptr)
+                (*kept)[j].known = true;
+        }
         const double *m = s + 3, *en = s + 6;
         bool middle = gap(M, m) < tol;
         bool ends = (gap(S, s) < tol && gap(E, en) < tol) || (gap(S, en) < tol && gap(E, s) < tol);
@@ -141,6 +168,8 @@ int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch
     }
     return *edge_id >= 0 ? 0 : -1;
 }
+
+}  // namespace
 
 int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, int scratch_edge, int *edge_id)
 {
@@ -206,6 +235,7 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
     reserve_gco_entries(&scratch, 6 * count);
     ps_read_index *index = create_ps_read_index();
     std::vector<int> gco_edge_ids(static_cast<size_t>(count), -1);
+    std::vector<use_points> kept;
     for (int k = 0; k < count; k++) {
         int scratch_edge = -1;
         if (rd_edge_ps(tags[k], &scratch, index, &scratch_edge) != 0 || scratch_edge < 0) {
@@ -225,7 +255,7 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
         if (translator_options.no_match)
             continue;
         int found = -1;
-        if (match_edge_by_curve_points(entries, face_id, scratch.gco_data, se->curvid, &found) != 0) {
+        if (match_edge_by_curve_points_kept(entries, face_id, scratch.gco_data, se->curvid, &kept, &found) != 0) {
             if (qxl_debug()) {
                 progress_info("INFO : unable to match edge %d, tag %d\n", k, tags[k]);
                 print_scratch_curve(scratch.gco_data, se->curvid);

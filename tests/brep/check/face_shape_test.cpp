@@ -138,6 +138,45 @@ TEST(FaceShape, SliverWidths)
     }
 }
 
+// The memo the solid check keeps for a face's measures from each slot gives
+// each measure the very number it gives alone, also when the memo moves on
+// to another face and back.
+TEST(FaceShape, SliverMeasuresThroughOneMemoMatchEachAlone)
+{
+    set_default_translator_options();
+    const double a = 1.0;
+    plane_loop_face strip, taper;
+    strip.polygon({0, 0, 10, 0, 10, 0.4, 0, 0.4});
+    taper.polygon({0, 0, 10, 0, 10, 0.6, 5, 0.45, 0, 0.2});
+    face_sliver_memo *memo = create_face_sliver_memo();
+    ASSERT_NE(nullptr, memo);
+    for (int round = 0; round < 2; round++)
+        for (plane_loop_face *p : {&strip, &taper}) {
+            gco_data *E = p->block.gco_data;
+            const int n = p->block.num_ents;
+            const int slots = face_entry_count(static_cast<const face *>(E[p->face_id].entity));
+            for (int start = -1; start < slots; start++) {
+                SCOPED_TRACE(testing::Message() << "round " << round << " slots " << slots << " start " << start);
+                double alone = -1, kept = -2, angle = -1, kept_angle = -2;
+                int wedge = -1, kept_wedge = -2;
+                const int rc = calc_face_sliver_width(E, n, p->face_id, start, a, &alone);
+                ASSERT_EQ(rc, calc_face_sliver_width_memo(E, n, p->face_id, start, a, memo, &kept));
+                EXPECT_EQ(alone, kept);
+                if (start < 0)
+                    continue;
+                const int arc = calc_face_edge_angle(E, n, p->face_id, start, a, &angle, &wedge);
+                ASSERT_EQ(arc, calc_face_edge_angle_memo(E, n, p->face_id, start, a, memo, &kept_angle, &kept_wedge));
+                EXPECT_EQ(angle, kept_angle);
+                EXPECT_EQ(wedge, kept_wedge);
+            }
+        }
+    double w = -1;
+    ASSERT_EQ(0,
+              calc_face_sliver_width_memo(strip.block.gco_data, strip.block.num_ents, strip.face_id, -1, a, memo, &w));
+    EXPECT_NEAR(0.4, w, 1e-9);
+    free_face_sliver_memo(memo);
+}
+
 TEST(FaceShape, SegmentTrees)
 {
     set_default_translator_options();
