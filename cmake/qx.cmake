@@ -31,6 +31,61 @@ function(qx_precompile name)
   endif()
 endfunction()
 
+# The libraries' files are compiled in unity batches (QX_UNITY_LIBS): under
+# the sanitizers each file's own start, its headers and the inline code of
+# those headers cost about as much as a small file's own code. Which files
+# share a batch is worked out from their text when CMake runs
+# (cmake/unity_groups.py): never two files where one keeps to itself a name
+# that the other mentions, so a batch cannot change what a file means, and a
+# file may keep any helper names it likes.
+option(QX_UNITY_LIBS "Compile the libraries' files in batches (unity build)" ON)
+set(QX_UNITY_LIB_BATCH 16 CACHE STRING "Library files per unity batch")
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+
+# qx_unity(TARGET)
+#   TARGET's C++ files (all given so far) compile in unity batches of files
+#   that cannot clash (above). CMake runs again when one of them or a header
+#   of ours they include changes, so a new name moves its file to a batch
+#   where it cannot clash.
+function(qx_unity name)
+  if(NOT QX_UNITY_LIBS)
+    return()
+  endif()
+  get_target_property(srcs ${name} SOURCES)
+  get_target_property(dir ${name} SOURCE_DIR)
+  set(files)
+  foreach(src IN LISTS srcs)
+    if(src MATCHES "\\.cpp$")
+      get_filename_component(src ${src} ABSOLUTE BASE_DIR ${dir})
+      list(APPEND files ${src})
+    endif()
+  endforeach()
+  if(NOT files)
+    return()
+  endif()
+  get_target_property(out ${name} BINARY_DIR)
+  set(out ${out}/${name}_unity_groups.txt)
+  execute_process(COMMAND ${Python3_EXECUTABLE} ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py
+                          ${CMAKE_SOURCE_DIR} ${QX_UNITY_LIB_BATCH} ${out}
+                          ${CMAKE_BINARY_DIR}/unity_groups.cache ${files}
+                  RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "cmake/unity_groups.py failed for ${name}")
+  endif()
+  file(STRINGS ${out} lines)
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "^([0-9]+) (.*)$" _ ${line})
+    if(NOT CMAKE_MATCH_1 EQUAL 0)
+      set_source_files_properties(${CMAKE_MATCH_2} TARGET_DIRECTORY ${name}
+                                  PROPERTIES UNITY_GROUP ${name}_${CMAKE_MATCH_1})
+    endif()
+  endforeach()
+  set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_MODE GROUP)
+  file(STRINGS ${out}.headers headers)
+  set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${files} ${headers}
+               ${CMAKE_SOURCE_DIR}/cmake/unity_groups.py)
+endfunction()
+
 # qx_library(NAME [DIRS sub...] [DEPS lib...] [EXCLUDE file...])
 #   One static library: every .cpp file of the named subfolders of the
 #   current folder (all of it without DIRS) but those EXCLUDE names (full
@@ -55,6 +110,7 @@ function(qx_library name)
   add_library(${name} STATIC ${srcs})
   target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
   qx_precompile(${name} ${QX_STD_HEADERS})
+  qx_unity(${name})
   if(ARG_DEPS)
     # A plug-in library (QX_PLUGIN_LIBRARY, cmake/qx_plugin.cmake) gets the
     # NX and kernel stand-ins from the program that loads it: it links only
