@@ -3,6 +3,7 @@
 
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -202,6 +203,7 @@ int set_dependency(Object *obj, Object *view)
     }
     if (view != nullptr && !may_depend_on(obj, view))
         return NX_ERR_WRONG_TYPE;
+    note_view_input_change();
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())
         for (size_t i = 0; i < it->second.size(); i++)
