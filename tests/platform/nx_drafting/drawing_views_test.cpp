@@ -662,6 +662,19 @@ TEST_F(DrawingViewsTest, ViewBoxOfCurvesIsTheirSamplesBoxInClosedForm)
             ASSERT_TRUE(nx::view_box_of_every_sample(o, m, all_lo, all_hi));
             EXPECT_EQ(0, std::memcmp(lo, all_lo, sizeof lo));
             EXPECT_EQ(0, std::memcmp(hi, all_hi, sizeof hi));
+            // A fit passes a curve by only when its bounds put every sample
+            // strictly inside the box so far: never the samples' own box,
+            // whose faces they touch; a conic's closed forms tell it for a
+            // box a little wider than the curve's true one.
+            EXPECT_FALSE(nx::view_box_inside(o, m, all_lo, all_hi));
+            if (c.kind == ELLIPSE || c.kind == PARABOLA || c.kind == HYPERBOLA) {
+                double wide_lo[3], wide_hi[3];
+                for (int r = 0; r < 3; r++) {
+                    const double grow = 1e-2 * (c.k1 + c.k2 + all_hi[r] - all_lo[r]);
+                    wide_lo[r] = all_lo[r] - grow, wide_hi[r] = all_hi[r] + grow;
+                }
+                EXPECT_TRUE(nx::view_box_inside(o, m, wide_lo, wide_hi));
+            }
             for (int r = 0; r < 3; r++) {
                 double want_lo = HUGE_VAL, want_hi = -HUGE_VAL, size = 0;
                 for (double t : extremes(c, m + 3 * r)) {
