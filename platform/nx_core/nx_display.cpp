@@ -2,6 +2,7 @@
 // layers.
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_disp.h"
 #include "platform/nx_ugopen/uf_layer.h"
 
@@ -117,6 +118,8 @@ extern "C" int UF_LAYER_set_status(int layer, int status)
         return NX_ERR_BAD_LAYER;
     if (status == UF_LAYER_WORK_LAYER) {
         if (layer != p->work_layer) {
+            if (p->layers[layer].status == UF_LAYER_INACTIVE_LAYER)
+                note_view_input_change();
             p->layers[p->work_layer].status = UF_LAYER_ACTIVE_LAYER;
             p->work_layer = layer;
             p->layers[layer].status = UF_LAYER_WORK_LAYER;
@@ -127,6 +130,9 @@ extern "C" int UF_LAYER_set_status(int layer, int status)
     // The work layer stays until another layer becomes the work layer.
     if (layer == p->work_layer)
         return NX_ERR_BAD_LAYER;
+    // Views show every layer but the inactive ones.
+    if ((p->layers[layer].status == UF_LAYER_INACTIVE_LAYER) != (status == UF_LAYER_INACTIVE_LAYER))
+        note_view_input_change();
     p->layers[layer].status = status;
     p->modified = true;
     return 0;

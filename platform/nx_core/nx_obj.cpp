@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -127,19 +128,21 @@ extern "C" int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_t *
 }
 
 // The setters share one shape: a displayable object, a checked value.
-#define NX_SET_DISPLAY(fn, field, valid)             \
-    extern "C" int fn(tag_t object, int value)       \
-    {                                                \
-        NX_ENTER_INIT(#fn);                          \
-        Object *o;                                   \
-        int status = displayable_object(object, &o); \
-        if (status != 0)                             \
-            return status;                           \
-        if (!(valid))                                \
-            return NX_ERR_BAD_ARGUMENT;              \
-        o->field = (decltype(o->field))value;        \
-        o->part->modified = true;                    \
-        return 0;                                    \
+#define NX_SET_DISPLAY(fn, field, valid)                                                \
+    extern "C" int fn(tag_t object, int value)                                          \
+    {                                                                                   \
+        NX_ENTER_INIT(#fn);                                                             \
+        Object *o;                                                                      \
+        int status = displayable_object(object, &o);                                    \
+        if (status != 0)                                                                \
+            return status;                                                              \
+        if (!(valid))                                                                   \
+            return NX_ERR_BAD_ARGUMENT;                                                 \
+        if (&o->field == &o->blank && nx::fit_reads_kind(o->type) && o->blank != value) \
+            nx::note_view_input_change();                                               \
+        o->field = (decltype(o->field))value;                                           \
+        o->part->modified = true;                                                       \
+        return 0;                                                                       \
     }
 
 NX_SET_DISPLAY(UF_OBJ_set_blank_status, blank, value == 0 || value == 1)
@@ -169,6 +172,8 @@ extern "C" int UF_OBJ_set_layer(tag_t object, int layer)
         return status;
     if (layer < 1 || layer > NUM_LAYERS)
         return NX_ERR_BAD_LAYER;
+    if (fit_reads_kind(o->type) && o->layer != layer)
+        note_view_input_change();
     o->layer = layer;
     o->part->modified = true;
     return 0;

@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_pmi_file.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -16,6 +17,8 @@
 #include <utility>
 
 namespace nx {
+
+unsigned long long view_input_changes = 0;
 
 namespace {
 
@@ -324,6 +327,8 @@ Object *create_object(Part *part, const Shape &shape)
     o->font = (uint8_t)part->def_font;
     o->width = (uint8_t)part->def_width;
     o->alive = true;
+    if (fit_reads_kind(o->type))
+        note_view_input_change();
     set_matrix(o, shape.matrix);
     append_to(part, part->by_kind[{o->type, o->subtype}], o, &Object::next_kind);
     append_to(part, part->by_type[o->type], o, &Object::next_type);
@@ -334,6 +339,8 @@ Object *create_object(Part *part, const Shape &shape)
 
 void set_matrix(Object *obj, Object *matrix)
 {
+    if (fit_reads_kind(obj->type) && obj->matrix != matrix)
+        note_view_input_change();
     if (obj->matrix != nullptr)
         obj->matrix->users--;
     obj->matrix = matrix;
@@ -345,6 +352,10 @@ void delete_object(Object *obj)
 {
     Session &s = session();
     Part *p = obj->part;
+    // A point or curve leaves what views show; a view that goes makes the
+    // objects dependent in it model objects again.
+    if (fit_reads_kind(obj->type) || (obj->type == UF_view_type && !p->view_edits.empty()))
+        note_view_input_change();
     // A body takes its kernel body, faces and edges with it.
     if (obj->type == UF_solid_type && obj->subtype == 0)
         drop_body(obj);

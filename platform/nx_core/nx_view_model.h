@@ -85,7 +85,7 @@ bool view_box_of_every_sample(const Object *obj, const double matrix[9], double 
 // curve that the box of a view holds, so that a first pass over them lets
 // the curves inside it be passed by.
 void take_view_box_ends(const Object *obj, const double matrix[9], double lo[3], double hi[3], bool *any);
-// Whether every point view_box_of takes of a circle or spline lies
+// Whether every point view_box_of takes of a circle, conic or spline lies
 // strictly inside the box lo..hi in the view's axes, told from bounds
 // without sampling, so that a box grown object by object can pass it by;
 // false when it cannot tell.

@@ -4,6 +4,7 @@
 // Also the renaming of drawings and their sheet views.
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -157,6 +158,7 @@ extern "C" int nx_test_move_object(tag_t object, const double delta[3])
     int points = o->type == UF_point_type ? 1 : o->type == UF_line_type ? 2 : 0;
     if (points == 0)
         return NX_ERR_NOT_SUPPORTED;
+    note_view_input_change();
     for (int i = 0; i < 3 * points; i++)
         o->d[i] += delta[i % 3];
     o->part->modified = true;

@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_layouts.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_layer.h"
@@ -242,8 +243,10 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
     if (v == nullptr)
         return NX_ERR_NOT_FOUND;
     if (kind == 1) {
-        if (p->view_layers.erase(v->index) != 0)
+        if (p->view_layers.erase(v->index) != 0) {
+            note_view_input_change();
             p->modified = true;
+        }
         return 0;
     }
     if (kind != 2 || layers == nullptr)
@@ -251,6 +254,7 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
     for (int i = 0; i < NUM_LAYERS; i++)
         if (layers[i] != 0 && layers[i] != 1)
             return NX_ERR_BAD_ARGUMENT;
+    note_view_input_change();
     std::vector<uint8_t> &own = p->view_layers[v->index];
     own.assign(layers, layers + NUM_LAYERS);
     p->modified = true;

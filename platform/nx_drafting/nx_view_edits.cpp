@@ -1,6 +1,7 @@
 // Objects erased from a view and curve stretches drawn otherwise in a view.
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -49,6 +50,7 @@ extern "C" int uc6400(const char *view_name, tag_t object)
     ViewEdit e;
     e.kind = ViewEdit::ERASED;
     e.view = v->index;
+    note_view_input_change();
     o->part->view_edits[o->index].push_back(e);
     o->part->modified = true;
     return 0;
@@ -71,6 +73,8 @@ extern "C" int uc6406(const char *view_name, tag_t object, const double range[2]
         !(color == -1 || (color >= 1 && color < NUM_COLORS)) || !(font >= -1 && font <= 7) ||
         !(width == -1 || valid_width(width)))
         return NX_ERR_BAD_ARGUMENT;
+    // A stretch hidden over the whole curve erases it from the view.
+    note_view_input_change();
     std::vector<ViewEdit> &edits = o->part->view_edits[o->index];
     for (size_t i = 0; i < edits.size(); i++)
         if (edits[i].kind == ViewEdit::RESTYLED && edits[i].view == v->index && same_range(edits[i].range, range)) {

@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_view_display.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -208,6 +209,7 @@ void read_edits(Part *p, Object *o, const json &list)
         }
         edits.push_back(e);
     }
+    note_view_input_change();
     p->view_edits[o->index] = edits;
 }
 

@@ -3,6 +3,7 @@
 
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -202,6 +203,7 @@ int set_dependency(Object *obj, Object *view)
     }
     if (view != nullptr && !may_depend_on(obj, view))
         return NX_ERR_WRONG_TYPE;
+    note_view_input_change();
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())
         for (size_t i = 0; i < it->second.size(); i++)
@@ -677,6 +679,28 @@ bool searched_box(const Object *obj, const double m[9], int samples, double lo[3
     return true;
 }
 
+// Whether every sample of a conic lies strictly inside lo..hi: the bounds
+// of its closed forms over its whole range, with what rounding may take a
+// sample past them; along an axis its plane lies across, the one value
+// every sample has.
+bool conic_inside(const Object *obj, const double m[9], const double lo[3], const double hi[3])
+{
+    BoxSearch s;
+    s.obj = obj, s.m = m, s.samples = BOX_SAMPLES + 1;
+    if (!set_closed_forms(s))
+        return false;
+    double first[3];
+    view_sample(obj, m, 0, s.samples, first);
+    for (int r = 0; r < 3; r++) {
+        double low = first[r], high = first[r];
+        if (!s.flat[r])
+            run_bounds(s, r, 0, s.samples - 1, &low, &high);
+        if (!(low > lo[r] && high < hi[r]))
+            return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
@@ -769,6 +793,8 @@ bool view_box_inside(const Object *obj, const double m[9], const double lo[3], c
                 size[k] = i == 0 ? a : std::fmax(size[k], a);
             }
         }
+    } else if (obj->type == UF_conic_type) {
+        return conic_inside(obj, m, lo, hi);
     } else {
         return false;
     }

@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_layouts.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_mtx.h"
@@ -40,6 +41,64 @@ bool in_range(int v, int lo, int hi)
 int view_of_tag(tag_t tag, Object **view)
 {
     return typed_object(tag, UF_view_type, view);
+}
+
+// The last fit's answer and what it was worked out from: the part and view
+// (tags are never handed out twice), the view's orientation, whether it was
+// a drawing's sheet view, and the count of changes to everything else the
+// fit reads. `shared`: no point or curve had a per-view state and the view
+// kept no layer visibility of its own, so that another view of the part
+// without its own layers shows the same objects. The box's middle in view
+// axes, or none when the view showed nothing to fit.
+struct LastFit {
+    bool kept = false;
+    tag_t part = NULL_TAG, view = NULL_TAG;
+    double matrix[9] = {0};
+    bool sheet = false;
+    bool shared = false;
+    unsigned long long changes = 0;
+    bool any = false;
+    double mid[3] = {0, 0, 0};
+};
+
+// Whether any point or curve of the part is dependent in a view or has an
+// erasure or a restyled stretch.
+bool fitted_kinds_have_view_states(const Part *p)
+{
+    for (const auto &edits : p->view_edits) {
+        const Object *o = object_at(p, edits.first);
+        if (o->alive && fit_reads_kind(o->type) && !edits.second.empty())
+            return true;
+    }
+    return false;
+}
+
+LastFit last_fit;
+
+// The middle of the box, in the view's axes, of what the view shows; false
+// when it shows nothing with points.
+bool fitted_middle(const Object *v, double mid[3])
+{
+    std::vector<Object *> shown = shown_in_view(v);
+    double lo[3], hi[3];
+    bool any = false;
+    for (const Object *o : shown)
+        take_view_box_ends(o, v->d, lo, hi, &any);
+    for (const Object *o : shown) {
+        double a[3], b[3];
+        if ((any && view_box_inside(o, v->d, lo, hi)) || !view_box_of(o, v->d, a, b))
+            continue;
+        for (int r = 0; r < 3; r++) {
+            lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];
+            hi[r] = any ? std::fmax(hi[r], b[r]) : b[r];
+        }
+        any = true;
+    }
+    if (!any)
+        return false;
+    for (int r = 0; r < 3; r++)
+        mid[r] = (lo[r] + hi[r]) / 2;
+    return true;
 }
 
 }  // namespace
@@ -150,25 +209,27 @@ extern "C" int uc6432(const char *view_name, int mode)
         return NX_ERR_NOT_FOUND;
     if (mode != 1)
         return NX_ERR_BAD_ARGUMENT;
-    std::vector<Object *> shown = shown_in_view(v);
-    double lo[3], hi[3];
-    bool any = false;
-    for (const Object *o : shown)
-        take_view_box_ends(o, v->d, lo, hi, &any);
-    for (const Object *o : shown) {
-        double a[3], b[3];
-        if ((any && view_box_inside(o, v->d, lo, hi)) || !view_box_of(o, v->d, a, b))
-            continue;
-        for (int r = 0; r < 3; r++) {
-            lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];
-            hi[r] = any ? std::fmax(hi[r], b[r]) : b[r];
-        }
-        any = true;
+    // A fit of the same view over nothing changed since the last fit takes
+    // that fit's box: writers fit the work view more than once as they
+    // finish a part.
+    const bool sheet = is_sheet_view(v);
+    const bool own_layers = p->view_layers.count(v->index) != 0;
+    LastFit &last = last_fit;
+    const bool same_objects = last.view == v->tag || (last.shared && !own_layers);
+    if (!(last.kept && last.part == p->tag && same_objects && last.sheet == sheet &&
+          last.changes == view_input_changes && std::memcmp(last.matrix, v->d, sizeof last.matrix) == 0)) {
+        last.kept = false;
+        last.any = fitted_middle(v, last.mid);
+        last.part = p->tag, last.view = v->tag, last.sheet = sheet;
+        last.shared = !own_layers && !fitted_kinds_have_view_states(p);
+        last.changes = view_input_changes;
+        std::memcpy(last.matrix, v->d, sizeof last.matrix);
+        last.kept = true;
     }
-    if (!any)
+    if (!last.any)
         return 0;
     // The middle of the box in view axes, back to absolute coordinates.
-    double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+    const double *mid = last.mid;
     ViewData &d = view_data(v);
     for (int c = 0; c < 3; c++)
         d.center[c] = v->d[c] * mid[0] + v->d[3 + c] * mid[1] + v->d[6 + c] * mid[2];

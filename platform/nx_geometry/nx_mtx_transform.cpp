@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -75,6 +76,7 @@ int check_transformable(const Object *o, const double m[12])
 int transform(Object *o, const double m[12])
 {
     Part *p = o->part;
+    note_view_input_change();
     double *d = o->d;
     switch (o->type) {
     case UF_point_type:

@@ -1,6 +1,7 @@
 // Splines: creation, enquiry and trimming an end at a point on the curve.
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -151,6 +152,7 @@ extern "C" int UF_CURVE_edit_trim_curve(tag_t curve, tag_t bounding_object, cons
     double start = at_start ? t : c->d[0], end = at_start ? c->d[1] : t;
     if (!(start < end))
         return NX_ERR_BAD_GEOMETRY;
+    note_view_input_change();
     c->d[0] = start;
     c->d[1] = end;
     c->part->modified = true;

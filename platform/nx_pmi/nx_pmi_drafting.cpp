@@ -2,6 +2,7 @@
 // platform/nx_core): the drafting calls ask their origin, plane, lettering,
 // texts and annotation runs from the annotation's data here.
 #include "platform/nx_core/nx_pmi_drafting.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -193,6 +194,8 @@ int pmi_matrix_object(Object *obj, Object **matrix)
         m->pid = 0;  // session only, as the annotation itself
         set_matrix(obj, m);
     }
+    // A matrix may be shared with arcs and conics a view shows.
+    note_view_input_change();
     plane_matrix(d->plane, obj->matrix->d);
     *matrix = obj->matrix;
     return 0;

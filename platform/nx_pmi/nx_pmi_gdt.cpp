@@ -7,6 +7,7 @@
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -398,6 +399,8 @@ int nx::gdt_instance_matrix_object(Object *obj, Object **matrix)
         m->pid = 0;
         set_matrix(obj, m);
     }
+    // A matrix may be shared with arcs and conics a view shows.
+    note_view_input_change();
     std::memcpy(obj->matrix->d, symbol->matrix->d, 9 * sizeof(double));
     *matrix = obj->matrix;
     return 0;

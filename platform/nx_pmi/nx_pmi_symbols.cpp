@@ -7,6 +7,7 @@
 // section's builder.
 #include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_open_lw_sections.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"
@@ -47,6 +48,7 @@ void unit_between(const double *from, const double *to, double *out)
 
 void depend_in_view(Object *o, Object *view)
 {
+    note_view_input_change();
     std::vector<ViewEdit> &edits = o->part->view_edits[o->index];
     for (ViewEdit &e : edits)
         if (e.kind == ViewEdit::DEPENDENT) {

@@ -5,6 +5,8 @@
 #include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_test.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_model.h"
 #include "platform/nx_drafting/nx_open_drafting.h"
 
@@ -660,6 +662,19 @@ TEST_F(DrawingViewsTest, ViewBoxOfCurvesIsTheirSamplesBoxInClosedForm)
             ASSERT_TRUE(nx::view_box_of_every_sample(o, m, all_lo, all_hi));
             EXPECT_EQ(0, std::memcmp(lo, all_lo, sizeof lo));
             EXPECT_EQ(0, std::memcmp(hi, all_hi, sizeof hi));
+            // A fit passes a curve by only when its bounds put every sample
+            // strictly inside the box so far: never the samples' own box,
+            // whose faces they touch; a conic's closed forms tell it for a
+            // box a little wider than the curve's true one.
+            EXPECT_FALSE(nx::view_box_inside(o, m, all_lo, all_hi));
+            if (c.kind == ELLIPSE || c.kind == PARABOLA || c.kind == HYPERBOLA) {
+                double wide_lo[3], wide_hi[3];
+                for (int r = 0; r < 3; r++) {
+                    const double grow = 1e-2 * (c.k1 + c.k2 + all_hi[r] - all_lo[r]);
+                    wide_lo[r] = all_lo[r] - grow, wide_hi[r] = all_hi[r] + grow;
+                }
+                EXPECT_TRUE(nx::view_box_inside(o, m, wide_lo, wide_hi));
+            }
             for (int r = 0; r < 3; r++) {
                 double want_lo = HUGE_VAL, want_hi = -HUGE_VAL, size = 0;
                 for (double t : extremes(c, m + 3 * r)) {
@@ -738,6 +753,146 @@ TEST_F(DrawingViewsTest, FitCentresTheViewOnWhatItShows)
     double got[3], scale = 0;
     ASSERT_EQ(0, uc6430("Bottom", got, &scale));
     EXPECT_EQ(2, got[1]);
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
+// A fit keeps its last answer until something it reads changes: after each
+// edit the fit gives what a fit worked out afresh gives (and the centre of
+// the box in closed form, mm), and a fit again after changes it does not
+// read (the view's centre, a colour, a name) gives the same to the bit.
+TEST_F(DrawingViewsTest, FitAgainOverNothingChangedGivesTheSameAndFollowsEveryEdit)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fit_kept.prt").c_str(), 1, &part));
+    ASSERT_EQ(0, uc6450("Top", "TOP_COPY", 0, 0));  // the same orientation, no layers of its own
+    const tag_t a = make_point(0, 0, 0), b = make_point(10, 4, 0);
+    make_point(10, 0, 0);
+    tag_t c = NULL_TAG, line = NULL_TAG, arc = NULL_TAG;
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const double s = std::sqrt(0.5);
+    auto move = [](tag_t t, const double m[12]) {
+        const int n = 1, how = 1, layer = 0, trace = 2;
+        tag_t copy = NULL_TAG, group = NULL_TAG;
+        int status = -1;
+        uf5947(m, &t, &n, &how, &layer, &trace, &copy, &group, &status);
+        EXPECT_EQ(0, status);
+    };
+    auto turn_top = [](const double rows[6]) { EXPECT_EQ(0, uc6434("Top", 4, NULL_TAG, rows)); };
+    int only_first[256] = {0};
+    only_first[0] = 1;
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+        const char *view;
+        double want[3];
+    } cases[] = {
+        {"nothing changed", [] {}, "Top", {5, 2, 0}},
+        {"a point made", [&] { c = make_point(20, 4, 0); }, "Top", {10, 2, 0}},
+        {"a point moved",
+         [&] {
+             const double up[12] = {1, 0, 0, 0, 0, 1, 0, 6, 0, 0, 1, 0};
+             move(c, up);
+         },
+         "Top",
+         {10, 5, 0}},
+        {"a point moved by a drawing's update",
+         [&] {
+             const double down[3] = {0, -6, 0};
+             EXPECT_EQ(0, nx_test_move_object(c, down));
+         },
+         "Top",
+         {10, 2, 0}},
+        {"blanked", [&] { EXPECT_EQ(0, UF_OBJ_set_blank_status(c, UF_OBJ_BLANKED)); }, "Top", {5, 2, 0}},
+        {"shown again", [&] { EXPECT_EQ(0, UF_OBJ_set_blank_status(c, UF_OBJ_NOT_BLANKED)); }, "Top", {10, 2, 0}},
+        {"moved to an inactive layer",
+         [&] {
+             EXPECT_EQ(0, UF_LAYER_set_status(8, UF_LAYER_INACTIVE_LAYER));
+             EXPECT_EQ(0, UF_OBJ_set_layer(c, 8));
+         },
+         "Top",
+         {5, 2, 0}},
+        {"its layer made active",
+         [] { EXPECT_EQ(0, UF_LAYER_set_status(8, UF_LAYER_ACTIVE_LAYER)); },
+         "Top",
+         {10, 2, 0}},
+        {"its layer made inactive",
+         [] { EXPECT_EQ(0, UF_LAYER_set_status(8, UF_LAYER_INACTIVE_LAYER)); },
+         "Top",
+         {5, 2, 0}},
+        {"its layer made the work layer",
+         [] { EXPECT_EQ(0, UF_LAYER_set_status(8, UF_LAYER_WORK_LAYER)); },
+         "Top",
+         {10, 2, 0}},
+        {"the view shows its own layers", [&] { EXPECT_EQ(0, uc6447("Top", 2, only_first)); }, "Top", {5, 2, 0}},
+        {"the view's copy, which shows every layer", [] {}, "TOP_COPY", {10, 2, 0}},
+        {"the view shows the part's layers again",
+         [&] { EXPECT_EQ(0, uc6447("Top", 1, only_first)); },
+         "Top",
+         {10, 2, 0}},
+        {"the view's copy after the view", [] {}, "TOP_COPY", {10, 2, 0}},
+        {"erased from the view", [&] { EXPECT_EQ(0, uc6400("Top", c)); }, "Top", {5, 2, 0}},
+        {"the view's copy, which still shows it", [] {}, "TOP_COPY", {10, 2, 0}},
+        {"a line made", [&] { line = make_line(-10, 0, -10, 4); }, "Top", {0, 2, 0}},
+        {"the line made dependent in another view", [&] { EXPECT_EQ(0, uc6402("Front", line)); }, "Top", {5, 2, 0}},
+        {"the line a model object again", [&] { EXPECT_EQ(0, uc6401("", line)); }, "Top", {0, 2, 0}},
+        {"the line deleted", [&] { EXPECT_EQ(0, UF_OBJ_delete_object(line)); }, "Top", {5, 2, 0}},
+        // Turned 45 degrees about Z: the box of (0 0), (10 4) and (10 0) in
+        // the view's axes is 0..14 s by -10 s..0, its middle (6, 1) in the part.
+        {"the view turned",
+         [&] {
+             const double rows[6] = {s, s, 0, -s, s, 0};
+             turn_top(rows);
+         },
+         "Top",
+         {6, 1, 0}},
+        {"the view turned back",
+         [&] {
+             const double rows[6] = {1, 0, 0, 0, 1, 0};
+             turn_top(rows);
+         },
+         "Top",
+         {5, 2, 0}},
+        // A half circle of radius 2 about (0, -10) above its diameter, then
+        // turned half a turn about its centre: its own matrix turns with it.
+        {"an arc made",
+         [&] {
+             const double centre[3] = {0, -10, 0};
+             arc = make_arc(flat, centre, 2, 0, PI);
+         },
+         "Top",
+         {4, -3, 0}},
+        {"the arc's plane turned",
+         [&] {
+             const double half_turn[12] = {-1, 0, 0, 0, 0, -1, 0, -20, 0, 0, 1, 0};
+             move(arc, half_turn);
+         },
+         "Top",
+         {4, -4, 0}},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        k.edit();
+        ASSERT_EQ(0, uc6432(k.view, 1));
+        double kept[3], fresh[3], again[3], scale = 0;
+        ASSERT_EQ(0, uc6430(k.view, kept, &scale));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(k.want[i], kept[i], 1e-9 * 20) << i;
+        // Changes a fit does not read, then the fit again.
+        const double away[3] = {99, 99, 99};
+        ASSERT_EQ(0, uc6431(k.view, away, 1));
+        ASSERT_EQ(0, UF_OBJ_set_color(a, 5));
+        ASSERT_EQ(0, UF_OBJ_set_name(b, "B"));
+        ASSERT_EQ(0, uc6432(k.view, 1));
+        ASSERT_EQ(0, uc6430(k.view, again, &scale));
+        // As if everything had changed: the fit worked out afresh.
+        nx::note_view_input_change();
+        ASSERT_EQ(0, uc6432(k.view, 1));
+        ASSERT_EQ(0, uc6430(k.view, fresh, &scale));
+        for (int i = 0; i < 3; i++) {
+            EXPECT_EQ(kept[i], again[i]) << i;
+            EXPECT_EQ(fresh[i], kept[i]) << i;
+        }
+    }
     ASSERT_EQ(0, UF_PART_close_all());
 }
 
