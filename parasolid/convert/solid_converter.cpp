@@ -15,6 +15,7 @@
 #include "gco/store/store.h"
 #include "parasolid/attributes/ps_attributes.h"
 #include "parasolid/convert/csg_solid_conversion.h"
+#include "parasolid/convert/facetted_solid_body.h"
 #include "gco/records/rec_psol.h"
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
@@ -256,6 +257,21 @@ bool convert_primitive(converter_run &run, int id)
     return true;
 }
 
+// A facetted solid named by "from" / "to" as one solid body of planar
+// faces, a face for each facet. True when the body was made.
+bool convert_facetted(converter_run &run, int id)
+{
+    int body = 0;
+    const int he_id = run.store.gco_data[id].he_id;
+    if (facetted_solid_to_ps_body(run.store.gco_data, id, &body) != 0 || body == 0) {
+        progress_error("ERROR : No body made for facetted solid %d (he_id %d)\n", id, he_id);
+        return false;
+    }
+    run.bodies.push_back(body);
+    progress_info("INFO : Facetted solid %d (he_id %d): 1 body made\n", id, he_id);
+    return true;
+}
+
 // A CSG solid named by "from" / "to" as the bodies of its last step. True
 // when they were made; a step that fails or leaves nothing leaves no body.
 bool convert_csg(converter_run &run, int id)
@@ -337,8 +353,8 @@ void put_marker(bool end, int id, int code)
 
 // How an entry of the ranges is converted. A B-rep or open solid always; a
 // primitive, CSG, facetted or other primitive solid only when the writer
-// named it with "from" / "to" (the last two are counted and refused).
-enum solid_road { ROAD_NONE, ROAD_BREP, ROAD_PRIMITIVE, ROAD_CSG, ROAD_REFUSED };
+// named it with "from" / "to" (the last is counted and refused).
+enum solid_road { ROAD_NONE, ROAD_BREP, ROAD_PRIMITIVE, ROAD_CSG, ROAD_FACETTED, ROAD_REFUSED };
 
 solid_road road_of(const converter_run &run, int id, bool named)
 {
@@ -351,7 +367,9 @@ solid_road road_of(const converter_run &run, int id, bool named)
         return ROAD_PRIMITIVE;
     if (type == CSGSOL)
         return ROAD_CSG;
-    if (type == FCETSOL || type == PRIMSOL)
+    if (type == FCETSOL)
+        return ROAD_FACETTED;
+    if (type == PRIMSOL)
         return ROAD_REFUSED;
     return ROAD_NONE;
 }
@@ -371,10 +389,12 @@ bool convert_on_road(converter_run &run, int id, solid_road road)
     case ROAD_CSG:
         ok = convert_solid_guarded(run, id, convert_csg);
         break;
+    case ROAD_FACETTED:
+        ok = convert_solid_guarded(run, id, convert_facetted);
+        break;
     default:
         run.other_kinds = true;
-        progress_error("ERROR : %s solid %d is not converted yet\n",
-                       entry_type(run.store, id) == FCETSOL ? "Facetted" : "Primitive", id);
+        progress_error("ERROR : %s solid %d is not converted yet\n", "Primitive", id);
         break;
     }
     if (ok)

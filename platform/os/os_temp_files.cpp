@@ -8,23 +8,48 @@
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <new>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
-enum { TEMP_SLOTS = 32, TEMP_PATH_MAX = 4096 };
+enum { CHUNK_NAMES = 64, TEMP_PATH_MAX = 4096 };
 
-// A fixed table, so that a signal handler reads it without allocating:
-// a slot's name is whole whenever its flag is set.
-struct temp_slot {
-    volatile sig_atomic_t used;
-    char path[TEMP_PATH_MAX];
+// The listed names, in chunks that are chained on and never given back, so
+// that a signal handler walks them without allocating and the list holds
+// as many names as the run makes (a batch of solids lists one transmit
+// file per solid). A place holds a whole name whenever its pointer is set:
+// a name is copied before it is published and its place is cleared before
+// it is freed.
+struct temp_chunk {
+    char *volatile names[CHUNK_NAMES];
+    temp_chunk *volatile next;
 };
-temp_slot slots[TEMP_SLOTS];
+temp_chunk first_chunk;
 
-// The signals that end a run and remove its files wait while a slot
+typedef char *volatile *temp_place;
+
+// Where each listed name stands, and the places given back; only the
+// listing calls use them, never a handler. Made once and kept for the whole
+// process, so that a clean-up run from a destructor at exit still finds it.
+struct temp_index {
+    std::unordered_map<std::string, temp_place> at;
+    std::vector<temp_place> free_places;
+    temp_chunk *last = &first_chunk;
+    size_t chained = 0;  // places of the chunks chained so far
+};
+
+temp_index &index_of_names()
+{
+    static temp_index *index = new temp_index;
+    return *index;
+}
+
+// The signals that end a run and remove its files wait while a place
 // changes.
 struct held_signals {
     sigset_t old;
@@ -39,24 +64,72 @@ struct held_signals {
     ~held_signals() { sigprocmask(SIG_SETMASK, &old, nullptr); }
 };
 
-int take_slot(const char *path)
+// A free place, chaining a new chunk when every place is taken; null when
+// no memory is left.
+temp_place free_place(temp_index &ix)
+{
+    if (ix.free_places.empty()) {
+        temp_chunk *chunk = &first_chunk;
+        if (ix.chained > 0) {
+            chunk = static_cast<temp_chunk *>(calloc(1, sizeof(temp_chunk)));
+            if (!chunk)
+                return nullptr;
+        }
+        try {
+            // Room for every place, so that giving one back never allocates.
+            ix.free_places.reserve(ix.chained + CHUNK_NAMES);
+        } catch (const std::bad_alloc &) {
+            if (chunk != &first_chunk)
+                free(chunk);
+            return nullptr;
+        }
+        for (int i = CHUNK_NAMES - 1; i >= 0; i--)
+            ix.free_places.push_back(&chunk->names[i]);
+        if (chunk != &first_chunk) {
+            ix.last->next = chunk;
+            ix.last = chunk;
+        }
+        ix.chained += CHUNK_NAMES;
+    }
+    temp_place place = ix.free_places.back();
+    ix.free_places.pop_back();
+    return place;
+}
+
+int take_place(const char *path)
 {
     size_t n = strlen(path);
     if (n >= TEMP_PATH_MAX)
         return -1;
-    // A name listed again keeps its one slot: callers that reuse a file
-    // (the solid converter's shared store dump and its transmit file) list
-    // it on every use, and would otherwise fill the table with copies.
-    for (temp_slot &s : slots)
-        if (s.used && strcmp(s.path, path) == 0)
+    temp_index &ix = index_of_names();
+    try {
+        // A name listed again keeps its one place: callers that reuse a
+        // file (the solid converter's shared store dump and its transmit
+        // file) list it on every use.
+        std::string key(path, n);
+        if (ix.at.count(key))
             return 0;
-    for (temp_slot &s : slots)
-        if (!s.used) {
-            memcpy(s.path, path, n + 1);
-            s.used = 1;
-            return 0;
+        char *copy = static_cast<char *>(malloc(n + 1));
+        if (!copy)
+            return -1;
+        memcpy(copy, path, n + 1);
+        temp_place place = free_place(ix);
+        if (!place) {
+            free(copy);
+            return -1;
         }
-    return -1;
+        try {
+            ix.at.emplace(std::move(key), place);
+        } catch (const std::bad_alloc &) {
+            ix.free_places.push_back(place);
+            free(copy);
+            return -1;
+        }
+        *place = copy;
+        return 0;
+    } catch (const std::bad_alloc &) {
+        return -1;
+    }
 }
 
 // The process id a temporary name carries, or -1.
@@ -88,10 +161,10 @@ int os_create_listed_temp(char *path_template)
     int fd = mkostemp(path_template, O_CLOEXEC);
     if (fd < 0)
         return -1;
-    if (take_slot(path_template) != 0) {
+    if (take_place(path_template) != 0) {
         close(fd);
         unlink(path_template);
-        errno = ENFILE;
+        errno = ENOMEM;
         return -1;
     }
     return fd;
@@ -102,7 +175,7 @@ int os_list_temp(const char *path)
     if (!path)
         return -1;
     held_signals hold;
-    return take_slot(path);
+    return take_place(path);
 }
 
 void os_unlist_temp(const char *path)
@@ -110,22 +183,30 @@ void os_unlist_temp(const char *path)
     if (!path)
         return;
     held_signals hold;
-    for (temp_slot &s : slots)
-        if (s.used && strcmp(s.path, path) == 0) {
-            s.used = 0;
-            return;
-        }
+    temp_index &ix = index_of_names();
+    auto it = ix.at.find(path);
+    if (it == ix.at.end())
+        return;
+    temp_place place = it->second;
+    char *name = *place;
+    *place = nullptr;
+    free(name);
+    ix.at.erase(it);
+    // The place was taken from this list, so giving it back needs no room.
+    ix.free_places.push_back(place);
 }
 
 void os_remove_listed_temps_at_signal(void)
 {
     // A child still writing would make its files again after they went.
     os_end_running_child();
-    for (temp_slot &s : slots)
-        if (s.used) {
-            unlink(s.path);
-            s.used = 0;
-        }
+    // The names stay listed: a handler frees nothing, and a run that goes
+    // on to its exit afterwards (a module that cannot be loaded) still holds
+    // them. A second clean-up finds the files gone.
+    for (temp_chunk *c = &first_chunk; c; c = c->next)
+        for (char *volatile &name : c->names)
+            if (char *path = name)
+                unlink(path);
 }
 
 int os_remove_stale_temps(const char *directory)

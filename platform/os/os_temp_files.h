@@ -17,8 +17,9 @@ std::string os_temp_stem(void);
 // An open descriptor, or -1.
 int os_create_listed_temp(char *path_template);
 // Lists a name the caller creates itself (before it creates it); a name
-// already listed keeps its one place. 0, or -1
-// when the list is full or the name too long (the file is then not made).
+// already listed keeps its one place. The list has no fixed size: it holds
+// every name of the run. 0, or -1 when no memory is left or the name is
+// longer than a path (the file is then not made).
 int os_list_temp(const char *path);
 // Takes a name off the list once the file has been renamed or removed.
 void os_unlist_temp(const char *path);

@@ -72,6 +72,10 @@ TEST(V4readSolids, TheConverterPutsBothSolidsIntoThePartWithTheirMassProperties)
     }
 }
 
+// The unit cube polyhedron becomes an NX facet model; with no_poly_sol the
+// converter makes it a solid body instead, a planar face for each of its
+// twelve facets, which the kernel's check passes at the cube's volume of
+// 1 mm^3 and area of 6 mm^2 (listed in metres).
 TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
 {
     v4read_scratch s;
@@ -80,10 +84,23 @@ TEST(V4readSolids, TheUnitCubePolyhedronBecomesAFacetModel)
     s.write_text("solids.mask", "ON SOL\n");
     program_run r = s.run(s.path("c.model"), {"mask", s.path("solids.mask")});
     EXPECT_EQ(0, r.exit_code) << s.progress();
-    const std::string listing = s.part_listing();
+    std::string listing = s.part_listing();
     EXPECT_NE(std::string::npos, listing.find("name 'CUBE' facet model facets 12")) << listing;
     EXPECT_EQ(12, text_occurrences(listing, " vertices 3 ")) << listing;
     EXPECT_NE(std::string::npos, listing.find("  enclosed volume 1\n")) << listing;
+
+    r = s.run(s.path("c.model"), {"mask", s.path("solids.mask"), "no_poly_sol"}, {{"QXC_LOAD_LIB", SOLIDCONV_DIR}});
+    EXPECT_EQ(0, r.exit_code) << s.progress();
+    EXPECT_NE(std::string::npos, s.progress().find("INFO : Facetted solid 1 (he_id ")) << s.progress();
+    listing = s.part_listing();
+    const size_t body = listing.find(
+        "name 'CUBE' body solid faces 12 edges 18 vertices 8 volume 1e-09 area 6e-06 centre 0.0005 "
+        "0.0005 0.0005 check ok\n");
+    EXPECT_NE(std::string::npos, body) << listing;
+    for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+    }
 }
 
 // A skin of three faces and a volume of two faces that do not close, read

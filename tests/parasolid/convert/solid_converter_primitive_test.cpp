@@ -1,9 +1,10 @@
 // solidconv361 on primitives named by "from" / "to": a pipe and a project
 // primitive become one checked solid each in the transmit file, a primitive
 // whose conversion fails is counted as a failed solid, and the other kinds
-// are still not converted.
+// are still not converted. A facetted solid becomes a solid of its facets.
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
+#include "gco/records/rec_fsol.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
@@ -104,6 +105,82 @@ TEST(SolidConverterPrimitives, NamedPrimitivesGoThroughTheirConverters)
         ASSERT_NE(std::string::npos, at);
         const double volume = kPrimPi * 4 * 50;
         EXPECT_NEAR(volume, std::atof(bodies[0].c_str() + at + 7), volume * 1e-6) << bodies[0];
+    }
+}
+
+// The unit cube (millimetres) as twelve triangles, the mock-up solid of the
+// CATIA V4 example; without its two top triangles when `open`.
+fsol *prim_cube_fsol(bool open)
+{
+    const int quads[6][4] = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const double normals[6][3] = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    fsol *rd = create_fsol(FSOL_FULL, 8, open ? 10 : 12);
+    for (int i = 0; i < 8; i++) {
+        rd->points[i][0] = i & 1;
+        rd->points[i][1] = (i >> 1) & 1;
+        rd->points[i][2] = i >> 2;
+    }
+    int f = 0;
+    for (int q = 0; q < 6; q++) {
+        if (open && q == 1)
+            continue;
+        const int *v = quads[q];
+        const int tris[2][3] = {{v[0], v[1], v[2]}, {v[0], v[2], v[3]}};
+        for (const auto &tri : tris) {
+            Facet &facet = rd->facets[f++];
+            facet.nloops = 1;
+            facet.loops = static_cast<int32_t *>(std::malloc(4 * sizeof(int32_t)));
+            facet.loops[0] = 3;
+            for (int k = 0; k < 3; k++) {
+                facet.loops[1 + k] = tri[k];
+                facet.normal[k] = normals[q][k];
+            }
+        }
+    }
+    return rd;
+}
+
+// A closed polyhedron becomes one valid solid of its facets at the cube's
+// volume of 1 mm^3; one with sides that bound a single facet makes no body
+// and says which side is open.
+TEST(SolidConverterPrimitives, AFacettedSolidBecomesASolidOfItsFacets)
+{
+    const struct {
+        const char *name;
+        const char *id;
+        int exit_code;
+        const char *says;
+    } cases[] = {
+        {"closed cube", "0", 0, "Facetted solid 0 (he_id 500): 1 body made"},
+        {"cube without its top", "1", 255, "Facetted solid 1 does not close: the side from point "},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch_dir scratch;
+        gco_block store{};
+        init_gco_block(&store, 1);
+        prim_entry(&store, FCETSOL, prim_cube_fsol(false));
+        prim_entry(&store, FCETSOL, prim_cube_fsol(true));
+        translator_options.quiet = 1;
+        ASSERT_EQ(0, put_gco_file(scratch.path("f.gco").c_str(), GCO_DUMP_BINARY, store.gco_data, store.num_ents));
+        free_gco_block(&store);
+        program_run r = run_program(
+            SOLIDCONV_PROGRAM, {"f.gco", "out", "progress_file", "out.la6", "from", c.id, "to", c.id}, scratch.dir);
+        std::string progress = read_file(scratch.path("out.la6"));
+        EXPECT_EQ(c.exit_code, r.exit_code) << progress;
+        EXPECT_NE(std::string::npos, progress.find(c.says)) << progress;
+        if (c.exit_code != 0)
+            continue;
+        program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, scratch.dir);
+        ASSERT_EQ(0, list.exit_code) << list.output;
+        const size_t body = list.output.find("body ");
+        ASSERT_NE(std::string::npos, body) << list.output;
+        const std::string line = list.output.substr(body, list.output.find('\n', body) - body);
+        EXPECT_NE(std::string::npos, line.find(": solid,")) << line;
+        EXPECT_NE(std::string::npos, line.find("check valid")) << line;
+        const size_t at = line.find("volume ");
+        ASSERT_NE(std::string::npos, at) << line;
+        EXPECT_NEAR(1.0, std::atof(line.c_str() + at + 7), 1e-9) << line;  // mm^3
     }
 }
 
