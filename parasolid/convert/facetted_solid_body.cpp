@@ -8,7 +8,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_fsol.h"
 #include "gco/store/entity_header.h"
-#include "parasolid/geometry/ps_lists.h"
+#include "parasolid/write/ps_topology_table.h"
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_geometry.h"
 #include "platform/kernel_ki/ki_lists.h"
@@ -61,16 +61,6 @@ void loop_normal(const fsol *rd, const facet_loop &loop, double n[3])
         n[0] += (a[1] - b[1]) * (a[2] + b[2]);
         n[1] += (a[2] - b[2]) * (a[0] + b[0]);
         n[2] += (a[0] - b[0]) * (a[1] + b[1]);
-    }
-}
-
-void delete_tags(const std::vector<int> &tags)
-{
-    for (int tag : tags) {
-        if (tag == 0)
-            continue;
-        int t = tag, ifail = 0;
-        DELENT(&t, &ifail);
     }
 }
 
@@ -130,7 +120,7 @@ int facetted_solid_to_ps_body(gco_data *entries, int id, int *body)
     const int first_face = 2, first_loop = first_face + F, first_edge = first_loop + L, first_vertex = first_edge + E;
     const int N = first_vertex + V;
     const size_t rows = static_cast<size_t>(N);
-    std::vector<int> classes(rows), ids(rows), children(rows, 0), made;
+    std::vector<int> classes(rows);
     std::vector<std::vector<int>> child(rows);
     child[0] = {2};
     for (int f = 0; f < F; f++)
@@ -144,7 +134,7 @@ int facetted_solid_to_ps_body(gco_data *entries, int id, int *body)
     for (int e = 0; e < E; e++)
         child[size_t(first_edge + e)] = {first_vertex + vertex_row[size_t(edges[size_t(e)].first)] + 1,
                                          first_vertex + vertex_row[size_t(edges[size_t(e)].second)] + 1};
-    int result = 0;
+    std::vector<const std::vector<int> *> children(rows, nullptr);
     for (int k = 0; k < N; k++) {
         classes[size_t(k)] = k == 0             ? KI_class_body
                              : k == 1           ? KI_class_shell
@@ -152,34 +142,12 @@ int facetted_solid_to_ps_body(gco_data *entries, int id, int *body)
                              : k < first_edge   ? KI_class_loop
                              : k < first_vertex ? KI_class_edge
                                                 : KI_class_vertex;
-        ids[size_t(k)] = k + 1;
-        if (result == 0 && !child[size_t(k)].empty()) {
-            result =
-                create_ps_integer_list(child[size_t(k)].data(), int(child[size_t(k)].size()), &children[size_t(k)]);
-            made.push_back(children[size_t(k)]);
-        }
+        if (!child[size_t(k)].empty())
+            children[size_t(k)] = &child[size_t(k)];
     }
-    int class_list = 0, id_list = 0, child_list = 0;
-    if (result == 0)
-        result = create_ps_integer_list(classes.data(), N, &class_list);
-    made.push_back(class_list);
-    if (result == 0)
-        result = create_ps_integer_list(ids.data(), N, &id_list);
-    made.push_back(id_list);
-    if (result == 0)
-        result = create_ps_tag_list(children.data(), N, &child_list);
-    made.push_back(child_list);
-    int kind = KI_crtoby_solid, tag_list = 0, state = 0, failing = 0, ifail = 0;
-    if (result == 0)
-        CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, &state, &failing, &ifail);
-    made.push_back(tag_list);
-    std::vector<int> tags(rows, 0);
-    if (result == 0 && ifail == 0 && state == KI_crtoby_ok) {
-        int start = 1;
-        GTTGLI(&tag_list, &start, &N, tags.data(), &ifail);
-    }
-    delete_tags(made);
-    if (result != 0 || ifail != 0 || state != KI_crtoby_ok || tags[0] == 0) {
+    std::vector<int> tags;
+    int state = 0, failing = 0, ifail = 0;
+    if (lay_down_ps_table(classes, children, KI_crtoby_solid, &tags, &state, &failing, &ifail) != 0 || tags[0] == 0) {
         progress_error("ERROR : Facetted solid %d: the kernel refused its topology (state %d, entity %d, code %d)\n",
                        id, state, failing, ifail);
         return -1;

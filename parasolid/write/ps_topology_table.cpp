@@ -233,28 +233,20 @@ void delete_lists(std::vector<int> &lists)
 
 }  // namespace
 
-int make_ps_topology(gco_data *entries, int solid_id, int kind, int quiet, ps_topology *out)
+int lay_down_ps_table(const std::vector<int> &classes, const std::vector<const std::vector<int> *> &children, int kind,
+                      std::vector<int> *tags, int *state, int *failing, int *ifail)
 {
-    *out = ps_topology{};
-    const brep *s = table_solid(entries, solid_id);
-    if (s == nullptr) {
-        progress_error("Error - entity %d is not a B-rep solid\n", solid_id);
-        return -1;
-    }
-    Table t;
-    if (fill_table(entries, solid_id, s, quiet != 0, t) != 0)
-        return -1;
-
-    const int N = static_cast<int>(t.rows.size());
-    std::vector<int> classes(N), ids(N), child_tags(N, 0), made;
+    tags->clear();
+    *state = *failing = *ifail = 0;
+    int N = static_cast<int>(classes.size());
+    std::vector<int> ids(N), child_tags(N, 0), made;
     made.reserve(N + 4);
     int result = 0;
     for (int k = 0; k < N && result == 0; k++) {
-        classes[k] = t.rows[k].cls;
         ids[k] = k + 1;
-        if (!t.rows[k].has_children)
+        if (children[k] == nullptr)
             continue;
-        const std::vector<int> &c = t.rows[k].children;
+        const std::vector<int> &c = *children[k];
         result = create_ps_integer_list(c.data(), static_cast<int>(c.size()), &child_tags[k]);
         made.push_back(child_tags[k]);
     }
@@ -272,23 +264,53 @@ int make_ps_topology(gco_data *entries, int solid_id, int kind, int quiet, ps_to
         delete_lists(made);
         return -1;
     }
-
-    const int last_edge = 1 + t.S + t.F + t.L + static_cast<int>(t.edges.size());
-    int tag_list = 0, state = 0, failing = 0, ifail = 0;
-    CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, &state, &failing, &ifail);
+    int tag_list = 0;
+    CRTOBY(&kind, &class_list, &id_list, &child_list, &tag_list, state, failing, ifail);
     made.push_back(tag_list);
-    if (ifail != 0 || state != KI_crtoby_ok) {
-        report_ps_topology_fault(ifail, state, failing, static_cast<int>(t.vertices.size()), t.vertices.data(),
-                                 last_edge, entries);
+    if (*ifail != 0 || *state != KI_crtoby_ok) {
         delete_lists(made);
+        return -2;
+    }
+    tags->assign(N, 0);
+    int start = 1;
+    GTTGLI(&tag_list, &start, &N, tags->data(), ifail);
+    delete_lists(made);
+    if (*ifail != 0) {
+        tags->clear();
+        return -3;
+    }
+    return 0;
+}
+
+int make_ps_topology(gco_data *entries, int solid_id, int kind, int quiet, ps_topology *out)
+{
+    *out = ps_topology{};
+    const brep *s = table_solid(entries, solid_id);
+    if (s == nullptr) {
+        progress_error("Error - entity %d is not a B-rep solid\n", solid_id);
         return -1;
     }
-    out->tags.assign(N, 0);
-    int start = 1;
-    GTTGLI(&tag_list, &start, &N, out->tags.data(), &ifail);
-    delete_lists(made);
-    if (ifail != 0) {
+    Table t;
+    if (fill_table(entries, solid_id, s, quiet != 0, t) != 0)
+        return -1;
+
+    const int N = static_cast<int>(t.rows.size());
+    std::vector<int> classes(N);
+    std::vector<const std::vector<int> *> children(N, nullptr);
+    for (int k = 0; k < N; k++) {
+        classes[k] = t.rows[k].cls;
+        if (t.rows[k].has_children)
+            children[k] = &t.rows[k].children;
+    }
+    const int last_edge = 1 + t.S + t.F + t.L + static_cast<int>(t.edges.size());
+    int state = 0, failing = 0, ifail = 0;
+    const int laid = lay_down_ps_table(classes, children, kind, &out->tags, &state, &failing, &ifail);
+    if (laid == -2)
+        report_ps_topology_fault(ifail, state, failing, static_cast<int>(t.vertices.size()), t.vertices.data(),
+                                 last_edge, entries);
+    else if (laid == -3)
         progress_error("Error %d in reading list of topology tags\n", ifail);
+    if (laid != 0) {
         out->tags.clear();
         return -1;
     }

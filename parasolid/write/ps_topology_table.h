@@ -16,6 +16,15 @@ struct ps_topology {
     int nshells = 0, nfaces = 0, nloops = 0;
 };
 
+// One CRTOBY call over a table of rows: row k (identifier k + 1) of class
+// classes[k] with the identifiers *children[k] (null: a row without a
+// child list). 0 with one kernel tag per row in *tags; -1 when a kernel
+// list could not be made, -2 when CRTOBY refused the table (*state,
+// *failing, *ifail say why), -3 when its tags could not be read (*ifail).
+// Every kernel list made is deleted again.
+int lay_down_ps_table(const std::vector<int> &classes, const std::vector<const std::vector<int> *> &children, int kind,
+                      std::vector<int> *tags, int *state, int *failing, int *ifail);
+
 // The table of the solid made by CRTOBY as a body of the kind given
 // (solid 15201, sheet 15202). A loop without children fails with its
 // message, or silently when `quiet`. 0, or -1 after the explanation of a
