@@ -141,6 +141,15 @@ const double NEWTON_REACH = 100 * LEAST_TOLERANCE;
 // either_side next to a seam); then the caller asks the whole search.
 bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
                          double reach, bool either_side, gp_Pnt2d *uv, double *d);
+// The answers of direct_surface_foot on a B-spline surface, kept with its
+// searches for the last questions asked (the point, the box, the start,
+// the reach and the side, to the bit): the same question answers the same
+// foot, or none, without Newton's steps. False when it is not kept.
+const int NEWTON_QUESTION = 12;
+bool kept_newton_foot(const Handle(Geom_Surface) & s, const double question[NEWTON_QUESTION], bool *found, gp_Pnt2d *uv,
+                      double *d);
+void keep_newton_foot(const Handle(Geom_Surface) & s, const double question[NEWTON_QUESTION], bool found,
+                      const gp_Pnt2d &uv, double d);
 // The same from the nearest of the surface's kept feet, the foot noted.
 bool quick_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], gp_Pnt2d *uv, double *d);
 // The start a new point's Newton steps take on a surface (the foot of the

@@ -57,6 +57,21 @@ struct KeptFoot {
     double d = 0;
 };
 
+// A Newton foot asked of a B-spline surface (direct_surface_foot): the
+// question to the bit, and what it answered.
+struct KeptNewtonFoot {
+    double question[NEWTON_QUESTION] = {};
+    bool used = false, found = false;
+    gp_Pnt2d uv;
+    double d = 0;
+};
+
+// So many Newton feet are kept per surface, each in the slot its question
+// hashes to: a face's edges are measured, their curves on the surface found
+// and the face built in turn, each asking the feet of the same points from
+// the same starts, some hundred a face.
+const size_t NEWTON_SLOTS = 256;
+
 // The feet of this many points are kept per surface, the oldest given up
 // first: a face's vertices and the ends of its edges are asked again by the
 // calls that follow one another on it.
@@ -84,6 +99,7 @@ struct SurfaceSearches {
     double closing[2] = {0, 0};
     bool has_closing[2] = {false, false};
     Handle(GeomAdaptor_Surface) evaluator;
+    std::vector<KeptNewtonFoot> newton;  // NEWTON_SLOTS once one is kept
 };
 
 // One surface object's own: its shared searches, and what is made of it.
@@ -372,6 +388,49 @@ void keep_point_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const gp_P
     }
     kept.feet[kept.next_foot] = f;
     kept.next_foot = (kept.next_foot + 1) % KEPT_FEET;
+}
+
+namespace {
+
+size_t newton_slot(const double question[NEWTON_QUESTION])
+{
+    size_t h = 0;
+    for (int i = 0; i < NEWTON_QUESTION; i++)
+        hash_in(&h, question[i]);
+    return h % NEWTON_SLOTS;
+}
+
+}  // namespace
+
+bool kept_newton_foot(const Handle(Geom_Surface) & s, const double question[NEWTON_QUESTION], bool *found, gp_Pnt2d *uv,
+                      double *d)
+{
+    const SurfaceSearches &kept = surface_searches(s);
+    if (kept.newton.empty())
+        return false;
+    const KeptNewtonFoot &f = kept.newton[newton_slot(question)];
+    if (!f.used || std::memcmp(f.question, question, sizeof f.question) != 0)
+        return false;
+    *found = f.found;
+    if (f.found) {
+        *uv = f.uv;
+        *d = f.d;
+    }
+    return true;
+}
+
+void keep_newton_foot(const Handle(Geom_Surface) & s, const double question[NEWTON_QUESTION], bool found,
+                      const gp_Pnt2d &uv, double d)
+{
+    SurfaceSearches &kept = surface_searches(s);
+    if (kept.newton.empty())
+        kept.newton.resize(NEWTON_SLOTS);
+    KeptNewtonFoot &f = kept.newton[newton_slot(question)];
+    std::memcpy(f.question, question, sizeof f.question);
+    f.used = true;
+    f.found = found;
+    f.uv = uv;
+    f.d = d;
 }
 
 bool foot_start(const Handle(Geom_Surface) & s, const gp_Pnt &p, gp_Pnt2d *start)

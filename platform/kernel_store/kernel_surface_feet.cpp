@@ -482,8 +482,10 @@ double seam_period(const Handle(Geom_Surface) & s, bool in_u)
     return 0;
 }
 
-bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
-                         double reach, bool either_side, gp_Pnt2d *uv, double *d)
+namespace {
+
+bool direct_surface_foot_afresh(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4],
+                                const gp_Pnt2d *start, double reach, bool either_side, gp_Pnt2d *uv, double *d)
 {
     const double on = ON_SURFACE;
     // Under trims and offsets: a trim keeps its basis's parameters, an
@@ -567,6 +569,44 @@ bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const 
     *uv = q;
     *d = dq;
     return true;
+}
+
+}  // namespace
+
+bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
+                         double reach, bool either_side, gp_Pnt2d *uv, double *d)
+{
+    // Newton's steps on a B-spline (its own object, no trim over it) depend
+    // on the question alone: the surface's data, the point, the box, the
+    // start, the reach and the side. A face's edges are measured, their
+    // curves on the surface found and the face built in turn, and each asks
+    // the feet of the same points from the same starts.
+    if (Handle(Geom_BSplineSurface)::DownCast(s).IsNull())
+        return direct_surface_foot_afresh(s, p, box, start, reach, either_side, uv, d);
+    const double question[NEWTON_QUESTION] = {p.X(),
+                                              p.Y(),
+                                              p.Z(),
+                                              box[0],
+                                              box[1],
+                                              box[2],
+                                              box[3],
+                                              start != nullptr ? 1.0 : 0.0,
+                                              start != nullptr ? start->X() : 0.0,
+                                              start != nullptr ? start->Y() : 0.0,
+                                              reach,
+                                              either_side ? 1.0 : 0.0};
+    bool found = false;
+    if (kept_newton_foot(s, question, &found, uv, d))
+        return found;
+    gp_Pnt2d q;
+    double dq = 0;
+    found = direct_surface_foot_afresh(s, p, box, start, reach, either_side, &q, &dq);
+    keep_newton_foot(s, question, found, q, dq);
+    if (found) {
+        *uv = q;
+        *d = dq;
+    }
+    return found;
 }
 
 }  // namespace kernel
