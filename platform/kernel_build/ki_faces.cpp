@@ -216,7 +216,7 @@ double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Hand
         double d = 0;
         if (have_foot) {
             gp_Pnt2d next = surface_next_value_of_uv(s, foot, p, on);
-            d = s->Value(next.X(), next.Y()).Distance(p);
+            d = kept_surface_value(s, next.X(), next.Y(), false).Distance(p);
             if (d <= on) {
                 foot = next;
                 worst = std::max(worst, d);

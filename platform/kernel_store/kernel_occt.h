@@ -141,6 +141,12 @@ const double NEWTON_REACH = 100 * LEAST_TOLERANCE;
 // either_side next to a seam); then the caller asks the whole search.
 bool direct_surface_foot(const Handle(Geom_Surface) & s, const gp_Pnt &p, const double box[4], const gp_Pnt2d *start,
                          double reach, bool either_side, gp_Pnt2d *uv, double *d);
+// The point of a surface at u, v as the surface's own evaluation gives it
+// (or its kept adaptor's, surface_evaluator, through_evaluator): on a
+// B-spline kept for the last points asked of every surface, so that the
+// same parameters to the bit answer the same point without evaluating the
+// poles again; any other surface is evaluated afresh.
+gp_Pnt kept_surface_value(const Handle(Geom_Surface) & s, double u, double v, bool through_evaluator);
 // The answers of direct_surface_foot on a B-spline surface, kept with its
 // searches for the last questions asked (the point, the box, the start,
 // the reach and the side, to the bit): the same question answers the same

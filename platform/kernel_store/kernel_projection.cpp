@@ -82,6 +82,7 @@ const size_t KEPT_FEET = 32;
 // for its sheet), since the same data answers the same feet.
 struct SurfaceSearches {
     Handle(Geom_Surface) surface;  // the first object of the geometry
+    uint64_t serial = 0;           // its own among every searches made
     std::unique_ptr<GeomAPI_ProjectPointOnSurf> whole;
     Handle(ShapeAnalysis_Surface) analysis;
     std::vector<BoxSearch> boxes;
@@ -122,12 +123,29 @@ struct CurveSearches {
 // bodies holds its memory to those it is working on.
 const size_t MOST_KEPT = 256;
 
+// A point of a B-spline surface as one of its evaluations gave it: the
+// surface's searches (serial * 2, + 1 through its adaptor), the parameters
+// to the bit, the point.
+struct KeptValue {
+    uint64_t key = 0;  // 0 for an empty slot
+    double uv[2] = {0, 0};
+    gp_Pnt p;
+};
+
+// So many points are kept in all, each in the slot its question hashes to:
+// an edge's distance off its face's surface is measured at the same feet
+// as its curve on the surface is made and again as its face is made, some
+// hundred points a face.
+const size_t VALUE_SLOTS = 2048;
+
 struct Searches {
     std::unordered_map<const Standard_Transient *, ObjectSearches> surfaces;
     std::unordered_map<const Standard_Transient *, CurveSearches> curves;
     // The shared searches of B-spline geometries by a hash of their data,
     // while a surface object of the geometry keeps them.
     std::unordered_multimap<size_t, std::weak_ptr<SurfaceSearches>> by_geometry;
+    uint64_t serials = 0;           // searches made so far
+    std::vector<KeptValue> values;  // VALUE_SLOTS once one is kept
 };
 
 Searches &searches()
@@ -188,6 +206,7 @@ std::shared_ptr<SurfaceSearches> shared_searches(const Handle(Geom_Surface) & s)
     Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(s);
     std::shared_ptr<SurfaceSearches> made = std::make_shared<SurfaceSearches>();
     made->surface = s;
+    made->serial = ++all.serials;
     if (b.IsNull())
         return made;
     const size_t h = geometry_hash(*b);
@@ -401,6 +420,29 @@ size_t newton_slot(const double question[NEWTON_QUESTION])
 }
 
 }  // namespace
+
+gp_Pnt kept_surface_value(const Handle(Geom_Surface) & s, double u, double v, bool through_evaluator)
+{
+    if (Handle(Geom_BSplineSurface)::DownCast(s).IsNull())
+        return through_evaluator ? surface_evaluator(s)->Value(u, v) : s->Value(u, v);
+    const SurfaceSearches &kept = surface_searches(s);
+    const uint64_t key = 2 * kept.serial + (through_evaluator ? 1 : 0);
+    const double uv[2] = {u, v};
+    Searches &all = searches();
+    size_t h = static_cast<size_t>(key);
+    hash_in(&h, u);
+    hash_in(&h, v);
+    if (all.values.empty())
+        all.values.resize(VALUE_SLOTS);
+    KeptValue &slot = all.values[h % VALUE_SLOTS];
+    if (slot.key == key && std::memcmp(slot.uv, uv, sizeof uv) == 0)
+        return slot.p;
+    const gp_Pnt p = through_evaluator ? surface_evaluator(s)->Value(u, v) : s->Value(u, v);
+    slot.key = key;
+    std::memcpy(slot.uv, uv, sizeof uv);
+    slot.p = p;
+    return p;
+}
 
 bool kept_newton_foot(const Handle(Geom_Surface) & s, const double question[NEWTON_QUESTION], bool *found, gp_Pnt2d *uv,
                       double *d)
