@@ -354,4 +354,82 @@ TEST(SurfaceFeetAlongCurves, NextFootAtAPoleKeepsTheParameterBefore)
     kernel::forget_all_searches();
 }
 
+// The answers kept with a B-spline's searches: every question asked again,
+// in another order, on the surface or a copy of it, answers to the bit what
+// it answers asked alone with nothing kept, and a surface of other poles at
+// the same parameters answers its own. Points on and off the patch by up to
+// 1 mm, starts near and far or none, two reaches, either side or not.
+TEST(SurfaceFeetKept, AskedAgainAnswerAsAskedAlone)
+{
+    const Handle(Geom_Surface) patch = wavy_bicubic_patch();
+    const Handle(Geom_Surface) copy = Handle(Geom_Surface)::DownCast(patch->Copy());
+    Handle(Geom_BSplineSurface) other = Handle(Geom_BSplineSurface)::DownCast(patch->Copy());
+    other->SetPole(3, 2, other->Pole(3, 2).Translated(gp_Vec(0, 0, 0.004)));
+    double box[4];
+    patch->Bounds(box[0], box[1], box[2], box[3]);
+    struct Asked {
+        gp_Pnt p;
+        bool started;
+        gp_Pnt2d start;
+        double reach;
+        bool either;
+    };
+    std::vector<Asked> asked;
+    for (double u : {0.05, 0.3, 0.62, 1.0})
+        for (double v : {0.0, 0.4, 0.9})
+            for (double off : {0.0, 1e-7, 1e-3}) {
+                gp_Pnt at;
+                gp_Vec su, sv;
+                patch->D1(u, v, at, su, sv);
+                const gp_Pnt p = at.Translated(su.Crossed(sv).Normalized() * off);
+                asked.push_back({p, true, gp_Pnt2d(u + 0.01, v - 0.01), kernel::NEWTON_REACH, false});
+                asked.push_back({p, true, gp_Pnt2d(1 - u, 1 - v), 1e-3, true});
+                asked.push_back({p, false, gp_Pnt2d(), kernel::NEWTON_REACH, off > 0});
+            }
+    struct Answer {
+        bool found = false;
+        gp_Pnt2d uv;
+        double d = -1;
+        gp_Pnt own, adapted;
+    };
+    auto ask = [&](const Handle(Geom_Surface) & s, const Asked &a) {
+        Answer out;
+        out.found = kernel::direct_surface_foot(s, a.p, box, a.started ? &a.start : nullptr, a.reach, a.either, &out.uv,
+                                                &out.d);
+        const double u = a.start.X(), v = std::fabs(a.start.Y());
+        out.own = kernel::kept_surface_value(s, u, v, false);
+        out.adapted = kernel::kept_surface_value(s, u, v, true);
+        return out;
+    };
+    auto same = [](const Answer &a, const Answer &b) {
+        return a.found == b.found && (!a.found || (a.uv.X() == b.uv.X() && a.uv.Y() == b.uv.Y() && a.d == b.d)) &&
+               a.own.IsEqual(b.own, 0) && a.adapted.IsEqual(b.adapted, 0);
+    };
+    for (const Handle(Geom_Surface) & s : {patch, Handle(Geom_Surface)(other)}) {
+        std::vector<Answer> alone;
+        for (const Asked &a : asked) {
+            kernel::forget_all_searches();
+            alone.push_back(ask(s, a));
+        }
+        kernel::forget_all_searches();
+        int found = 0;
+        for (int round = 0; round < 3; round++)
+            for (size_t k = 0; k < asked.size(); k++) {
+                const size_t i = round == 1 ? asked.size() - 1 - k : k;
+                const Answer kept = ask(round == 2 && s == patch ? copy : s, asked[i]);
+                EXPECT_TRUE(same(alone[i], kept)) << "question " << i << " round " << round;
+                found += kept.found ? 1 : 0;
+            }
+        EXPECT_GT(found, 0);
+        if (s == patch) {
+            // The other poles answer their own points, not the patch's kept ones.
+            const Answer mine = ask(other, asked[4]);
+            kernel::forget_all_searches();
+            const Answer theirs = ask(other, asked[4]);
+            EXPECT_TRUE(same(mine, theirs));
+        }
+    }
+    kernel::forget_all_searches();
+}
+
 }  // namespace
