@@ -1,7 +1,7 @@
 // The B-solid detail block of the listing at level 2 (faces, distinct edges
-// and vertices of one solid) on grid solids of 5,000 and 10,000 faces and
-// more, beside Open CASCADE's TopExp count of the same grid as a shell. The
-// time per face should stay flat as the solid grows.
+// and vertices of one solid) on grid solids of 5,000 to 50,000 faces,
+// beside Open CASCADE's TopExp count of the same grid as a shell. The time
+// per face should stay flat as the solid grows.
 #include <benchmark/benchmark.h>
 
 #include "bench/bench_store.h"
@@ -58,13 +58,16 @@ int make_grid_solid(gco_block *store, const grid_shape &g)
     return bench_store_add(store, BREPSOL, create_bsolid(2400, 1, 1, &n, faces.data()));
 }
 
-// Grids of 50 x 100 = 5,000, 100 x 100 = 10,000 and 200 x 200 faces.
+// Grids of 50 x 100 = 5,000, 100 x 100 = 10,000, 200 x 200 = 40,000 and
+// 250 x 200 = 50,000 faces (tenfold the first).
 grid_shape grid_of(int64_t faces)
 {
     if (faces == 5000)
         return {50, 100};
     if (faces == 10000)
         return {100, 100};
+    if (faces == 50000)
+        return {250, 200};
     return {200, 200};
 }
 
@@ -84,7 +87,7 @@ void BM_ListSolidDetailsLevel2(benchmark::State &state)
     state.counters["faces"] = g.faces();
     free_gco_block(&store);
 }
-BENCHMARK(BM_ListSolidDetailsLevel2)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ListSolidDetailsLevel2)->Arg(5000)->Arg(10000)->Arg(40000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 #ifdef QX_HAVE_OCCT
 void BM_OcctTopExpCounts(benchmark::State &state)
@@ -99,7 +102,7 @@ void BM_OcctTopExpCounts(benchmark::State &state)
     state.SetItemsProcessed(state.iterations() * g.faces());
     occt_free_grid(grid);
 }
-BENCHMARK(BM_OcctTopExpCounts)->Arg(5000)->Arg(10000)->Arg(40000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_OcctTopExpCounts)->Arg(5000)->Arg(10000)->Arg(40000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 #endif
 
 }  // namespace

@@ -1,8 +1,8 @@
 // Offset primitives to B-rep tables: a wavy bicubic base of n by n patches
 // (n = 10 to 100) between offsets 0.5 and 2, and a face on a plane whose
-// one loop is a closed polygon of 1,000 (and 250, 4,000) straight Bezier
-// segments, offsets 0 and 2. The work is per patch and per segment, so the
-// time per patch and per segment should stay flat. Beside them, Open
+// one loop is a closed polygon of 1,000 (and 250, 2,500, 4,000) straight
+// Bezier segments, offsets 0 and 2. The work is per patch and per segment,
+// so the time per patch and per segment should stay flat. Beside them, Open
 // CASCADE's simple thick solid of the same base face
 // (offset_primitive_occt.cpp), for scale.
 #include <benchmark/benchmark.h>
@@ -95,7 +95,7 @@ void BM_OffsetFaceSegments(benchmark::State &state)
     const int f = ofx_face(st, ofx_plane(st), {{polygon_curve(segments)}});
     time_conversion(state, st, ofx_offset(st, f, 0, 2), segments);
 }
-BENCHMARK(BM_OffsetFaceSegments)->Arg(250)->Arg(1000)->Arg(4000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OffsetFaceSegments)->Arg(250)->Arg(1000)->Arg(2500)->Arg(4000)->Unit(benchmark::kMillisecond);
 
 #ifdef QX_HAVE_OCCT
 void BM_OcctThickPatches(benchmark::State &state)

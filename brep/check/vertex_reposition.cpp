@@ -201,6 +201,10 @@ int reposition_vertex_on_edges(gco_data *entries, int num_ents, int vertex_id, d
         return -1;
     vertex *v = static_cast<vertex *>(entries[vertex_id].entity);
     std::vector<int> edges, curves;
+    if (v->edgelist && v->ncurves > 0) {
+        edges.reserve(size_t(v->ncurves));
+        curves.reserve(size_t(v->ncurves));
+    }
     for (int i = 0; v->edgelist && i < v->ncurves; i++) {
         const int e = v->edgelist[i];
         if (topology_entry_type(entries, num_ents, e) != EDGE)

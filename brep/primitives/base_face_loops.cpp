@@ -12,6 +12,7 @@
 #include "geometry/entity_ops/surface_trims.h"
 #include "geometry/kernels/knot_multiplicities.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -80,9 +81,9 @@ void drop_collapsed_segments(pcurve *pc, gco_data *entries, int surface)
         pairs[2 * i] = uv[3 * i], pairs[2 * i + 1] = uv[3 * i + 1];
     if (eval_gco_surface(entries, surface, K0, pairs.data(), xyz.data()) != 0)
         return;
-    std::vector<std::vector<double>> pts;
+    std::vector<std::array<double, 3>> pts((size_t)K0);
     for (int i = 0; i < K0; i++)
-        pts.push_back({xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]});
+        pts[(size_t)i] = {xyz[3 * i], xyz[3 * i + 1], xyz[3 * i + 2]};
     for (int i = 0; i + 1 < (int)k.value.size();) {
         const double dx = pts[i][0] - pts[i + 1][0], dy = pts[i][1] - pts[i + 1][1], dz = pts[i][2] - pts[i + 1][2];
         // A single segment left is the whole curve: it stays.
@@ -108,28 +109,24 @@ void drop_collapsed_segments(pcurve *pc, gco_data *entries, int surface)
 }
 
 // The piece of the copy from distinct knot a to b, both of full
-// multiplicity (or ends): the poles and knots between them, which make a
-// clamped curve of their own, its knots from 0 as a trim would leave them.
-pcurve *piece_between(const pcurve *pc, const knot_runs &k, int a, int b)
+// multiplicity (or ends), whose first poles are pa and pb (the sums of the
+// multiplicities before them): the poles and knots between them, which make
+// a clamped curve of their own, its knots from 0 as a trim would leave them.
+// `knots` is scratch room.
+pcurve *piece_between(const pcurve *pc, const knot_runs &k, int a, int pa, int pb, std::vector<double> *knots)
 {
-    int pa = 0, pb = 0;
-    for (int m = 0; m < b; m++) {
-        if (m < a)
-            pa += k.mult[m];
-        pb += k.mult[m];
-    }
     const int d = pc->degree, n = pb - pa + 1;
-    std::vector<double> knots(pc->knots + pa, pc->knots + pa + n + d - 1);
-    for (double &x : knots)
+    knots->assign(pc->knots + pa, pc->knots + pa + n + d - 1);
+    for (double &x : *knots)
         x -= k.value[a];
-    const double range[2] = {0, knots.back()};
-    return create_pcurve(702, d, n, pc->points + 4 * pa, knots.data(), pc->origin, 0, range, (int)pc->uniform,
+    const double range[2] = {0, knots->back()};
+    return create_pcurve(702, d, n, pc->points + 4 * pa, knots->data(), pc->origin, 0, range, (int)pc->uniform,
                          (int)pc->rational, 0, (int)pc->iges_type, (int)pc->planar);
 }
 
 // The copy cut at its inner knots of full multiplicity: one piece each,
-// each made from its own poles only, so that the cut stays linear in the
-// segments.
+// each made from its own poles only and found from the pole count so far,
+// so that the cut stays linear in the segments.
 int split_pieces(pcurve *pc, std::vector<pcurve *> *pieces)
 {
     knot_runs k = runs_of(pc);
@@ -141,15 +138,18 @@ int split_pieces(pcurve *pc, std::vector<pcurve *> *pieces)
         pieces->push_back(whole);
         return 0;
     }
-    int a = 0;
+    std::vector<double> knots;
+    int a = 0, pa = 0, pb = 0;
     for (int b = 1; b < K; b++) {
+        pb += k.mult[b - 1];
         if (b < K - 1 && k.mult[b] != pc->degree)
             continue;
-        pcurve *piece = piece_between(pc, k, a, b);
+        pcurve *piece = piece_between(pc, k, a, pa, pb, &knots);
         if (!piece)
             return -1;
         pieces->push_back(piece);
         a = b;
+        pa = pb;
     }
     return 0;
 }

@@ -40,43 +40,68 @@ int use_count(const face *f)
 }
 
 // Per edge, the faces of the solid that use it and where, in face order of
-// the solid and position order within a face.
+// the solid and position order within a face; per vertex its edge list
+// sorted. Both are kept as one array each with the start of every entry's
+// run, so that a large table costs two arrays rather than a list per entry.
 struct use_index {
     struct use {
         int face, position;
     };
-    std::vector<std::vector<use>> uses;
-    std::vector<char> indexed;                   // per entry: a face of the solid, indexed
-    std::vector<int> usage;                      // per edge: its usage value, once found
-    std::vector<std::vector<int>> vertex_edges;  // per vertex, its edge list sorted
+    std::vector<int> use_start;  // per entry: its first use in `uses`; one more at the end
+    std::vector<use> uses;
+    std::vector<char> indexed;      // per entry: a face of the solid, indexed
+    std::vector<int> usage;         // per edge: its usage value, once found
+    std::vector<int> vertex_start;  // per entry: its first edge in `vertex_edges`; one more at the end
+    std::vector<int> vertex_edges;
 
     void build(const gco_block *t, const brep *b)
     {
-        uses.assign(t->num_ents, {});
-        indexed.assign(t->num_ents, 0);
-        usage.assign(t->num_ents, INT_MIN);
-        vertex_edges.assign(t->num_ents, {});
+        const size_t n_ents = static_cast<size_t>(std::max(0, t->num_ents));
+        indexed.assign(n_ents, 0);
+        usage.assign(n_ents, INT_MIN);
+        vertex_start.assign(n_ents + 1, 0);
+        for (int v = 0; v < t->num_ents; v++)
+            if (is_type(t, v, VERTEX))
+                vertex_start[v + 1] = std::max(0, static_cast<const vertex *>(t->gco_data[v].entity)->ncurves);
+        for (size_t v = 0; v < n_ents; v++)
+            vertex_start[v + 1] += vertex_start[v];
+        vertex_edges.resize(static_cast<size_t>(vertex_start[n_ents]));
         for (int v = 0; v < t->num_ents; v++) {
-            if (!is_type(t, v, VERTEX))
+            if (vertex_start[v + 1] == vertex_start[v])
                 continue;
             const vertex *vr = static_cast<const vertex *>(t->gco_data[v].entity);
-            vertex_edges[v].assign(vr->edgelist, vr->edgelist + std::max(0, vr->ncurves));
-            std::sort(vertex_edges[v].begin(), vertex_edges[v].end());
+            int *run = vertex_edges.data() + vertex_start[v];
+            std::copy(vr->edgelist, vr->edgelist + vr->ncurves, run);
+            std::sort(run, run + vr->ncurves);
         }
         int total = 0;
         for (int s = 0; s < b->nshells; s++)
             total += b->nfaces[s];
+        std::vector<int> faces;
+        use_start.assign(n_ents + 1, 0);
         for (int k = 0; k < total; k++) {
             const int f = b->faceid[k];
             if (!is_type(t, f, FACE) || indexed[f])
                 continue;
             indexed[f] = 1;
+            faces.push_back(f);
             const face *fr = static_cast<const face *>(t->gco_data[f].entity);
-            const int n = use_count(fr);
-            for (int p = 0; p < n; p++) {
+            for (int p = 0, n = use_count(fr); p < n; p++) {
                 const int e = fr->edgeptr[p];
                 if (e > 0 && e < t->num_ents)
-                    uses[e].push_back({f, p});
+                    use_start[e + 1]++;
+            }
+        }
+        for (size_t e = 0; e < n_ents; e++)
+            use_start[e + 1] += use_start[e];
+        uses.resize(static_cast<size_t>(use_start[n_ents]));
+        std::vector<int> filled(use_start.begin(), use_start.end() - 1);
+        for (int f : faces) {
+            const face *fr = static_cast<const face *>(t->gco_data[f].entity);
+            for (int p = 0, n = use_count(fr); p < n; p++) {
+                const int e = fr->edgeptr[p];
+                if (e > 0 && e < t->num_ents)
+                    uses[static_cast<size_t>(filled[e]++)] = {f, p};
             }
         }
     }
@@ -102,9 +127,9 @@ struct use_index {
                 const face *fr = static_cast<const face *>(t->gco_data[f].entity);
                 const int from = (k == 1 && er->faceid[1] == er->faceid[0]) ? after + 1 : 0;
                 int at = -1;
-                for (const use &u : uses[e])
-                    if (u.face == f && u.position >= from) {
-                        at = u.position;
+                for (int u = use_start[e]; u < use_start[e + 1]; u++)
+                    if (uses[u].face == f && uses[u].position >= from) {
+                        at = uses[u].position;
                         break;
                     }
                 if (fr->ndom <= 0 || at < 0) {
@@ -138,8 +163,9 @@ int vertex_linkage(gco_block *table, int vertex_id, int edge_id, int face_id, in
     const vertex *v = static_cast<const vertex *>(E[vertex_id].entity);
     bool listed = false;
     if (index) {
-        const std::vector<int> &edges = index->vertex_edges[vertex_id];
-        listed = std::binary_search(edges.begin(), edges.end(), edge_id);
+        const int *edges = index->vertex_edges.data();
+        listed = std::binary_search(edges + index->vertex_start[vertex_id], edges + index->vertex_start[vertex_id + 1],
+                                    edge_id);
     } else {
         for (int k = 0; k < v->ncurves && !listed; k++)
             listed = v->edgelist[k] == edge_id;

@@ -27,9 +27,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
-#include <map>
 #include <new>
+#include <unordered_map>
 #include <utility>
 
 namespace {
@@ -548,16 +549,43 @@ int pair_coincident_edges(gco_block *store, const int *group, const int *signs, 
     return 0;
 }
 
+namespace {
+
+// The (lower, higher) vertex pair of an edge as one key.
+uint64_t ends_key(const edge *x)
+{
+    const std::pair<int, int> p = std::minmax(x->vertid[0], x->vertid[1]);
+    return uint64_t(uint32_t(p.first)) << 32 | uint32_t(p.second);
+}
+
+}  // namespace
+
 int merge_free_edge_groups(gco_block *store, const std::vector<int> &E, double t, bool debug)
 {
     // The positions of E by the (lower, higher) vertex pair of their edge:
     // a group is found among the edges between the same two vertices alone.
-    std::map<std::pair<int, int>, std::vector<size_t>> by_ends;
+    // Each pair's positions, rising, are one run of `at`; a pair is found
+    // by hashing, whatever the number of edges.
+    std::unordered_map<uint64_t, int> run_of;
+    std::vector<int> run_start, run_fill, at;
+    std::vector<int> run_at(E.size(), -1);
+    run_of.reserve(E.size());
     for (size_t k = 0; k < E.size(); k++)
         if (live_free_edge(store->gco_data, store->num_ents, E[k])) {
-            const edge *x = rec<edge>(store->gco_data, E[k]);
-            by_ends[std::minmax(x->vertid[0], x->vertid[1])].push_back(k);
+            const auto r = run_of.emplace(ends_key(rec<edge>(store->gco_data, E[k])), int(run_fill.size()));
+            if (r.second)
+                run_fill.push_back(0);
+            run_at[k] = r.first->second;
+            run_fill[size_t(run_at[k])]++;
         }
+    run_start.assign(run_fill.size() + 1, 0);
+    for (size_t r = 0; r < run_fill.size(); r++)
+        run_start[r + 1] = run_start[r] + run_fill[r];
+    run_fill.assign(run_start.begin(), run_start.end() - 1);
+    at.resize(size_t(run_start.back()));
+    for (size_t k = 0; k < E.size(); k++)
+        if (run_at[k] >= 0)
+            at[size_t(run_fill[size_t(run_at[k])]++)] = int(k);
     int result = 0;
     std::vector<int> group, signs;
     for (size_t k = 0; k < E.size(); k++) {
@@ -568,7 +596,11 @@ int merge_free_edge_groups(gco_block *store, const std::vector<int> &E, double t
         const edge *first = rec<edge>(entries, E[k]);
         group.assign(1, E[k]);
         signs.assign(1, 1);
-        for (size_t j : by_ends[std::minmax(first->vertid[0], first->vertid[1])]) {
+        const auto found = run_of.find(ends_key(first));
+        const int from = found == run_of.end() ? 0 : run_start[size_t(found->second)];
+        const int to = found == run_of.end() ? 0 : run_start[size_t(found->second) + 1];
+        for (int r = from; r < to; r++) {
+            const size_t j = size_t(at[size_t(r)]);
             if (j <= k || E[j] == E[k] || !live_free_edge(entries, n, E[j]) ||
                 std::find(group.begin(), group.end(), E[j]) != group.end())
                 continue;

@@ -95,17 +95,33 @@ int merge_matched_vertices(gco_block *store, int *V, int *nv, double t, bool deb
         for (int i = 0; i < n; i++)
             if (c.founder_of[size_t(i)] >= 0)
                 progress_info("Vertex %d matched to vertex %d\n", V[i], V[c.founder_of[size_t(i)]]);
-    std::vector<std::vector<int>> members(static_cast<size_t>(n));
-    for (int i = 0; i < n; i++)
-        if (c.founder_of[size_t(i)] >= 0)
-            members[size_t(c.founder_of[size_t(i)])].push_back(i);
+    // The members of each founder, rising, as one run each of `members`.
+    std::vector<int> member_start, members, filled;
+    std::vector<int32_t> L;
+    try {
+        member_start.assign(size_t(n) + 1, 0);
+        for (int i = 0; i < n; i++)
+            if (c.founder_of[size_t(i)] >= 0)
+                member_start[size_t(c.founder_of[size_t(i)]) + 1]++;
+        for (int i = 0; i < n; i++)
+            member_start[size_t(i) + 1] += member_start[size_t(i)];
+        members.resize(size_t(member_start[size_t(n)]));
+        filled.assign(member_start.begin(), member_start.end() - 1);
+        for (int i = 0; i < n; i++)
+            if (c.founder_of[size_t(i)] >= 0)
+                members[size_t(filled[size_t(c.founder_of[size_t(i)])]++)] = i;
+    } catch (const std::bad_alloc &) {
+        return 1003;
+    }
     for (size_t g = 0; g < c.founders.size(); g++) {
         if (c.joined[g] == 0)
             continue;
         const int R = V[c.founders[g]];
         vertex *RV = static_cast<vertex *>(entries[R].entity);
-        std::vector<int32_t> L(RV->edgelist, RV->edgelist + RV->ncurves);
-        for (int m : members[size_t(c.founders[g])]) {
+        L.assign(RV->edgelist, RV->edgelist + RV->ncurves);
+        const size_t founder = size_t(c.founders[g]);
+        for (int at = member_start[founder]; at < member_start[founder + 1]; at++) {
+            const int m = members[size_t(at)];
             const int M = V[m];
             vertex *MV = static_cast<vertex *>(entries[M].entity);
             for (int k = 0; k < MV->ncurves; k++) {

@@ -8,9 +8,13 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
+#include <new>
+#include <vector>
 
 namespace {
 
@@ -106,7 +110,7 @@ void count_face(gco_data *entries, int32_t face_id, int32_t solid_id, solid_deta
 }
 
 // The B-rep records of kinds 26 and 27 share one layout.
-void count_solid(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m)
+void count_solid_in_loop_order(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m)
 {
     const brep *b = static_cast<const brep *>(entries[solid_id].entity);
     if (!b->nfaces || !b->faceid)
@@ -115,6 +119,161 @@ void count_solid(gco_data *entries, int32_t solid_id, solid_detail_counts *c, so
     for (int s = 0; s < b->nshells; s++)
         for (int j = 0; j < b->nfaces[s]; j++, k++)
             count_face(entries, b->faceid[k], solid_id, c, m);
+}
+
+bool entity_valid(const gco_data *entries, int num_ents, int32_t id, int type)
+{
+    return id >= 0 && id < num_ents && entries[id].he_id >= 0 && entries[id].header && entries[id].entity &&
+           (type == 0 || entries[id].header->entity_type == type);
+}
+
+// Stamps the id for this solid; true when it was not stamped yet.
+bool stamp_once(int32_t *stamp, int32_t id, int32_t solid, std::vector<int32_t> *ids)
+{
+    if (stamp[id] == solid)
+        return false;
+    ids->push_back(id);
+    stamp[id] = solid;
+    return true;
+}
+
+// The stamped ids in rising order: by a pass over the stamps of their span
+// where that is short beside the count, else sorted.
+void rising_ids(const int32_t *stamp, int32_t solid, std::vector<int32_t> *ids)
+{
+    if (ids->empty())
+        return;
+    const auto span = std::minmax_element(ids->begin(), ids->end());
+    const int32_t lo = *span.first, hi = *span.second;
+    if (static_cast<size_t>(hi - lo) > 8 * ids->size()) {
+        std::sort(ids->begin(), ids->end());
+        return;
+    }
+    ids->clear();
+    for (int32_t id = lo; id <= hi; id++)
+        if (stamp[id] == solid)
+            ids->push_back(id);
+}
+
+// The counts of a solid whose every record checks out, with the edges and
+// vertices read in the store's order rather than in the faces' loop order,
+// which on a large solid jumps across the store for every edge. False, with
+// nothing counted and the stamps of this solid cleared, where a record
+// fails its check: the loop-order walk then reports it where it is met.
+bool count_solid_in_store_order(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m,
+                                std::vector<int32_t> *edges, std::vector<int32_t> *vertices)
+{
+    const brep *b = static_cast<const brep *>(entries[solid_id].entity);
+    edges->clear();
+    vertices->clear();
+    solid_detail_counts n = {};
+    bool ok = true;
+    int k = 0;
+    for (int s = 0; ok && s < b->nshells; s++)
+        for (int j = 0; ok && j < b->nfaces[s]; j++, k++) {
+            const int32_t face_id = b->faceid[k];
+            if (!entity_valid(entries, m->num_ents, face_id, FACE)) {
+                ok = false;
+                break;
+            }
+            const face *f = static_cast<const face *>(entries[face_id].entity);
+            n.faces++;
+            if (!entity_valid(entries, m->num_ents, f->surfid, 0)) {
+                ok = false;
+                break;
+            }
+            const int type = entries[f->surfid].header->entity_type;
+            if (type == PLANE)
+                n.planes++;
+            else if (type == PSURFACE)
+                n.surfaces++;
+            else
+                n.other_surfs++;
+            if (!f->nedges || !f->edgeptr)
+                continue;
+            int at = 0;
+            for (int d = 0; ok && d < f->ndom; d++)
+                for (int i = 0; i < f->nedges[d]; i++, at++) {
+                    const int32_t e = f->edgeptr[at];
+                    if (e == 0)
+                        continue;
+                    const int32_t id = e < 0 ? (e == INT32_MIN ? INT32_MAX : -e) : e;
+                    if (id >= m->num_ents) {
+                        ok = false;
+                        break;
+                    }
+                    if (e > 0)
+                        stamp_once(m->edge_stamp, id, m->solid, edges);
+                    else
+                        stamp_once(m->vertex_stamp, id, m->solid, vertices);
+                }
+        }
+    if (ok) {
+        rising_ids(m->edge_stamp, m->solid, edges);
+        for (int32_t e : *edges) {
+            if (!entity_valid(entries, m->num_ents, e, EDGE)) {
+                ok = false;
+                break;
+            }
+            const edge *ed = static_cast<const edge *>(entries[e].entity);
+            if (!entity_valid(entries, m->num_ents, ed->curvid, 0)) {
+                ok = false;
+                break;
+            }
+            n.edges++;
+            count_curve(entries, ed->curvid, e, &n, m->num_ents);
+            for (int32_t v : ed->vertid) {
+                if (v >= m->num_ents) {
+                    ok = false;
+                    break;
+                }
+                if (v >= 0)
+                    stamp_once(m->vertex_stamp, v, m->solid, vertices);
+            }
+            if (!ok)
+                break;
+        }
+    }
+    if (ok) {
+        rising_ids(m->vertex_stamp, m->solid, vertices);
+        for (int32_t v : *vertices) {
+            if (!entity_valid(entries, m->num_ents, v, VERTEX)) {
+                ok = false;
+                break;
+            }
+            n.vertices++;
+        }
+    }
+    if (!ok) {
+        for (int32_t e : *edges)
+            m->edge_stamp[e] = 0;
+        for (int32_t v : *vertices)
+            m->vertex_stamp[v] = 0;
+        return false;
+    }
+    add_counts(c, n);
+    return true;
+}
+
+void count_solid(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m,
+                 std::vector<int32_t> *edges, std::vector<int32_t> *vertices)
+{
+    const brep *b = static_cast<const brep *>(entries[solid_id].entity);
+    if (!b->nfaces || !b->faceid)
+        return;
+    bool counted = false;
+    try {
+        counted = count_solid_in_store_order(entries, solid_id, c, m, edges, vertices);
+    } catch (const std::bad_alloc &) {
+        // No room for the id lists: what was stamped is undone and the walk
+        // that needs no lists counts the solid.
+        for (int32_t e : *edges)
+            m->edge_stamp[e] = 0;
+        for (int32_t v : *vertices)
+            m->vertex_stamp[v] = 0;
+    }
+    if (!counted)
+        count_solid_in_loop_order(entries, solid_id, c, m);
 }
 
 void list_facetted(gco_data *entries, int num_ents, const listed_entity *list, int count, int level, bool second_form)
@@ -244,6 +403,7 @@ void list_solid_details(gco_data *entries, int num_ents, const listed_entity *li
     }
     print_detail_line("%s", rule);
     solid_detail_counts sum = {};
+    std::vector<int32_t> edges, vertices;
     int solids = 0;
     for (int i = 0; i < count; i++) {
         if (list[i].type != kind || !detail_entity_ok(entries, num_ents, list[i].id, kind, -1))
@@ -251,7 +411,7 @@ void list_solid_details(gco_data *entries, int num_ents, const listed_entity *li
         solids++;
         m.solid = solids;
         solid_detail_counts c = {};
-        count_solid(entries, list[i].id, &c, &m);
+        count_solid(entries, list[i].id, &c, &m, &edges, &vertices);
         if (level >= 2) {
             print_detail_line(kind == BREPSOL ? "        Bsolid (%d)   \n" : "    Open solid (%d)   \n", solids);
             print_counts(c);

@@ -210,6 +210,30 @@ TEST(SolidDetails, IdsOutsideTheStoreAreReportedAndPassedOver)
         << run.screen;
 }
 
+TEST(SolidDetails, ADamagedVertexFoundLastIsReportedAndTheRestCounted)
+{
+    // The end of the second edge is a point: the solid is counted as far as
+    // it is sound, each edge and vertex once, and the next solid on the same
+    // edge is counted in full.
+    solid_fixture s;
+    int v0 = s.vertex(0, 0, 0), v1 = s.vertex(1, 0, 0);
+    int point = s.add(POINT, 'n', create_point(100, 1.0, 2.0, 3.0));
+    int e1 = s.edge(v0, v1), e2 = s.edge(v1, v0);
+    static_cast<edge *>(s.block.gco_data[e2].entity)->vertid[1] = point;
+    s.solid({s.face(PLANE, {{e1, e2}})});
+    s.solid({s.face(PLANE, {{e1}})});
+    level_run run(&s.block, "2");
+    char lost[96];
+    snprintf(lost, sizeof lost, "Entity type error : gco id %d named by gco id %d is no VERTEX", point, e2);
+    EXPECT_NE(run.screen.find(lost), std::string::npos) << run.screen;
+    const std::string part =
+        count("Faces", 1) + count("Planes", 1) + count("Edges", 2) + count("Lines", 2) + count("Vertices", 2);
+    const std::string whole =
+        count("Faces", 1) + count("Planes", 1) + count("Edges", 1) + count("Lines", 1) + count("Vertices", 2);
+    EXPECT_NE(run.screen.find(part), std::string::npos) << run.screen;
+    EXPECT_NE(run.screen.find(whole), std::string::npos) << run.screen;
+}
+
 TEST(FacettedDetails, VerticesAndFacetsBySolidOrSummed)
 {
     solid_fixture s;
