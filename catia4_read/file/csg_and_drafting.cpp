@@ -207,7 +207,14 @@ int build_cat_draft_table(void)
     int size = 0;
     get_cat_block_data(CAT_BLOCK_INDEX, &size);
     int group = -1;
-    for (int64_t at = 0; at + 8 <= size;) {
+    // The table is built when a read without drafts counts what it leaves
+    // out, after the element loop has filled the store: the INDEX pages
+    // read go back every so many entries, as the loop's own do.
+    const int release_entries = 8192;
+    int entries = 0;
+    for (int64_t at = 0; at + 8 <= size; ++entries) {
+        if (entries > 0 && entries % release_entries == 0)
+            release_cat_block_pages();
         int entry = int(at);
         int32_t length = 0;
         if (is_padding(entry) || cat_read_half(CAT_BLOCK_INDEX, at, &length) != 0 || length <= 0)

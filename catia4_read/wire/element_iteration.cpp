@@ -22,6 +22,11 @@ int cat_scan_set_pos = 0;
 
 namespace {
 const int k_not_found = -9999;
+// A walk that passes many entries without a match (a count of kinds the
+// model does not hold walks the whole workspace in one call) gives back the
+// model file's pages it has read every so many entries, as the element loop
+// does between its elements: the read's store is full by then.
+const int k_walk_release_rounds = 8192;
 
 // Word position reached through word `word` of the entry at word position
 // w, or -1 when the link leads outside the INDEX block.
@@ -146,6 +151,8 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
     int bound = cat_walk_bound();
     int rounds = 0;
     for (; go && rounds < bound - 1; ++rounds) {
+        if (rounds > 0 && rounds % k_walk_release_rounds == 0)
+            release_cat_block_pages();
         int type = get_cat_ent_type(pos);
         if (type == 0) {
             int header = pos;

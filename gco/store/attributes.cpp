@@ -148,17 +148,21 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     return 0;
 }
 
-// Room for n more items at the end of the list's array (doubling when it
-// is full); the list unchanged when there is none.
+// Room for n more items at the end of the list's array; the list unchanged
+// when there is none. An array of up to three items grows to what it
+// holds, a longer one doubles when it is full: most entities keep their
+// identifier, colour and display, and an array of four for three would cost
+// a store of millions of entities an item each.
 static int make_room(attributes *list, int n)
 {
+    const int SHORT_ROOM = 3;
     int total = list->count + n;
     if (total > INT16_MAX)
         return -1;
     int room = list->items ? list->room : 0;
     if (total <= room)
         return 0;
-    room = 2 * room > total ? 2 * room : total;
+    room = total <= SHORT_ROOM || 2 * room < total ? total : 2 * room;
     if (room > INT16_MAX)
         room = INT16_MAX;
     Gco_attribute *grown = new_items(room);

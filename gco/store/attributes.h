@@ -84,6 +84,11 @@ void free_attribute(Gco_attribute *item);
 int add_attributes_to_entity(gco_data *entries, int id, attributes *list);
 int delete_attribute(gco_data *entries, int id, int row);
 int delete_attributes_by_code(gco_data *entries, int id, int code);
+// Removes every item whose code is one of codes[0 .. n-1] in one pass over
+// the entry's list, keeping the others in order, and cuts the item array to
+// what is left (fit_entity_attributes). 0, or -1 when the cut array could not
+// be had (the items are gone, the array keeps its room).
+int delete_attributes_and_fit(gco_data *entries, int id, int n, const int *codes);
 // Cuts the entry's item array to the items it holds (an array grows by
 // doubling and keeps its room when items go). 0, or -1 without memory,
 // the array as it was.

@@ -53,6 +53,34 @@ int delete_attribute(gco_data *entries, int id, int row)
     return 0;
 }
 
+int delete_attributes_and_fit(gco_data *entries, int id, int n, const int *codes)
+{
+    attributes *list = entry_list(entries, id);
+    if (!list || !list->items)
+        return 0;
+    int kept = 0;
+    for (int k = 0; k < list->count; k++) {
+        Gco_attribute *item = &list->items[k];
+        bool listed = false;
+        for (int c = 0; c < n && !listed; c++)
+            listed = item->code == codes[c];
+        if (listed)
+            free_attribute(item);
+        else
+            list->items[kept++] = *item;
+    }
+    if (kept == list->count)
+        return fit_entity_attributes(entries, id);
+    list->count = (int16_t)kept;
+    if (kept == 0) {
+        gco_pool_free(list->items, (size_t)list->room * sizeof *list->items);
+        list->items = nullptr;
+        list->room = 0;
+        return 0;
+    }
+    return fit_entity_attributes(entries, id);
+}
+
 int fit_entity_attributes(gco_data *entries, int id)
 {
     attributes *list = entry_list(entries, id);

@@ -302,6 +302,7 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     std::unordered_map<int, int> views = views_by_number(entries, first, last);
     std::vector<char> kept;
     find_kept_records(entries, block->num_ents, &kept);
+    const int no_views = store_without_views(entries, block->num_ents);
     std::vector<int> deferred;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
@@ -329,13 +330,13 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         deferred.push_back(i);
         if (!solid_batch_waiting()) {
             for (int id : deferred)
-                release_written_record(entries, id, kept);
+                release_written_record(entries, id, kept, no_views);
             deferred.clear();
         }
     }
     end_solid_batch();
     for (int id : deferred)
-        release_written_record(entries, id, kept);
+        release_written_record(entries, id, kept, no_views);
 }
 
 // Sketches, the drawing pass and the dimension pass: every live entry that

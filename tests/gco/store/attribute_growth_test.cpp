@@ -35,4 +35,17 @@ TEST(AttributeGrowth, AppendingOneByOneMovesTheArrayRarely)
     free_attributes(&entry.attributes);
 }
 
+// The identifier, colour and display most entities keep take an array of
+// three items, not four: a store of millions of entities holds one each.
+TEST(AttributeGrowth, ThreeItemsTakeRoomForThree)
+{
+    gco_data entry = {-1, -1, nullptr, nullptr, nullptr, nullptr};
+    const int expected_room[] = {1, 2, 3, 6};
+    for (int i = 0; i < 4; i++) {
+        ASSERT_EQ(0, add_int_attribute(&entry, 0, 1000 + i, "N", i));
+        EXPECT_EQ(expected_room[i], entry.attributes->room) << i + 1 << " items";
+    }
+    free_attributes(&entry.attributes);
+}
+
 }  // namespace

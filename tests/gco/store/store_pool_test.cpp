@@ -148,6 +148,34 @@ TEST(StorePool, AFittedListKeepsItsItemsInRoomForThemOnly)
     EXPECT_EQ(s.item(0, 0).code, 0);
 }
 
+TEST(StorePool, ItemsOfSeveralCodesGoInOnePassAndTheListIsFitted)
+{
+    Store s(2);
+    // codes 0 1 2 1 3 2: 1 and 2 go, 0 and 3 stay in order.
+    const int codes[] = {0, 1, 2, 1, 3, 2};
+    for (int i = 0; i < 6; i++) {
+        std::string text = "row " + std::to_string(i);
+        ASSERT_EQ(add_text_attribute(s.e(), 0, codes[i], "ROW", text.c_str()), 0);
+    }
+    ASSERT_EQ(add_int_attribute(s.e(), 1, 1, "N", 5), 0);
+    const int dead[] = {1, 2};
+    ASSERT_EQ(delete_attributes_and_fit(s.e(), 0, 2, dead), 0);
+    ASSERT_EQ(s.list(0)->count, 2);
+    EXPECT_EQ(s.list(0)->room, 2);
+    EXPECT_EQ(s.item(0, 0).code, 0);
+    EXPECT_STREQ(s.item(0, 0).values[0].t, "row 0");
+    EXPECT_EQ(s.item(1, 0).code, 3);
+    EXPECT_STREQ(s.item(1, 0).values[0].t, "row 4");
+    // A list of nothing but those codes is left without items; no list, or
+    // no listed code, is no change.
+    ASSERT_EQ(delete_attributes_and_fit(s.e(), 1, 2, dead), 0);
+    EXPECT_EQ(s.list(1)->count, 0);
+    EXPECT_EQ(s.list(1)->items, nullptr);
+    ASSERT_EQ(delete_attributes_and_fit(s.e(), 1, 2, dead), 0);
+    ASSERT_EQ(delete_attributes_and_fit(s.e(), 0, 2, dead), 0);
+    EXPECT_EQ(s.list(0)->count, 2);
+}
+
 TEST(StorePool, AListAppendedToItselfDoublesItsItems)
 {
     attributes *list = create_attributes(1900, 2, 1, 'k', "A", 't', 1, "one", 2, 'u', "B", 'i', 1, 2);

@@ -4,8 +4,11 @@
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
+#include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
@@ -32,7 +35,9 @@ struct written_record_case {
     bool named_by_group;  // entry 1 is a group with entry 0 as member
     bool named_by_relation;
     bool released;
-    bool named_by_dimension = false;  // entry 1 is a DIMENSION2 with entry 0 as datum
+    bool named_by_dimension = false;      // entry 1 is a DIMENSION2 with entry 0 as datum
+    bool no_views = false;                // the store holds no view, 3D view or drawing
+    bool named_by_old_dimension = false;  // entry 1 is a DIMENSION with entry 0 as datum
 };
 
 class WrittenRecords : public ::testing::TestWithParam<written_record_case> {
@@ -69,29 +74,51 @@ protected:
             d->datum[0]->he_id = 0;  // the GCO id of entry 0
             d->datum[0]->type = 2;
             e->entity = d;
+        } else if (type == DIMENSION) {
+            dimension *d = static_cast<dimension *>(calloc(1, sizeof(dimension)));
+            d->type = DIMENSION;
+            d->ndatum = 1;
+            d->datum = static_cast<dim2_datum **>(calloc(2, sizeof(dim2_datum *)));
+            d->datum[0] = static_cast<dim2_datum *>(calloc(1, sizeof(dim2_datum)));
+            d->datum[0]->he_id = 0;
+            d->datum[0]->type = 2;
+            e->entity = d;
+        } else if (type == PCURVE) {
+            e->entity = create_pcurve(-1);
+        } else if (type == PSURFACE) {
+            e->entity = create_psurface(-1);
         }
         ASSERT_NE(e->entity, nullptr);
         ASSERT_EQ(0, add_tag_attribute(store_.gco_data, id, type == POINT ? "P17" : "L4"));
         ASSERT_EQ(0, add_colour_attribute(store_.gco_data, id, 100, 16777215));
+        // The element's own display (all views, line font 2), as the CATIA
+        // reader gives an element that is not drawn plainly.
+        const int32_t display[8] = {-1, -1, 0, -1, 0, 2, -1, -1};
+        ASSERT_EQ(0,
+                  append_attribute(&e->attributes, ATTR_DISPLAY_RECORD, ATTR_KNOWN, "ENT VIS ATTR", 'i', 8, display));
     }
 
     gco_block store_;
 };
 
-TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBack)
+TEST_P(WrittenRecords, OnlyWrittenStandaloneModelGeometryNamedByNoneGoesBack)
 {
     const written_record_case &c = GetParam();
     add(c.type, c.realm, c.usage, c.tg_id);
     if (c.own_relation)
         store_.gco_data[0].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1);
-    add(c.named_by_group ? GROUP : c.named_by_dimension ? DIMENSION2 : POINT, 'm', 'n', 7);
+    add(c.named_by_group           ? GROUP
+        : c.named_by_dimension     ? DIMENSION2
+        : c.named_by_old_dimension ? DIMENSION
+                                   : POINT,
+        'm', 'n', 7);
     if (c.named_by_relation)
         store_.gco_data[1].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 0);
 
     std::vector<char> kept;
     find_kept_records(store_.gco_data, store_.num_ents, &kept);
     ASSERT_EQ(kept.size(), 2u);
-    EXPECT_EQ(c.released, release_written_record(store_.gco_data, 0, kept) == 1) << c.what;
+    EXPECT_EQ(c.released, release_written_record(store_.gco_data, 0, kept, c.no_views ? 1 : 0) == 1) << c.what;
 
     gco_data *e = &store_.gco_data[0];
     ASSERT_NE(e->header, nullptr);
@@ -106,26 +133,65 @@ TEST_P(WrittenRecords, OnlyWrittenStandaloneModelPointsAndStringsNamedByNoneGoBa
     char *tag = get_tag_attribute(store_.gco_data, 0);
     EXPECT_EQ(tag == nullptr, c.released) << c.what;
     free(tag);
+    // The display record goes too where no view or drawing can read it
+    // after the model pass.
+    int row = 0;
+    const bool display_kept = get_attribute_index(store_.gco_data, 0, ATTR_DISPLAY_RECORD, &row) == 0;
+    EXPECT_EQ(display_kept, !(c.released && c.no_views)) << c.what;
     if (c.released) {
-        EXPECT_EQ(e->attributes->count, 1);
-        EXPECT_EQ(e->attributes->room, 1);
+        const int left = c.no_views ? 1 : 2;
+        EXPECT_EQ(e->attributes->count, left);
+        EXPECT_EQ(e->attributes->room, left);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WrittenRecords,
-    ::testing::Values(written_record_case{"written point", POINT, 'm', 'n', 5, false, false, false, true},
-                      written_record_case{"written string", STRING, 'm', 'n', 5, false, false, false, true},
-                      written_record_case{"point not written", POINT, 'm', 'n', -1, false, false, false, false},
-                      written_record_case{"point of a view", POINT, 'v', 'n', 5, false, false, false, false},
-                      written_record_case{"point of a drawing", POINT, 'd', 'n', 5, false, false, false, false},
-                      written_record_case{"point used by another", POINT, 'm', 'g', 5, false, false, false, false},
-                      written_record_case{"written conic", CONIC, 'm', 'n', 5, false, false, false, false},
-                      written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
-                      written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
-                      written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true, false},
-                      written_record_case{"point of a datum target", POINT, 'm', 'n', 5, false, false, false, false,
-                                          true}));
+    ::testing::Values(
+        written_record_case{"written point", POINT, 'm', 'n', 5, false, false, false, true},
+        written_record_case{"written string", STRING, 'm', 'n', 5, false, false, false, true},
+        written_record_case{"point not written", POINT, 'm', 'n', -1, false, false, false, false},
+        written_record_case{"point of a view", POINT, 'v', 'n', 5, false, false, false, false},
+        written_record_case{"point of a drawing", POINT, 'd', 'n', 5, false, false, false, false},
+        written_record_case{"point used by another", POINT, 'm', 'g', 5, false, false, false, false},
+        written_record_case{"written conic", CONIC, 'm', 'n', 5, false, false, false, false},
+        written_record_case{"point with a relation", POINT, 'm', 'n', 5, true, false, false, false},
+        written_record_case{"member of a group", POINT, 'm', 'n', 5, false, true, false, false},
+        written_record_case{"target of a relation", STRING, 'm', 'n', 5, false, false, true, false},
+        written_record_case{"point of a datum target", POINT, 'm', 'n', 5, false, false, false, false, true},
+        written_record_case{"point, no views", POINT, 'm', 'n', 5, false, false, false, true, false, true},
+        written_record_case{"conic, no views", CONIC, 'm', 'n', 5, false, false, false, true, false, true},
+        written_record_case{"B-spline curve, no views", PCURVE, 'm', 'n', 5, false, false, false, true, false, true},
+        written_record_case{"surface, no views", PSURFACE, 'm', 'n', 5, false, false, false, true, false, true},
+        written_record_case{"B-spline curve beside views", PCURVE, 'm', 'n', 5, false, false, false, false},
+        written_record_case{"conic of a drawing, no views", CONIC, 'd', 'n', 5, false, false, false, false, false,
+                            true},
+        written_record_case{"conic in a group, no views", CONIC, 'm', 'n', 5, false, true, false, false, false, true},
+        written_record_case{"conic of an old dimension's datum, no views", CONIC, 'm', 'n', 5, false, false, false,
+                            false, false, true, true}));
+
+// Whether the store holds anything that reads written model entries after
+// the model pass: a view, a 3D view or a drawing; erased entries do not count.
+TEST(WrittenRecordsViews, AViewA3dViewOrADrawingKeepsTheWiderRelease)
+{
+    const struct {
+        int type;
+        int he_id;
+        int without;
+    } cases[] = {{POINT, 1, 1}, {VIEW, 1, 0}, {VIEW_3D, 1, 0}, {DRAWING, 1, 0}, {VIEW, -1, 1}};
+    for (const auto &c : cases) {
+        gco_block store;
+        init_gco_block(&store, 1);
+        ASSERT_EQ(0, expand_gco_block(&store, 2));
+        store.num_ents = 2;
+        store.gco_data[0].he_id = 1;
+        store.gco_data[0].header = create_entity_header(HEADER_TYPE, POINT);
+        store.gco_data[1].he_id = c.he_id;
+        store.gco_data[1].header = create_entity_header(HEADER_TYPE, c.type);
+        EXPECT_EQ(c.without, store_without_views(store.gco_data, store.num_ents)) << c.type;
+        free_gco_block(&store);
+    }
+}
 
 TEST(WrittenRecordsKept, IdsOutsideTheStoreAreIgnored)
 {
