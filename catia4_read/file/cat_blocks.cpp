@@ -27,6 +27,7 @@ struct cat_block {
 FILE *g_file = nullptr;
 int64_t g_file_size = 0;
 cat_block g_blocks[3] = {};
+int g_content_serial = 0;
 
 const char *block_name(int kind)
 {
@@ -48,6 +49,7 @@ void release_block(cat_block *b)
 {
     if (b->data)
         bump_cat_access_serial();
+    ++g_content_serial;
     if (b->map.base)
         unmap_cat_section(&b->map);
     else
@@ -176,6 +178,7 @@ int load_cat_block(int kind, int first, int count)
     cat_block *b = block_of(kind);
     if (!b)
         return CAT_BLOCK_MISSING;
+    ++g_content_serial;
     if (b->data) {
         if (debug_at(20))
             progress_debug("Debug: %s block already exists\n", block_name(kind));
@@ -281,6 +284,8 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
         report_missing(kind);
         return CAT_BLOCK_MISSING;
     }
+    // The block may grow and change below, whatever the end.
+    ++g_content_serial;
     int capacity = b->size / unit;
     if (index >= capacity && int64_t(index) + count <= int64_t(capacity) + 800 / unit) {
         if (debug_at(20))
@@ -329,6 +334,11 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
     for (int i = 0; i < count; ++i)
         put_unit(b->data + (int64_t(index) + i) * unit, unit, values[i]);
     return 0;
+}
+
+int cat_block_content_serial(void)
+{
+    return g_content_serial;
 }
 
 const unsigned char *get_cat_block_data(int kind, int *size)

@@ -59,6 +59,10 @@ const unsigned char *get_cat_block_data(int kind, int *size);
 // read; their contents stay as they are. Long passes over a large model
 // call it now and then so that the model file is not held whole.
 void release_cat_block_pages(void);
+// A number that changes whenever a block is loaded, released or written:
+// a cache of what is read from the blocks' bytes alone keeps it and trusts
+// its values only while it is unchanged.
+int cat_block_content_serial(void);
 
 // Cells.
 void get_cat_cur_model(int *value);
