@@ -350,7 +350,8 @@ int caller_types(const int *types, int ntyp, int list[CAT_SCAN_CALLER_TYPES_MAX]
 // workspace each, and a wireframe model holds nothing of theirs.
 struct walk_census {
     bool valid = false;
-    int model = 0, wsp = 0, draft_mode = 0, serial = 0, bound = 0, full_dra = 0;
+    int model = 0, wsp = 0, serial = 0, bound = 0, full_dra = 0;
+    bool drafting = false;  // the scan list's drafting kinds
     int scan_pos = 0;
     std::vector<int> kinds;
 };
@@ -365,7 +366,7 @@ bool census_fits(int model)
     get_cat_reload_flag(&reload);
     // A walk loads its model again when asked to: it must not be passed by.
     return g_census.valid && current == model && reload == 0 && g_census.model == model && g_census.wsp == wsp &&
-           g_census.draft_mode == o.draft_mode && g_census.serial == cat_block_content_serial() &&
+           g_census.drafting == (o.draft_mode > 0) && g_census.serial == cat_block_content_serial() &&
            g_census.bound == cat_walk_bound() && g_census.full_dra == o.kov_full_dra;
 }
 
@@ -374,7 +375,7 @@ void take_census(int model, const std::vector<int> &kinds)
     g_census.valid = true;
     g_census.model = model;
     get_cat_cur_wsp(&g_census.wsp);
-    g_census.draft_mode = translator_options.draft_mode;
+    g_census.drafting = translator_options.draft_mode > 0;
     g_census.serial = cat_block_content_serial();
     g_census.bound = cat_walk_bound();
     g_census.full_dra = translator_options.kov_full_dra;
