@@ -29,6 +29,14 @@ int64_t g_file_size = 0;
 cat_block g_blocks[3] = {};
 int g_content_serial = 0;
 
+// The held bytes of every block again, after a block was loaded, released
+// or grown.
+void show_blocks(void)
+{
+    for (int kind = 1; kind <= 3; ++kind)
+        cat_held_blocks[kind] = {g_blocks[kind - 1].data, g_blocks[kind - 1].size};
+}
+
 const char *block_name(int kind)
 {
     static const char *const names[] = {"Model", "Data", "Index"};
@@ -55,6 +63,7 @@ void release_block(cat_block *b)
     else
         free(b->data);
     *b = cat_block{};
+    show_blocks();
 }
 
 // A mapped block about to change: 0 when it may be written.
@@ -115,6 +124,8 @@ void report_missing(int kind)
 }
 }  // namespace
 
+cat_held_block cat_held_blocks[4] = {};
+
 int open_cat_stream(const char *path)
 {
     if (!path)
@@ -173,7 +184,8 @@ int read_cat_file_bytes(int64_t offset, int length, void *buffer)
     return CAT_BLOCK_EOF;
 }
 
-int load_cat_block(int kind, int first, int count)
+namespace {
+int load_block(int kind, int first, int count)
 {
     cat_block *b = block_of(kind);
     if (!b)
@@ -235,6 +247,7 @@ int load_cat_block(int kind, int first, int count)
     b->allocated = static_cast<int>(bytes);
     return result;
 }
+}  // namespace
 
 void release_cat_block_pages(void)
 {
@@ -277,7 +290,8 @@ int get_cat_block_byte(int kind, int unit, int index)
     return unit_value(b->data + int64_t(index) * unit, unit);
 }
 
-int store_cat_block(int kind, int unit, int index, int count, const int32_t *values)
+namespace {
+int store_block(int kind, int unit, int index, int count, const int32_t *values)
 {
     cat_block *b = block_of(kind);
     if (!b || !b->data || !unit_ok(unit)) {
@@ -335,15 +349,23 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
         put_unit(b->data + (int64_t(index) + i) * unit, unit, values[i]);
     return 0;
 }
+}  // namespace
+
+int load_cat_block(int kind, int first, int count)
+{
+    const int r = load_block(kind, first, count);
+    show_blocks();
+    return r;
+}
+
+int store_cat_block(int kind, int unit, int index, int count, const int32_t *values)
+{
+    const int r = store_block(kind, unit, index, count, values);
+    show_blocks();
+    return r;
+}
 
 int cat_block_content_serial(void)
 {
     return g_content_serial;
-}
-
-const unsigned char *get_cat_block_data(int kind, int *size)
-{
-    cat_block *b = block_of(kind);
-    *size = b && b->data ? b->size : 0;
-    return b ? b->data : nullptr;
 }
