@@ -298,8 +298,6 @@ int store_block(int kind, int unit, int index, int count, const int32_t *values)
         report_missing(kind);
         return CAT_BLOCK_MISSING;
     }
-    // The block may grow and change below, whatever the end.
-    ++g_content_serial;
     int capacity = b->size / unit;
     if (index >= capacity && int64_t(index) + count <= int64_t(capacity) + 800 / unit) {
         if (debug_at(20))
@@ -329,6 +327,7 @@ int store_block(int kind, int unit, int index, int count, const int32_t *values)
             b->allocated = static_cast<int>(room);
         }
         b->size = static_cast<int>(new_size);
+        ++g_content_serial;
         capacity = b->size / unit;
         if (debug_at(20))
             progress_debug("Debug: %s block realloc'ed max index %d in %dK\n", block_name(kind), capacity,
@@ -345,6 +344,16 @@ int store_block(int kind, int unit, int index, int count, const int32_t *values)
         progress_error("Error: Failed to update %s block\n", block_name(kind));
         return CAT_BLOCK_MISSING;
     }
+    // A write of the values already there (a plane number a read stores
+    // again each time it resolves an address) changes nothing kept.
+    bool same = true;
+    for (int i = 0; i < count && same; ++i) {
+        unsigned char bytes[4];
+        put_unit(bytes, unit, values[i]);
+        same = memcmp(bytes, b->data + (int64_t(index) + i) * unit, size_t(unit)) == 0;
+    }
+    if (!same)
+        ++g_content_serial;
     for (int i = 0; i < count; ++i)
         put_unit(b->data + (int64_t(index) + i) * unit, unit, values[i]);
     return 0;
