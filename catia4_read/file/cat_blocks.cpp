@@ -27,6 +27,15 @@ struct cat_block {
 FILE *g_file = nullptr;
 int64_t g_file_size = 0;
 cat_block g_blocks[3] = {};
+int g_content_serial = 0;
+
+// The held bytes of every block again, after a block was loaded, released
+// or grown.
+void show_blocks(void)
+{
+    for (int kind = 1; kind <= 3; ++kind)
+        cat_held_blocks[kind] = {g_blocks[kind - 1].data, g_blocks[kind - 1].size};
+}
 
 const char *block_name(int kind)
 {
@@ -48,11 +57,13 @@ void release_block(cat_block *b)
 {
     if (b->data)
         bump_cat_access_serial();
+    ++g_content_serial;
     if (b->map.base)
         unmap_cat_section(&b->map);
     else
         free(b->data);
     *b = cat_block{};
+    show_blocks();
 }
 
 // A mapped block about to change: 0 when it may be written.
@@ -113,6 +124,8 @@ void report_missing(int kind)
 }
 }  // namespace
 
+cat_held_block cat_held_blocks[4] = {};
+
 int open_cat_stream(const char *path)
 {
     if (!path)
@@ -171,11 +184,13 @@ int read_cat_file_bytes(int64_t offset, int length, void *buffer)
     return CAT_BLOCK_EOF;
 }
 
-int load_cat_block(int kind, int first, int count)
+namespace {
+int load_block(int kind, int first, int count)
 {
     cat_block *b = block_of(kind);
     if (!b)
         return CAT_BLOCK_MISSING;
+    ++g_content_serial;
     if (b->data) {
         if (debug_at(20))
             progress_debug("Debug: %s block already exists\n", block_name(kind));
@@ -232,6 +247,7 @@ int load_cat_block(int kind, int first, int count)
     b->allocated = static_cast<int>(bytes);
     return result;
 }
+}  // namespace
 
 void release_cat_block_pages(void)
 {
@@ -274,7 +290,8 @@ int get_cat_block_byte(int kind, int unit, int index)
     return unit_value(b->data + int64_t(index) * unit, unit);
 }
 
-int store_cat_block(int kind, int unit, int index, int count, const int32_t *values)
+namespace {
+int store_block(int kind, int unit, int index, int count, const int32_t *values)
 {
     cat_block *b = block_of(kind);
     if (!b || !b->data || !unit_ok(unit)) {
@@ -310,6 +327,7 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
             b->allocated = static_cast<int>(room);
         }
         b->size = static_cast<int>(new_size);
+        ++g_content_serial;
         capacity = b->size / unit;
         if (debug_at(20))
             progress_debug("Debug: %s block realloc'ed max index %d in %dK\n", block_name(kind), capacity,
@@ -326,14 +344,37 @@ int store_cat_block(int kind, int unit, int index, int count, const int32_t *val
         progress_error("Error: Failed to update %s block\n", block_name(kind));
         return CAT_BLOCK_MISSING;
     }
+    // A write of the values already there (a plane number a read stores
+    // again each time it resolves an address) changes nothing kept.
+    bool same = true;
+    for (int i = 0; i < count && same; ++i) {
+        unsigned char bytes[4];
+        put_unit(bytes, unit, values[i]);
+        same = memcmp(bytes, b->data + (int64_t(index) + i) * unit, size_t(unit)) == 0;
+    }
+    if (!same)
+        ++g_content_serial;
     for (int i = 0; i < count; ++i)
         put_unit(b->data + (int64_t(index) + i) * unit, unit, values[i]);
     return 0;
 }
+}  // namespace
 
-const unsigned char *get_cat_block_data(int kind, int *size)
+int load_cat_block(int kind, int first, int count)
 {
-    cat_block *b = block_of(kind);
-    *size = b && b->data ? b->size : 0;
-    return b ? b->data : nullptr;
+    const int r = load_block(kind, first, count);
+    show_blocks();
+    return r;
+}
+
+int store_cat_block(int kind, int unit, int index, int count, const int32_t *values)
+{
+    const int r = store_block(kind, unit, index, count, values);
+    show_blocks();
+    return r;
+}
+
+int cat_block_content_serial(void)
+{
+    return g_content_serial;
 }

@@ -52,13 +52,30 @@ int load_cat_block(int kind, int first, int count);
 int copy_cat_block(int kind, int unit, int index, int count, void *destination);
 int get_cat_block_byte(int kind, int unit, int index);
 int store_cat_block(int kind, int unit, int index, int count, const int32_t *values);
+// The blocks' bytes as held, by kind (entry 0 stays empty): kept up to date
+// by the block functions, so that every read of an element's bytes, some
+// millions a large model, takes them without a call.
+struct cat_held_block {
+    const unsigned char *data;
+    int size;
+};
+extern cat_held_block cat_held_blocks[4];
 // The block as held (null and 0 when absent); element access reads through
 // it after checking offsets against the size.
-const unsigned char *get_cat_block_data(int kind, int *size);
+inline const unsigned char *get_cat_block_data(int kind, int *size)
+{
+    const cat_held_block &b = cat_held_blocks[kind >= 1 && kind <= 3 ? kind : 0];
+    *size = b.data ? b.size : 0;
+    return b.data;
+}
 // Gives back the memory the mapped, unchanged blocks hold for pages already
 // read; their contents stay as they are. Long passes over a large model
 // call it now and then so that the model file is not held whole.
 void release_cat_block_pages(void);
+// A number that changes whenever a block is loaded, released or written:
+// a cache of what is read from the blocks' bytes alone keeps it and trusts
+// its values only while it is unchanged.
+int cat_block_content_serial(void);
 
 // Cells.
 void get_cat_cur_model(int *value);

@@ -10,7 +10,10 @@
 #include "catia4_read/file/reader_services.h"
 #include "frame/log/translator_options.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <vector>
 
 namespace {
 bool walk_accepts(int rule, int type)
@@ -103,7 +106,74 @@ int cat_record_walk(int element, int rule, int (*visit)(const cat_sub_header *h,
     return CAT_REL_BOUND;
 }
 
-int get_cat_curve_kind(int word_index)
+namespace {
+// The curve kinds found so far, two bits an INDEX word (0 not asked yet,
+// else the kind's code plus one): every walk over the workspace asks the
+// kind of every curve it passes, and a record walk for each costs more than
+// the rest of the step. Valid while the blocks, the walk bound and the
+// address rule are those it was filled under.
+struct curve_kind_cache {
+    std::vector<uint8_t> bits;
+    // The bytes of bits written since they were last cleared, while they
+    // are few: blocks written between the questions (a member element
+    // made, a plane stored) clear only those, not the INDEX's worth.
+    std::vector<uint32_t> written;
+    bool many = false;
+    int serial = -1;
+    int bound = -1;
+    int full_dra = -1;
+};
+curve_kind_cache g_kinds;
+
+int kind_code(int kind)
+{
+    return kind == 3 ? 1 : kind == 103 ? 2 : 0;
+}
+
+void forget_kinds(void)
+{
+    if (g_kinds.many)
+        std::fill(g_kinds.bits.begin(), g_kinds.bits.end(), uint8_t(0));
+    else
+        for (uint32_t at : g_kinds.written)
+            g_kinds.bits[at] = 0;
+    g_kinds.written.clear();
+    g_kinds.many = false;
+}
+
+// The cache's two bits of word_index, or nullptr when the word lies
+// beyond the INDEX block; the cache is emptied first when stale.
+uint8_t *kind_cell(int word_index, int *shift)
+{
+    const int serial = cat_block_content_serial(), bound = cat_walk_bound();
+    const int full_dra = translator_options.kov_full_dra;
+    if (g_kinds.serial != serial || g_kinds.bound != bound || g_kinds.full_dra != full_dra) {
+        forget_kinds();
+        int size = 0;
+        get_cat_block_data(CAT_BLOCK_INDEX, &size);
+        g_kinds.bits.resize(size_t(size / 4 + 3) / 4, 0);
+        g_kinds.serial = serial;
+        g_kinds.bound = bound;
+        g_kinds.full_dra = full_dra;
+    }
+    if (word_index < 0 || size_t(word_index / 4) >= g_kinds.bits.size())
+        return nullptr;
+    *shift = 2 * (word_index % 4);
+    return &g_kinds.bits[size_t(word_index / 4)];
+}
+
+void keep_kind(uint8_t *cell, int shift, int kind)
+{
+    *cell = uint8_t(*cell | ((kind_code(kind) + 1) << shift));
+    if (g_kinds.many)
+        return;
+    if (g_kinds.written.size() < g_kinds.bits.size() / 32 + 64)
+        g_kinds.written.push_back(uint32_t(cell - g_kinds.bits.data()));
+    else
+        g_kinds.many = true;
+}
+
+int curve_kind_of_records(int word_index)
 {
     int data = get_cat_ent_ptr(word_index, 5);
     if (data < 0)
@@ -119,6 +189,23 @@ int get_cat_curve_kind(int word_index)
     };
     int kind = 0;
     cat_record_walk(data / 2 + 1, CAT_WALK_NEGATIVE, kind_of::visit, &kind);
+    return kind;
+}
+}  // namespace
+
+int get_cat_curve_kind(int word_index)
+{
+    static const int k_kinds[3] = {0, 3, 103};
+    int shift = 0;
+    uint8_t *cell = kind_cell(word_index, &shift);
+    if (cell) {
+        const int code = (*cell >> shift) & 3;
+        if (code != 0)
+            return k_kinds[code - 1];
+    }
+    const int kind = curve_kind_of_records(word_index);
+    if (cell)
+        keep_kind(cell, shift, kind);
     return kind;
 }
 

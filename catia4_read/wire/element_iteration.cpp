@@ -14,8 +14,10 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 int cat_scan_set = 0;
 int cat_scan_set_pos = 0;
@@ -347,6 +349,70 @@ int caller_types(const int *types, int ntyp, int list[CAT_SCAN_CALLER_TYPES_MAX]
     return n;
 }
 
+// The kinds (INDEX types) of the elements a walk of next_entity_of_types
+// from the workspace's start met on its way to the end, when one ran there
+// without an error: a later walk of the same workspace, blocks and scan
+// list that can take none of those kinds ends the same way at once, with
+// the scan position the walk left. The kind passes walk the whole
+// workspace each, and a wireframe model holds nothing of theirs.
+struct walk_census {
+    bool valid = false;
+    int model = 0, wsp = 0, serial = 0, bound = 0, full_dra = 0;
+    bool drafting = false;  // the scan list's drafting kinds
+    int scan_pos = 0;
+    std::vector<int> kinds;
+};
+walk_census g_census;
+
+bool census_fits(int model)
+{
+    const translator_option_state &o = translator_options;
+    int wsp = 0, current = 0, reload = 0;
+    get_cat_cur_wsp(&wsp);
+    get_cat_cur_model(&current);
+    get_cat_reload_flag(&reload);
+    // A walk loads its model again when asked to: it must not be passed by.
+    return g_census.valid && current == model && reload == 0 && g_census.model == model && g_census.wsp == wsp &&
+           g_census.drafting == (o.draft_mode > 0) && g_census.serial == cat_block_content_serial() &&
+           g_census.bound == cat_walk_bound() && g_census.full_dra == o.kov_full_dra;
+}
+
+void take_census(int model, const std::vector<int> &kinds)
+{
+    g_census.valid = true;
+    g_census.model = model;
+    get_cat_cur_wsp(&g_census.wsp);
+    g_census.drafting = translator_options.draft_mode > 0;
+    g_census.serial = cat_block_content_serial();
+    g_census.bound = cat_walk_bound();
+    g_census.full_dra = translator_options.kov_full_dra;
+    get_cat_scan_pos(&g_census.scan_pos);
+    g_census.kinds = kinds;
+}
+
+// The INDEX type of the element jadf, as cirtps takes it first; -1
+// without an entry.
+int index_kind(int jadf)
+{
+    const int w = entry_word_of_element(jadf);
+    return w < 0 ? -1 : get_cat_ent_type(w);
+}
+
+// Whether cirtps may give an element of this INDEX type one of the listed
+// types: only a curve's type (3, 203) needs its record, which cirtps reads
+// with its NURBS count as well. Always for a negative type (no entry, or a
+// kind cirtps tells apart itself), so that cirtps answers for it.
+bool kind_may_be_listed(int type, int ntyp, const int *types)
+{
+    if (type < 0)
+        return true;
+    if (type == 3)
+        return in_list(0, ntyp, types) || in_list(3, ntyp, types) || in_list(103, ntyp, types);
+    if (type == 203)
+        return in_list(0, ntyp, types) || in_list(203, ntyp, types) || in_list(204, ntyp, types);
+    return in_list(type, ntyp, types);
+}
+
 // The walk's element jadf as next_entity gives it.
 int element_of_walk(int model, int jadf, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
                     int *col_adjusted)
@@ -386,6 +452,20 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
     // an element of another kind costs only its type.
     int scan[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
     const int nscan = get_cat_scan_types(translator_options.draft_mode, scan, work);
+    // A walk from the start of the workspace (not of a set, not printing
+    // each scan) may end at once, or tell later walks where it ended.
+    const bool from_start = *jadp == 0 && cat_scan_set == 0 && translator_options.debug_level != 25;
+    if (from_start && census_fits(model)) {
+        bool none = true;
+        for (int kind : g_census.kinds)
+            none = none && !kind_may_be_listed(kind, ntyp, types);
+        if (none) {
+            set_cat_scan_pos(&g_census.scan_pos);
+            *jadp = -1;
+            return 0;
+        }
+    }
+    std::vector<int> kinds;
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         int jadf = 0;
@@ -394,16 +474,21 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
         if (ier != 0)
             return ier;
         if (jadf == -1) {
+            if (from_start)
+                take_census(model, kinds);
             *jadp = -1;
             return 0;
         }
+        *jadp = jadf;
+        const int kind = index_kind(jadf);
+        if (from_start && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+            kinds.push_back(kind);
+        if (!kind_may_be_listed(kind, ntyp, types))
+            continue;
         int type = 0, spare = 0, at = 0;
         cirtps(&model, &jadf, &type, stype, &spare, &at);
-        if (at != 0 || in_list(type, ntyp, types)) {
-            *jadp = jadf;
+        if (at != 0 || in_list(type, ntyp, types))
             return element_of_walk(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
-        }
-        *jadp = jadf;
     }
     return CAT_IT_BOUND;
 }

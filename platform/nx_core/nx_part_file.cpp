@@ -245,6 +245,11 @@ size_t put_short_real(char *at, double v)
 const size_t REAL_TEXT_MAX = 32;  // the library's longest is 24 ("-1.2345678901234567e-308")
 char *real_text(char *at, double v)
 {
+    // Most of a part's numbers are the 0 and 1 of its matrices and colours.
+    if (v == 1.0 || (v == 0.0 && !std::signbit(v))) {
+        std::memcpy(at, v == 0.0 ? "0.0" : "1.0", 3);
+        return at + 3;
+    }
     if (!std::isfinite(v)) {
         std::memcpy(at, "null", 4);
         return at + 4;

@@ -683,12 +683,46 @@ bool searched_box(const Object *obj, const double m[9], int samples, double lo[3
 // of its closed forms over its whole range, with what rounding may take a
 // sample past them; along an axis its plane lies across, the one value
 // every sample has.
+// Whether the closed forms' bounds over the whole range lie strictly
+// inside lo..hi when the bounds of their two terms are taken apart: a few
+// operations, looser than the search of run_bounds but enough for a conic
+// well inside the box, as most are.
+bool conic_terms_inside(const BoxSearch &s, const double lo[3], const double hi[3])
+{
+    const double a0 = std::fmin(s.from, s.to), a1 = std::fmax(s.from, s.to);
+    const bool spans_zero = a0 <= 0 && a1 >= 0;
+    double flo, fhi, glo, ghi;  // the bounds of the terms of P and Q
+    if (s.form == BoxSearch::SINE) {
+        flo = glo = -1, fhi = ghi = 1;
+    } else if (s.form == BoxSearch::SQUARE) {
+        flo = spans_zero ? 0 : std::fmin(a0 * a0, a1 * a1), fhi = std::fmax(a0 * a0, a1 * a1);
+        glo = a0, ghi = a1;
+    } else if (s.form == BoxSearch::SECANT) {
+        // Within a quarter turn the secant grows with |a|, the tangent with a.
+        const double nearest = spans_zero ? 0 : std::fmin(std::fabs(a0), std::fabs(a1));
+        flo = 1 / std::cos(nearest), fhi = 1 / std::cos(std::fmax(std::fabs(a0), std::fabs(a1)));
+        glo = std::tan(a0), ghi = std::tan(a1);
+    } else {
+        return false;
+    }
+    for (int r = 0; r < 3; r++) {
+        const double P = s.P[r], Q = s.Q[r];
+        const double low = s.mid[r] + std::fmin(P * flo, P * fhi) + std::fmin(Q * glo, Q * ghi);
+        const double high = s.mid[r] + std::fmax(P * flo, P * fhi) + std::fmax(Q * glo, Q * ghi);
+        if (!(low - s.slack[r] > lo[r] && high + s.slack[r] < hi[r]))
+            return false;
+    }
+    return true;
+}
+
 bool conic_inside(const Object *obj, const double m[9], const double lo[3], const double hi[3])
 {
     BoxSearch s;
     s.obj = obj, s.m = m, s.samples = BOX_SAMPLES + 1;
     if (!set_closed_forms(s))
         return false;
+    if (conic_terms_inside(s, lo, hi))
+        return true;
     double first[3];
     view_sample(obj, m, 0, s.samples, first);
     for (int r = 0; r < 3; r++) {

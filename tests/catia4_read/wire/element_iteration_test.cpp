@@ -2,6 +2,7 @@
 // through sub-chains, the end of a workspace, elements without data, sets,
 // drafting types, broken links, subtypes and the workspace of a ditto.
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_access.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "tests/catia4_read/model_fixture.h"
@@ -393,6 +394,48 @@ TEST_F(ElementScanTest, AWalkOverSomeKindsMeetsThemAsTheFullWalkDoes)
             EXPECT_TRUE(got == expected) << "form " << form << " first kind " << kinds[0] << ": " << got.size()
                                          << " of " << expected.size();
         }
+        reset_cat_state();
+    }
+}
+
+// A walk over kinds the workspace lacks ends as the full walk did, the
+// header it entered last included, also when an earlier walk to the end
+// told it that nothing of its kinds lies ahead; a kind present is still
+// met, and an element whose kind changes in the INDEX is met by the next
+// walk of that kind.
+TEST_F(ElementScanTest, AWalkOfMissingKindsEndsAsTheFullWalkDid)
+{
+    auto first_of = [](std::vector<int> kinds, int *scan_pos) {
+        int jadp = 0, ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+        next_entity_of_types(1, &jadp, kinds.data(), int(kinds.size()), &ptype, &stype, &lmat, &lay, &sho, &col,
+                             &adjusted);
+        get_cat_scan_pos(scan_pos);
+        return jadp;
+    };
+    for (int form : {TMW_AIX, TMW_MVS}) {
+        const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+        const int32_t line_type = tmw_line_element("L0", a, b, form).type;
+        std::vector<tmw_element> elements;
+        for (int i = 0; i < 20; ++i)
+            elements.push_back(tmw_point_element("Q" + std::to_string(i), i, 1, 0, form));
+        elements.push_back(tmw_default_axis(form));
+        tmw_model m = tmw_workspace_model("MISSING", form, elements);
+        load(m);
+        const std::vector<scanned> all = scan_all();
+        ASSERT_EQ(21u, all.size()) << "form " << form;
+        int full = 0, pos = 0, start = 0;
+        ASSERT_EQ(-1, first_of({2}, &full)) << "form " << form;
+        for (const std::vector<int> &kinds : {std::vector<int>{7}, std::vector<int>{13, 35}, std::vector<int>{2}}) {
+            set_cat_scan_pos(&start);
+            EXPECT_EQ(-1, first_of(kinds, &pos)) << "form " << form << " first kind " << kinds[0];
+            EXPECT_EQ(full, pos) << "form " << form << " first kind " << kinds[0];
+        }
+        EXPECT_EQ(all[0].jent, first_of({1}, &pos)) << "form " << form;
+        // The fifth point's INDEX entry is made a line's.
+        const int entry = cat_entry_of_element(all[4].jent);
+        ASSERT_GE(entry, 0);
+        ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry + 4, 1, &line_type));
+        EXPECT_EQ(all[4].jent, first_of({2}, &pos)) << "form " << form;
         reset_cat_state();
     }
 }
