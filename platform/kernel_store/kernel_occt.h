@@ -269,6 +269,20 @@ struct BodyShape {
     };
     mutable bool checked = false;
     mutable std::vector<Finding> findings;
+    // The shape's B-rep text, written when the body is first filed and kept
+    // while the shape is: filing it again gives that same text. (The text a
+    // body was received from is not it: the library's reader derives some
+    // directions again, so a shape read back writes zeros of another sign
+    // or other last digits.) Whatever changes the shape in place (SETLEN,
+    // a roll-back, a mesh, an algorithm that may widen its tolerances)
+    // drops it.
+    mutable bool has_text = false;
+    mutable std::string text;
+    void drop_text() const
+    {
+        has_text = false;
+        std::string().swap(text);
+    }
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with

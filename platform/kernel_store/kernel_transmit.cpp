@@ -710,8 +710,8 @@ int seam_lines(const BodyShape &shape, std::string *text)
 int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
 {
     struct Filed {
-        std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
-        std::string brep;
+        std::string head;                   // the body line, then its identifier, attribute and seam lines and vertices
+        const std::string *brep = nullptr;  // kept with the body's shape
     };
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
     bool any_seams = false;
@@ -730,7 +730,13 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             exact += line;
         }
         Filed &f = filed[static_cast<size_t>(i)];
-        f.brep = brep_text(shape->shape);
+        // Written once while the shape lasts: a part is saved several times
+        // a run, each time with all its bodies.
+        if (!shape->has_text) {
+            shape->text = brep_text(shape->shape);
+            shape->has_text = true;
+        }
+        f.brep = &shape->text;
         std::string lines;
         int n_idents = 0, n_attributes = 0;
         const Body &b = session().bodies.at(bodies[i]);
@@ -739,14 +745,14 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);
-        sum = check_sum(f.brep.data(), f.brep.size(), sum);
+        sum = check_sum(f.brep->data(), f.brep->size(), sum);
         char head[200];
         char seams[32] = "";
         if (n_seams > 0)
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
                       "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, vertices.Extent(), f.brep.size(), sum);
+                      n_attributes, n_idents, seams, vertices.Extent(), f.brep->size(), sum);
         f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
     }
@@ -757,14 +763,14 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
     const std::string end = "end " + std::to_string(n_bodies) + "\n";
     size_t size = header.size() + end.size();
     for (const Filed &f : filed)
-        size += f.head.size() + f.brep.size();
+        size += f.head.size() + f.brep->size();
     std::string &text = *out;
     text.clear();
     text.reserve(size);
     text += header;
     for (const Filed &f : filed) {
         text += f.head;
-        text += f.brep;
+        text += *f.brep;
     }
     text += end;
     return 0;

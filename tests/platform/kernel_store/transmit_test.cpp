@@ -5,6 +5,7 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/transmit_sealing.h"
@@ -383,6 +384,61 @@ TEST_F(Transmit, TheTextInMemoryIsTheFilesText)
     DETGEO(&m.edges[0], &ifail);
     EXPECT_EQ(KI_missing_geom, kernel_transmit_text(1, &m.body, &text, &size));
     EXPECT_EQ(nullptr, text);
+}
+
+// A body's B-rep text is written when it is first filed and kept with its
+// shape: a tolerance set in the shape, or set back by a roll-back, files
+// a text that holds the tolerance the body has now (a kept text would
+// bring the old one back), for every kind of body; the text received back
+// holds it.
+TEST_F(Transmit, AFiledTextFollowsTheTolerancesSetInTheShape)
+{
+    auto text_of = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+        std::string out(text != nullptr ? text : "", size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    auto first_vertex = [](int body) {
+        int list = 0, n = 0, ifail = 0, cls = KI_class_vertex;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        std::vector<int> all = list_ints(list);
+        DELENT(&list, &ifail);
+        return all.empty() ? 0 : all[0];
+    };
+    auto received_tolerance = [&](const std::string &text) {
+        int n = 0, *bodies = nullptr, ifail = 0;
+        EXPECT_EQ(0, kernel_receive_text(text.data(), text.size(), &n, &bodies)) << kernel_failure_text();
+        int vertex = n == 1 ? first_vertex(bodies[0]) : 0;
+        PK_MEMORY_free(bodies);
+        double t = 0;
+        OUTLEN(&vertex, &t, &ifail);
+        return t;
+    };
+    for (const FixtureBody &f : fixture_bodies()) {
+        int body = f.make();
+        int vertex = first_vertex(body);
+        if (vertex == 0)
+            continue;
+        double own = 0, wider = 1e-4, widest = 2e-4;  // metres
+        int ifail = 0, list = 0, n = 0, mark = 0;
+        OUTLEN(&vertex, &own, &ifail);
+        const std::string filed = text_of(body);
+        EXPECT_EQ(filed, text_of(body)) << f.name;
+        SETLEN(&vertex, &wider, &list, &n, &ifail);
+        ASSERT_EQ(0, ifail) << f.name;
+        const std::string wide = text_of(body);
+        EXPECT_EQ(wider, received_tolerance(wide)) << f.name;
+        ASSERT_EQ(0, PK_MARK_create(&mark));
+        SETLEN(&vertex, &widest, &list, &n, &ifail);
+        EXPECT_EQ(widest, received_tolerance(text_of(body))) << f.name;
+        ASSERT_EQ(0, PK_MARK_goto(mark));
+        EXPECT_EQ(wide, text_of(body)) << f.name;
+        SETLEN(&vertex, &own, &list, &n, &ifail);
+        EXPECT_EQ(filed, text_of(body)) << f.name;
+    }
 }
 
 TEST_F(Transmit, OneBodyExportsAsABrepFile)
