@@ -427,6 +427,31 @@ TEST_F(Transmit, AFiledTextFollowsTheTolerancesSetInTheShape)
         OUTLEN(&vertex, &own, &ifail);
         const std::string filed = text_of(body);
         EXPECT_EQ(filed, text_of(body)) << f.name;
+        // The exact vertex lines are printf's "%.17g %.17g %.17g".
+        std::istringstream lines(filed);
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        std::getline(lines, line);
+        int type = 0, attributes = 0, identifiers = 0, seams = 0, vertices = 0;
+        ASSERT_GE(std::sscanf(line.c_str(), "body %d attributes %d identifiers %d", &type, &attributes, &identifiers),
+                  3)
+            << f.name;
+        const char *at = std::strstr(line.c_str(), " seams ");
+        if (at != nullptr)
+            seams = std::atoi(at + 7);
+        ASSERT_NE(nullptr, std::strstr(line.c_str(), " vertices ")) << f.name;
+        vertices = std::atoi(std::strstr(line.c_str(), " vertices ") + 10);
+        for (int i = 0; i < attributes + identifiers + seams; i++)
+            std::getline(lines, line);
+        for (int i = 0; i < vertices; i++) {
+            ASSERT_TRUE(std::getline(lines, line)) << f.name;
+            double xyz[3] = {0, 0, 0};
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%lf %lf %lf", &xyz[0], &xyz[1], &xyz[2])) << f.name;
+            char printed[96];
+            std::snprintf(printed, sizeof printed, "%.17g %.17g %.17g", xyz[0], xyz[1], xyz[2]);
+            EXPECT_EQ(std::string(printed), line) << f.name;
+        }
         SETLEN(&vertex, &wider, &list, &n, &ifail);
         ASSERT_EQ(0, ifail) << f.name;
         const std::string wide = text_of(body);
