@@ -33,6 +33,7 @@
 #include <ostream>
 #include <streambuf>
 #include <unordered_set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -91,6 +92,77 @@ std::string brep_text(const TopoDS_Shape &shape)
     std::ostream out(&to);
     BRepTools::Write(shape, out);
     return text;
+}
+
+// The shelf of B-rep texts kept for shapes: one scratch file of the
+// process, removed from its folder as soon as it is made (so nothing is
+// left behind, whatever ends the run), texts appended and read back by
+// place. A body's text costs the disk, not the memory: a thousand tori's
+// texts are some 150 MB. Without a folder to make it in, or when a write
+// or read fails, texts are written anew as before.
+struct TextShelf {
+    int fd = -1;
+    pid_t pid = 0;  // the process that made it: a forked copy makes its own
+    long long end = 0;
+};
+
+TextShelf &text_shelf()
+{
+    static TextShelf shelf;
+    if (shelf.pid != getpid()) {
+        // A forked copy shelves on a file of its own, so neither writes over
+        // the other; the texts its parent shelved it writes anew.
+        TextShelf own;
+        own.pid = getpid();
+        shelf = own;
+        const char *dir = std::getenv("TMPDIR");
+        char *path = nullptr;
+        shelf.fd = os_create_unique(dir != nullptr && *dir != '\0' ? dir : "/tmp", ".qxtexts.", &path);
+        if (shelf.fd >= 0) {
+            unlink(path);
+            fcntl(shelf.fd, F_SETFD, FD_CLOEXEC);  // not the converter's
+        }
+        std::free(path);
+    }
+    return shelf;
+}
+
+// Puts a shape's text on the shelf; false when it cannot be kept.
+bool shelve_text(const BodyShape &shape, const std::string &text)
+{
+    TextShelf &shelf = text_shelf();
+    if (shelf.fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t w = ::pwrite(shelf.fd, text.data() + done, text.size() - done, shelf.end + (long long)done);
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    shape.text_at = shelf.end;
+    shape.text_size = text.size();
+    shape.text_owner = shelf.pid;
+    shape.has_text = true;
+    shelf.end += static_cast<long long>(text.size());
+    return true;
+}
+
+// A shape's kept text read back into `*text`; false when it cannot be.
+bool shelved_text(const BodyShape &shape, std::string *text)
+{
+    TextShelf &shelf = text_shelf();
+    if (!shape.has_text || shape.text_owner != shelf.pid || shelf.fd < 0)
+        return false;
+    text->resize(shape.text_size);
+    size_t done = 0;
+    while (done < shape.text_size) {
+        ssize_t r = ::pread(shelf.fd, &(*text)[done], shape.text_size - done, shape.text_at + (long long)done);
+        if (r <= 0)
+            return false;
+        done += static_cast<size_t>(r);
+    }
+    return true;
 }
 
 // Writes a file under a temporary name beside it and renames it into place.
@@ -714,8 +786,8 @@ int seam_lines(const BodyShape &shape, const SubShapes &subs, std::string *text)
 int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
 {
     struct Filed {
-        std::string head;                   // the body line, then its identifier, attribute and seam lines and vertices
-        const std::string *brep = nullptr;  // kept with the body's shape
+        std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
+        std::string brep;
     };
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
     bool any_seams = false;
@@ -744,11 +816,11 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         Filed &f = filed[static_cast<size_t>(i)];
         // Written once while the shape lasts: a part is saved several times
         // a run, each time with all its bodies.
-        if (!shape->has_text) {
-            shape->text = brep_text(shape->shape);
-            shape->has_text = true;
+        if (!shelved_text(*shape, &f.brep)) {
+            f.brep = brep_text(shape->shape);
+            if (!shelve_text(*shape, f.brep))
+                shape->drop_text();
         }
-        f.brep = &shape->text;
         std::string lines;
         int n_idents = 0, n_attributes = 0;
         const Body &b = session().bodies.at(bodies[i]);
@@ -757,14 +829,14 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);
-        sum = check_sum(f.brep->data(), f.brep->size(), sum);
+        sum = check_sum(f.brep.data(), f.brep.size(), sum);
         char head[200];
         char seams[32] = "";
         if (n_seams > 0)
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
                       "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, vertices.Extent(), f.brep->size(), sum);
+                      n_attributes, n_idents, seams, vertices.Extent(), f.brep.size(), sum);
         f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
     }
@@ -775,14 +847,14 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
     const std::string end = "end " + std::to_string(n_bodies) + "\n";
     size_t size = header.size() + end.size();
     for (const Filed &f : filed)
-        size += f.head.size() + f.brep->size();
+        size += f.head.size() + f.brep.size();
     std::string &text = *out;
     text.clear();
     text.reserve(size);
     text += header;
     for (const Filed &f : filed) {
         text += f.head;
-        text += *f.brep;
+        text += f.brep;
     }
     text += end;
     return 0;
