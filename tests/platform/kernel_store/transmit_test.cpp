@@ -11,6 +11,7 @@
 #include "tests/support/transmit_sealing.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -463,6 +464,46 @@ TEST_F(Transmit, AFiledTextFollowsTheTolerancesSetInTheShape)
         EXPECT_EQ(wide, text_of(body)) << f.name;
         SETLEN(&vertex, &own, &list, &n, &ifail);
         EXPECT_EQ(filed, text_of(body)) << f.name;
+    }
+}
+
+// The kept texts lie on a scratch file that is never seen in its folder;
+// without a folder to make it in, every filing writes the text anew, to
+// the same bytes, and a tolerance set in the shape still reaches it. Each
+// case runs in a forked copy, which makes a scratch file of its own.
+TEST_F(Transmit, KeptTextsNeedNoFolderAndLeaveNoFile)
+{
+    auto filed = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        if (kernel_transmit_text(1, &body, &text, &size) != 0)
+            return std::string("failed");
+        std::string out(text, size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    const std::string none = (dir / "none").string();  // no such folder
+    for (const std::string &folder : {dir.string(), none}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("TMPDIR", folder.c_str(), 1);
+            Made box = box_solid(2, 3, 4);
+            const std::string first = filed(box.body), again = filed(box.body);
+            int code = first != "failed" && first == again ? 0 : 1;
+            if (fs::exists(folder) && !fs::is_empty(folder))
+                code |= 2;        // the scratch file stays out of its folder
+            double wider = 1e-4;  // metres
+            int list = 0, n = 0, ifail = 0;
+            SETLEN(&box.vertices[0], &wider, &list, &n, &ifail);
+            if (ifail != 0 || filed(box.body) == first)
+                code |= 4;
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << folder;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << folder;
     }
 }
 
