@@ -4,6 +4,7 @@
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -12,6 +13,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 void find_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept)
 {
@@ -83,5 +86,131 @@ int release_written_record(gco_data *entries, int id, const std::vector<char> &k
     // Its identifier is the NX object's name now.
     const int dead[2] = {ATTR_TAG, ATTR_DISPLAY_RECORD};
     delete_attributes_and_fit(entries, id, no_views ? 2 : 1, dead);
+    return 1;
+}
+
+namespace {
+
+// Calls visit(part) for every entry the faces of solid b name: the faces,
+// their surfaces, edges and vertices, and the edges' curves and vertices.
+template <typename Visit>
+void visit_solid_parts(const gco_data *entries, int num_ents, const brep *b, Visit visit)
+{
+    auto named = [&](int32_t id, int type) {
+        return id >= 0 && id < num_ents && entries[id].header && entries[id].header->entity_type == type &&
+               entries[id].entity;
+    };
+    int at = 0;
+    for (int s = 0; b->nfaces && b->faceid && s < b->nshells; s++)
+        for (int k = 0; k < b->nfaces[s]; k++, at++) {
+            const int32_t fid = b->faceid[at];
+            if (!visit(fid) || !named(fid, FACE))
+                continue;
+            const face *f = static_cast<const face *>(entries[fid].entity);
+            visit(f->surfid);
+            const int32_t n = face_entry_count(f);
+            for (int32_t j = 0; f->edgeptr && j < n; j++) {
+                const int32_t ref = f->edgeptr[j];
+                if (ref < 0) {
+                    visit(-ref);
+                    continue;
+                }
+                if (ref == 0 || !visit(ref) || !named(ref, EDGE))
+                    continue;
+                const edge *g = static_cast<const edge *>(entries[ref].entity);
+                visit(g->curvid);
+                visit(g->vertid[0]);
+                visit(g->vertid[1]);
+            }
+        }
+}
+
+// The kinds whose records name no entry, or only through what
+// find_kept_records keeps (a group's members): any other kind (a CSG,
+// facetted or primitive solid, whose converter run files the whole store,
+// an offset or a sweep of a face, a trimmed surface, a dimension, an open
+// solid) may read a solid's parts after its body is written.
+bool names_no_solid_part(int type)
+{
+    switch (type) {
+    case UNKNOWN:
+    case DESIGN:
+    case POINT:
+    case CONIC:
+    case STRING:
+    case PCURVE:
+    case PSURFACE:
+    case PLANE:
+    case CYLINDER:
+    case CONE:
+    case SPHERE:
+    case TORUS:
+    case VERTEX:
+    case EDGE:
+    case FACE:
+    case BREPSOL:
+    case GROUP:
+        return true;
+    default:
+        return false;
+    }
+}
+
+}  // namespace
+
+void find_solid_owners(const gco_data *entries, int num_ents, std::vector<int32_t> *owner)
+{
+    owner->clear();
+    for (int i = 0; i < num_ents; i++)
+        if (entries[i].header && !names_no_solid_part(entries[i].header->entity_type))
+            return;
+    owner->assign(num_ents > 0 ? (size_t)num_ents : 0, -1);
+    for (int i = 0; i < num_ents; i++) {
+        const gco_data *e = &entries[i];
+        if (!e->header || e->header->entity_type != BREPSOL || !e->entity)
+            continue;
+        visit_solid_parts(entries, num_ents, static_cast<const brep *>(e->entity), [&](int32_t id) {
+            if (id < 0 || id >= num_ents)
+                return false;
+            int32_t &o = (*owner)[(size_t)id];
+            if (o == i)
+                return false;  // met already: its parts are listed
+            o = o == -1 ? i : -2;
+            return true;
+        });
+    }
+}
+
+int release_written_solid(gco_data *entries, int num_ents, int id, const std::vector<char> &kept,
+                          const std::vector<int32_t> &owner)
+{
+    gco_data *e = &entries[id];
+    if (owner.size() != (size_t)num_ents || !e->header || !e->entity || e->tg_id <= 0 || e->relations)
+        return 0;
+    const entity_header *h = e->header;
+    if (h->entity_type != BREPSOL || h->realm != 'm' || h->usage != 'n')
+        return 0;
+    if ((size_t)id < kept.size() && kept[(size_t)id])
+        return 0;
+    std::vector<int32_t> parts;
+    std::unordered_set<int32_t> seen;
+    bool alone = true;
+    visit_solid_parts(entries, num_ents, static_cast<const brep *>(e->entity), [&](int32_t part) {
+        if (part < 0 || part >= num_ents || owner[(size_t)part] != id) {
+            alone = alone && part < 0;
+            return false;
+        }
+        const gco_data *p = &entries[part];
+        if (!p->header || p->header->usage != 'g' || p->relations || ((size_t)part < kept.size() && kept[(size_t)part]))
+            alone = false;
+        if (!seen.insert(part).second)
+            return false;
+        parts.push_back(part);
+        return true;
+    });
+    if (!alone || parts.empty())
+        return 0;
+    for (int32_t part : parts)
+        free_gco_entity(entries, part);
     return 1;
 }

@@ -41,4 +41,31 @@ int store_without_views(const gco_data *entries, int num_ents);
 // then null), 0 when all stay.
 int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views = 0);
 
+// A written B-rep solid's geometry: once its body is in the part, in a store
+// without views, no pass reads its faces' surfaces and u,v curves, its
+// edges, their curves and its vertices again (no view erases or restyles
+// them, no drawing is fitted to them), unless the written faces and edges
+// are matched back to the store. The colour pass reads the faces' colour
+// attributes through the solid's face list, so the solid's own record and
+// every header and attribute stay.
+//
+// (*owner)[i] is the id of the one BREPSOL whose face, edge, vertex,
+// surface or edge curve entry i is, -1 for none, -2 for more than one. It is
+// left empty (nothing given back) in a store that holds any kind but
+// points, curves, surfaces, B-rep solids with their faces, edges and
+// vertices, groups and the design record: the others' records may name a
+// solid's parts (an offset or a sweep of a face, a trimmed surface, a
+// dimension), or their converter runs file the whole store (facetted,
+// primitive and CSG solids).
+void find_solid_owners(const gco_data *entries, int num_ents, std::vector<int32_t> *owner);
+
+// Gives back the records of the faces (with their u,v curves), surfaces,
+// edges, edge curves and vertices of entry id when it is a written
+// (tg_id > 0) standalone BREPSOL of the model realm without relations that
+// `kept` does not hold, and every one of those entries is the solid's alone
+// (`owner`), used by it only (usage 'g'), without relations and not kept:
+// 1 when given back, 0 when all stay.
+int release_written_solid(gco_data *entries, int num_ents, int id, const std::vector<char> &kept,
+                          const std::vector<int32_t> &owner);
+
 #endif

@@ -303,6 +303,15 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     std::vector<char> kept;
     find_kept_records(entries, block->num_ents, &kept);
     const int no_views = store_without_views(entries, block->num_ents);
+    // Without views and without matching the written faces back, a solid's
+    // geometry is given back once its body is in the part.
+    std::vector<int32_t> owner;
+    if (no_views && !solid_identities_wanted())
+        find_solid_owners(entries, block->num_ents, &owner);
+    auto release = [&](int id) {
+        if (!release_written_record(entries, id, kept, no_views))
+            release_written_solid(entries, block->num_ents, id, kept, owner);
+    };
     std::vector<int> deferred;
     for (int i = first; i < last; i++) {
         if (writer_at_error_limit())
@@ -330,13 +339,13 @@ void model_pass(const char *name, gco_block *block, int first, int last)
         deferred.push_back(i);
         if (!solid_batch_waiting()) {
             for (int id : deferred)
-                release_written_record(entries, id, kept, no_views);
+                release(id);
             deferred.clear();
         }
     }
     end_solid_batch();
     for (int id : deferred)
-        release_written_record(entries, id, kept, no_views);
+        release(id);
 }
 
 // Sketches, the drawing pass and the dimension pass: every live entry that

@@ -8,12 +8,14 @@
 #include "platform/os/math_constants.h"
 
 #include <cctype>
+#include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace kernel {
@@ -141,6 +143,16 @@ struct Cursor {
             return false;
         if (n > 64)
             return fail("a number is not readable");
+        // Most numbers are plain decimals, which from_chars reads as strtod
+        // does (both round correctly) at a fraction of the cost; any other
+        // form (a sign before the digits, hexadecimal) goes to strtod.
+        double quick = 0;
+        const std::from_chars_result r = std::from_chars(start, start + n, quick);
+        if (r.ec == std::errc() && r.ptr == start + n && std::isfinite(quick)) {
+            if (out)
+                *out = quick;
+            return true;
+        }
         char w[65];
         std::memcpy(w, start, n);
         w[n] = '\0';

@@ -284,6 +284,19 @@ struct BodyShape {
     };
     mutable bool checked = false;
     mutable std::vector<Finding> findings;
+    // The shape's B-rep text, written when the body is first filed and kept
+    // while the shape is, on a scratch file's shelf (at `text_at`, of
+    // `text_size` bytes) rather than in memory: filing it again reads that
+    // same text back. (The text a body was received from is not it: the
+    // library's reader derives some directions again, so a shape read back
+    // writes zeros of another sign or other last digits.) Whatever changes
+    // the shape in place (SETLEN, a roll-back, a mesh, an algorithm that may
+    // widen its tolerances) drops it.
+    mutable bool has_text = false;
+    mutable long long text_at = 0;
+    mutable size_t text_size = 0;
+    mutable long text_owner = 0;  // the process whose shelf holds it
+    void drop_text() const { has_text = false; }
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with

@@ -21,6 +21,7 @@
 #include <TopoDS.hxx>
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdint>
 #include <cmath>
@@ -32,6 +33,7 @@
 #include <ostream>
 #include <streambuf>
 #include <unordered_set>
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -90,6 +92,77 @@ std::string brep_text(const TopoDS_Shape &shape)
     std::ostream out(&to);
     BRepTools::Write(shape, out);
     return text;
+}
+
+// The shelf of B-rep texts kept for shapes: one scratch file of the
+// process, removed from its folder as soon as it is made (so nothing is
+// left behind, whatever ends the run), texts appended and read back by
+// place. A body's text costs the disk, not the memory: a thousand tori's
+// texts are some 150 MB. Without a folder to make it in, or when a write
+// or read fails, texts are written anew as before.
+struct TextShelf {
+    int fd = -1;
+    pid_t pid = 0;  // the process that made it: a forked copy makes its own
+    long long end = 0;
+};
+
+TextShelf &text_shelf()
+{
+    static TextShelf shelf;
+    if (shelf.pid != getpid()) {
+        // A forked copy shelves on a file of its own, so neither writes over
+        // the other; the texts its parent shelved it writes anew.
+        TextShelf own;
+        own.pid = getpid();
+        shelf = own;
+        const char *dir = std::getenv("TMPDIR");
+        char *path = nullptr;
+        shelf.fd = os_create_unique(dir != nullptr && *dir != '\0' ? dir : "/tmp", ".qxtexts.", &path);
+        if (shelf.fd >= 0) {
+            unlink(path);
+            fcntl(shelf.fd, F_SETFD, FD_CLOEXEC);  // not the converter's
+        }
+        std::free(path);
+    }
+    return shelf;
+}
+
+// Puts a shape's text on the shelf; false when it cannot be kept.
+bool shelve_text(const BodyShape &shape, const std::string &text)
+{
+    TextShelf &shelf = text_shelf();
+    if (shelf.fd < 0)
+        return false;
+    size_t done = 0;
+    while (done < text.size()) {
+        ssize_t w = ::pwrite(shelf.fd, text.data() + done, text.size() - done, shelf.end + (long long)done);
+        if (w <= 0)
+            return false;
+        done += static_cast<size_t>(w);
+    }
+    shape.text_at = shelf.end;
+    shape.text_size = text.size();
+    shape.text_owner = shelf.pid;
+    shape.has_text = true;
+    shelf.end += static_cast<long long>(text.size());
+    return true;
+}
+
+// A shape's kept text read back into `*text`; false when it cannot be.
+bool shelved_text(const BodyShape &shape, std::string *text)
+{
+    TextShelf &shelf = text_shelf();
+    if (!shape.has_text || shape.text_owner != shelf.pid || shelf.fd < 0)
+        return false;
+    text->resize(shape.text_size);
+    size_t done = 0;
+    while (done < shape.text_size) {
+        ssize_t r = ::pread(shelf.fd, &(*text)[done], shape.text_size - done, shape.text_at + (long long)done);
+        if (r <= 0)
+            return false;
+        done += static_cast<size_t>(r);
+    }
+    return true;
 }
 
 // Writes a file under a temporary name beside it and renames it into place.
@@ -610,9 +683,9 @@ void apply_filed(const FiledBody &filed, Body &b)
 }
 
 // The identifier and attribute lines of a body, and their counts.
-void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *n_idents, int *n_attributes)
+void filed_lines(const Body &b, const BodyShape &shape, const SubShapes &subs, std::string *text, int *n_idents,
+                 int *n_attributes)
 {
-    SubShapes subs(shape.shape);
     struct Named {
         char kind;
         int index;
@@ -630,13 +703,17 @@ void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *
     add('f', KI_class_face, subs.faces);
     add('e', KI_class_edge, subs.edges);
     add('v', KI_class_vertex, subs.vertices);
-    char line[128];
     auto ident_line = [&](char kind, int index, int tag) {
         const TagEntry *e = live(tag);
         if (e == nullptr || e->ident <= 0)
             return;
-        std::snprintf(line, sizeof line, "i %c %d %d\n", kind, index, e->ident);
-        *text += line;
+        // "i KIND INDEX IDENT", as printf's %d writes the numbers.
+        char line[64] = {'i', ' ', kind, ' '};
+        char *at = std::to_chars(line + 4, line + sizeof line, index).ptr;
+        *at++ = ' ';
+        at = std::to_chars(at, line + sizeof line, e->ident).ptr;
+        *at++ = '\n';
+        text->append(line, static_cast<size_t>(at - line));
         (*n_idents)++;
     };
     for (const Named &n : named) {
@@ -683,9 +760,8 @@ void filed_lines(const Body &b, const BodyShape &shape, std::string *text, int *
 // The seam lines of a body: each edge of its own that a face uses both ways
 // (the library's seams that the body's records lack are left for the reader
 // to find), by index among the shape's edges; their count.
-int seam_lines(const BodyShape &shape, std::string *text)
+int seam_lines(const BodyShape &shape, const SubShapes &subs, std::string *text)
 {
-    SubShapes subs(shape.shape);
     std::unordered_set<int> listed;
     int n = 0;
     for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
@@ -720,22 +796,36 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         int code = filed_shape(routine, bodies[i], &shape);
         if (code != 0)
             return code;
+        // One map of the sub-shapes serves the vertices, the identifier,
+        // attribute and seam lines.
+        const SubShapes subs(shape->shape);
+        const TopTools_IndexedMapOfShape &vertices = subs.vertices;
         std::string exact;
-        TopTools_IndexedMapOfShape vertices;
-        TopExp::MapShapes(shape->shape, TopAbs_VERTEX, vertices);
         for (int k = 1; k <= vertices.Extent(); k++) {
             gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
+            // The bytes of printf's "%.17g %.17g %.17g\n".
             char line[96];
-            std::snprintf(line, sizeof line, "%.17g %.17g %.17g\n", p.X(), p.Y(), p.Z());
-            exact += line;
+            char *at = line;
+            const double xyz[3] = {p.X(), p.Y(), p.Z()};
+            for (int j = 0; j < 3; j++) {
+                at = std::to_chars(at, line + sizeof line, xyz[j], std::chars_format::general, 17).ptr;
+                *at++ = j < 2 ? ' ' : '\n';
+            }
+            exact.append(line, static_cast<size_t>(at - line));
         }
         Filed &f = filed[static_cast<size_t>(i)];
-        f.brep = brep_text(shape->shape);
+        // Written once while the shape lasts: a part is saved several times
+        // a run, each time with all its bodies.
+        if (!shelved_text(*shape, &f.brep)) {
+            f.brep = brep_text(shape->shape);
+            if (!shelve_text(*shape, f.brep))
+                shape->drop_text();
+        }
         std::string lines;
         int n_idents = 0, n_attributes = 0;
         const Body &b = session().bodies.at(bodies[i]);
-        filed_lines(b, *shape, &lines, &n_idents, &n_attributes);
-        int n_seams = seam_lines(*shape, &lines);
+        filed_lines(b, *shape, subs, &lines, &n_idents, &n_attributes);
+        int n_seams = seam_lines(*shape, subs, &lines);
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);

@@ -110,6 +110,7 @@ void go_back(size_t at)
         const Body &b = body->second;
         BodyShape &bs = *kept->second;
         bs.checked = false;
+        bs.drop_text();
         for (size_t i = 0; i < b.edges.size() && i < bs.edges.size(); i++)
             if (!bs.edges[i].IsNull())
                 Handle(BRep_TEdge)::DownCast(bs.edges[i].TShape())

@@ -427,8 +427,10 @@ void SETLEN(const int *entity, const double *tolerance, int *replacing, int *n_r
             return fail(KI_bad_tolerance, "SETLEN: tolerance %g refused (a test takes %g to %g)", t,
                         s.setlen_refuse_below, s.setlen_refuse_above);
         BodyShape *shape = b->shape_current ? stored_shape(b->tag) : nullptr;
-        if (shape != nullptr)
+        if (shape != nullptr) {
             shape->checked = false;
+            shape->drop_text();
+        }
         if (e->cls == KI_class_edge) {
             b->edges[e->index].tol = t;
             if (shape != nullptr)

@@ -149,6 +149,9 @@ int fill_model(int ps_body, const UF_FACET_parameters_t &p, tag_t model, SolidFa
         chord = fallback.surface_dist_tolerance;
         angle = fallback.surface_angular_tolerance;
     }
+    // The mesh is made in the shape itself and cleaned away after: the text
+    // it was received from may have held one, so it is written anew.
+    shape->drop_text();
     TopoDS_Shape whole = shape->shape;
     BRepTools::Clean(whole);
     BRepMesh_IncrementalMesh mesher(whole, chord, false, angle, false);

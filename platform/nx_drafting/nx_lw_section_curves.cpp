@@ -148,6 +148,9 @@ int body_shape_of(const Part *p, uint32_t slot, const kernel::BodyShape **shape)
     kernel::BuildFault fault;
     if (kernel::body_shape(ROUTINE, *body, shape, &fault) != 0)
         return NX_ERR_NOT_SUPPORTED;
+    // The section and common algorithms may widen tolerances in the shape
+    // they are given.
+    (*shape)->drop_text();
     return 0;
 }
 

@@ -105,6 +105,8 @@ extern "C" int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_b
         kernel::BuildFault fault;
         if (kernel::body_shape(ROUTINE, *body, &shape, &fault) != 0)
             return NX_ERR_NOT_SUPPORTED;
+        // The splitter may widen tolerances in the shape it is given.
+        shape->drop_text();
         pieces.emplace_back();
         status = split_shape(shape->shape, plane, &pieces.back());
         if (status != 0)

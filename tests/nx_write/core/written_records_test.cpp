@@ -10,6 +10,7 @@
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
+#include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -211,5 +212,132 @@ TEST(WrittenRecordsKept, IdsOutsideTheStoreAreIgnored)
     EXPECT_EQ(kept[0], 1);
     free_gco_block(&store);
 }
+
+// What may hold a B-rep solid's geometry after its body is written.
+enum solid_hold {
+    NOT_WRITTEN = 1,           // the solid has no NX object
+    USED_BY_ANOTHER = 2,       // the solid's usage is 'g'
+    IN_GROUP = 4,              // a group names the solid
+    FACE_DATUM = 8,            // a DIMENSION2 measures the face
+    EDGE_RELATION = 16,        // the edge has a relation of its own
+    SURFACE_STANDALONE = 32,   // the surface is written by the model pass too
+    SURFACE_SHARED = 64,       // a second solid's face lies on the surface
+    CSG_IN_STORE = 128,        // the store holds a CSG solid
+    DIMENSION_IN_STORE = 256,  // the store holds a DIMENSION2 naming none of it
+    GROUP_OF_OTHER = 512,      // a group names only a point of its own
+};
+
+struct written_solid_case {
+    const char *what;
+    int holds;  // solid_hold bits
+    bool released;
+};
+
+// Entry 0 a BREPSOL of one face (1) on the surface 2, bounded by the edge 3
+// (its curve 4, a closed circle through the vertex 5), the face's u,v curve
+// held by the face; then what the case adds.
+class WrittenSolids : public ::testing::TestWithParam<written_solid_case> {
+protected:
+    void SetUp() override
+    {
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 12));
+    }
+    void TearDown() override { free_gco_block(&store_); }
+
+    int add(int type, void *record, char usage, int tg_id = -1)
+    {
+        int id = store_.num_ents++;
+        gco_data *e = &store_.gco_data[id];
+        e->he_id = 100 + id;
+        e->tg_id = tg_id;
+        e->header = create_entity_header(HEADER_FIELDS, type, 3, int('m'), int('y'), int('y'), int(usage));
+        e->entity = record;
+        return id;
+    }
+
+    void add_solid(int32_t first, int32_t surface, char usage, int tg_id)
+    {
+        const int32_t nf[1] = {1}, fids[1] = {first + 1};
+        ASSERT_EQ(first, add(BREPSOL, create_bsolid(2400, 1, 1, nf, fids), usage, tg_id));
+        face *f = create_face(2100, first, surface, 1, 1, 1);
+        ASSERT_NE(f, nullptr);
+        f->nedges[0] = 1;
+        f->edgeptr[0] = first + 3;
+        f->edgecurve[0] = create_pcurve(-1);
+        ASSERT_EQ(first + 1, add(FACE, f, 'g'));
+        ASSERT_EQ(0, add_colour_attribute(store_.gco_data, first + 1, 100, 4));
+    }
+
+    gco_block store_;
+};
+
+TEST_P(WrittenSolids, AWrittenSolidGivesBackTheGeometryOnlyItReads)
+{
+    const written_solid_case &c = GetParam();
+    add_solid(0, 2, (c.holds & USED_BY_ANOTHER) ? 'g' : 'n', (c.holds & NOT_WRITTEN) ? -1 : 9);
+    ASSERT_EQ(2, add(PSURFACE, create_psurface(-1), (c.holds & SURFACE_STANDALONE) ? 'n' : 'g'));
+    const int32_t faces[2] = {1, -1}, ends[2] = {5, 5};
+    ASSERT_EQ(3, add(EDGE, create_edge(2200, 4, 1, faces, ends), 'g'));
+    const double centre[3] = {0, 0, 0}, frame[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    ASSERT_EQ(4, add(CONIC, create_conic(200, centre, 5.0, 0.0, 6.283185307179586, frame), 'g'));
+    const double at[3] = {5, 0, 0};
+    const int32_t edges[1] = {3};
+    ASSERT_EQ(5, add(VERTEX, create_vertex(2300, at, 0, 1, edges), 'g'));
+    if (c.holds & EDGE_RELATION)
+        store_.gco_data[3].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 4);
+    if (c.holds & IN_GROUP) {
+        const int32_t member = 0;
+        add(GROUP, create_detail(2701, 1, &member), 'n', 7);
+    }
+    if (c.holds & GROUP_OF_OTHER) {
+        const int32_t member = store_.num_ents + 1;
+        add(GROUP, create_detail(2701, 1, &member), 'n', 7);
+        add(POINT, create_point(100, 1.0, 2.0, 3.0), 'n', 7);
+    }
+    if (c.holds & FACE_DATUM) {
+        dimension2 *d = create_dimension2(-1);
+        d->ndatum = 1;
+        d->datum = static_cast<dim2_datum **>(calloc(2, sizeof(dim2_datum *)));
+        d->datum[0] = static_cast<dim2_datum *>(calloc(1, sizeof(dim2_datum)));
+        d->datum[0]->he_id = 1;
+        d->datum[0]->type = 2;
+        add(DIMENSION2, d, 'n', 7);
+    }
+    if (c.holds & SURFACE_SHARED)
+        add_solid(store_.num_ents, 2, 'n', 8);
+    if (c.holds & CSG_IN_STORE)
+        add(CSGSOL, nullptr, 'n', 8);
+    if (c.holds & DIMENSION_IN_STORE)
+        add(DIMENSION2, create_dimension2(-1), 'n', 8);
+
+    std::vector<char> kept;
+    find_kept_records(store_.gco_data, store_.num_ents, &kept);
+    std::vector<int32_t> owner;
+    find_solid_owners(store_.gco_data, store_.num_ents, &owner);
+    EXPECT_EQ(c.released, release_written_solid(store_.gco_data, store_.num_ents, 0, kept, owner) == 1) << c.what;
+    for (int id = 1; id <= 5; id++)
+        EXPECT_EQ(store_.gco_data[id].entity == nullptr, c.released) << c.what << ", entry " << id;
+    // The colour pass still finds the solid's faces and their colour.
+    ASSERT_NE(store_.gco_data[0].entity, nullptr);
+    for (int id = 0; id <= 5; id++)
+        ASSERT_NE(store_.gco_data[id].header, nullptr);
+    int32_t kind = 0, value = 0;
+    EXPECT_EQ(0, get_colour_attribute(store_.gco_data, 1, &kind, &value));
+    EXPECT_EQ(value, 4);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WrittenSolids,
+                         ::testing::Values(written_solid_case{"written solid", 0, true},
+                                           written_solid_case{"solid not written", NOT_WRITTEN, false},
+                                           written_solid_case{"solid used by another", USED_BY_ANOTHER, false},
+                                           written_solid_case{"solid in a group", IN_GROUP, false},
+                                           written_solid_case{"face measured by a dimension", FACE_DATUM, false},
+                                           written_solid_case{"edge with a relation", EDGE_RELATION, false},
+                                           written_solid_case{"surface written alone too", SURFACE_STANDALONE, false},
+                                           written_solid_case{"surface of two solids", SURFACE_SHARED, false},
+                                           written_solid_case{"CSG solid in the store", CSG_IN_STORE, false},
+                                           written_solid_case{"dimension in the store", DIMENSION_IN_STORE, false},
+                                           written_solid_case{"group of a point in the store", GROUP_OF_OTHER, true}));
 
 }  // namespace

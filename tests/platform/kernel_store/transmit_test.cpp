@@ -5,11 +5,13 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/transmit_sealing.h"
 
 #include <sys/stat.h>
+#include <sys/wait.h>
 
 #include <cmath>
 #include <cstdio>
@@ -383,6 +385,126 @@ TEST_F(Transmit, TheTextInMemoryIsTheFilesText)
     DETGEO(&m.edges[0], &ifail);
     EXPECT_EQ(KI_missing_geom, kernel_transmit_text(1, &m.body, &text, &size));
     EXPECT_EQ(nullptr, text);
+}
+
+// A body's B-rep text is written when it is first filed and kept with its
+// shape: a tolerance set in the shape, or set back by a roll-back, files
+// a text that holds the tolerance the body has now (a kept text would
+// bring the old one back), for every kind of body; the text received back
+// holds it.
+TEST_F(Transmit, AFiledTextFollowsTheTolerancesSetInTheShape)
+{
+    auto text_of = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+        std::string out(text != nullptr ? text : "", size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    auto first_vertex = [](int body) {
+        int list = 0, n = 0, ifail = 0, cls = KI_class_vertex;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        std::vector<int> all = list_ints(list);
+        DELENT(&list, &ifail);
+        return all.empty() ? 0 : all[0];
+    };
+    auto received_tolerance = [&](const std::string &text) {
+        int n = 0, *bodies = nullptr, ifail = 0;
+        EXPECT_EQ(0, kernel_receive_text(text.data(), text.size(), &n, &bodies)) << kernel_failure_text();
+        int vertex = n == 1 ? first_vertex(bodies[0]) : 0;
+        PK_MEMORY_free(bodies);
+        double t = 0;
+        OUTLEN(&vertex, &t, &ifail);
+        return t;
+    };
+    for (const FixtureBody &f : fixture_bodies()) {
+        int body = f.make();
+        int vertex = first_vertex(body);
+        if (vertex == 0)
+            continue;
+        double own = 0, wider = 1e-4, widest = 2e-4;  // metres
+        int ifail = 0, list = 0, n = 0, mark = 0;
+        OUTLEN(&vertex, &own, &ifail);
+        const std::string filed = text_of(body);
+        EXPECT_EQ(filed, text_of(body)) << f.name;
+        // The exact vertex lines are printf's "%.17g %.17g %.17g".
+        std::istringstream lines(filed);
+        std::string line;
+        std::getline(lines, line);
+        std::getline(lines, line);
+        std::getline(lines, line);
+        int type = 0, attributes = 0, identifiers = 0, seams = 0, vertices = 0;
+        ASSERT_GE(std::sscanf(line.c_str(), "body %d attributes %d identifiers %d", &type, &attributes, &identifiers),
+                  3)
+            << f.name;
+        const char *at = std::strstr(line.c_str(), " seams ");
+        if (at != nullptr)
+            seams = std::atoi(at + 7);
+        ASSERT_NE(nullptr, std::strstr(line.c_str(), " vertices ")) << f.name;
+        vertices = std::atoi(std::strstr(line.c_str(), " vertices ") + 10);
+        for (int i = 0; i < attributes + identifiers + seams; i++)
+            std::getline(lines, line);
+        for (int i = 0; i < vertices; i++) {
+            ASSERT_TRUE(std::getline(lines, line)) << f.name;
+            double xyz[3] = {0, 0, 0};
+            ASSERT_EQ(3, std::sscanf(line.c_str(), "%lf %lf %lf", &xyz[0], &xyz[1], &xyz[2])) << f.name;
+            char printed[96];
+            std::snprintf(printed, sizeof printed, "%.17g %.17g %.17g", xyz[0], xyz[1], xyz[2]);
+            EXPECT_EQ(std::string(printed), line) << f.name;
+        }
+        SETLEN(&vertex, &wider, &list, &n, &ifail);
+        ASSERT_EQ(0, ifail) << f.name;
+        const std::string wide = text_of(body);
+        EXPECT_EQ(wider, received_tolerance(wide)) << f.name;
+        ASSERT_EQ(0, PK_MARK_create(&mark));
+        SETLEN(&vertex, &widest, &list, &n, &ifail);
+        EXPECT_EQ(widest, received_tolerance(text_of(body))) << f.name;
+        ASSERT_EQ(0, PK_MARK_goto(mark));
+        EXPECT_EQ(wide, text_of(body)) << f.name;
+        SETLEN(&vertex, &own, &list, &n, &ifail);
+        EXPECT_EQ(filed, text_of(body)) << f.name;
+    }
+}
+
+// The kept texts lie on a scratch file that is never seen in its folder;
+// without a folder to make it in, every filing writes the text anew, to
+// the same bytes, and a tolerance set in the shape still reaches it. Each
+// case runs in a forked copy, which makes a scratch file of its own.
+TEST_F(Transmit, KeptTextsNeedNoFolderAndLeaveNoFile)
+{
+    auto filed = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        if (kernel_transmit_text(1, &body, &text, &size) != 0)
+            return std::string("failed");
+        std::string out(text, size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    const std::string none = (dir / "none").string();  // no such folder
+    for (const std::string &folder : {dir.string(), none}) {
+        pid_t pid = fork();
+        ASSERT_GE(pid, 0);
+        if (pid == 0) {
+            setenv("TMPDIR", folder.c_str(), 1);
+            Made box = box_solid(2, 3, 4);
+            const std::string first = filed(box.body), again = filed(box.body);
+            int code = first != "failed" && first == again ? 0 : 1;
+            if (fs::exists(folder) && !fs::is_empty(folder))
+                code |= 2;        // the scratch file stays out of its folder
+            double wider = 1e-4;  // metres
+            int list = 0, n = 0, ifail = 0;
+            SETLEN(&box.vertices[0], &wider, &list, &n, &ifail);
+            if (ifail != 0 || filed(box.body) == first)
+                code |= 4;
+            _exit(code);
+        }
+        int status = 0;
+        ASSERT_EQ(pid, waitpid(pid, &status, 0));
+        ASSERT_TRUE(WIFEXITED(status)) << folder;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << folder;
+    }
 }
 
 TEST_F(Transmit, OneBodyExportsAsABrepFile)
