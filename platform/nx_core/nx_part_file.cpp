@@ -864,30 +864,6 @@ bool is_digit(const char *at, const char *end)
 const double EXACT_TENS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
                              1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
 
-// Whether the 8 bytes at `at` are all decimal digits, and their value;
-// the test and the sum of the digits by three products are the well-known
-// ones of fast JSON number parsers (bytes in memory order, least
-// significant first on a little-endian machine).
-inline bool eight_digits(const char *at, uint32_t *value)
-{
-#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
-    uint64_t v;
-    std::memcpy(&v, at, 8);
-    if ((((v & 0xF0F0F0F0F0F0F0F0) | (((v + 0x0606060606060606) & 0xF0F0F0F0F0F0F0F0) >> 4)) != 0x3333333333333333))
-        return false;
-    v -= 0x3030303030303030;
-    v = (v * 10) + (v >> 8);  // pairs of digits
-    v = (((v & 0x000000FF000000FF) * 0x000F424000000064) + (((v >> 16) & 0x000000FF000000FF) * 0x0000271000000001)) >>
-        32;
-    *value = (uint32_t)v;
-    return true;
-#else
-    (void)at;
-    (void)value;
-    return false;
-#endif
-}
-
 // One JSON number at *at: its value and whether it is written as an
 // integer. False for anything else, and for a value that does not fit
 // (the library decides those). Both conversions round as strtod does.
@@ -928,16 +904,6 @@ bool scan_number(const char *&at, const char *end, PlainValue &v)
         if (!is_digit(at, end))
             return false;
         while (is_digit(at, end)) {
-            // Once a digit other than 0 is taken, eight at a time while
-            // they all fit the 19 gathered: the same digits, count and scale.
-            uint32_t eight = 0;
-            if (digits != 0 && taken <= 11 && end - at >= 8 && eight_digits(at, &eight)) {
-                digits = digits * 100000000 + eight;
-                taken += 8;
-                scale -= 8;
-                at += 8;
-                continue;
-            }
             if (taken < 19) {
                 digits = digits * 10 + (uint64_t)(*at - '0');
                 if (digits != 0)
