@@ -784,9 +784,16 @@ struct PlainValue {
     std::string text;
 };
 
+// Keys are a few letters long: compared in place, byte by byte, rather
+// than through a call of the library's comparison.
 inline bool same_key(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // Whether key a sorts after key b, told by the first letters where they differ.
