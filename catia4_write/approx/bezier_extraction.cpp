@@ -1,6 +1,7 @@
 // Bezier pieces of B-splines by blossoming, and the halving of a Bezier.
 #include "catia4_write/approx/bezier_extraction.h"
 
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -89,9 +90,40 @@ int count_bezier_spans(const double *U, int npoles, int p, double *breaks)
     return n;
 }
 
+namespace {
+// Whether the poles are their own Bezier: one span between end knots of
+// full multiplicity, where every ratio of the blossom is exactly 0 or 1,
+// so that each step blends a value with a zero product and keeps it, and
+// Bezier pole j is pole j. Not where a value is not finite or is a
+// negative zero, which such a blend would change (-0 + 0 is +0).
+bool own_bezier(const double *poles, int npoles, int stride, int h, int p, const double *U)
+{
+    if (npoles != p + 1)
+        return false;
+    const double a = U[0], b = U[p + 1];
+    if (!std::isfinite(a) || !std::isfinite(b) || !(b > a) || !std::isfinite(b - a))
+        return false;
+    for (int i = 0; i <= p; ++i)
+        if (U[i] != a || U[p + 1 + i] != b)
+            return false;
+    for (int i = 0; i <= p; ++i)
+        for (int c = 0; c < h; ++c) {
+            const double v = poles[size_t(i) * stride + c];
+            if (!std::isfinite(v) || (v == 0.0 && std::signbit(v)))
+                return false;
+        }
+    return true;
+}
+}  // namespace
+
 void extract_bezier_spans(const double *poles, int npoles, int stride, int h, int p, const double *U, double *bezier,
                           double *work)
 {
+    if (own_bezier(poles, npoles, stride, h, p, U)) {
+        for (int i = 0; i <= p; ++i)
+            memcpy(bezier + size_t(i) * h, poles + size_t(i) * stride, sizeof(double) * size_t(h));
+        return;
+    }
     // Every span writes its states and ratios before it reads them, so the
     // arrays are kept from call to call: the face passes take the spans of
     // every patch row of every face, and fresh arrays each time left the

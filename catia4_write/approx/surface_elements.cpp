@@ -70,6 +70,21 @@ void set_double(unsigned char *a, int word, double value)
     memcpy(a + 8 * word, &value, 8);
 }
 
+// The cosine of the angle between two vectors as util_vector_angle takes
+// it: a vector shorter than about 3e-5 counts as none (cosine 0), and a
+// cosine within 1e-15 of 1 or -1 is that.
+double clamped_cosine(const double a[3], const double b[3])
+{
+    double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
+    double ia = aa > 1e-9 ? 1.0 / std::sqrt(aa) : 0.0, ib = bb > 1e-9 ? 1.0 / std::sqrt(bb) : 0.0;
+    double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) * ia * ib;
+    if (c > 0.999999999999999)
+        c = 1.0;
+    else if (c < -0.999999999999999)
+        c = -1.0;
+    return c;
+}
+
 // Points and derivatives of a boundary curve of constant v (or u) sampled
 // at 21 parameters, with the surface normals.
 struct boundary {
@@ -103,19 +118,24 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             rows_du[a][r] = row_du;
         }
     }
+    // The three coordinates side by side, each summed in the same order.
     for (int j = 0; j < SAMPLES; ++j) {
         const double t = 0.05 * j;
-        for (int a = 0; a < 3; ++a) {
-            double value = 0.0, ddu = 0.0, ddv = 0.0;
-            for (int r = d - 1; r >= 0; --r) {
-                ddv = ddv * t + value;
-                value = value * t + rows[a][r];
-                ddu = ddu * t + rows_du[a][r];
-            }
-            s->p[j][a] = value;
-            s->du[j][a] = ddu;
-            s->dv[j][a] = ddv;
+        double px = 0.0, py = 0.0, pz = 0.0, ux = 0.0, uy = 0.0, uz = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+        for (int r = d - 1; r >= 0; --r) {
+            vx = vx * t + px;
+            vy = vy * t + py;
+            vz = vz * t + pz;
+            px = px * t + rows[0][r];
+            py = py * t + rows[1][r];
+            pz = pz * t + rows[2][r];
+            ux = ux * t + rows_du[0][r];
+            uy = uy * t + rows_du[1][r];
+            uz = uz * t + rows_du[2][r];
         }
+        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
+        s->du[j][0] = ux, s->du[j][1] = uy, s->du[j][2] = uz;
+        s->dv[j][0] = vx, s->dv[j][1] = vy, s->dv[j][2] = vz;
         util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
     }
 }
@@ -248,18 +268,39 @@ void grow_box_by(grid_view &v, int patch_word, const boundary &s)
     box.put(v, patch_word + 2);
 }
 
+// The largest of fold_line_angle(acos(c)) over cosines c as
+// util_vector_angle clamps them, starting from 0 and passing by a value
+// that is not a number, as the comparisons of a plain walk do. The folded
+// angle falls as |c| rises, by more than 1e-9 where |c| rises by 1e-9,
+// far more than acos and the fold can err by: only the cosines within
+// 1e-9 of the least |c| can give the largest, and only theirs are taken.
+double largest_folded_angle(const double *cosines, int n)
+{
+    double least = HUGE_VAL;
+    for (int j = 0; j < n; ++j)
+        if (std::fabs(cosines[j]) < least)
+            least = std::fabs(cosines[j]);
+    double largest = 0.0;
+    for (int j = 0; j < n; ++j) {
+        if (!(std::fabs(cosines[j]) <= least + 1e-9))
+            continue;
+        const double angle = fold_line_angle(std::acos(cosines[j]));
+        largest = angle > largest ? angle : largest;
+    }
+    return largest;
+}
+
 // Largest folded angles between the normals and between the cross
 // derivatives of two sampled boundaries.
 void boundary_angles(const boundary &a, const boundary &b, bool constant_v, double *normal, double *cross)
 {
-    *normal = *cross = 0.0;
+    double normals[SAMPLES], crosses[SAMPLES];
     for (int j = 0; j < SAMPLES; ++j) {
-        double na = fold_line_angle(util_vector_angle(a.n[j], b.n[j]));
-        double ca = constant_v ? fold_line_angle(util_vector_angle(a.dv[j], b.dv[j]))
-                               : fold_line_angle(util_vector_angle(a.du[j], b.du[j]));
-        *normal = na > *normal ? na : *normal;
-        *cross = ca > *cross ? ca : *cross;
+        normals[j] = clamped_cosine(a.n[j], b.n[j]);
+        crosses[j] = constant_v ? clamped_cosine(a.dv[j], b.dv[j]) : clamped_cosine(a.du[j], b.du[j]);
     }
+    *normal = largest_folded_angle(normals, SAMPLES);
+    *cross = largest_folded_angle(crosses, SAMPLES);
 }
 
 double largest_gap(const boundary &a, const boundary &b)
@@ -549,14 +590,7 @@ int spline_grid(cat_write_state *ws, const psurface *s, const double *uk, const 
 
 double util_vector_angle(const double a[3], const double b[3])
 {
-    double aa = a[0] * a[0] + a[1] * a[1] + a[2] * a[2], bb = b[0] * b[0] + b[1] * b[1] + b[2] * b[2];
-    double ia = aa > 1e-9 ? 1.0 / std::sqrt(aa) : 0.0, ib = bb > 1e-9 ? 1.0 / std::sqrt(bb) : 0.0;
-    double c = (a[0] * b[0] + a[1] * b[1] + a[2] * b[2]) * ia * ib;
-    if (c > 0.999999999999999)
-        c = 1.0;
-    else if (c < -0.999999999999999)
-        c = -1.0;
-    return std::acos(c);
+    return std::acos(clamped_cosine(a, b));
 }
 
 double fold_line_angle(double angle)
@@ -704,29 +738,33 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                     set_pair(*analysis, word, 0.0, grid_view{*analysis}.f(word, 1));
         // The inner grid of points, each as eval_patch_point gives it: the
         // polynomials in u of one column are summed once for its nine points.
+        // The three coordinates are summed side by side, each in that order.
         const int c = v.h(w, 1), d = v.h(w, 2);
         if (rows.size() < 3 * size_t(d))
             rows.resize(3 * size_t(d));
+        double *const rx = rows.data(), *const ry = rx + d, *const rz = ry + d;
+        const int bx = w + 5, by = bx + c * d, bz = by + c * d;
         box_growth box(v, w + 2);
         for (int i = 1; i <= 9; ++i) {
             const double u = 0.1 * i;
-            for (int a = 0; a < 3; ++a) {
-                const int base = w + 5 + a * c * d;
-                for (int r = 0; r < d; ++r) {
-                    double row = 0.0;
-                    for (int q = c - 1; q >= 0; --q)
-                        row = row * u + v.d(base + r * c + q);
-                    rows[size_t(a * d + r)] = row;
+            for (int r = 0; r < d; ++r) {
+                double x = 0.0, y = 0.0, z = 0.0;
+                for (int q = c - 1; q >= 0; --q) {
+                    x = x * u + v.d(bx + r * c + q);
+                    y = y * u + v.d(by + r * c + q);
+                    z = z * u + v.d(bz + r * c + q);
                 }
+                rx[r] = x;
+                ry[r] = y;
+                rz[r] = z;
             }
             for (int j = 1; j <= 9; ++j) {
                 const double t = 0.1 * j;
-                double pt[3];
-                for (int a = 0; a < 3; ++a) {
-                    double value = 0.0;
-                    for (int r = d - 1; r >= 0; --r)
-                        value = value * t + rows[size_t(a * d + r)];
-                    pt[a] = value;
+                double pt[3] = {0.0, 0.0, 0.0};
+                for (int r = d - 1; r >= 0; --r) {
+                    pt[0] = pt[0] * t + rx[r];
+                    pt[1] = pt[1] * t + ry[r];
+                    pt[2] = pt[2] * t + rz[r];
                 }
                 box.take(pt);
             }

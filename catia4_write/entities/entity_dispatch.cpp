@@ -235,21 +235,29 @@ void report_circulation_faults(int id, int he_id, int faces, int *errors)
 void report_cat_write(cat_write_state *ws, int *model, int id, int he_id, int element, int status,
                       const char *type_word)
 {
-    char label[48] = "";
-    size_t n = strlen(source_id_label);
-    if (n >= 1 && n <= 19)
-        snprintf(label, sizeof label, "%s %d", source_id_label, he_id);
     if (status == 0 && element > 0) {
+        // The source's own id beside the store's when the source names its
+        // ids ("NX id 123"); the label and the id go in as two fields of
+        // the line, which reads as the label printed whole.
+        size_t n = strnlen(source_id_label, sizeof source_id_label);
+        const bool labelled = n >= 1 && n <= 19;
         char ident[100];
         int length = 0, ier = 0;
         get_ident_wr(ws, model, &element, &length, ident, (int)sizeof ident, &ier);
         if (ier != 0 || length <= 0) {
-            progress_write_ents("gco id %d %s catia id %d no ident", id, label, element);
+            if (labelled)
+                progress_write_ents("gco id %d %s %d catia id %d no ident", id, source_id_label, he_id, element);
+            else
+                progress_write_ents("gco id %d  catia id %d no ident", id, element);
         } else {
             if (ws->opts.mvs_model)
                 util_ebcdic_ascii(ident, length, EBCDIC_TO_ASCII);
             // Identifiers are not terminated texts: printed by their length.
-            progress_write_ents("gco id %d %s catia id %d ident %.*s", id, label, element, length, ident);
+            if (labelled)
+                progress_write_ents("gco id %d %s %d catia id %d ident %.*s", id, source_id_label, he_id, element,
+                                    length, ident);
+            else
+                progress_write_ents("gco id %d  catia id %d ident %.*s", id, element, length, ident);
         }
         progress_write_ents("    ent type %s\n", type_word);
     } else if (status > 0) {

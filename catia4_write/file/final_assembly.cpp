@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -251,19 +252,57 @@ int write_export_header(cat_write_state *ws)
     return r == 5 ? 801 : 0;
 }
 
-int copy_blocks(cat_work_file *w, FILE *out, int read_error, bool one)
+// The one block of a work file that holds one.
+int copy_one_block(cat_work_file *w, FILE *out, int read_error)
 {
     unsigned char block[REC];
-    for (;;) {
-        int r = read_cat_work_bytes(block, REC, w);
-        if (r == -1)
-            return one ? read_error : 0;
-        if (r != 0)
+    int r = read_cat_work_bytes(block, REC, w);
+    if (r != 0)
+        return read_error;
+    return fwrite(block, 1, REC, out) == REC ? 0 : 801;
+}
+
+// Every block of a work file to the output, each given to `patch` first
+// with its number from 1 (a patch that fails ends the copy with 806). The
+// blocks are read and written many at a time, each as a read of its own
+// would give it: a short last block keeps, after its bytes, those of the
+// block before it.
+template <typename Patch>
+int copy_all_blocks(cat_work_file *w, FILE *out, int read_error, Patch patch)
+{
+    if (!w->file)
+        return read_error;
+    enum { BLOCKS = 512 };
+    std::vector<unsigned char> buffer(size_t(BLOCKS) * REC);
+    unsigned char *const data = buffer.data();
+    unsigned char last[REC] = {0};
+    for (int number = 0;;) {
+        const size_t got = fread(data, 1, buffer.size(), w->file);
+        const size_t whole = got / REC * REC;
+        for (size_t at = 0; at < whole; at += REC)
+            if (patch(data + at, ++number) != 0) {
+                if (at > 0 && fwrite(data, 1, at, out) != at)
+                    return 801;
+                return 806;
+            }
+        if (whole > 0) {
+            if (fwrite(data, 1, whole, out) != whole)
+                return 801;
+            memcpy(last, data + whole - REC, REC);
+        }
+        if (got == buffer.size())
+            continue;
+        // Short: the end of the file, or a failed read.
+        if (ferror(w->file))
             return read_error;
-        if (fwrite(block, 1, REC, out) != REC)
-            return 801;
-        if (one)
-            return 0;
+        if (got > whole) {
+            memcpy(last, data + whole, got - whole);
+            if (patch(last, ++number) != 0)
+                return 806;
+            if (fwrite(last, 1, REC, out) != REC)
+                return 801;
+        }
+        return 0;
     }
 }
 
@@ -275,30 +314,24 @@ int join_cat_work_files(cat_write_state *ws)
     int r = 0;
     if (ws->opts.export_file)
         r = write_export_header(ws);
+    auto as_read = [](unsigned char *, int) { return 0; };
     if (r == 0)
-        r = copy_blocks(&ws->work[CAT_T1], out, 802, false);
+        r = copy_all_blocks(&ws->work[CAT_T1], out, 802, as_read);
     if (r == 0)
-        r = copy_blocks(&ws->work[CAT_T2], out, 803, true);
+        r = copy_one_block(&ws->work[CAT_T2], out, 803);
     if (r == 0)
-        r = copy_blocks(&ws->work[CAT_T3], out, 804, false);
+        r = copy_all_blocks(&ws->work[CAT_T3], out, 804, as_read);
     if (r == 0)
-        r = copy_blocks(&ws->work[CAT_T4], out, 805, true);
+        r = copy_one_block(&ws->work[CAT_T4], out, 805);
     if (r != 0)
         return r;
     static const int k_rows[CAT_CHAIN_ROWS] = {1, 0, 2, 3, 4, 5, 6, 7};
-    unsigned char block[REC];
-    for (int number = 1;; ++number) {
-        int got = read_cat_work_bytes(block, REC, &ws->work[CAT_T5]);
-        if (got == -1)
-            return 0;
-        if (got != 0)
-            return 806;
+    return copy_all_blocks(&ws->work[CAT_T5], out, 806, [ws](unsigned char *block, int number) {
         for (int row : k_rows)
             if (patch_cat_chain_links(ws, block, number, row) != 0)
                 return 806;
-        if (fwrite(block, 1, REC, out) != REC)
-            return 801;
-    }
+        return 0;
+    });
 }
 }  // namespace
 

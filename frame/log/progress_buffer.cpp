@@ -243,8 +243,9 @@ char *put_decimal(char *end, unsigned v, bool negative)
     return end;
 }
 
-// A format that converts nothing but %d, %i, %u, %c, %s and %%, with no
-// flags, width or precision (the conversions of nearly every message),
+// A format that converts nothing but %d, %i, %u, %c, %s, %.*s and %%, with
+// no flags, width or other precision (the conversions of nearly every
+// message; %.*s prints the identifiers, which are not terminated texts),
 // with its arguments into out (room bytes, terminator included), as
 // vsnprintf writes it, in one walk over the format: the length,
 // FORMAT_NO_ROOM when it does not fit, FORMAT_NOT_PLAIN at the first other
@@ -297,6 +298,19 @@ long plain_vformat(char *out, size_t room, const char *format, va_list args)
             if (!text)
                 text = "(null)";
             size_t size = strlen(text);
+            if (size > size_t(last - o))
+                return FORMAT_NO_ROOM;
+            memcpy(o, text, size);
+            o += size;
+        } else if (c == '.' && pc[2] == '*' && pc[3] == 's') {
+            f = pc + 4;
+            // At most `precision` bytes, fewer at a terminator; a negative
+            // precision is taken as none.
+            const int precision = va_arg(args, int);
+            const char *text = va_arg(args, const char *);
+            if (!text)
+                return FORMAT_NOT_PLAIN;  // the C library's own choice
+            size_t size = precision < 0 ? strlen(text) : strnlen(text, size_t(precision));
             if (size > size_t(last - o))
                 return FORMAT_NO_ROOM;
             memcpy(o, text, size);

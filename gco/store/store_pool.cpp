@@ -245,8 +245,24 @@ void gco_pool_free_text(char *text)
 const char *gco_shared_name(const char *name, size_t max)
 {
     static std::unordered_set<std::string> *names = new std::unordered_set<std::string>;
+    // The names asked last: a reader adds the same few names to object after
+    // object, and comparing them costs less than hashing a new key (and
+    // allocating one beyond the short-string length).
+    struct recent_name {
+        const char *shared;
+        size_t length;
+    };
+    static recent_name recent[8] = {};
+    static unsigned next = 0;
     if (!name)
         name = "";
-    std::string key(name, strnlen(name, max));
-    return names->insert(key).first->c_str();
+    const size_t n = strnlen(name, max);
+    for (const recent_name &r : recent)
+        if (r.shared && r.length == n && memcmp(r.shared, name, n) == 0)
+            return r.shared;
+    std::string key(name, n);
+    const char *shared = names->insert(key).first->c_str();
+    recent[next % 8] = {shared, n};
+    next++;
+    return shared;
 }

@@ -15,6 +15,7 @@
 #include "gco/store/shared_types.h"
 #include "platform/os/math_constants.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <vector>
@@ -414,17 +415,29 @@ int convert_pcurve_to_arc(pcurve *pc, double tol, conic **out)
     std::vector<double> params((size_t)ns), S((size_t)3 * ns);
     for (int j = 1; j <= ns; j++)
         params[(size_t)j - 1] = (double)j / (10 * k);
-    int ok = eval_pcurve(pc, ns, params.data(), 1, S.data()) == 0;
     double C[3], N[3];
     arc_centre_normal(arc, C, N);
-    for (int j = 0; ok && j < ns; j++) {
+    // On the circle, and in its plane: a helix or a saddle curve can keep
+    // its distance from the centre while leaving the plane.
+    auto off_arc = [&](int j) {
         const double *Q = S.data() + 3 * j;
         const double d[3] = {Q[0] - C[0], Q[1] - C[1], Q[2] - C[2]};
-        // On the circle, and in its plane: a helix or a saddle curve can
-        // keep its distance from the centre while leaving the plane.
-        if (std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t || std::fabs(util_dot_vector_point(d, N)) > t)
+        return std::fabs(std::sqrt(dist2(Q, C)) - arc->hmajor) > t || std::fabs(util_dot_vector_point(d, N)) > t;
+    };
+    // Most curves that are no arc leave the circle by the first samples, so
+    // these are evaluated and tested alone first. An evaluation takes each
+    // parameter's value from those before it only, so the first samples of
+    // the whole list are these same values.
+    const int head = std::min(ns, 3);
+    int ok = eval_pcurve(pc, head, params.data(), 1, S.data()) == 0;
+    for (int j = 0; ok && j < head; j++)
+        if (off_arc(j))
             ok = 0;
-    }
+    if (ok && head < ns)
+        ok = eval_pcurve(pc, ns, params.data(), 1, S.data()) == 0;
+    for (int j = head; ok && j < ns; j++)
+        if (off_arc(j))
+            ok = 0;
     if (ok && closed) {
         double len = 0.0;
         for (int j = 1; j < ns; j++)

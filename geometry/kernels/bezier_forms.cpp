@@ -110,14 +110,30 @@ int calc_bernstein_basis(int nparams, const double *t, int order, double *M, dou
 void convert_bezier_to_power_basis(const double *poles, int degree, int dim, double *coeffs)
 {
     // a_i = C(d, i) sum_j (-1)^(i-j) C(i, j) P_j, the binomials by running
-    // products: C(d, i) from C(d, i - 1), C(i, j) along the inner sum.
+    // products: C(d, i) from C(d, i - 1), C(i, j) along the inner sum. The
+    // signed C(i, j) of a row are the same for every coordinate: made once
+    // (up to degree 32 in place, else each time), then each coordinate sums
+    // them with its poles in the same order.
+    double signed_row[33];
     double cdi = 1.0;
     for (int i = 0; i <= degree; i++) {
         if (i > 0)
             cdi = cdi * (degree - i + 1) / i;
+        if (i < 33) {
+            double cij = 1.0;
+            for (int j = 0; j <= i; j++) {
+                if (j > 0)
+                    cij = cij * (i - j + 1) / j;
+                signed_row[j] = ((i - j) % 2) ? -cij : cij;
+            }
+        }
         for (int x = 0; x < dim; x++) {
             double sum = 0.0, cij = 1.0;
             for (int j = 0; j <= i; j++) {
+                if (i < 33) {
+                    sum += signed_row[j] * poles[j * dim + x];
+                    continue;
+                }
                 if (j > 0)
                     cij = cij * (i - j + 1) / j;
                 const double sign = ((i - j) % 2) ? -1.0 : 1.0;

@@ -131,6 +131,29 @@ double parabola_primitive_difference(double u0, double u1)
     return g + h;
 }
 
+// Whether the length over lo < hi in the variable integrated is surely at
+// least twice `least`, from a floor of the speed there: the placement
+// stretches no direction by less than the square root of its metric's
+// least eigenvalue, and the local derivative is never shorter than the
+// lesser semi-axis (ellipse), b (hyperbola in tan t) or 1 (parabola). The
+// margin of two leaves the measure, which agrees with the exact length to
+// far better than that, reaching `least` whenever the floor says so.
+bool floor_reaches(const conic_speed &f, double lo, double hi, double least)
+{
+    // A semi-axis that is not a number leaves the measure to say so.
+    if (!(least < kConicNoLeast) || !std::isfinite(f.a) || (f.kind != 'p' && !std::isfinite(f.b)))
+        return false;
+    const double mean = 0.5 * (f.g00 + f.g11), half = 0.5 * (f.g00 - f.g11);
+    const double eigen = mean - std::sqrt(half * half + f.g01 * f.g01);
+    if (!(eigen > 0.0))
+        return false;
+    const double local = f.kind == 'e'   ? std::fmin(std::fabs(f.a), std::fabs(f.b))
+                         : f.kind == 'h' ? std::fabs(f.b)
+                                         : 1.0;
+    const double floor = std::sqrt(eigen) * local * (hi - lo);
+    return std::isfinite(floor) && floor >= 2.0 * least;
+}
+
 // The length of an ellipse, hyperbola or parabola over its range taken in
 // ascending order, added to *total from the start, stopping as soon as it
 // reaches `least` (kConicReached). kConicUnmeasured for another kind, a range of
@@ -171,6 +194,8 @@ int measure_conic_length(const conic *c, double least, double *total)
             *total += d;
             return *total >= least ? kConicReached : kConicMeasured;
         }
+        if (floor_reaches(f, lo, hi, least))
+            return kConicReached;
         // The speed is smallest at the apex.
         if (lo < 0.0 && hi > 0.0) {
             const int s = add_conic_length(f, lo, 0.0, least, total);
@@ -191,6 +216,8 @@ int measure_conic_length(const conic *c, double least, double *total)
         }
         f.sigma = std::fmod(branch, 2.0) == 0.0 ? 1.0 : -1.0;
         const double u0 = std::tan(lo), u1 = std::tan(hi);
+        if (floor_reaches(f, u0, u1, least))
+            return kConicReached;
         if (u0 < 0.0 && u1 > 0.0) {
             const int s = add_conic_length(f, u0, 0.0, least, total);
             if (s != kConicMeasured)
@@ -203,6 +230,8 @@ int measure_conic_length(const conic *c, double least, double *total)
         *total += std::fabs(c->hmajor) * (hi - lo);
         return *total >= least ? kConicReached : kConicMeasured;
     }
+    if (floor_reaches(f, lo, hi, least))
+        return kConicReached;
     // The ellipse's speed repeats every half turn: whole half turns from
     // one measured, the rest in pieces between quarter turns, where the
     // speed is smallest or largest.

@@ -53,6 +53,12 @@ void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id)
     int length = 0;
     tag_t t = tag;
     get_ug_obj_name(&t, &length, name);
+    add_name_attribute_ug(name, entries, gco_id);
+}
+
+void add_name_attribute_ug(const char *name, gco_data *entries, int gco_id)
+{
+    const int length = (int)strlen(name);
     if (length <= 0)
         return;
     if (qxl_debug_set)
@@ -172,9 +178,20 @@ int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next
     }
     if (e.header)
         e.header->visible = visible;
-    print_processed_ent_ug(tag, layer, label, gco_id, colour);
-    if (o->read_names && e.he_id >= 0 && e.header)
-        add_ug_name_attribute(tag, entries, gco_id);
+    // The name is asked once for the processed line and the TAG.
+    const bool named = o->read_names && e.he_id >= 0 && e.header;
+    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    if (tag != NULL_TAG || named) {
+        int length = 0;
+        tag_t t = tag;
+        get_ug_obj_name(&t, &length, name);
+    }
+    if (tag == NULL_TAG)
+        print_processed_ent_ug(tag, layer, label, gco_id, colour);
+    else
+        print_processed_named_ug(tag, layer, label, gco_id, colour, name);
+    if (named)
+        add_name_attribute_ug(name, entries, gco_id);
     if (o->read_attrs) {
         int added = 0;
         get_ug_attr(entries, gco_id, tag, &added);

@@ -23,6 +23,8 @@ int add_ent_display_attrs_ug(tag_t tag, gco_data *entries, int gco_id, int *next
 // of one face names that face too when it has no TAG yet); failures are
 // logged.
 void add_ug_name_attribute(tag_t tag, gco_data *entries, int gco_id);
+// The same for a name the caller has already asked (empty: none).
+void add_name_attribute_ug(const char *name, gco_data *entries, int gco_id);
 
 // The NX user attributes of the object (or of the feature that made it)
 // onto the item; *added the number added. 0, or -1 when NX cannot count.

@@ -655,7 +655,12 @@ void print_processed_ent_ug(tag_t tag, int layer, const char *label, int gco_id,
     char name[UF_OBJ_NAME_BUFSIZE];
     int length = 0;
     get_ug_obj_name(&tag, &length, name);
-    if (length > 0)
+    print_processed_named_ug(tag, layer, label, gco_id, colour, name);
+}
+
+void print_processed_named_ug(tag_t tag, int layer, const char *label, int gco_id, int colour, const char *name)
+{
+    if (name[0] != '\0')
         progress_read_ents("%s NX id %d ident %s layer %d colour %d processed - gco id %d\n", label, (int)tag, name,
                            layer, colour, gco_id);
     else

@@ -14,6 +14,9 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
 
 // "<label> NX id <tag> [ident <name>] layer <l> colour <c> processed - gco id <id>" at read level.
 void print_processed_ent_ug(tag_t tag, int layer, const char *label, int gco_id, int colour);
+// The same line for an object (not NULL_TAG) whose name the caller has
+// already asked: `name` empty when it has none.
+void print_processed_named_ug(tag_t tag, int layer, const char *label, int gco_id, int colour, const char *name);
 // "Error for UG id <tag> [ident <name>] type <label>" at error level.
 void print_read_error_ug(tag_t tag, const char *label);
 // The object's NX name (a buffer of UF_OBJ_NAME_BUFSIZE) and its length;

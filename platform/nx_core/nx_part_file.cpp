@@ -789,9 +789,16 @@ struct PlainValue {
     std::string text;
 };
 
+// Keys are a few letters long: compared in place, byte by byte, rather
+// than through a call of the library's comparison.
 inline bool same_key(std::string_view a, std::string_view b)
 {
-    return a.size() == b.size() && (a.empty() || (a[0] == b[0] && std::memcmp(a.data(), b.data(), a.size()) == 0));
+    if (a.size() != b.size())
+        return false;
+    for (size_t i = 0; i < a.size(); i++)
+        if (a[i] != b[i])
+            return false;
+    return true;
 }
 
 // Whether key a sorts after key b, told by the first letters where they differ.
@@ -809,6 +816,9 @@ struct PlainLine {
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
     std::vector<Attr> attrs;
+    // The line each attribute object is scanned into, kept from line to
+    // line with the room of its fields.
+    std::unique_ptr<PlainLine> attr_line;
     // Per first byte of a key (all ASCII), one past the place of the first
     // of this line's fields whose key begins with it; 0 for none.
     uint16_t first_with[128] = {};
@@ -960,22 +970,33 @@ bool scan_number(const char *&at, const char *end, PlainValue &v)
 // mostly write without blanks.
 inline void skip_blanks(const char *&at, const char *end)
 {
-    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r'))
+    // Every blank sorts at or below the space: a token's first byte is told
+    // by one comparison.
+    while (at < end && (unsigned char)*at <= ' ' && (*at == ' ' || *at == '\t' || *at == '\r'))
         at++;
 }
+
+// The bytes a plain string holds: printable ASCII but the quote and the
+// backslash.
+struct PlainTextBytes {
+    bool plain[256] = {};
+    constexpr PlainTextBytes()
+    {
+        for (int c = 0x20; c < 0x80; c++)
+            plain[c] = c != '"' && c != '\\';
+    }
+};
+constexpr PlainTextBytes PLAIN_TEXT_BYTES;
 
 // A plain string of printable ASCII at *at (after its opening quote),
 // left in the line.
 bool scan_text(const char *&at, const char *end, std::string_view &out)
 {
     const char *start = at;
-    while (at < end && *at != '"') {
-        unsigned char c = (unsigned char)*at;
-        if (c == '\\' || c < 0x20 || c >= 0x80)
-            return false;
+    while (at < end && PLAIN_TEXT_BYTES.plain[(unsigned char)*at])
         at++;
-    }
-    if (at >= end)
+    // Stopped at the closing quote, or at a byte no plain string holds.
+    if (at >= end || *at != '"')
         return false;
     out = std::string_view(start, (size_t)(at - start));
     at++;
@@ -1037,7 +1058,7 @@ bool scan_value_text(const char *&at, const char *end, std::string &out)
     return true;
 }
 
-bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out);
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one);
 
 // One flat object at *at: its fields into `line`, *at left after its
 // closing brace. An object record's "attrs" list is read into line.attrs
@@ -1078,7 +1099,9 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
             return false;
         skip_blanks(at, end);
         if (with_attrs && key == "attrs") {
-            if (!scan_attrs(at, end, line.attrs))
+            if (!line.attr_line)
+                line.attr_line.reset(new PlainLine);
+            if (!scan_attrs(at, end, line.attrs, *line.attr_line))
                 return false;
             line.has_attrs = true;
         } else {
@@ -1229,7 +1252,8 @@ bool plain_attr(const PlainLine &line, Attr &a)
 
 // An attribute list of flat objects at *at; false for anything else, which
 // the JSON library then reads or refuses.
-bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out)
+// Each object is scanned into `one`.
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one)
 {
     out.clear();
     if (at >= end || *at++ != '[')
@@ -1239,7 +1263,6 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out)
         at++;
         return true;
     }
-    PlainLine one;
     for (;;) {
         if (!scan_object(at, end, one, false))
             return false;
@@ -1755,6 +1778,27 @@ void read_object_record(const json &j, int version, long long last_pid, const Pa
     }
 }
 
+// Puts back, as a new record has them, the fields read_object_fields, a
+// solid's body text and the attributes of a scanned line set, keeping the
+// room of the lists; nothing else of the record is set from such a line.
+void clear_plain_fields(ObjectRecord &r)
+{
+    r.shape = Shape();
+    r.pid = 0;
+    r.layer = 1;
+    r.color = 1;
+    r.blank = 0;
+    r.font = 0;
+    r.width = 0;
+    r.condemned = false;
+    r.name.clear();
+    r.attrs.clear();
+    r.knots.clear();
+    r.poles.clear();
+    r.later_matrix = 0;
+    r.body = std::string();  // a body text may be large: let it go
+}
+
 // Whether a scanned line is a solid's object record holding nothing but the
 // fields every object has and its body text: the JSON library's reading of
 // such a line checks no more than these.
@@ -2138,6 +2182,10 @@ int load_checked_part_file(const std::string &path, Part **out)
 
         long long last_pid = 0, count = 0;
         ObjectRecord record;
+        // Whether `record` holds no more than a scanned line sets (below):
+        // then only that is put back before the next line, not the whole
+        // record with its JSON and side data.
+        bool record_plain = true;
         PlainLine plain;
         std::vector<std::pair<Object *, ObjectRecord>> listed;
         std::vector<std::pair<Object *, long long>> later_frames;
@@ -2146,7 +2194,11 @@ int load_checked_part_file(const std::string &path, Part **out)
         while (next_line(&b, &e)) {
             if (b == e && pos >= text.size())
                 break;  // the final newline
-            record = ObjectRecord();
+            if (record_plain)
+                clear_plain_fields(record);
+            else
+                record = ObjectRecord();
+            record_plain = true;
             // Kinds with data beside their fields, and a view's own layers, are
             // read with the JSON library, which also judges a record of such a
             // kind that lacks its data; a solid of nothing but its fields and
@@ -2172,7 +2224,7 @@ int load_checked_part_file(const std::string &path, Part **out)
                 if (solid)
                     record.body = text_of(plain.at("body"), 1u << 30);
                 if (plain.has_attrs)
-                    record.attrs = std::move(plain.attrs);
+                    record.attrs.swap(plain.attrs);  // each keeps its room
                 add_object(p, record);
                 if (record.later_matrix != 0)
                     later_frames.emplace_back(object_at(p, p->count - 1), record.later_matrix);
@@ -2185,6 +2237,7 @@ int load_checked_part_file(const std::string &path, Part **out)
                 throw Damaged();
             if (assembly > 0)
                 continue;
+            record_plain = false;
             json j = parse_line(b, e);
             if (record_kind(j) == "end") {
                 if (id_of(j, "objects") != count)

@@ -1,7 +1,8 @@
 // Bezier pieces of B-splines: every span's poles are the blossom of its own
 // poles at the span's ends, bit for bit as each pole blossomed on its own,
 // and the pieces lie on the B-spline, for degrees 1 to 11, uneven knots, a
-// break of full multiplicity and homogeneous (rational) poles.
+// break of full multiplicity, one span, zeros of both signs and homogeneous
+// (rational) poles.
 #include "catia4_write/approx/bezier_extraction.h"
 
 #include "geometry/kernels/bspline_eval.h"
@@ -9,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -49,10 +51,19 @@ TEST(BezierExtraction, SpansAreTheBlossomsOfTheirPolesAndLieOnTheCurve)
         const char *name;
         int degree, npoles;
         bool full_break;  // an interior knot repeated degree times
+        bool zeros;       // z of both signs of zero (a blend turns -0 into +0)
     };
     const extraction_case cases[] = {
-        {"lines", 1, 6, false},    {"cubic", 3, 9, false},       {"cubic with a break", 3, 10, true},
-        {"quintic", 5, 12, false}, {"degree 11", 11, 24, false}, {"degree 11 with a break", 11, 34, true},
+        {"lines", 1, 6, false, false},
+        {"cubic", 3, 9, false, false},
+        {"cubic with a break", 3, 10, true, false},
+        {"quintic", 5, 12, false, false},
+        {"degree 11", 11, 24, false, false},
+        {"degree 11 with a break", 11, 34, true, false},
+        {"one cubic span", 3, 4, false, false},
+        {"one span of degree 11", 11, 12, false, false},
+        {"one cubic span in a plane", 3, 4, false, true},
+        {"cubic in a plane", 3, 9, false, true},
     };
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> coord(-50.0, 50.0), weight(0.5, 2.0), step(0.2, 3.0);
@@ -77,6 +88,8 @@ TEST(BezierExtraction, SpansAreTheBlossomsOfTheirPolesAndLieOnTheCurve)
             w[size_t(i)] = weight(gen);
             for (int x = 0; x < 3; ++x) {
                 xyz[size_t(3 * i + x)] = coord(gen);
+                if (c.zeros && x == 2)
+                    xyz[size_t(3 * i + x)] = i % 2 ? 0.0 : -0.0;
                 Hp[size_t(i * h + x)] = w[size_t(i)] * xyz[size_t(3 * i + x)];
             }
             Hp[size_t(i * h + 3)] = w[size_t(i)];
@@ -94,8 +107,10 @@ TEST(BezierExtraction, SpansAreTheBlossomsOfTheirPolesAndLieOnTheCurve)
             for (int j = 0; j <= p; ++j) {
                 double plain[4];
                 blossom_pole(Hp, h, p, U, k, j, plain);
+                // To the bit, the sign of a zero too.
                 for (int x = 0; x < h; ++x)
-                    EXPECT_EQ(span[j * h + x], plain[x]) << "span " << s << " pole " << j;
+                    EXPECT_EQ(0, std::memcmp(&span[j * h + x], &plain[x], sizeof plain[x]))
+                        << "span " << s << " pole " << j << ": " << span[j * h + x] << " " << plain[x];
             }
             // The piece against the B-spline's own evaluator at the same
             // curve parameters.

@@ -304,6 +304,11 @@ TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
     for (unsigned v : {1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u})
         both("%u %d %d %u|", v - 1, int(v), -int(v - 1), v + 1);
     both("%u %i\n", 4294967295u, -1);
+    // Identifiers printed by their length: cut, ended early by a
+    // terminator, of no length, and with no precision (negative).
+    const char ident[] = {'P', 'T', '9', '3', '4', 'x', 'y'};
+    both("gco id %d catia id %d ident %.*s|%.*s|", 7, 8, 5, ident, 9, "PT1\0zz");
+    both("[%.*s][%.*s] %d\n", 0, "PT1", -1, "whole", 12);
     fputs("written by stdio\n", g_run_log.progress_file);
     n += snprintf(expected + n, sizeof expected - size_t(n), "written by stdio\n");
     fclose(g_run_log.progress_file);

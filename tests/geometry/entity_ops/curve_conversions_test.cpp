@@ -526,6 +526,22 @@ TEST(ArcsFromPoints, ThreePointsAndPcurves)
     EXPECT_NEAR(P[1], 0.0, 1e-12);
     free_conic(&arc);
     free_pcurve(&ring);
+    // An arc that keeps to its circle over its first half and leaves it in
+    // its last rational span (that span's middle weight raised; its ends
+    // stay on the circle) is no arc; the same curve unchanged is one.
+    conic *wide = conv_conic(200, 2.0, 0, 0.1, 4.1);
+    ASSERT_EQ(convert_conic_to_rational_pcurve(wide, &pc), 0);
+    ASSERT_GE(pc->npoints, 7);
+    ASSERT_EQ(convert_pcurve_to_arc(pc, 1e-6, &arc), 0);
+    EXPECT_NEAR(arc->hmajor, 2.0, 1e-9);
+    free_conic(&arc);
+    double *bulge = pc->points + 4 * (pc->npoints - 2);
+    for (int x = 0; x < 3; x++)
+        bulge[x] *= 1.2;
+    bulge[3] *= 1.2;
+    EXPECT_EQ(convert_pcurve_to_arc(pc, 1e-6, &arc), -1);
+    free_pcurve(&pc);
+    free_conic(&wide);
     // A line is never an arc.
     const double lp[8] = {0, 0, 0, 1, 1, 1, 0, 1}, lk[2] = {0, 1}, o[3] = {0, 0, 0};
     pcurve *lin = create_pcurve(702, 1, 2, lp, lk, o, 0, lk, 0, 0, 0, 0, 0);

@@ -191,6 +191,9 @@ TEST(ConicLength, ExactAgainstIndependentLengths)
         EXPECT_NEAR(k.want, L, 1e-11 * k.want);
         EXPECT_EQ(1, conic_length_reaches(cc, L));
         EXPECT_EQ(1, conic_length_reaches(cc, 0.5 * L));
+        // Far below the length, where a floor of the speed tells it at once.
+        EXPECT_EQ(1, conic_length_reaches(cc, 0.25 * L));
+        EXPECT_EQ(1, conic_length_reaches(cc, 0.01 * L));
         EXPECT_EQ(0, conic_length_reaches(cc, std::nextafter(L, 2 * L)));
         free_conic(&cc);
     }

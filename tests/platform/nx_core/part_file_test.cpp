@@ -306,7 +306,9 @@ TEST_P(NxRoundTrip, EveryKindComesBackExactly)
         tag_t t = rows()[i].make();
         ASSERT_NE(NULL_TAG, t);
         dress(t, i);
-        if (i == 0)
+        // Attributes on the first object and again after two without: each
+        // line's list is read on its own, whatever the lines before held.
+        if (i == 0 || i == 3)
             add_every_attribute(t);
     }
     std::vector<tag_t> before_tags;
