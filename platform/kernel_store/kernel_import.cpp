@@ -312,7 +312,7 @@ void commit_shape(ShapeBody &in, Body &b, const std::unordered_map<const void *,
                 e.body = b.tag;
                 e.index = index;
                 e.ident = ++session().next_ident;
-                session().tags[t] = e;
+                session().tags.set(t, e);
                 return t;
             }
         }

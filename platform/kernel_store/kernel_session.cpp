@@ -46,7 +46,7 @@ void kill_tag(int tag)
 {
     auto &tags = session().tags;
     if (tag > 0 && static_cast<size_t>(tag) < tags.size())
-        tags[tag] = TagEntry();
+        tags.set(tag, TagEntry());
 }
 
 int fail(int code, const char *format, ...)

@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <deque>
 #include <functional>
+#include <memory>
+#include <stdexcept>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -165,54 +167,140 @@ private:
 
 // The tag table: one entry per tag ever given. An entry given after the
 // latest mark needs nothing written down (going back kills it); an older
-// one is written down before its first change.
+// one is written down before its first change. Tags are never given again,
+// so a long session (a converter run of many solids, each body deleted once
+// filed) would hold an entry for every tag it ever gave: the entries are
+// kept in pages, and a page all of whose tags are dead is let go when the
+// next page is begun (a dead tag reads as an empty entry). A page is never
+// let go in the middle of a call that gives no new tag, so an entry reached
+// before holds until the next tag is given, as with one array.
+//
+// An entry's cls says whether the tag lives: it is changed through set()
+// (or a roll-back) only, so that each page knows how many of its tags live;
+// the other fields may be changed through operator[] and at().
 template <class Entry>
 class TagTable {
 public:
-    TagTable() : entries_(1) {}  // tag 0 names nothing
-    TagTable(const TagTable &other) : entries_(other.entries_) {}
+    TagTable() { push_back(Entry()); }  // tag 0 names nothing
+    TagTable(const TagTable &other) { copy_from(other); }
     TagTable &operator=(const TagTable &other)
     {
-        entries_ = other.entries_;
+        if (this != &other)
+            copy_from(other);
         seen_.clear();
         seen_generation_ = 0;
         return *this;
     }
 
-    size_t size() const { return entries_.size(); }
-    bool empty() const { return entries_.empty(); }
-    const Entry &operator[](size_t i) const { return entries_[i]; }
-    const Entry &at(size_t i) const { return entries_.at(i); }
+    size_t size() const { return size_; }
+    bool empty() const { return size_ == 0; }
+    const Entry &operator[](size_t i) const { return get(i); }
+    const Entry &at(size_t i) const
+    {
+        if (i >= size_)
+            throw std::out_of_range("tag table");
+        return (*this)[i];
+    }
     Entry &operator[](size_t i)
     {
         note(i);
-        return entries_[i];
+        return slot(i);
     }
     Entry &at(size_t i)
     {
-        note(i);
-        return entries_.at(i);
+        if (i >= size_)
+            throw std::out_of_range("tag table");
+        return (*this)[i];
     }
-    void push_back(const Entry &e) { entries_.push_back(e); }
-    typename std::vector<Entry>::const_iterator begin() const { return entries_.begin(); }
-    typename std::vector<Entry>::const_iterator end() const { return entries_.end(); }
+    // The entry of a tag, its liveness with it.
+    void set(size_t i, const Entry &e)
+    {
+        note(i);
+        put_back(i, e);
+    }
+    void push_back(const Entry &e)
+    {
+        if ((size_ & PAGE_MASK) == 0) {
+            let_go_dead_pages();
+            pages_.emplace_back(new Page());
+        }
+        size_++;
+        put_back(size_ - 1, e);
+    }
 
     // Going back over one segment: the tags given in it die (they are never
     // given again), then the older entries it changed are put back.
     void kill_from(size_t first)
     {
-        for (size_t i = first; i < entries_.size(); i++)
-            entries_[i] = Entry();
+        for (size_t i = first; i < size_; i++)
+            if (pages_[i >> PAGE_SHIFT])
+                put_back(i, Entry());
     }
-    void put_back(size_t i, const Entry &e) { entries_[i] = e; }
+    void put_back(size_t i, const Entry &e)
+    {
+        const bool was = get(i).cls != 0, is = e.cls != 0;
+        if (!was && !is && !pages_[i >> PAGE_SHIFT])
+            return;  // dead on a page let go: it stays so
+        Page &p = page_of(i);
+        p.entries[i & PAGE_MASK] = e;
+        p.live += (is ? 1 : 0) - (was ? 1 : 0);
+        if (was && !is && p.live == 0)
+            emptied_.push_back(i >> PAGE_SHIFT);
+    }
+    // The pages held (for tests of the table's memory).
+    size_t pages_held() const
+    {
+        size_t n = 0;
+        for (const std::unique_ptr<Page> &p : pages_)
+            n += p ? 1 : 0;
+        return n;
+    }
 
 private:
+    static const size_t PAGE_SHIFT = 10;
+    static const size_t PAGE_SIZE = size_t(1) << PAGE_SHIFT;
+    static const size_t PAGE_MASK = PAGE_SIZE - 1;
+    struct Page {
+        Entry entries[PAGE_SIZE];
+        size_t live = 0;  // entries whose cls is not 0
+    };
+
+    const Entry &get(size_t i) const
+    {
+        const Page *p = pages_[i >> PAGE_SHIFT].get();
+        return p != nullptr ? p->entries[i & PAGE_MASK] : dead_;
+    }
+    Page &page_of(size_t i)
+    {
+        std::unique_ptr<Page> &p = pages_[i >> PAGE_SHIFT];
+        if (!p)
+            p.reset(new Page());
+        return *p;
+    }
+    Entry &slot(size_t i) { return page_of(i).entries[i & PAGE_MASK]; }
+    // The pages whose tags all died since the last new page, every tag of
+    // them given: let go.
+    void let_go_dead_pages()
+    {
+        for (size_t page : emptied_)
+            if (pages_[page] && pages_[page]->live == 0 && (page + 1) * PAGE_SIZE <= size_)
+                pages_[page].reset();
+        emptied_.clear();
+    }
+    void copy_from(const TagTable &other)
+    {
+        pages_.clear();
+        for (const std::unique_ptr<Page> &p : other.pages_)
+            pages_.emplace_back(p ? new Page(*p) : nullptr);
+        size_ = other.size_;
+        emptied_ = other.emptied_;
+    }
     void note(size_t i)
     {
         if (!undo_recording())
             return;
         UndoLog &log = undo_log();
-        if (i >= entries_.size() || i >= log.segments.back().tags_at_start)
+        if (i >= size_ || i >= log.segments.back().tags_at_start)
             return;
         if (seen_generation_ != log.generation) {
             seen_.clear();
@@ -220,10 +308,13 @@ private:
         }
         if (!seen_.insert(i).second)
             return;
-        log.segments.back().undo.emplace_back([this, i, old = entries_[i]] { put_back(i, old); });
+        log.segments.back().undo.emplace_back([this, i, old = get(i)] { put_back(i, old); });
     }
 
-    std::vector<Entry> entries_;
+    std::vector<std::unique_ptr<Page>> pages_;
+    size_t size_ = 0;
+    std::vector<size_t> emptied_;  // pages whose last live tag died
+    Entry dead_{};
     std::unordered_set<size_t> seen_;
     unsigned long seen_generation_ = 0;
 };

@@ -1,12 +1,13 @@
 // Roll-back marks: going back leaves exactly the bodies and tags of the
 // mark, in the kernel's own environment (ROLSMK, ROLBLM) and in NX's (KI
 // marks switched off, PK marks); without a live mark nothing changes. The
-// error handler is kept and handed back.
+// error handler is kept and handed back. Dead tags give up their room.
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/ki_transform.h"
+#include "platform/kernel_store/kernel_model.h"
 
 using namespace kt;
 
@@ -354,6 +355,65 @@ TEST(Marks, TheOldestMarksDropPastSixtyFour)
         EXPECT_EQ(i < 6, alive(sheets[i])) << i;
     for (int i = 0; i < 6; i++)
         EXPECT_TRUE(check(sheets[i]).empty()) << i;
+}
+
+// A session that makes and deletes bodies one after another, as a
+// converter run of many solids does, keeps no room for the tags that died
+// (tags are never given again): only the pages of its live tags and the
+// newest. A mark set before a body was deleted still brings it back whole,
+// its page let go meanwhile.
+TEST(Marks, DeadTagsGiveUpTheirRoomAndAMarkStillBringsThemBack)
+{
+    kernel_test_reset();
+    const kernel::TagTable<kernel::TagEntry> &table = kernel::session().tags;
+    // The lists given since a tag (a table's lists handed in), deleted as
+    // the converter deletes them with a solid's bodies once it is filed.
+    auto delete_lists_from = [&table](int first) {
+        for (int t = first; t < static_cast<int>(table.size()); t++)
+            if (const kernel::TagEntry *e = kernel::live(t); e != nullptr && e->cls / 1000 * 1000 == KI_family_list) {
+                int list = t, ifail = 0;
+                DELENT(&list, &ifail);
+                EXPECT_EQ(0, ifail);
+            }
+    };
+    auto make_and_delete = [&](int n, std::vector<int> *made) {
+        for (int i = 0; i < n; i++) {
+            const int first = static_cast<int>(table.size());
+            int sheet = square_sheet(i, 0, 0.5), ifail = 0;
+            made->push_back(sheet);
+            DELENT(&sheet, &ifail);
+            ASSERT_EQ(0, ifail);
+            delete_lists_from(first);
+        }
+    };
+    std::vector<int> dead;
+    make_and_delete(300, &dead);
+    EXPECT_GT(table.size(), 5000u) << "the sheets' tags fill some pages";
+    EXPECT_LE(table.pages_held(), 2u) << "of " << table.size() << " tags";
+    for (int t : dead)
+        EXPECT_FALSE(alive(t)) << t;
+    // A box made among dead tags, deleted after a mark: its page goes with
+    // it, and comes back with the roll-back.
+    const int first = static_cast<int>(table.size());
+    Made box = box_solid(1, 2, 3);
+    delete_lists_from(first);
+    const std::vector<int> box_tags = marks_body_tags(box.body);
+    int mark = 0, ifail = 0;
+    ASSERT_EQ(0, PK_MARK_create(&mark));
+    DELENT(&box.body, &ifail);
+    ASSERT_EQ(0, ifail);
+    std::vector<int> later;
+    make_and_delete(100, &later);
+    EXPECT_LE(table.pages_held(), 2u) << "the box's page goes with it";
+    ASSERT_EQ(0, PK_MARK_goto(mark)) << kernel_failure_text();
+    EXPECT_EQ(box_tags, marks_body_tags(box.body));
+    for (int t : box_tags)
+        EXPECT_TRUE(alive(t)) << t;
+    for (int t : later)
+        EXPECT_FALSE(alive(t)) << t;
+    EXPECT_TRUE(check(box.body).empty());
+    EXPECT_NEAR(6.0, mass(box.body).amount, 1e-12);
+    EXPECT_GT(point({0, 0, 0}), later.back()) << "tags are never given twice";
 }
 
 void marks_handler(void) {}
