@@ -207,11 +207,11 @@ int wr_parabola_ug(conic *rd, tag_t *tag)
 
 int wr_hyperbola_ug(conic *rd, tag_t *tag)
 {
-    if (getenv("QXL_DEBUG"))
+    if (nx_writer.debug)
         progress_debug("Before - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle, rd->start_angle,
                        rd->end_angle - rd->start_angle);
     int status = write_conic(rd, 4, "hyperbola", tag);
-    if (getenv("QXL_DEBUG") && status == 0)
+    if (nx_writer.debug && status == 0)
         progress_debug("After - end_angle = %f, start_angle= %f, angle = %f\n", rd->end_angle, rd->start_angle,
                        rd->end_angle - rd->start_angle);
     return status;

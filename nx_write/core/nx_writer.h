@@ -19,6 +19,7 @@ struct nx_writer_state {
     double dist_tolerance;        // modelling tolerance found in the opened part
     char part_name[1024];         // output name without ".prt"
     int debug;                    // QXL_DEBUG present: the writer's diagnostics
+    int trace;                    // QXL_DEBUG above 1: their finer trace as well
     int proj_angle;               // projection-angle code of the drawing writer
     int proj_angle_second;        // second angle value, changed by a seed part's drawing
     char default_char;            // replaces characters NX cannot show

@@ -44,7 +44,9 @@ char default_char_of(const char *value)
 
 void read_writer_environment(void)
 {
-    nx_writer.debug = getenv("QXL_DEBUG") != nullptr;
+    const char *debug = getenv("QXL_DEBUG");
+    nx_writer.debug = debug != nullptr;
+    nx_writer.trace = debug != nullptr && atoi(debug) > 1;
     set_dim2_graphics_count_trace(nx_writer.debug);
     nx_writer.proj_angle = projection_angle_code(getenv("QX_DEF_PROJ_ANGLE"));
     nx_writer.proj_angle_second = 0;

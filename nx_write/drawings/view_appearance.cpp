@@ -232,10 +232,8 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int count, int id, int target)
         any = list->items[k].code == ENT_VIS_ATTR_CODE;
     if (!any)
         return 0;
-    // Asked only of an entity with view appearances: the environment is
-    // searched afresh on every call, and this runs for every entity.
-    const char *debug = getenv("QXL_DEBUG");
-    const int trace = debug && atoi(debug) > 1;
+    // The environment as read when the run started, not searched again per entity.
+    const int trace = nx_writer.trace;
     // The target: a drawing's sheet view, a view's number, or none.
     const bool to_drawing = target >= 0 && entries[target].header && entries[target].header->entity_type == DRAWING;
     const bool to_view = target >= 0 && entries[target].header && entries[target].header->entity_type == VIEW;

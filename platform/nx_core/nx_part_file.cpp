@@ -160,7 +160,11 @@ public:
     LineBuf() = default;
     LineBuf(const LineBuf &) = delete;
     LineBuf &operator=(const LineBuf &) = delete;
-    ~LineBuf() { std::free(data_); }
+    ~LineBuf()
+    {
+        std::free(data_);
+        std::free(real_texts_);
+    }
     void clear() { n_ = 0; }
     const char *data() const { return data_; }
     size_t size() const { return n_; }
@@ -187,6 +191,26 @@ public:
     }
     // A text the JSON library writes for rare parts of a record.
     std::string spare;
+    // The texts of the numbers of a save other than 0 and 1, by their bits:
+    // a part's values come again and again (a wireframe part of 100,000
+    // elements writes some 700,000 of 2,600 values), and a look-up costs a
+    // fifth of making a short text and some fiftieth of the library's digit
+    // search. Made at the first of them.
+    struct RealText {
+        uint64_t bits;  // 0 (the number 0.0, never searched): an empty place
+        unsigned char size;
+        char text[24];
+    };
+    static const int REAL_TEXTS_BITS = 13;  // 320 KB
+    RealText *real_texts()
+    {
+        if (real_texts_ == nullptr) {
+            real_texts_ = static_cast<RealText *>(std::calloc(size_t(1) << REAL_TEXTS_BITS, sizeof(RealText)));
+            if (real_texts_ == nullptr)
+                throw std::bad_alloc();
+        }
+        return real_texts_;
+    }
 
 private:
     void grow(size_t need)
@@ -202,6 +226,7 @@ private:
     }
     char *data_ = nullptr;
     size_t n_ = 0, room_ = 0;
+    RealText *real_texts_ = nullptr;
 };
 
 // Most numbers of a drawing are whole or have a few binary places (0.5,
@@ -217,9 +242,11 @@ size_t put_short_real(char *at, double v)
     if (!(size < 1099511627776.0))
         return 0;
     const double eighths = size * 8.0;  // exact: a power of two
-    if (eighths != std::floor(eighths))
-        return 0;
+    // Below 2^43 the conversion is exact for a whole number only (and
+    // cheaper than a call of floor).
     const auto whole = static_cast<unsigned long long>(eighths);
+    if (static_cast<double>(whole) != eighths)
+        return 0;
     char *o = at;
     if (std::signbit(v))
         *o++ = '-';
@@ -241,29 +268,47 @@ size_t put_short_real(char *at, double v)
 }
 
 // The text of a number at `at`, which has room for REAL_TEXT_MAX bytes;
-// the end of the text.
+// the end of the text. The texts `s` keeps serve the numbers met before.
 const size_t REAL_TEXT_MAX = 32;  // the library's longest is 24 ("-1.2345678901234567e-308")
-char *real_text(char *at, double v)
+char *other_real_text(LineBuf &s, char *at, double v);
+inline char *real_text(LineBuf &s, char *at, double v)
 {
-    // Most of a part's numbers are the 0 and 1 of its matrices and colours.
+    // Most of a part's numbers are the 0 and 1 of its matrices and colours:
+    // they are written here, without the others' call.
     if (v == 1.0 || (v == 0.0 && !std::signbit(v))) {
         std::memcpy(at, v == 0.0 ? "0.0" : "1.0", 3);
         return at + 3;
     }
+    return other_real_text(s, at, v);
+}
+
+__attribute__((noinline)) char *other_real_text(LineBuf &s, char *at, double v)
+{
     if (!std::isfinite(v)) {
         std::memcpy(at, "null", 4);
         return at + 4;
     }
+    uint64_t bits;
+    std::memcpy(&bits, &v, sizeof bits);
+    LineBuf::RealText &kept = s.real_texts()[(bits * 0x9e3779b97f4a7c15ull) >> (64 - LineBuf::REAL_TEXTS_BITS)];
+    if (kept.bits == bits) {
+        std::memcpy(at, kept.text, sizeof kept.text);  // the size is in the room
+        return at + kept.size;
+    }
     size_t n = put_short_real(at, v);
-    if (n != 0)
-        return at + n;
-    return nlohmann::detail::to_chars(at, at + REAL_TEXT_MAX, v);
+    char *end = n != 0 ? at + n : nlohmann::detail::to_chars(at, at + REAL_TEXT_MAX, v);
+    if (size_t(end - at) <= sizeof kept.text) {
+        kept.bits = bits;
+        kept.size = (unsigned char)(end - at);
+        std::memcpy(kept.text, at, kept.size);
+    }
+    return end;
 }
 
 void put_real(LineBuf &s, double v)
 {
     char *at = s.room(REAL_TEXT_MAX);
-    s.commit(size_t(real_text(at, v) - at));
+    s.commit(size_t(real_text(s, at, v) - at));
 }
 
 // The text of a whole number at `at`, which has room for 24 bytes; the end
@@ -330,7 +375,7 @@ void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
     for (size_t i = 0; i < n; ++i) {
         if (i > 0)
             *at++ = ',';
-        at = real_text(at, values[i]);
+        at = real_text(s, at, values[i]);
     }
     *at++ = ']';
     s.commit(size_t(at - start));

@@ -29,6 +29,7 @@
 #include <GProp_GProps.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -365,7 +366,9 @@ INSTANTIATE_TEST_SUITE_P(Units, NxRoundTrip, ::testing::Values(1, 2));
 
 // Coordinates are written in the JSON library's own number text whatever
 // their kind (whole, a few binary places, near 2^40 where the short form
-// stops, tiny, huge, negative zero, thirds) and read back to the bit.
+// stops, tiny, huge, negative zero, thirds) and read back to the bit; each
+// comes twice, the second time from the texts the save keeps, or after
+// others have taken its place there.
 TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
 {
     std::string file = path("numbers.prt");
@@ -403,6 +406,8 @@ TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
         values.push_back(i * 977.0);
         values.push_back(std::ldexp(1.0 + i / 1024.0, i % 60));
     }
+    const std::vector<double> once = values;
+    values.insert(values.end(), once.begin(), once.end());
     while (values.size() % 3 != 0)
         values.push_back(1.5);
     std::vector<tag_t> points;
@@ -411,8 +416,17 @@ TEST_F(NxPartTest, SavedNumbersAreTheLibrarysTextAndReadBackExactly)
         ASSERT_EQ(0, UF_CURVE_create_point(&values[i], &t));
         points.push_back(t);
     }
+    // Whole numbers of every digit count and sign, as an integer array's values and indices.
+    const int wholes[] = {INT_MIN,  INT_MIN + 1, -1000000000, -999999999, -100,       -99,    -10,
+                          -9,       -1,          0,           9,          10,         99,     100,
+                          12345678, 99999999,    100000000,   999999999,  1000000000, INT_MAX};
+    for (size_t i = 0; i < sizeof wholes / sizeof wholes[0]; i++)
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(points[0], "WHOLE", int(i * 9), wholes[i], false));
     ASSERT_EQ(0, UF_PART_save());
     std::string text = read_file(file);
+    expect_object_lines_in_library_text(text);
+    for (int w : wholes)
+        EXPECT_NE(std::string::npos, text.find("\"int\":" + std::to_string(w) + ",")) << w;
     size_t at = 0;
     for (size_t i = 0; i < values.size(); i += 3) {
         std::string expected = nlohmann::json(std::vector<double>(values.begin() + i, values.begin() + i + 3)).dump();
