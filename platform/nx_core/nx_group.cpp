@@ -82,9 +82,10 @@ int group_of(tag_t group, Object **g)
     return typed_object(group, UF_group_type, g);
 }
 
-void add_member(ObjectList &list, const Object *member)
+void add_member(Object *group, const Object *member)
 {
-    if (list.member_set.insert(member->index).second)
+    ObjectList &list = *list_of(group);
+    if (add_list_member(group->part, group->index, list, member->index))
         list.members.push_back(member->index);
 }
 
@@ -113,9 +114,9 @@ extern "C" int UF_GROUP_create_group(const tag_t *members, int count, tag_t *gro
     int status = create_checked(p, shape, group);
     if (status != 0)
         return status;
-    ObjectList *list = list_of(find_object(*group));
+    Object *g = find_object(*group);
     for (Object *o : objects)
-        add_member(*list, o);
+        add_member(g, o);
     return 0;
 }
 
@@ -130,7 +131,7 @@ extern "C" int UF_GROUP_add_member_to_group(tag_t member, tag_t group)
         return status;
     if (o->part != g->part || o == g)
         return NX_ERR_BAD_ARGUMENT;
-    add_member(*list_of(g), o);
+    add_member(g, o);
     g->part->modified = true;
     return 0;
 }

@@ -543,6 +543,18 @@ struct Part {
     // Expressions by object slot, and the features in model order.
     std::map<uint32_t, Expression> expressions;
     std::vector<uint32_t> feature_order;
+    // The lists that took each object in (by its slot), as they took it:
+    // feature_of looks only at these, checking each against the list and
+    // feature_order, so an object that left a list costs a look, never a
+    // wrong answer. Every member goes in through add_list_member.
+    std::unordered_map<uint32_t, std::vector<uint32_t>> list_holders;
+    // The slots in feature_order, as a set; made again from feature_order
+    // when their counts differ.
+    std::unordered_set<uint32_t> ordered_features;
+    // The sketches under each name they were given (set_object_name), so
+    // that a sketch is found by name without a walk over every sketch;
+    // each is checked against its name now.
+    std::unordered_map<std::string, std::vector<uint32_t>> sketches_by_name;
     // The suppressed features by slot as last found (session only), so
     // that an undo mark, set for every read step, walks no feature: valid
     // until a suppression is applied or features are read in; features
@@ -750,6 +762,10 @@ bool is_displayable_type(int type);
 // feature of `type` over members already in the part, which leave the
 // features that made them.
 Object *feature_of(const Object *obj);
+// Puts an object into the list of the object in `slot` unless it is in it
+// already (true when it went in), keeping list_holders; the caller adds it
+// to the list's members where the order is kept.
+bool add_list_member(Part *part, uint32_t slot, ObjectList &list, uint32_t member);
 // Whether an object is a PMI or one of its display instances (defined
 // with the PMI, platform/nx_pmi).
 bool is_pmi_object(const Object *obj);

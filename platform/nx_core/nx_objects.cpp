@@ -404,7 +404,11 @@ bool goes_with_its_objects(const Feature &feature)
     return feature.type != "COMPOSITE_CURVE" && feature.type != "SKETCH";
 }
 
-Object *feature_of(const Object *obj)
+namespace {
+
+// The first live feature in feature_order whose list holds the object: a
+// walk over every feature, for the rare object more than one feature holds.
+Object *first_feature_holding(const Object *obj)
 {
     Part *p = obj->part;
     for (uint32_t slot : p->feature_order) {
@@ -416,6 +420,42 @@ Object *feature_of(const Object *obj)
             return f;
     }
     return nullptr;
+}
+
+}  // namespace
+
+bool add_list_member(Part *part, uint32_t slot, ObjectList &list, uint32_t member)
+{
+    if (!list.member_set.insert(member).second)
+        return false;
+    part->list_holders[member].push_back(slot);
+    return true;
+}
+
+Object *feature_of(const Object *obj)
+{
+    Part *p = obj->part;
+    if (p->ordered_features.size() != p->feature_order.size())
+        p->ordered_features = std::unordered_set<uint32_t>(p->feature_order.begin(), p->feature_order.end());
+    auto holders = p->list_holders.find(obj->index);
+    if (holders == p->list_holders.end())
+        return nullptr;
+    Object *found = nullptr;
+    for (uint32_t slot : holders->second) {
+        if (p->ordered_features.count(slot) == 0)
+            continue;
+        Object *f = object_at(p, slot);
+        if (!f->alive || f == found)
+            continue;
+        auto list = p->object_lists.find(slot);
+        if (list == p->object_lists.end() || list->second.member_set.count(obj->index) == 0)
+            continue;
+        // Two features hold it: the first in feature order made it.
+        if (found != nullptr)
+            return first_feature_holding(obj);
+        found = f;
+    }
+    return found;
 }
 
 Object *create_feature(Part *part, const std::string &type, const std::vector<Object *> &members)
@@ -436,7 +476,7 @@ Object *create_feature(Part *part, const std::string &type, const std::vector<Ob
             from.members.erase(std::remove(from.members.begin(), from.members.end(), m->index), from.members.end());
         }
         list.members.push_back(m->index);
-        list.member_set.insert(m->index);
+        add_list_member(part, f->index, list, m->index);
     }
     return f;
 }
@@ -523,6 +563,11 @@ int set_object_name(Object *obj, const std::string &name)
     if (!name.empty())
         std::memcpy(obj->name, name.data(), name.size());
     obj->name_len = (uint8_t)name.size();
+    if (obj->type == UF_sketch_type && !name.empty()) {
+        std::vector<uint32_t> &named = obj->part->sketches_by_name[name];
+        if (named.empty() || named.back() != obj->index)
+            named.push_back(obj->index);
+    }
     return 0;
 }
 

@@ -1930,7 +1930,7 @@ void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>>
             Object *m = object_by_pid(p, pid);
             if (m == nullptr || m == entry.first)
                 throw Damaged();
-            if (!constraint && !list->member_set.insert(m->index).second)
+            if (!constraint && !add_list_member(p, entry.first->index, *list, m->index))
                 throw Damaged();
             if (feature && (m->type == FEATURE_TYPE || !made.insert(m->index).second))
                 throw Damaged();

@@ -60,6 +60,8 @@ std::vector<std::string> formula_names(const std::string &formula)
 void add_feature(Part *part, Object *feature)
 {
     part->feature_order.push_back(feature->index);
+    if (part->ordered_features.size() + 1 == part->feature_order.size())
+        part->ordered_features.insert(feature->index);
     Feature &f = part->features[feature->index];
     f.type = feature->subtype == 1 ? "SKETCH" : "COMPOSITE_CURVE";
     f.number = part->next_feature_number++;
@@ -381,8 +383,13 @@ extern "C" int UF_MODL_ask_next_feature(tag_t feature, tag_t *next)
         if (f == nullptr)
             return find_object(feature) == nullptr ? NX_ERR_BAD_TAG : NX_ERR_WRONG_TYPE;
         // The feature's place: where the last answer was, else a search.
+        // A walk usually starts at a recent feature, so the search runs
+        // from the end when no feature is listed twice (the set of the
+        // listed ones is as large as the list).
         size_t at = p->next_feature_hint;
-        if (at >= order.size() || order[at] != f->index)
+        if ((at >= order.size() || order[at] != f->index) && p->ordered_features.size() == order.size())
+            at = order.size() - (std::find(order.rbegin(), order.rend(), f->index) - order.rbegin()) - 1;
+        else if (at >= order.size() || order[at] != f->index)
             at = std::find(order.begin(), order.end(), f->index) - order.begin();
         if (at >= order.size() || !live_at(at))
             return 0;

@@ -470,7 +470,7 @@ extern "C" int nx_test_create_extrude(const nx_test_extrude_t *x, tag_t *feature
         if (o == nullptr)
             return NX_ERR_NO_MEMORY;
         list.members.push_back(o->index);
-        list.member_set.insert(o->index);
+        add_list_member(p, fo->index, list, o->index);
     }
     *feature = made_feature;
     return 0;

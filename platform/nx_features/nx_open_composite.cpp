@@ -110,7 +110,8 @@ tag_t composite_curve_builder::commit()
     nx::add_feature(p, nx::find_object(feature));
     nx::ObjectList *list = nx::list_of(nx::find_object(feature));
     list->members = outputs;
-    list->member_set.insert(outputs.begin(), outputs.end());
+    for (uint32_t m : outputs)
+        nx::add_list_member(p, nx::find_object(feature)->index, *list, m);
     for (nx::Object *o : inputs)
         list->parents.push_back(o->index);
     return feature;

@@ -239,9 +239,19 @@ extern "C" int UF_SKET_initialize_sketch(char name[UF_OBJ_NAME_BUFSIZE], tag_t *
     if (s.sketch_open)
         return NX_ERR_BAD_STATE;
     *sketch = NULL_TAG;
-    for (Object *o = nullptr; (o = next_of_type(p, UF_sketch_type, o));)
-        if (has_name(o, name))
-            *sketch = o->tag;
+    // The last sketch of the name in model order, as a walk over the
+    // sketches would find it.
+    const std::string wanted = name;
+    auto named = p->sketches_by_name.find(wanted);
+    uint32_t last = NO_OBJECT;
+    if (named != p->sketches_by_name.end())
+        for (uint32_t slot : named->second) {
+            Object *o = object_at(p, slot);
+            if (o->alive && o->type == UF_sketch_type && has_name(o, wanted) && (last == NO_OBJECT || slot > last))
+                last = slot;
+        }
+    if (last != NO_OBJECT)
+        *sketch = object_at(p, last)->tag;
     s.sketch_open = true;
     s.sketch_name = name;
     s.active_sketch = *sketch;
@@ -290,7 +300,7 @@ extern "C" int UF_SKET_create_sketch(const char *name, int option, const double 
         return status;
     Object *f = find_object(ftag);
     list_of(f)->members.push_back(o->index);
-    list_of(f)->member_set.insert(o->index);
+    add_list_member(p, f->index, *list_of(f), o->index);
     add_feature(p, f);
     s.active_sketch = *sketch;
     return 0;
@@ -334,7 +344,7 @@ extern "C" int UF_SKET_add_objects(tag_t sketch, int count, const tag_t objects[
     plane p = plane_of(k);
     ObjectList *list = list_of(k);
     for (Object *o : objs) {
-        if (!in_sketch_plane(p, o) || !list->member_set.insert(o->index).second)
+        if (!in_sketch_plane(p, o) || !add_list_member(k->part, k->index, *list, o->index))
             continue;
         list->members.push_back(o->index);
         char name[UF_OBJ_NAME_BUFSIZE];

@@ -151,7 +151,7 @@ int make_swept_feature(Part *p, Object *curve, int subtype, const double *values
     p->features[f->index].type = subtype == UF_feature_revolved_subtype ? "REVOLVED" : "TABULATED_SHEET";
     ObjectList &list = p->object_lists[f->index];
     list.members.push_back(find_object(copy)->index);
-    list.member_set.insert(find_object(copy)->index);
+    add_list_member(p, f->index, list, find_object(copy)->index);
     return 0;
 }
 

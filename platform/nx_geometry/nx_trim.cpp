@@ -472,7 +472,7 @@ extern "C" void uf5409(const tag_t *surface, const double *tolerance, const int 
     ObjectList &list = p->object_lists[f->index];
     for (tag_t c : copies) {
         list.members.push_back(find_object(c)->index);
-        list.member_set.insert(find_object(c)->index);
+        add_list_member(p, f->index, list, find_object(c)->index);
     }
     list.parents.push_back(sheet->index);
     *status = result;

@@ -11,6 +11,7 @@
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_sket_enquiry.h"
 
+#include <cstdio>
 #include <regex>
 #include <string>
 #include <vector>
@@ -132,6 +133,68 @@ TEST_F(NxPartTest, SketchesTakeTheirPlanesGeometryAndMeasureDimensions)
     ASSERT_EQ(0, UF_MODL_ask_object_feat(s, &c));
     EXPECT_EQ(f, c);
     EXPECT_EQ(NX_ERR_BAD_STATE, UF_MODL_delete_exp("p1"));  // the dimension uses it
+}
+
+// A sketch is found by the name it has now, the last of that name in model
+// order; an object's feature is the one whose list holds it, through a
+// rename, a reorder and a delete.
+TEST_F(NxPartTest, SketchesByNameAndObjectFeaturesFollowRenamesAndDeletes)
+{
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(path("names.prt").c_str(), 1, &part));
+    const double m[9] = {1, 0, 0, 0, 1, 0, 0, 0, 0};
+    tag_t made[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    const char *names[3] = {"A", "B", "C"};
+    for (int k = 0; k < 3; k++) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        std::snprintf(name, sizeof name, "%s", names[k]);
+        tag_t none = NULL_TAG;
+        ASSERT_EQ(0, UF_SKET_initialize_sketch(name, &none));
+        ASSERT_EQ(0, UF_SKET_create_sketch(name, 2, m, nullptr, nullptr, 0, &made[k]));
+        ASSERT_EQ(0, UF_SKET_terminate_sketch());
+    }
+    auto found = [](const char *text) {
+        char name[UF_OBJ_NAME_BUFSIZE] = "";
+        std::snprintf(name, sizeof name, "%s", text);
+        tag_t sketch = 9;
+        EXPECT_EQ(0, UF_SKET_initialize_sketch(name, &sketch));
+        EXPECT_EQ(0, UF_SKET_terminate_sketch());
+        return sketch;
+    };
+    ASSERT_EQ(0, UF_OBJ_set_name(made[2], "A"));  // two of the name: the later one
+    EXPECT_EQ(made[2], found("A"));
+    EXPECT_EQ(NULL_TAG, found("C"));
+    ASSERT_EQ(0, UF_OBJ_set_name(made[2], "D"));
+    EXPECT_EQ(made[0], found("A"));
+    EXPECT_EQ(made[2], found("D"));
+
+    tag_t feats[3] = {NULL_TAG, NULL_TAG, NULL_TAG};
+    for (int k = 0; k < 3; k++)
+        ASSERT_EQ(0, UF_MODL_ask_object_feat(made[k], &feats[k]));
+    EXPECT_NE(NULL_TAG, feats[0]);
+    EXPECT_NE(feats[0], feats[1]);
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_MODL_put_list_item(list, feats[0]));
+    ASSERT_EQ(0, UF_MODL_reorder_feature(feats[2], list, 2));  // A after C
+    UF_MODL_delete_list(&list);
+    tag_t walk[3] = {NULL_TAG, NULL_TAG, NULL_TAG}, g = NULL_TAG;
+    for (int k = 0; k < 3; k++) {
+        ASSERT_EQ(0, UF_MODL_ask_next_feature(g, &g));
+        walk[k] = g;
+    }
+    EXPECT_EQ(feats[1], walk[0]);
+    EXPECT_EQ(feats[2], walk[1]);
+    EXPECT_EQ(feats[0], walk[2]);
+    ASSERT_EQ(0, UF_MODL_ask_next_feature(feats[2], &g));
+    EXPECT_EQ(feats[0], g);
+    tag_t f = NULL_TAG;
+    ASSERT_EQ(0, UF_MODL_ask_object_feat(made[0], &f));
+    EXPECT_EQ(feats[0], f);
+    ASSERT_EQ(0, UF_OBJ_delete_object(feats[1]));  // a sketch stays without its feature
+    ASSERT_EQ(0, UF_MODL_ask_object_feat(made[1], &f));
+    EXPECT_EQ(NULL_TAG, f);
+    EXPECT_EQ(made[1], found("B"));
 }
 
 // Dimensions and constraints between two points of one curve name that
