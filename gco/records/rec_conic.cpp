@@ -1,5 +1,7 @@
 // CONIC record: constructor with its orthonormal placement, copy, release
-// and printer.
+// and printer. Records come from the store pool's record chunks (a model
+// holds tens of thousands of arcs and conics, 144 bytes each without a
+// block header), so that the model pass giving them back empties chunks.
 #include "gco/records/rec_conic.h"
 
 #include "frame/log/run_log.h"
@@ -7,6 +9,7 @@
 #include "gco/store/gco_error.h"
 #include "gco/records/orthonormalise_matrix.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>
@@ -33,7 +36,7 @@ conic *create_conic(int mode, ...)
     static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
     static const double none[9] = {0};
     short m = static_cast<short>(mode);
-    conic *rd = static_cast<conic *>(calloc(1, sizeof(conic)));
+    conic *rd = static_cast<conic *>(gco_pool_alloc_record(sizeof(conic)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_conic");
         return nullptr;
@@ -89,7 +92,7 @@ conic *create_conic(int mode, ...)
     bool takes_vertex = m == 200 || m == 204 || m == 206 || m == 208;
     if (takes_vertex && (!vertex || !orient)) {
         gco_error(GCO_NULL_POINTER, "create_conic");
-        free(rd);
+        gco_pool_free(rd, sizeof(conic));
         return nullptr;
     }
     if (vertex) {
@@ -98,7 +101,7 @@ conic *create_conic(int mode, ...)
         rd->vertex.z = vertex[2];
     }
     if (place_conic(rd, orient) != 0) {
-        free(rd);
+        gco_pool_free(rd, sizeof(conic));
         return nullptr;
     }
     return rd;
@@ -144,7 +147,7 @@ void free_conic(conic **address)
         gco_error(GCO_BAD_OBJECT_TYPE, "free_conic");
         return;
     }
-    free(*address);
+    gco_pool_free(*address, sizeof(conic));
     *address = nullptr;
 }
 

@@ -3,6 +3,7 @@
 
 #include "gco/store/entity_header.h"
 #include "gco/store/gco_error.h"
+#include "gco/store/store_pool.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -470,7 +471,9 @@ void free_dim2_graphics(dim2_graphics **address)
 {
     if (!address || !*address)
         return;
-    free((*address)->term_symbols);
+    // A conic graphic of the NX reader's GD&T holds its conic record there
+    // until an entry takes it: from the store pool, not from malloc.
+    gco_pool_free((*address)->term_symbols, 0);
     free(*address);
     *address = nullptr;
 }

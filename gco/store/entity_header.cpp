@@ -43,7 +43,7 @@ static void set_default_header(entity_header *hd, int type)
 
 entity_header *create_entity_header(int mode, ...)
 {
-    entity_header *hd = (entity_header *)gco_pool_alloc(sizeof *hd);
+    entity_header *hd = (entity_header *)gco_pool_alloc_header(sizeof *hd);
     if (!hd) {
         gco_error(GCO_ALLOC_FAILED, "create_entity_header");
         return nullptr;

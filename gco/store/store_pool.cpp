@@ -47,10 +47,13 @@ struct size_class {
 // Records of entities come from chunks of their own: a pass that gives
 // back the records of what it has written then empties whole chunks, which
 // blocks that live on (headers, attributes) would otherwise hold.
+// Headers come from chunks of their own for the same reason: they stay
+// while the attribute lists of their size beside them go.
 struct pool_state {
     std::vector<uintptr_t> chunks;  // chunk addresses, sorted
     size_class sizes[SIZES];
     size_class record_sizes[SIZES];
+    size_class header_sizes[SIZES];
 };
 
 pool_state &pool()
@@ -183,6 +186,12 @@ void *gco_pool_alloc_record(size_t bytes)
 {
     pool_state &p = pool();
     return alloc_from(p, p.record_sizes, bytes);
+}
+
+void *gco_pool_alloc_header(size_t bytes)
+{
+    pool_state &p = pool();
+    return alloc_from(p, p.header_sizes, bytes);
 }
 
 void gco_pool_free(void *block, size_t)

@@ -21,6 +21,10 @@ void *gco_pool_alloc(size_t bytes);
 // sections and their points): they come from chunks of their own, so that
 // records given back free whole chunks. Released with gco_pool_free.
 void *gco_pool_alloc_record(size_t bytes);
+// The same for entity headers, which live as long as their entries: apart
+// from the attribute lists and cells of their size, which a pass gives back
+// while the headers stay, so that those free whole chunks too.
+void *gco_pool_alloc_header(size_t bytes);
 void gco_pool_free(void *block, size_t bytes);
 // The chunks of 256 KiB the pool holds now.
 size_t gco_pool_chunks(void);

@@ -7,6 +7,7 @@
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
 #include "gco/records/rec_conic.h"
+#include "gco/store/store_pool.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/services/pmi_polyline_measure.h"
 #include "gco/store/entity_header.h"
@@ -68,7 +69,8 @@ bool gdt_append_graphic(dimension2 *record, dim2_graphics *g)
         return false;
     void *grown = std::realloc(record->graphics, sizeof(dim2_graphics *) * (size_t)(record->ngraphics + 1));
     if (!grown) {
-        std::free(g->term_symbols);
+        // A conic graphic holds its conic record there, from the store pool.
+        gco_pool_free(g->term_symbols, 0);
         std::free(g);
         return false;
     }
@@ -167,7 +169,7 @@ int gdt_curve_arc(tag_t curve, dimension2 *record, const double O[9])
         }
         g = gdt_render_graphic(curve, DIM2_CONIC);
         if (!g) {
-            std::free(c);
+            free_conic(&c);
             return -1;
         }
         // Held until the stroke reader makes it an entry (no symbols).

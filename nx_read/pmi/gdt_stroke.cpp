@@ -227,7 +227,7 @@ void store_gdt_conics(gco_data *entries, int s, int *count, tag_t tag)
             E = store ? store->gco_data : entries;
             entity_header *h = id >= 0 ? create_entity_header(HEADER_FIELDS, CONIC, 0, 'm', 'y', 'y', 'g') : nullptr;
             if (!h) {
-                std::free(c);
+                free_conic(&c);
                 if (id >= 0)
                     *count = id;
                 progress_error("Error - no entry for the conic of GD&T object %d\n", (int)tag);

@@ -1,5 +1,7 @@
 #include "gco/records/rec_dimension2.h"
 
+#include "gco/records/rec_conic.h"
+
 #include "tests/gco/capture_info.h"
 
 #include <gtest/gtest.h>
@@ -274,6 +276,28 @@ TEST(Dim2Text, IndexOutsideTheBlocksChangesNothing)
     EXPECT_EQ(delete_dim2_text(rd, 0), 0);
     EXPECT_EQ(delete_dim2_text(rd, 0), -1);
     free_dimension2(&rd);
+}
+
+// A render graphic of the NX reader's GD&T holds its conic record in its
+// symbols until an entry takes it; freed before that, the record goes back
+// where it came from (the store pool), as plain symbols go back to malloc.
+// Under the sanitizers a block handed to the wrong one is an error.
+TEST(Dim2Free, AGraphicGivesBackTheConicItHoldsAndItsSymbols)
+{
+    for (int held = 0; held < 2; held++) {
+        dim2_graphics *g = line_graphic(0, 0, 1, 1);
+        if (held) {
+            g->type = 11;
+            g->sub_type = DIM2_CONIC;
+            g->term_symbols = reinterpret_cast<int32_t *>(create_conic(-1));
+        } else {
+            g->term_symbols = static_cast<int32_t *>(calloc(4, sizeof(int32_t)));
+            g->nsymbols = 4;
+        }
+        ASSERT_NE(g->term_symbols, nullptr);
+        free_dim2_graphics(&g);
+        EXPECT_EQ(g, nullptr);
+    }
 }
 
 TEST(Dim2Print, FieldsWordsAndLayout)

@@ -54,34 +54,37 @@ TEST(StorePool, BlocksFromElsewhereAndLargeBlocksGoBackToTheSystem)
     gco_pool_free_text(nullptr);
 }
 
-// A pass that gives back the records of many entities while their headers
-// and attributes live on hands whole chunks back to the system; headers
-// given back afterwards leave no chunk behind but one per size.
+// A pass that gives back the records of many entities, and their attribute
+// lists of the headers' size, while their headers live on hands whole chunks
+// back to the system; headers given back afterwards leave no chunk behind
+// but one per size.
 TEST(StorePool, RecordsGivenBackFreeTheirChunksWhileHeadersStay)
 {
     const size_t before = gco_pool_chunks();
     const int n = 40000;  // several chunks of each kind
-    std::vector<void *> headers, records, lines;
+    std::vector<void *> headers, records, lines, lists;
     for (int i = 0; i < n; i++) {
-        headers.push_back(gco_pool_alloc(16));
+        headers.push_back(gco_pool_alloc_header(16));
         records.push_back(gco_pool_alloc_record(32));
         lines.push_back(gco_pool_alloc_record(48));
-        ASSERT_TRUE(headers.back() && records.back() && lines.back());
+        lists.push_back(gco_pool_alloc(16));
+        ASSERT_TRUE(headers.back() && records.back() && lines.back() && lists.back());
     }
     const size_t filled = gco_pool_chunks();
-    ASSERT_GE(filled, before + 3 * 3);
+    ASSERT_GE(filled, before + 4 * 3);
     for (int i = 0; i < n; i++) {
         gco_pool_free(records[i], 32);
         gco_pool_free(lines[i], 48);
+        gco_pool_free(lists[i], 16);
     }
     const size_t header_chunks = (size_t(n) * 16 + 256 * 1024 - 1) / (256 * 1024);
-    EXPECT_LE(gco_pool_chunks(), before + header_chunks + 2);
+    EXPECT_LE(gco_pool_chunks(), before + header_chunks + 3);
     // The headers are untouched by the records' release.
     for (int i = 0; i < n; i++)
         memset(headers[i], 0x5A, 16);
     for (int i = 0; i < n; i++)
         gco_pool_free(headers[i], 16);
-    EXPECT_LE(gco_pool_chunks(), before + 3);
+    EXPECT_LE(gco_pool_chunks(), before + 4);
     // What is left serves again, zeroed.
     unsigned char *again = static_cast<unsigned char *>(gco_pool_alloc_record(32));
     ASSERT_NE(again, nullptr);
