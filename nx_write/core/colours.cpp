@@ -17,6 +17,7 @@
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/core/solid_converter.h"
+#include "nx_write/core/written_records.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_disp.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -76,9 +77,18 @@ struct palette_slot {
     double rgb[3];
 };
 
+// The colour of entry i: its COLOUR item, else the one the model pass
+// moved out of its attribute list. 0, or -1 when it has none.
+int entry_colour(gco_data *entries, int i, const moved_colours *moved, int32_t *kind, int32_t *value)
+{
+    if (get_colour_attribute(entries, i, kind, value) == 0)
+        return 0;
+    return moved_colour(moved, i, kind, value);
+}
+
 // The packed RGB colours of the live, accepted entries, by first
 // appearance, with their use counts.
-std::vector<rgb_use> count_rgb_colours(gco_data *entries, int num_ents)
+std::vector<rgb_use> count_rgb_colours(gco_data *entries, int num_ents, const moved_colours *moved)
 {
     std::vector<rgb_use> colours;
     std::vector<std::pair<int32_t, int>> index;  // packed value -> position, kept sorted
@@ -86,7 +96,7 @@ std::vector<rgb_use> count_rgb_colours(gco_data *entries, int num_ents)
         if (entries[i].he_id < 0 || !filter_gco_entity(entries[i]))
             continue;
         int32_t kind = 0, value = 0;
-        if (get_colour_attribute(entries, i, &kind, &value) != 0 || kind != 100)
+        if (entry_colour(entries, i, moved, &kind, &value) != 0 || kind != 100)
             continue;
         auto it = std::lower_bound(index.begin(), index.end(), std::make_pair(value, -1));
         if (it != index.end() && it->first == value) {
@@ -150,7 +160,7 @@ int get_closest_ug_colour(double rgb[3], int *index, char **name)
     return check_uf_status("UF_DISP_ask_color ", UF_DISP_ask_color(*index, UF_DISP_rgb_model, name, rgb));
 }
 
-int convert_colour_attrs_ug(gco_data *entries, int num_ents)
+int convert_colour_attrs_ug(gco_data *entries, int num_ents, moved_colours *moved)
 {
     int result = 0;
     for (int i = 0; i < num_ents; i++) {
@@ -158,11 +168,12 @@ int convert_colour_attrs_ug(gco_data *entries, int num_ents)
             entries[i].header->entity_type == FACE)
             continue;
         int32_t kind = 0, value = 0;
-        if (get_colour_attribute(entries, i, &kind, &value) != 0)
+        const bool own = get_colour_attribute(entries, i, &kind, &value) == 0;
+        if (!own && moved_colour(moved, i, &kind, &value) != 0)
             continue;
         int nx = 0;
         map_gco_colour_ug(kind, value, &nx);
-        result += set_colour_attribute(entries, i, 5, nx);
+        result += own ? set_colour_attribute(entries, i, 5, nx) : set_moved_colour(moved, i, 5, nx);
         // An object written before the palette was adjusted shows its RGB
         // colour exactly only in the slot now holding that colour. A solid
         // whose faces share one colour was shown in that colour, not its own.
@@ -183,9 +194,9 @@ int convert_colour_attrs_ug(gco_data *entries, int num_ents)
     return result;
 }
 
-int process_colour_table_ug(gco_data *entries, int num_ents)
+int process_colour_table_ug(gco_data *entries, int num_ents, moved_colours *moved)
 {
-    std::vector<rgb_use> colours = count_rgb_colours(entries, num_ents);
+    std::vector<rgb_use> colours = count_rgb_colours(entries, num_ents, moved);
     const int count = (int)colours.size();
     // Most used first; the exchange keeps equal counts in their order of
     // first appearance only as far as the exchanges leave them.
@@ -303,7 +314,7 @@ int process_colour_table_ug(gco_data *entries, int num_ents)
     if (print)
         progress_info("----------------------------------\n");
     forget_closest_colours();
-    return convert_colour_attrs_ug(entries, num_ents);
+    return convert_colour_attrs_ug(entries, num_ents, moved);
 }
 
 dimension_colours_ug dimension_colours = {2, 6, 9};

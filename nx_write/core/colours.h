@@ -7,6 +7,7 @@
 #include <cstdint>
 
 struct gco_data;
+struct moved_colours;
 
 // Kind 1 CATIA colour code (126 and above: packed RGB), 5 NX colour as it
 // is, 100 packed RGB (the closest palette colour); any other kind NX colour
@@ -17,9 +18,11 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index);
 int get_closest_ug_colour(double rgb[3], int *index, char **name);
 // Run once after the model pass: redefines palette slots to the model's most
 // used RGB colours, gives RGB colours that would share a slot slots of their
-// own, and turns the remaining COLOUR attributes into NX indexes.
-int process_colour_table_ug(gco_data *entries, int num_ents);
-int convert_colour_attrs_ug(gco_data *entries, int num_ents);
+// own, and turns the remaining COLOUR attributes into NX indexes. An entry
+// without a COLOUR item takes the colour the model pass moved out of its
+// attribute list into `moved` (written_records.h), when there is one.
+int process_colour_table_ug(gco_data *entries, int num_ents, moved_colours *moved = nullptr);
+int convert_colour_attrs_ug(gco_data *entries, int num_ents, moved_colours *moved = nullptr);
 
 // NX colours of dimensions in the customer-specific mode, computed once per
 // run after the output part is open.

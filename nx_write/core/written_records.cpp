@@ -11,6 +11,7 @@
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 
+#include <climits>
 #include <cstddef>
 #include <cstdint>
 #include <unordered_set>
@@ -87,6 +88,48 @@ int release_written_record(gco_data *entries, int id, const std::vector<char> &k
     const int dead[2] = {ATTR_TAG, ATTR_DISPLAY_RECORD};
     delete_attributes_and_fit(entries, id, no_views ? 2 : 1, dead);
     return 1;
+}
+
+int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *moved)
+{
+    gco_data *e = &entries[id];
+    if (!moved || id < 0 || id >= num_ents || !e->attributes || e->entity)
+        return 0;
+    const attributes *list = e->attributes;
+    int32_t kind = INT32_MIN, value = 0;
+    if (list->count > 1)
+        return 0;
+    if (list->count == 1 && (!list->items || list->items[0].code != ATTR_COLOUR ||
+                             get_colour_attribute(entries, id, &kind, &value) != 0 || kind == INT32_MIN))
+        return 0;
+    if (kind != INT32_MIN) {
+        if (moved->kind_value.size() < 2 * (size_t)num_ents)
+            moved->kind_value.resize(2 * (size_t)num_ents, INT32_MIN);
+        moved->kind_value[2 * (size_t)id] = kind;
+        moved->kind_value[2 * (size_t)id + 1] = value;
+    }
+    free_attributes(&e->attributes);
+    return 1;
+}
+
+int moved_colour(const moved_colours *moved, int id, int32_t *kind, int32_t *value)
+{
+    if (!moved || id < 0 || 2 * (size_t)id + 1 >= moved->kind_value.size() ||
+        moved->kind_value[2 * (size_t)id] == INT32_MIN)
+        return -1;
+    *kind = moved->kind_value[2 * (size_t)id];
+    *value = moved->kind_value[2 * (size_t)id + 1];
+    return 0;
+}
+
+int set_moved_colour(moved_colours *moved, int id, int32_t kind, int32_t value)
+{
+    int32_t k = 0, v = 0;
+    if (moved_colour(moved, id, &k, &v) != 0)
+        return -1;
+    moved->kind_value[2 * (size_t)id] = kind;
+    moved->kind_value[2 * (size_t)id + 1] = value;
+    return 0;
 }
 
 namespace {

@@ -20,6 +20,7 @@
 #ifndef QX_NX_WRITE_CORE_WRITTEN_RECORDS_H
 #define QX_NX_WRITE_CORE_WRITTEN_RECORDS_H
 
+#include <cstdint>
 #include <vector>
 
 struct gco_data;
@@ -40,6 +41,31 @@ int store_without_views(const gco_data *entries, int num_ents);
 // `no_views`, its display records: 1 when released (the entry's record is
 // then null), 0 when all stay.
 int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views = 0);
+
+// The colours of written entries whose attribute lists the model pass has
+// given back, by entry id, for the colour pass: in a store without views,
+// once an entry's record, identifier and display records are gone, its
+// COLOUR item is all its list holds, and only the colour pass reads it
+// (the palette counts and the NX colour of an RGB colour). Kept here, a
+// colour takes 8 bytes instead of the list, its item and its cells (56
+// bytes an entry).
+struct moved_colours {
+    std::vector<int32_t> kind_value;  // kind and value by entry id; kind INT32_MIN none
+};
+
+// After release_written_record gave back entry id's record in a store
+// without views: when the entry's attributes hold one COLOUR item (kind and
+// value) and nothing else, moves the colour into *moved and gives back the
+// attribute list (the entry's attributes are then null); a list with no item
+// goes too. 1 when the list went, else 0 (it stays as it was).
+int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *moved);
+
+// The colour moved for entry id: 0 with *kind and *value, -1 when none was
+// (or moved is null).
+int moved_colour(const moved_colours *moved, int id, int32_t *kind, int32_t *value);
+// Sets the moved colour of entry id, as set_colour_attribute sets a COLOUR
+// item: 0, or -1 when entry id has none moved.
+int set_moved_colour(moved_colours *moved, int id, int32_t kind, int32_t value);
 
 // A written B-rep solid's geometry: once its body is in the part, in a store
 // without views, no pass reads its faces' surfaces and u,v curves, its

@@ -295,7 +295,7 @@ void plan_translation_solids(gco_block *block, int first, int last)
     plan_solid_batch(entries, num_ents, solids);
 }
 
-void model_pass(const char *name, gco_block *block, int first, int last)
+void model_pass(const char *name, gco_block *block, int first, int last, moved_colours *moved)
 {
     nx_writer.pass_created_count = 0;
     gco_data *entries = block->gco_data;
@@ -311,6 +311,8 @@ void model_pass(const char *name, gco_block *block, int first, int last)
     auto release = [&](int id) {
         if (!release_written_record(entries, id, kept, no_views))
             release_written_solid(entries, block->num_ents, id, kept, owner);
+        else if (no_views)
+            move_written_colour(entries, block->num_ents, id, moved);
     };
     std::vector<int> deferred;
     for (int i = first; i < last; i++) {
@@ -574,8 +576,11 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     if (nx_writer.debug && o.max_nerr <= 0)
         progress_error("<ERROR-EXTRA> - Max number of errors (%d) encountered - aborting\n",
                        nx_writer.write_error_count);
-    model_pass(name, block, first, last);
-    process_colour_table_ug(block->gco_data, block->num_ents);
+    {
+        moved_colours moved;
+        model_pass(name, block, first, last, &moved);
+        process_colour_table_ug(block->gco_data, block->num_ents, &moved);
+    }
 
     int extra = 0;
     if (process_multi_view_ents(name, first, last, 1.0, nx_identity_placement, &extra, block) != 0 &&

@@ -144,6 +144,19 @@ TEST_P(WrittenRecords, OnlyWrittenStandaloneModelGeometryNamedByNoneGoesBack)
         EXPECT_EQ(e->attributes->count, left);
         EXPECT_EQ(e->attributes->room, left);
     }
+    // Given back where no view can read it, the entry's COLOUR is all its
+    // list holds: the colour moves out for the colour pass and the list goes.
+    moved_colours moved;
+    const bool moves = c.released && c.no_views;
+    EXPECT_EQ(moves, move_written_colour(store_.gco_data, store_.num_ents, 0, &moved) == 1) << c.what;
+    EXPECT_EQ(moves, e->attributes == nullptr) << c.what;
+    kind = value = 0;
+    EXPECT_EQ(moves, moved_colour(&moved, 0, &kind, &value) == 0) << c.what;
+    if (moves) {
+        EXPECT_EQ(kind, 100);
+        EXPECT_EQ(value, 16777215);
+    }
+    EXPECT_EQ(-1, moved_colour(&moved, 1, &kind, &value)) << c.what;
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -170,6 +183,64 @@ INSTANTIATE_TEST_SUITE_P(
         written_record_case{"conic in a group, no views", CONIC, 'm', 'n', 5, false, true, false, false, false, true},
         written_record_case{"conic of an old dimension's datum, no views", CONIC, 'm', 'n', 5, false, false, false,
                             false, false, true, true}));
+
+// Only a list that holds one COLOUR item of kind and value, or nothing, of
+// an entry whose record has gone moves out; any other item keeps the list.
+TEST(WrittenRecordsColours, OnlyAListOfOneColourMovesOut)
+{
+    const struct {
+        const char *what;
+        bool record;      // the record is still there
+        bool colour;      // a COLOUR item of kind and value
+        bool other;       // a user attribute beside it
+        bool odd_colour;  // a COLOUR item of one value only
+        int moved;
+    } cases[] = {
+        {"colour alone", false, true, false, false, 1},
+        {"colour and a user attribute", false, true, true, false, 0},
+        {"empty list", false, false, false, false, 1},
+        {"record kept", true, true, false, false, 0},
+        {"colour of one value", false, false, false, true, 0},
+    };
+    for (const auto &c : cases) {
+        gco_block store;
+        init_gco_block(&store, 1);
+        ASSERT_EQ(0, expand_gco_block(&store, 2));
+        store.num_ents = 2;
+        for (int id = 0; id < 2; id++) {
+            store.gco_data[id].he_id = 10 + id;
+            store.gco_data[id].tg_id = 5;
+            store.gco_data[id].header = create_entity_header(HEADER_TYPE, POINT);
+        }
+        gco_data *e = &store.gco_data[1];
+        if (c.record)
+            e->entity = create_point(100, 1.0, 2.0, 3.0);
+        e->attributes = create_attributes(ATTRIBUTES_EMPTY);
+        if (c.colour)
+            ASSERT_EQ(0, add_colour_attribute(store.gco_data, 1, 1, 44));
+        if (c.other)
+            ASSERT_EQ(0, add_int_attribute(store.gco_data, 1, 30001, "USER", 7));
+        if (c.odd_colour)
+            ASSERT_EQ(0, add_int_attribute(store.gco_data, 1, ATTR_COLOUR, "COLOUR", 3));
+        moved_colours moved;
+        EXPECT_EQ(c.moved, move_written_colour(store.gco_data, store.num_ents, 1, &moved)) << c.what;
+        EXPECT_EQ(c.moved == 1, e->attributes == nullptr) << c.what;
+        int32_t kind = 0, value = 0;
+        const bool has = c.moved == 1 && c.colour;
+        EXPECT_EQ(has, moved_colour(&moved, 1, &kind, &value) == 0) << c.what;
+        // The colour pass turns a moved colour into an NX index as it does
+        // an item; an entry with none moved takes nothing.
+        EXPECT_EQ(has ? 0 : -1, set_moved_colour(&moved, 1, 5, 12)) << c.what;
+        if (has) {
+            EXPECT_EQ(0, moved_colour(&moved, 1, &kind, &value));
+            EXPECT_EQ(kind, 5);
+            EXPECT_EQ(value, 12);
+        }
+        EXPECT_EQ(-1, set_moved_colour(&moved, 0, 5, 12)) << c.what;
+        EXPECT_EQ(0, move_written_colour(store.gco_data, store.num_ents, 1, nullptr)) << c.what;
+        free_gco_block(&store);
+    }
+}
 
 // Whether the store holds anything that reads written model entries after
 // the model pass: a view, a 3D view or a drawing; erased entries do not count.

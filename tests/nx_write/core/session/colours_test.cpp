@@ -67,19 +67,22 @@ TEST_F(WriterTest, ColoursSharingASlotKeepTheirExactRgb)
     int no_rgb = add_point(0, 0, 9);
     add_colour_attribute(store_.gco_data, no_rgb, 5, 42);
     ASSERT_EQ(put_UG_gco_block(part().c_str(), &store_), 0);
-
-    // Every COLOUR attribute is an NX index afterwards.
-    int32_t kind = 0, slot_a = 0, slot_b = 0, v = 0;
-    get_colour_attribute(store_.gco_data, 0, &kind, &slot_a);
-    EXPECT_EQ(kind, 5);
-    get_colour_attribute(store_.gco_data, 2, &kind, &slot_b);
-    EXPECT_EQ(kind, 5);
-    EXPECT_NE(slot_a, slot_b);
-    get_colour_attribute(store_.gco_data, 3, &kind, &v);
-    EXPECT_EQ(v, 42);
+    // Written, in a store without views, the entries' colours went with
+    // their attribute lists: the colour pass read them from where the model
+    // pass had put them.
+    for (int i = 0; i < 4; i++)
+        EXPECT_EQ(store_.gco_data[i].attributes, nullptr) << i;
 
     auto objects = read_back(part());
     ASSERT_EQ(objects.size(), 4u);
+    UF_OBJ_disp_props_t d = {};
+    UF_OBJ_ask_display_properties(objects[0].tag, &d);
+    const int slot_a = d.color;
+    UF_OBJ_ask_display_properties(objects[2].tag, &d);
+    const int slot_b = d.color;
+    EXPECT_NE(slot_a, slot_b);
+    UF_OBJ_ask_display_properties(objects[3].tag, &d);
+    EXPECT_EQ(d.color, 42);
     palette_colour pa = palette_at(slot_a), pb = palette_at(slot_b);
     EXPECT_EQ(pa.name.back(), '#');
     EXPECT_EQ(pb.name, pa.name + "1");
@@ -90,7 +93,6 @@ TEST_F(WriterTest, ColoursSharingASlotKeepTheirExactRgb)
     }
     // The objects show those slots: the third line was written before the
     // palette moved its colour to a slot of its own.
-    UF_OBJ_disp_props_t d = {};
     for (int i = 0; i < 3; i++) {
         UF_OBJ_ask_display_properties(objects[i].tag, &d);
         EXPECT_EQ(d.color, i < 2 ? slot_a : slot_b) << "line " << i;
