@@ -3,8 +3,10 @@
 // pass reads its geometry or its identifier (the TAG, now the object's
 // name): the passes that follow (colours, visibility, groups of sets, the
 // summary) read the entry's header, its ids and its other attributes,
-// which all stay. Giving the records back lets the store shrink while the
-// NX part grows, so that a large model is not held twice.
+// which all stay (but for a lone COLOUR item in a store without views,
+// which moves into a table of the colour pass, below). Giving the records
+// back lets the store shrink while the NX part grows, so that a large model
+// is not held twice.
 //
 // In a store without views, 3D views and drawings no pass after the model
 // pass reads a written model entry's geometry at all (no drawing is fitted
