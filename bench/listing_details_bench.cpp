@@ -16,6 +16,7 @@
 #include "bench/listing_details_occt.h"
 #endif
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -71,7 +72,7 @@ grid_shape grid_of(int64_t faces)
     return {200, 200};
 }
 
-void BM_ListSolidDetailsLevel2(benchmark::State &state)
+void list_grid_details(benchmark::State &state, bool cold)
 {
     grid_shape g = grid_of(state.range(0));
     gco_block store;
@@ -81,13 +82,47 @@ void BM_ListSolidDetailsLevel2(benchmark::State &state)
     // Counting and formatting are timed; the lines go nowhere.
     g_run_log.screen_print_enabled = 0;
     g_run_log.progress_list_ents_enabled = 0;
-    for (auto _ : state)
+    // A run lists its store once, after the read: the records are not in
+    // the caches from an earlier listing of them. Untimed, each listing
+    // starts with the caches holding other data (read, so that they hold
+    // no lines waiting to be written back), so that a small grid is not
+    // timed from the caches that a large one outgrows.
+    std::vector<unsigned char> evict(cold ? size_t(64) << 20 : 0, 1);
+    for (auto _ : state) {
+        if (cold) {
+            state.PauseTiming();
+            unsigned sum = 0;
+            for (size_t i = 0; i < evict.size(); i += 64)
+                sum += evict[i];
+            benchmark::DoNotOptimize(sum);
+            state.ResumeTiming();
+        }
         list_solid_details(store.gco_data, store.num_ents, &node, 1, BREPSOL, 2);
+    }
     state.SetItemsProcessed(state.iterations() * g.faces());
     state.counters["faces"] = g.faces();
     free_gco_block(&store);
 }
-BENCHMARK(BM_ListSolidDetailsLevel2)->Arg(5000)->Arg(10000)->Arg(40000)->Arg(50000)->Unit(benchmark::kMicrosecond);
+
+void BM_ListSolidDetailsLevel2(benchmark::State &state)
+{
+    list_grid_details(state, true);
+}
+BENCHMARK(BM_ListSolidDetailsLevel2)
+    ->Arg(5000)
+    ->Arg(10000)
+    ->Arg(40000)
+    ->Arg(50000)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(400);
+
+// The same listing again and again over one store: the caches hold a small
+// grid between listings, as no run's single listing finds it.
+void BM_ListSolidDetailsLevel2Warm(benchmark::State &state)
+{
+    list_grid_details(state, false);
+}
+BENCHMARK(BM_ListSolidDetailsLevel2Warm)->Arg(5000)->Arg(50000)->Unit(benchmark::kMicrosecond);
 
 #ifdef QX_HAVE_OCCT
 void BM_OcctTopExpCounts(benchmark::State &state)

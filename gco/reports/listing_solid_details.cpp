@@ -8,13 +8,10 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 
-#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstdint>
 #include <cstdlib>
-#include <new>
-#include <vector>
 
 namespace {
 
@@ -127,58 +124,95 @@ bool entity_valid(const gco_data *entries, int num_ents, int32_t id, int type)
            (type == 0 || entries[id].header->entity_type == type);
 }
 
-// Stamps the id for this solid; true when it was not stamped yet.
-bool stamp_once(int32_t *stamp, int32_t id, int32_t solid, std::vector<int32_t> *ids)
+// One bit per gco id: the distinct edges and vertices of the solid being
+// counted in the store's order. A bit set is cheap to keep in the caches
+// beside the records the walk reads, where a stamp per id made the walk
+// read and clear an array as large as the store's entry count.
+struct id_bits {
+    uint64_t *words;
+    int32_t lo, hi;  // the span of words that may hold bits, hi < lo when empty
+};
+
+void set_bit(id_bits *b, int32_t id)
 {
-    if (stamp[id] == solid)
-        return false;
-    ids->push_back(id);
-    stamp[id] = solid;
-    return true;
+    const int32_t w = id >> 6;
+    b->words[w] |= uint64_t(1) << (id & 63);
+    if (w < b->lo)
+        b->lo = w;
+    if (w > b->hi)
+        b->hi = w;
 }
 
-// The stamped ids in rising order: by a pass over the stamps of their span
-// where that is short beside the count, else sorted.
-void rising_ids(const int32_t *stamp, int32_t solid, std::vector<int32_t> *ids)
+void clear_bits(id_bits *b)
 {
-    if (ids->empty())
-        return;
-    const auto span = std::minmax_element(ids->begin(), ids->end());
-    const int32_t lo = *span.first, hi = *span.second;
-    if (static_cast<size_t>(hi - lo) > 8 * ids->size()) {
-        std::sort(ids->begin(), ids->end());
-        return;
+    for (int32_t w = b->lo; w <= b->hi; w++)
+        b->words[w] = 0;
+    b->lo = INT32_MAX;
+    b->hi = -1;
+}
+
+// The ids of one word's bits, rising; the word is cleared. Their count.
+int take_word(id_bits *b, int32_t w, int32_t ids[64])
+{
+    uint64_t bits = b->words[w];
+    b->words[w] = 0;
+    int n = 0;
+    while (bits) {
+        ids[n++] = (w << 6) + __builtin_ctzll(bits);
+        bits &= bits - 1;
     }
-    ids->clear();
-    for (int32_t id = lo; id <= hi; id++)
-        if (stamp[id] == solid)
-            ids->push_back(id);
+    return n;
+}
+
+// Asks for an entry's header and record ahead of their use: the walk reads
+// them in rising id order, and a record's address is known only from its
+// entry.
+void fetch_records(const gco_data *entries, const int32_t *ids, int n)
+{
+    for (int i = 0; i < n; i++) {
+        __builtin_prefetch(entries[ids[i]].header);
+        __builtin_prefetch(entries[ids[i]].entity);
+    }
+}
+
+// The same for the curves of edges whose records were asked for: an id
+// that is no edge's or past the store is left for the check to find.
+void fetch_curves(const gco_data *entries, int num_ents, const int32_t *ids, int n)
+{
+    for (int i = 0; i < n; i++) {
+        const gco_data &d = entries[ids[i]];
+        if (!d.entity || !d.header || d.header->entity_type != EDGE)
+            continue;
+        const int32_t c = static_cast<const edge *>(d.entity)->curvid;
+        if (c >= 0 && c < num_ents) {
+            __builtin_prefetch(entries[c].header);
+            __builtin_prefetch(entries[c].entity);
+        }
+    }
 }
 
 // The counts of a solid whose every record checks out, with the edges and
 // vertices read in the store's order rather than in the faces' loop order,
 // which on a large solid jumps across the store for every edge. False, with
-// nothing counted and the stamps of this solid cleared, where a record
-// fails its check: the loop-order walk then reports it where it is met.
-bool count_solid_in_store_order(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m,
-                                std::vector<int32_t> *edges, std::vector<int32_t> *vertices)
+// nothing counted and every bit cleared, where a record fails its check: the
+// loop-order walk then reports it where it is met.
+bool count_solid_in_store_order(gco_data *entries, int num_ents, int32_t solid_id, solid_detail_counts *c,
+                                id_bits *edges, id_bits *vertices)
 {
     const brep *b = static_cast<const brep *>(entries[solid_id].entity);
-    edges->clear();
-    vertices->clear();
     solid_detail_counts n = {};
     bool ok = true;
     int k = 0;
     for (int s = 0; ok && s < b->nshells; s++)
         for (int j = 0; ok && j < b->nfaces[s]; j++, k++) {
             const int32_t face_id = b->faceid[k];
-            if (!entity_valid(entries, m->num_ents, face_id, FACE)) {
+            if (!entity_valid(entries, num_ents, face_id, FACE)) {
                 ok = false;
                 break;
             }
             const face *f = static_cast<const face *>(entries[face_id].entity);
             n.faces++;
-            if (!entity_valid(entries, m->num_ents, f->surfid, 0)) {
+            if (!entity_valid(entries, num_ents, f->surfid, 0)) {
                 ok = false;
                 break;
             }
@@ -198,81 +232,92 @@ bool count_solid_in_store_order(gco_data *entries, int32_t solid_id, solid_detai
                     if (e == 0)
                         continue;
                     const int32_t id = e < 0 ? (e == INT32_MIN ? INT32_MAX : -e) : e;
-                    if (id >= m->num_ents) {
+                    if (id >= num_ents) {
                         ok = false;
                         break;
                     }
-                    if (e > 0)
-                        stamp_once(m->edge_stamp, id, m->solid, edges);
-                    else
-                        stamp_once(m->vertex_stamp, id, m->solid, vertices);
+                    set_bit(e > 0 ? edges : vertices, id);
                 }
         }
-    if (ok) {
-        rising_ids(m->edge_stamp, m->solid, edges);
-        for (int32_t e : *edges) {
-            if (!entity_valid(entries, m->num_ents, e, EDGE)) {
+    int32_t ids[64];
+    for (int32_t w = edges->lo; ok && w <= edges->hi; w++) {
+        const int count = take_word(edges, w, ids);
+        fetch_records(entries, ids, count);
+        fetch_curves(entries, num_ents, ids, count);
+        for (int i = 0; i < count; i++) {
+            const int32_t e = ids[i];
+            if (!entity_valid(entries, num_ents, e, EDGE)) {
                 ok = false;
                 break;
             }
             const edge *ed = static_cast<const edge *>(entries[e].entity);
-            if (!entity_valid(entries, m->num_ents, ed->curvid, 0)) {
+            if (!entity_valid(entries, num_ents, ed->curvid, 0)) {
                 ok = false;
                 break;
             }
             n.edges++;
-            count_curve(entries, ed->curvid, e, &n, m->num_ents);
+            count_curve(entries, ed->curvid, e, &n, num_ents);
             for (int32_t v : ed->vertid) {
-                if (v >= m->num_ents) {
+                if (v >= num_ents) {
                     ok = false;
                     break;
                 }
                 if (v >= 0)
-                    stamp_once(m->vertex_stamp, v, m->solid, vertices);
+                    set_bit(vertices, v);
             }
             if (!ok)
                 break;
         }
     }
-    if (ok) {
-        rising_ids(m->vertex_stamp, m->solid, vertices);
-        for (int32_t v : *vertices) {
-            if (!entity_valid(entries, m->num_ents, v, VERTEX)) {
+    for (int32_t w = vertices->lo; ok && w <= vertices->hi; w++) {
+        const int count = take_word(vertices, w, ids);
+        for (int i = 0; i < count; i++)
+            __builtin_prefetch(entries[ids[i]].header);
+        for (int i = 0; i < count; i++) {
+            if (!entity_valid(entries, num_ents, ids[i], VERTEX)) {
                 ok = false;
                 break;
             }
             n.vertices++;
         }
     }
-    if (!ok) {
-        for (int32_t e : *edges)
-            m->edge_stamp[e] = 0;
-        for (int32_t v : *vertices)
-            m->vertex_stamp[v] = 0;
+    clear_bits(edges);
+    clear_bits(vertices);
+    if (!ok)
         return false;
-    }
     add_counts(c, n);
     return true;
 }
 
-void count_solid(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m,
-                 std::vector<int32_t> *edges, std::vector<int32_t> *vertices)
+// The stamps of the loop-order walk, made the first time a solid needs it:
+// sized from the store, so any solid of it fits. False without memory.
+bool have_stamps(solid_detail_marks *m)
+{
+    if (m->edge_stamp)
+        return true;
+    const size_t n = m->num_ents > 0 ? static_cast<size_t>(m->num_ents) : 1;
+    m->edge_stamp = static_cast<int32_t *>(calloc(n, sizeof(int32_t)));
+    if (!m->edge_stamp) {
+        screen_print("Error malloc'ing edges in gco list entities routine\n");
+        return false;
+    }
+    m->vertex_stamp = static_cast<int32_t *>(calloc(n, sizeof(int32_t)));
+    if (!m->vertex_stamp) {
+        screen_print("Error malloc'ing vertices in gco list entities routine\n");
+        free(m->edge_stamp);
+        m->edge_stamp = nullptr;
+        return false;
+    }
+    return true;
+}
+
+void count_solid(gco_data *entries, int32_t solid_id, solid_detail_counts *c, solid_detail_marks *m, id_bits *edges,
+                 id_bits *vertices)
 {
     const brep *b = static_cast<const brep *>(entries[solid_id].entity);
     if (!b->nfaces || !b->faceid)
         return;
-    bool counted = false;
-    try {
-        counted = count_solid_in_store_order(entries, solid_id, c, m, edges, vertices);
-    } catch (const std::bad_alloc &) {
-        // No room for the id lists: what was stamped is undone and the walk
-        // that needs no lists counts the solid.
-        for (int32_t e : *edges)
-            m->edge_stamp[e] = 0;
-        for (int32_t v : *vertices)
-            m->vertex_stamp[v] = 0;
-    }
-    if (!counted)
+    if (!count_solid_in_store_order(entries, m->num_ents, solid_id, c, edges, vertices) && have_stamps(m))
         count_solid_in_loop_order(entries, solid_id, c, m);
 }
 
@@ -387,23 +432,23 @@ int count_edge_and_vertices(gco_data *entries, int32_t edge_id, solid_detail_cou
 
 void list_solid_details(gco_data *entries, int num_ents, const listed_entity *list, int count, int kind, int level)
 {
-    // Stamps by gco id, sized from the store: any solid of it fits, whatever
+    // Bits by gco id, sized from the store: any solid of it fits, whatever
     // the listing's totals say.
-    size_t n = num_ents > 0 ? static_cast<size_t>(num_ents) : 1;
-    solid_detail_marks m = {static_cast<int32_t *>(calloc(n, sizeof(int32_t))), nullptr, num_ents, 0};
-    if (!m.edge_stamp) {
+    const size_t words = (num_ents > 0 ? static_cast<size_t>(num_ents) : 1) / 64 + 1;
+    id_bits edges = {static_cast<uint64_t *>(calloc(words, sizeof(uint64_t))), INT32_MAX, -1};
+    if (!edges.words) {
         screen_print("Error malloc'ing edges in gco list entities routine\n");
         return;
     }
-    m.vertex_stamp = static_cast<int32_t *>(calloc(n, sizeof(int32_t)));
-    if (!m.vertex_stamp) {
+    id_bits vertices = {static_cast<uint64_t *>(calloc(words, sizeof(uint64_t))), INT32_MAX, -1};
+    if (!vertices.words) {
         screen_print("Error malloc'ing vertices in gco list entities routine\n");
-        free(m.edge_stamp);
+        free(edges.words);
         return;
     }
+    solid_detail_marks m = {nullptr, nullptr, num_ents, 0};
     print_detail_line("%s", rule);
     solid_detail_counts sum = {};
-    std::vector<int32_t> edges, vertices;
     int solids = 0;
     for (int i = 0; i < count; i++) {
         if (list[i].type != kind || !detail_entity_ok(entries, num_ents, list[i].id, kind, -1))
@@ -428,6 +473,8 @@ void list_solid_details(gco_data *entries, int num_ents, const listed_entity *li
     }
     print_detail_line("%s", rule);
     print_detail_line("\n");
+    free(edges.words);
+    free(vertices.words);
     free(m.edge_stamp);
     free(m.vertex_stamp);
 }

@@ -234,6 +234,54 @@ TEST(SolidDetails, ADamagedVertexFoundLastIsReportedAndTheRestCounted)
     EXPECT_NE(run.screen.find(whole), std::string::npos) << run.screen;
 }
 
+TEST(SolidDetails, ASolidThatFailsItsCheckLeavesNothingToTheNextSolid)
+{
+    // A damaged solid of two faces, listed first, whose edges and vertices
+    // lie between the ids of a sound triangle listed after it (far apart, so
+    // that the ids are many words of marks apart): whatever the damaged solid
+    // had marked before its fault was found must not count in the triangle.
+    enum damage { SURFACE_PAST_STORE, CURVE_PAST_STORE, END_IS_A_POINT };
+    for (damage d : {SURFACE_PAST_STORE, CURVE_PAST_STORE, END_IS_A_POINT}) {
+        SCOPED_TRACE(int(d));
+        solid_fixture s;
+        auto pad = [&s](int n) {
+            for (int i = 0; i < n; i++)
+                s.add(POINT, 'n', create_point(100, 1.0 * i, 0.0, 0.0));
+        };
+        int a0 = s.vertex(0, 0, 0), a1 = s.vertex(1, 0, 0);
+        int a01 = s.edge(a0, a1);
+        int point = s.add(POINT, 'n', create_point(100, 1.0, 2.0, 3.0));
+        std::vector<int32_t> v, loop, back;
+        for (int i = 0; i < 5; i++) {
+            pad(70);
+            v.push_back(s.vertex(5.0 + i, 0, 0));
+        }
+        for (int i = 0; i < 5; i++) {
+            pad(70);
+            loop.push_back(s.edge(v[size_t(i)], v[size_t(i + 1) % 5]));
+        }
+        back.assign(loop.rbegin(), loop.rend());
+        pad(70);
+        int a2 = s.vertex(1, 1, 0);
+        s.solid({s.face(PLANE, {{a01, s.edge(a1, a2), s.edge(a2, a0)}})});
+        int top = s.face(PLANE, {loop}), bottom = s.face(PLANE, {back});
+        edge *last = static_cast<edge *>(s.block.gco_data[loop[4]].entity);
+        if (d == SURFACE_PAST_STORE)
+            static_cast<face *>(s.block.gco_data[bottom].entity)->surfid = 999999;
+        else if (d == CURVE_PAST_STORE)
+            last->curvid = 123456;
+        else
+            last->vertid[1] = point;
+        s.solid({top, bottom});
+        level_run run(&s.block, "2");
+        EXPECT_NE(run.screen.find("Entity type error : gco id "), std::string::npos) << run.screen;
+        EXPECT_NE(run.screen.find("        Bsolid (2)   \n" + count("Faces", 1) + count("Planes", 1) +
+                                  count("Edges", 3) + count("Lines", 3) + count("Vertices", 3) + rule),
+                  std::string::npos)
+            << run.screen;
+    }
+}
+
 TEST(FacettedDetails, VerticesAndFacetsBySolidOrSummed)
 {
     solid_fixture s;
