@@ -174,6 +174,11 @@ int get_cat_gco(gco_block *store)
         for (int i = 0; i < store->num_ents; ++i)
             print_gco_data(&store->gco_data[i]);
     }
+    // The read grows the array by half again and more ahead of its need, and
+    // every entry it grew is written: up to three times the entries stay
+    // resident through the whole translation. Later stages that append grow
+    // the store themselves, so only a little room is kept.
+    trim_gco_block(store, int64_t(store->num_ents) + store->num_ents / 8 + 1000);
     shrink_gco_block(store);
     free(ids);
     close_read_files();

@@ -132,21 +132,30 @@ static void release_entry(gco_data *entries, int id)
         free_entity_header(&entries[id].header);
 }
 
-void shrink_gco_block(gco_block *store)
+void trim_gco_block(gco_block *store, int64_t keep)
 {
     if (!store || !store->gco_data)
         return;
-    int64_t target = 5 * (int64_t)store->num_ents + 1000;
-    if (target >= store->capacity)
+    if (keep < store->num_ents)
+        keep = store->num_ents;
+    if (keep < 1)
+        keep = 1;
+    if (keep >= store->capacity)
         return;
-    for (int64_t i = target; i < store->capacity; i++)
+    for (int64_t i = keep; i < store->capacity; i++)
         release_entry(store->gco_data, (int)i);
-    gco_data *smaller = (gco_data *)realloc(store->gco_data, (size_t)target * sizeof(gco_data));
+    gco_data *smaller = (gco_data *)realloc(store->gco_data, (size_t)keep * sizeof(gco_data));
     // Should the system refuse to give back memory, the old array still
     // serves: only the spare entries have gone.
     if (smaller)
         store->gco_data = smaller;
-    store->capacity = (int32_t)target;
+    store->capacity = (int32_t)keep;
+}
+
+void shrink_gco_block(gco_block *store)
+{
+    if (store)
+        trim_gco_block(store, 5 * (int64_t)store->num_ents + 1000);
 }
 
 int free_gco_block(gco_block *store)

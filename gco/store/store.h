@@ -59,6 +59,9 @@ int32_t add_gco_entry(gco_block *store);
 
 // Gives back spare capacity beyond 5 * num_ents + 1000 entries.
 void shrink_gco_block(gco_block *store);
+// Gives back spare capacity beyond `keep` entries (never below num_ents);
+// spare entries that still own something are released.
+void trim_gco_block(gco_block *store, int64_t keep);
 
 // Releases every entry in use and the array; nothing when the environment
 // variable QX_DONT_FREE_BLOCK is set. Returns 0.

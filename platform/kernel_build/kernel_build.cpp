@@ -844,12 +844,19 @@ BodyShape *stored_shape(int body)
     // so the lookup writes nothing down for roll-back marks.
     const auto &kept = shapes();
     auto it = kept.find(body);
+    if (it != kept.end())
+        return it->second.get();
+    // A received body's shape let go is read back when asked for.
+    if (!shape_back_from_shelf(body))
+        return nullptr;
+    it = kept.find(body);
     return it == kept.end() ? nullptr : it->second.get();
 }
 
 BodyShape &store_shape(int body)
 {
     // A new record: one a roll-back mark shares stays as it was.
+    forget_shape_let_go(body);
     std::shared_ptr<BodyShape> &s = shapes()[body];
     s = std::make_shared<BodyShape>();
     return *s;
@@ -887,11 +894,13 @@ void shape_forget_body(int body)
     if (kept != shapes().end() && kept->second)
         forget_searches_of(kept->second->shape);
     shapes().erase(body);
+    forget_shape_let_go(body);
 }
 
 void shape_forget_all()
 {
     shapes().clear();
+    forget_shapes_let_go();
     searched_as().clear();
     forget_geometry_objects();
 }

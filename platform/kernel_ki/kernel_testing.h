@@ -102,6 +102,9 @@ void kernel_test_raise_signal(const char *routine, int signal);
 // How many surfaces and curves keep point searches built by earlier
 // projections; they go with their geometry, their body and at a reset.
 int kernel_test_kept_searches(void);
+// How many bodies received from transmit files have their shapes let go
+// (to be read back from their texts when asked for).
+int kernel_test_shapes_let_go(void);
 
 #ifdef __cplusplus
 }

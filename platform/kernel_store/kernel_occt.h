@@ -296,7 +296,20 @@ struct BodyShape {
     mutable long long text_at = 0;
     mutable size_t text_size = 0;
     mutable long text_owner = 0;  // the process whose shelf holds it
-    void drop_text() const { has_text = false; }
+    // A shape received from a transmit file keeps the place on the shelf of
+    // the B-rep text it was read from while it is as that text (and its
+    // exact vertices) gave it, so that it can be let go and read back the
+    // same to the bit (`let_received_shape_go`). What changes the shape in
+    // place drops this with its own text.
+    mutable bool as_received = false;
+    mutable long long received_at = 0;
+    mutable size_t received_size = 0;
+    mutable long received_owner = 0;
+    void drop_text() const
+    {
+        has_text = false;
+        as_received = false;
+    }
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with
@@ -328,6 +341,22 @@ int body_shape(const char *routine, Body &body, const BodyShape **shape, BuildFa
 BodyShape *stored_shape(int body);
 // Keeps a shape for a body (made elsewhere from the body's records).
 BodyShape &store_shape(int body);
+
+// Shapes of received bodies let go (kernel_transmit.cpp). A run that
+// receives many bodies from transmit files and keeps them all (the
+// translator's import, each body held until the part is saved) holds only
+// the latest received shapes; an older one that is still as it was received
+// is let go once its own B-rep text is on the shelf, and read back from the
+// text it was received from when it is asked for again (stored_shape), the
+// same shape to the bit with the same tags. Nothing is let go while a
+// roll-back mark is live.
+// The shape of a body let go, read back and kept again; false when the body
+// has none let go (or it cannot be read back).
+bool shape_back_from_shelf(int body);
+// Forgets what was kept to read a body's shape back (a new shape is kept
+// for it, it is forgotten, the session starts over).
+void forget_shape_let_go(int body);
+void forget_shapes_let_go();
 
 // A body taken from a shape, before it gets tags. Seams and other edges the
 // kernel's bodies do not have are left out of the records but kept with the

@@ -18,6 +18,7 @@
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
 #include <cerrno>
@@ -29,6 +30,12 @@
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
+#include <deque>
+#include <memory>
+#include <type_traits>
+#include <unordered_map>
+#include <utility>
+#include <vector>
 #include <istream>
 #include <ostream>
 #include <streambuf>
@@ -104,6 +111,9 @@ struct TextShelf {
     int fd = -1;
     pid_t pid = 0;  // the process that made it: a forked copy makes its own
     long long end = 0;
+    // The shelves of the processes this one was forked from, still open
+    // here: what was kept to read back a shape let go lies on them.
+    std::vector<std::pair<pid_t, int>> earlier;
 };
 
 TextShelf &text_shelf()
@@ -114,6 +124,9 @@ TextShelf &text_shelf()
         // the other; the texts its parent shelved it writes anew.
         TextShelf own;
         own.pid = getpid();
+        own.earlier = shelf.earlier;
+        if (shelf.fd >= 0)
+            own.earlier.emplace_back(shelf.pid, shelf.fd);
         shelf = own;
         const char *dir = std::getenv("TMPDIR");
         char *path = nullptr;
@@ -127,42 +140,73 @@ TextShelf &text_shelf()
     return shelf;
 }
 
-// Puts a shape's text on the shelf; false when it cannot be kept.
-bool shelve_text(const BodyShape &shape, const std::string &text)
+// The shelf a process made, open here: this process's, or with
+// `inherited` one of those it was forked from; -1 when none.
+int shelf_of(long owner, bool inherited)
+{
+    TextShelf &shelf = text_shelf();
+    if (owner == shelf.pid)
+        return shelf.fd;
+    if (inherited)
+        for (const auto &e : shelf.earlier)
+            if (e.first == owner)
+                return e.second;
+    return -1;
+}
+
+// The bytes at a place of a shelf (`shelf_of`); false when they cannot be
+// read.
+bool shelf_bytes(long owner, long long at, size_t size, std::string *text, bool inherited = false)
+{
+    const int fd = shelf_of(owner, inherited);
+    if (fd < 0)
+        return false;
+    text->resize(size);
+    size_t done = 0;
+    while (done < size) {
+        ssize_t r = ::pread(fd, &(*text)[done], size - done, at + (long long)done);
+        if (r <= 0)
+            return false;
+        done += static_cast<size_t>(r);
+    }
+    return true;
+}
+
+// Puts bytes on the shelf; their place, or -1 when they cannot be kept.
+long long shelve_bytes(const char *data, size_t size)
 {
     TextShelf &shelf = text_shelf();
     if (shelf.fd < 0)
-        return false;
+        return -1;
     size_t done = 0;
-    while (done < text.size()) {
-        ssize_t w = ::pwrite(shelf.fd, text.data() + done, text.size() - done, shelf.end + (long long)done);
+    while (done < size) {
+        ssize_t w = ::pwrite(shelf.fd, data + done, size - done, shelf.end + (long long)done);
         if (w <= 0)
-            return false;
+            return -1;
         done += static_cast<size_t>(w);
     }
-    shape.text_at = shelf.end;
+    long long at = shelf.end;
+    shelf.end += static_cast<long long>(size);
+    return at;
+}
+
+// Puts a shape's text on the shelf; false when it cannot be kept.
+bool shelve_text(const BodyShape &shape, const std::string &text)
+{
+    long long at = shelve_bytes(text.data(), text.size());
+    if (at < 0)
+        return false;
+    shape.text_at = at;
     shape.text_size = text.size();
-    shape.text_owner = shelf.pid;
+    shape.text_owner = text_shelf().pid;
     shape.has_text = true;
-    shelf.end += static_cast<long long>(text.size());
     return true;
 }
 
 // A shape's kept text read back into `*text`; false when it cannot be.
 bool shelved_text(const BodyShape &shape, std::string *text)
 {
-    TextShelf &shelf = text_shelf();
-    if (!shape.has_text || shape.text_owner != shelf.pid || shelf.fd < 0)
-        return false;
-    text->resize(shape.text_size);
-    size_t done = 0;
-    while (done < shape.text_size) {
-        ssize_t r = ::pread(shelf.fd, &(*text)[done], shape.text_size - done, shape.text_at + (long long)done);
-        if (r <= 0)
-            return false;
-        done += static_cast<size_t>(r);
-    }
-    return true;
+    return shape.has_text && shelf_bytes(shape.text_owner, shape.text_at, shape.text_size, text);
 }
 
 // Writes a file under a temporary name beside it and renames it into place.
@@ -298,6 +342,9 @@ struct FiledBody {
     std::vector<FiledIdent> idents;
     std::vector<FiledAttribute> attributes;
     std::vector<int> seams;  // edge indexes
+    // The body's B-rep text where it lies in the file's text.
+    const char *brep = nullptr;
+    size_t brep_bytes = 0;
 };
 
 struct SubShapes {
@@ -551,6 +598,8 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     if (check_sum(r.text.data() + start, r.at - start) != sum)
         return damaged(path, "a body's check sum does not match its text");
     const char *brep = r.text.data() + brep_start;
+    filed->brep = brep;
+    filed->brep_bytes = static_cast<size_t>(bytes);
     std::string why;
     if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
         return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
@@ -682,9 +731,25 @@ void apply_filed(const FiledBody &filed, Body &b)
     }
 }
 
+// The tags of a shape's faces, edges and vertices, by index among them.
+struct SubShapeTags {
+    std::vector<int> faces, edges, vertices;
+    SubShapeTags() = default;
+    SubShapeTags(const BodyShape &shape, const SubShapes &subs)
+    {
+        auto of = [&](const TopTools_IndexedMapOfShape &m, std::vector<int> *tags) {
+            tags->reserve(static_cast<size_t>(m.Extent()));
+            for (int i = 1; i <= m.Extent(); i++)
+                tags->push_back(shape.tag_of(m(i)));
+        };
+        of(subs.faces, &faces);
+        of(subs.edges, &edges);
+        of(subs.vertices, &vertices);
+    }
+};
+
 // The identifier and attribute lines of a body, and their counts.
-void filed_lines(const Body &b, const BodyShape &shape, const SubShapes &subs, std::string *text, int *n_idents,
-                 int *n_attributes)
+void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int *n_idents, int *n_attributes)
 {
     struct Named {
         char kind;
@@ -692,12 +757,12 @@ void filed_lines(const Body &b, const BodyShape &shape, const SubShapes &subs, s
         int tag;
     };
     std::vector<Named> named{{'b', 0, b.tag}};
-    auto add = [&](char kind, int cls, const TopTools_IndexedMapOfShape &m) {
-        for (int i = 1; i <= m.Extent(); i++) {
-            int tag = shape.tag_of(m(i));
+    auto add = [&](char kind, int cls, const std::vector<int> &tags) {
+        for (size_t i = 0; i < tags.size(); i++) {
+            int tag = tags[i];
             const TagEntry *e = live(tag);
             if (e != nullptr && e->cls == cls)
-                named.push_back({kind, i - 1, tag});
+                named.push_back({kind, static_cast<int>(i), tag});
         }
     };
     add('f', KI_class_face, subs.faces);
@@ -780,6 +845,158 @@ int seam_lines(const BodyShape &shape, const SubShapes &subs, std::string *text)
     return n;
 }
 
+// The exact coordinates of vertices as filed, one line each: the bytes of
+// printf's "%.17g %.17g %.17g\n".
+void append_vertex_lines(const gp_Pnt &p, std::string *exact)
+{
+    char line[96];
+    char *at = line;
+    const double xyz[3] = {p.X(), p.Y(), p.Z()};
+    for (int j = 0; j < 3; j++) {
+        at = std::to_chars(at, line + sizeof line, xyz[j], std::chars_format::general, 17).ptr;
+        *at++ = j < 2 ? ' ' : '\n';
+    }
+    exact->append(line, static_cast<size_t>(at - line));
+}
+
+// What is kept of a received body's shape let go: where its texts lie on
+// the shelf, its exact vertices, its tags and records by index among the
+// sub-shapes the text gives, and what its filing needs besides its shape.
+struct ShapeLetGo {
+    long owner = 0;
+    long long source_at = 0, text_at = 0;
+    size_t source_size = 0, text_size = 0;
+    std::vector<gp_Pnt> exact;              // by index among the vertices
+    std::vector<std::pair<int, int>> tags;  // (index among all sub-shapes, tag)
+    struct Use {
+        int index;  // among all sub-shapes; 0 none
+        TopAbs_Orientation orientation;
+    };
+    std::vector<Use> vertices, edges, faces, shells;
+    SubShapeTags filed_tags;
+    std::string seams;
+    int n_seams = 0;
+};
+
+std::unordered_map<int, ShapeLetGo> &shapes_let_go()
+{
+    static std::unordered_map<int, ShapeLetGo> gone;
+    return gone;
+}
+
+// Bodies received from transmit files whose shapes are held, oldest first
+// (a tag may be listed that has gone since, or twice).
+std::deque<int> &received_shapes_held()
+{
+    static std::deque<int> held;
+    return held;
+}
+
+// How many received shapes are held before the oldest is let go: enough
+// for the bodies a caller works on at once, few enough that a run of
+// thousands holds their texts on the shelf rather than their shapes.
+const size_t RECEIVED_SHAPES_HELD = 64;
+
+// Lets a received body's shape go when it is still as received, filing its
+// own text first if it has none yet (its first filing would write it).
+bool let_received_shape_go(int tag)
+{
+    if (undo_recording())
+        return false;
+    const auto &bodies = std::as_const(session().bodies);
+    auto body = bodies.find(tag);
+    const auto &kept = std::as_const(shapes());
+    auto held = kept.find(tag);
+    if (body == bodies.end() || !body->second.shape_current || held == kept.end() || !held->second)
+        return false;
+    const BodyShape &shape = *held->second;
+    TextShelf &shelf = text_shelf();
+    if (!shape.as_received || shape.received_owner != shelf.pid || shelf.fd < 0)
+        return false;
+    if (!shape.has_text || shape.text_owner != shelf.pid) {
+        if (!shelve_text(shape, brep_text(shape.shape))) {
+            shape.drop_text();
+            return false;
+        }
+    }
+    ShapeLetGo g;
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(shape.shape, all);
+    std::unordered_map<const void *, int> index_of;
+    for (int i = 1; i <= all.Extent(); i++) {
+        if (!all(i).Location().IsIdentity())
+            return false;
+        index_of.emplace(all(i).TShape().get(), i);
+    }
+    g.tags.reserve(shape.tags.size());
+    for (const auto &t : shape.tags) {
+        auto k = index_of.find(t.first);
+        if (k == index_of.end())
+            return false;
+        g.tags.emplace_back(k->second, t.second);
+    }
+    auto uses = [&](const auto &list, std::vector<ShapeLetGo::Use> *out) {
+        out->reserve(list.size());
+        for (const TopoDS_Shape &x : list) {
+            if (x.IsNull()) {
+                out->push_back({0, TopAbs_FORWARD});
+                continue;
+            }
+            auto k = index_of.find(x.TShape().get());
+            if (k == index_of.end() || !x.Location().IsIdentity())
+                return false;
+            out->push_back({k->second, x.Orientation()});
+        }
+        return true;
+    };
+    if (!uses(shape.vertices, &g.vertices) || !uses(shape.edges, &g.edges) || !uses(shape.faces, &g.faces) ||
+        !uses(shape.shells, &g.shells))
+        return false;
+    const SubShapes subs(shape.shape);
+    g.exact.reserve(static_cast<size_t>(subs.vertices.Extent()));
+    for (int k = 1; k <= subs.vertices.Extent(); k++)
+        g.exact.push_back(BRep_Tool::Pnt(TopoDS::Vertex(subs.vertices(k))));
+    g.filed_tags = SubShapeTags(shape, subs);
+    g.n_seams = seam_lines(shape, subs, &g.seams);
+    g.owner = shelf.pid;
+    g.source_at = shape.received_at;
+    g.source_size = shape.received_size;
+    g.text_at = shape.text_at;
+    g.text_size = shape.text_size;
+    // The searches kept for its geometry go with it, as with a body
+    // forgotten: they are found again as asked.
+    forget_searches_of(shape.shape);
+    // Kept before the shape goes, so that a body is never left with neither.
+    shapes_let_go()[tag] = std::move(g);
+    shapes().erase(tag);
+    return true;
+}
+
+// Lets the oldest received shapes go beyond those held.
+void let_older_received_shapes_go()
+{
+    std::deque<int> &held = received_shapes_held();
+    while (held.size() > RECEIVED_SHAPES_HELD) {
+        int tag = held.front();
+        held.pop_front();
+        let_received_shape_go(tag);
+    }
+}
+
+// The body let go and still current (its records unchanged, no shape kept
+// for it since): what its filing takes in place of its shape; null if none.
+const ShapeLetGo *current_shape_let_go(const Body &b)
+{
+    const auto &gone = shapes_let_go();
+    if (gone.empty() || !b.shape_current)
+        return nullptr;
+    auto it = gone.find(b.tag);
+    if (it == gone.end() || shelf_of(it->second.owner, true) < 0)
+        return nullptr;
+    const auto &kept = std::as_const(shapes());
+    return kept.find(b.tag) == kept.end() ? &it->second : nullptr;
+}
+
 // The text of a transmit file filing the bodies, in `*out`; 0 or the
 // code of the first body that cannot be filed. Each body's parts are made
 // once and put together in one text of the size they need.
@@ -792,40 +1009,45 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
     bool any_seams = false;
     for (int i = 0; i < n_bodies; i++) {
-        const BodyShape *shape = nullptr;
-        int code = filed_shape(routine, bodies[i], &shape);
+        Filed &f = filed[static_cast<size_t>(i)];
+        std::string exact, lines;
+        int n_idents = 0, n_attributes = 0, n_seams = 0, n_vertices = 0;
+        Body *found = nullptr;
+        int code = find_body(routine, bodies[i], &found);
         if (code != 0)
             return code;
-        // One map of the sub-shapes serves the vertices, the identifier,
-        // attribute and seam lines.
-        const SubShapes subs(shape->shape);
-        const TopTools_IndexedMapOfShape &vertices = subs.vertices;
-        std::string exact;
-        for (int k = 1; k <= vertices.Extent(); k++) {
-            gp_Pnt p = BRep_Tool::Pnt(TopoDS::Vertex(vertices(k)));
-            // The bytes of printf's "%.17g %.17g %.17g\n".
-            char line[96];
-            char *at = line;
-            const double xyz[3] = {p.X(), p.Y(), p.Z()};
-            for (int j = 0; j < 3; j++) {
-                at = std::to_chars(at, line + sizeof line, xyz[j], std::chars_format::general, 17).ptr;
-                *at++ = j < 2 ? ' ' : '\n';
+        const ShapeLetGo *gone = current_shape_let_go(*found);
+        if (gone != nullptr && shelf_bytes(gone->owner, gone->text_at, gone->text_size, &f.brep, true)) {
+            // A shape let go is filed from what was kept of it, as it was.
+            for (const gp_Pnt &p : gone->exact)
+                append_vertex_lines(p, &exact);
+            n_vertices = static_cast<int>(gone->exact.size());
+            filed_lines(*found, gone->filed_tags, &lines, &n_idents, &n_attributes);
+            lines += gone->seams;
+            n_seams = gone->n_seams;
+        } else {
+            const BodyShape *shape = nullptr;
+            code = filed_shape(routine, bodies[i], &shape);
+            if (code != 0)
+                return code;
+            // One map of the sub-shapes serves the vertices, the identifier,
+            // attribute and seam lines.
+            const SubShapes subs(shape->shape);
+            const TopTools_IndexedMapOfShape &vertices = subs.vertices;
+            for (int k = 1; k <= vertices.Extent(); k++)
+                append_vertex_lines(BRep_Tool::Pnt(TopoDS::Vertex(vertices(k))), &exact);
+            n_vertices = vertices.Extent();
+            // Written once while the shape lasts: a part is saved several
+            // times a run, each time with all its bodies.
+            if (!shelved_text(*shape, &f.brep)) {
+                f.brep = brep_text(shape->shape);
+                if (!shelve_text(*shape, f.brep))
+                    shape->drop_text();
             }
-            exact.append(line, static_cast<size_t>(at - line));
+            filed_lines(*found, SubShapeTags(*shape, subs), &lines, &n_idents, &n_attributes);
+            n_seams = seam_lines(*shape, subs, &lines);
         }
-        Filed &f = filed[static_cast<size_t>(i)];
-        // Written once while the shape lasts: a part is saved several times
-        // a run, each time with all its bodies.
-        if (!shelved_text(*shape, &f.brep)) {
-            f.brep = brep_text(shape->shape);
-            if (!shelve_text(*shape, f.brep))
-                shape->drop_text();
-        }
-        std::string lines;
-        int n_idents = 0, n_attributes = 0;
-        const Body &b = session().bodies.at(bodies[i]);
-        filed_lines(b, *shape, subs, &lines, &n_idents, &n_attributes);
-        int n_seams = seam_lines(*shape, subs, &lines);
+        const Body &b = *found;
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);
@@ -836,7 +1058,7 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
                       "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, vertices.Extent(), f.brep.size(), sum);
+                      n_attributes, n_idents, seams, n_vertices, f.brep.size(), sum);
         f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
     }
@@ -912,7 +1134,9 @@ int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *
 namespace {
 
 // The bodies of a transmit file's text; `path` names it in the messages.
-int receive_text(const char *path, const std::string &text, int *n_bodies, int **bodies)
+// The shapes of bodies received from a file may be let go later (a run
+// that imports many keeps them all); their texts are shelved for that.
+int receive_text(const char *path, const std::string &text, int *n_bodies, int **bodies, bool from_file)
 {
     Reader r{text};
     std::string line;
@@ -970,7 +1194,20 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
         commit_shape(fb.shape, b);
         apply_filed(fb, b);
         tags.push_back(tag);
+        if (from_file) {
+            long long at = shelve_bytes(fb.brep, fb.brep_bytes);
+            const BodyShape *shape = stored_shape(tag);
+            if (at >= 0 && shape != nullptr) {
+                shape->as_received = true;
+                shape->received_at = at;
+                shape->received_size = fb.brep_bytes;
+                shape->received_owner = text_shelf().pid;
+                received_shapes_held().push_back(tag);
+            }
+        }
     }
+    if (from_file)
+        let_older_received_shapes_go();
     for (size_t i = 0; i < tags.size(); i++)
         out[i] = tags[i];
     *bodies = out;
@@ -981,7 +1218,111 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
 
 }  // namespace
 
+namespace kernel {
+
+bool shape_back_from_shelf(int tag)
+{
+    auto &gone = shapes_let_go();
+    if (gone.empty())
+        return false;
+    auto it = gone.find(tag);
+    if (it == gone.end())
+        return false;
+    const ShapeLetGo &g = it->second;
+    const auto &bodies = std::as_const(session().bodies);
+    auto body = bodies.find(tag);
+    std::string source;
+    auto fresh = std::make_shared<BodyShape>();
+    bool ok = body != bodies.end() && body->second.shape_current &&
+              shelf_bytes(g.owner, g.source_at, g.source_size, &source, true);
+    if (ok) {
+        try {
+            // As the body was received: the text it was read from, then
+            // its exact vertices.
+            TextBuffer buffer(source.data(), source.size());
+            std::istream in(&buffer);
+            BRep_Builder builder;
+            BRepTools::Read(fresh->shape, in, builder);
+            TopTools_IndexedMapOfShape vertices;
+            if (!fresh->shape.IsNull())
+                TopExp::MapShapes(fresh->shape, TopAbs_VERTEX, vertices);
+            ok = !fresh->shape.IsNull() && vertices.Extent() == static_cast<int>(g.exact.size());
+            for (int i = 1; ok && i <= vertices.Extent(); i++)
+                Handle(BRep_TVertex)::DownCast(vertices(i).TShape())->Pnt(g.exact[static_cast<size_t>(i - 1)]);
+            TopTools_IndexedMapOfShape all;
+            if (ok)
+                TopExp::MapShapes(fresh->shape, all);
+            for (const auto &t : g.tags) {
+                if (!ok || t.first < 1 || t.first > all.Extent()) {
+                    ok = false;
+                    break;
+                }
+                fresh->tags[all(t.first).TShape().get()] = t.second;
+            }
+            auto uses = [&](const std::vector<ShapeLetGo::Use> &list, auto *out, auto cast) {
+                using Kind = typename std::remove_reference_t<decltype(*out)>::value_type;
+                for (const ShapeLetGo::Use &u : list) {
+                    if (u.index > all.Extent()) {
+                        ok = false;
+                        return;
+                    }
+                    out->push_back(u.index < 1 ? Kind() : cast(all(u.index).Oriented(u.orientation)));
+                }
+            };
+            if (ok) {
+                uses(g.vertices, &fresh->vertices, [](const TopoDS_Shape &x) { return TopoDS::Vertex(x); });
+                uses(g.edges, &fresh->edges, [](const TopoDS_Shape &x) { return TopoDS::Edge(x); });
+                uses(g.faces, &fresh->faces, [](const TopoDS_Shape &x) { return TopoDS::Face(x); });
+                uses(g.shells, &fresh->shells, [](const TopoDS_Shape &x) { return TopoDS::Shell(x); });
+            }
+        } catch (const Standard_Failure &) {
+            ok = false;
+        }
+    }
+    if (!ok) {
+        gone.erase(it);
+        return false;
+    }
+    fresh->has_text = true;
+    fresh->text_at = g.text_at;
+    fresh->text_size = g.text_size;
+    fresh->text_owner = g.owner;
+    fresh->as_received = true;
+    fresh->received_at = g.source_at;
+    fresh->received_size = g.source_size;
+    fresh->received_owner = g.owner;
+    shapes()[tag] = fresh;
+    // Under a roll-back mark what was kept stays, so that going back to
+    // before the shape was read back finds it again.
+    if (!undo_recording())
+        gone.erase(it);
+    received_shapes_held().push_back(tag);
+    return true;
+}
+
+void forget_shape_let_go(int body)
+{
+    // Under a roll-back mark it stays: going back may bring back the body
+    // with no shape kept for it.
+    auto &gone = shapes_let_go();
+    if (!gone.empty() && !undo_recording())
+        gone.erase(body);
+}
+
+void forget_shapes_let_go()
+{
+    shapes_let_go().clear();
+    received_shapes_held().clear();
+}
+
+}  // namespace kernel
+
 extern "C" {
+
+int kernel_test_shapes_let_go(void)
+{
+    return static_cast<int>(shapes_let_go().size());
+}
 
 int kernel_receive(const char *path, int *n_bodies, int **bodies)
 {
@@ -1004,7 +1345,7 @@ int kernel_receive(const char *path, int *n_bodies, int **bodies)
         std::fclose(f);
         if (read_error)
             return fail(KI_transmit_file_missing, "kernel_receive: cannot read '%s'", path);
-        return receive_text(path, text, n_bodies, bodies);
+        return receive_text(path, text, n_bodies, bodies, true);
     });
 }
 
@@ -1017,7 +1358,7 @@ int kernel_receive_text(const char *text, size_t size, int *n_bodies, int **bodi
     return run_call("kernel_receive_text", std::to_string(size), [&](const KernelTestAnswer *) {
         if ((text == nullptr && size > 0) || n_bodies == nullptr || bodies == nullptr)
             return fail(KI_bad_parameter, "kernel_receive_text: an argument is missing");
-        return receive_text("(text)", std::string(text ? text : "", size), n_bodies, bodies);
+        return receive_text("(text)", std::string(text ? text : "", size), n_bodies, bodies, false);
     });
 }
 

@@ -292,3 +292,27 @@ TEST_F(ReadPassTest, HighestAddressBeyondTheDataSectionIsCutAndReported)
     EXPECT_NE(std::string::npos, progress_text().find("Error: highest element address 2147483632 lies beyond"))
         << progress_text();
 }
+
+TEST_F(ReadPassTest, TheReadKeepsLittleRoomBeyondItsEntriesAndTheStoreStillGrows)
+{
+    // The read's first array holds three entries an element and more; what
+    // it does not fill is given back, all but a little room.
+    set_default_translator_options();
+    ASSERT_EQ(0, read(tmw_bulk_model(8000, 4000, TMW_AIX)));
+    EXPECT_EQ(0, translator_options.read_status) << progress_text();
+    ASSERT_EQ(12001, store_.num_ents) << progress_text();
+    EXPECT_GE(store_.capacity, store_.num_ents);
+    EXPECT_LE(store_.capacity, store_.num_ents + store_.num_ents / 4 + 1000);
+    const gco_data &last = store_.gco_data[store_.num_ents - 1];
+    ASSERT_NE(nullptr, last.header);
+    EXPECT_EQ(STRING, last.header->entity_type);
+    // Later stages append past the room kept.
+    const int32_t room = store_.capacity - store_.num_ents;
+    for (int32_t i = 0; i <= room; i++) {
+        const int32_t next = store_.num_ents;
+        ASSERT_EQ(next, add_gco_entry(&store_));
+    }
+    EXPECT_GE(store_.capacity, store_.num_ents);
+    EXPECT_EQ(STRING, store_.gco_data[12000].header->entity_type);
+    EXPECT_EQ(POINT, store_.gco_data[1].header->entity_type);
+}

@@ -140,6 +140,50 @@ TEST_P(StoreShrink, LeavesRoomForFiveTimesTheEntriesPlusAThousand)
 INSTANTIATE_TEST_SUITE_P(Rule, StoreShrink,
                          ::testing::Values(ShrinkCase{100, 10000, 1500}, ShrinkCase{100, 1400, 1400}));
 
+struct TrimCase {
+    int32_t in_use;
+    int32_t capacity_before;
+    int64_t keep;
+    int32_t capacity_after;
+};
+
+class StoreTrim : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(StoreTrim, KeepsTheRoomAskedButNeverLessThanTheEntries)
+{
+    const TrimCase &c = GetParam();
+    gco_block store;
+    init_gco_block(&store, 1);
+    ASSERT_EQ(expand_gco_block(&store, c.capacity_before / 2), 0);
+    ASSERT_EQ(store.capacity, c.capacity_before);
+    for (int i = 0; i < c.in_use; i++)
+        add_live_entry(&store, POINT, i);
+    // A spare entry that still owns something is released when it goes.
+    gco_data *spare = &store.gco_data[store.capacity - 1];
+    spare->header = create_entity_header(HEADER_TYPE, POINT);
+    spare->attributes = create_attributes(ATTRIBUTES_EMPTY);
+    trim_gco_block(&store, c.keep);
+    EXPECT_EQ(store.capacity, c.capacity_after);
+    EXPECT_EQ(store.num_ents, c.in_use);
+    for (int i = 0; i < c.in_use; i++)
+        ASSERT_EQ(store.gco_data[i].header->layer_number, i);
+    if (c.capacity_after == c.capacity_before) {
+        free_entity_header(&store.gco_data[store.capacity - 1].header);
+        free_attributes(&store.gco_data[store.capacity - 1].attributes);
+    }
+    // The store grows again past what was kept.
+    const int32_t next = store.num_ents;
+    const int32_t room = store.capacity - store.num_ents;
+    for (int32_t i = 0; i <= room; i++)
+        ASSERT_EQ(add_gco_entry(&store), next + i);
+    EXPECT_GE(store.capacity, store.num_ents);
+    free_gco_block(&store);
+}
+
+INSTANTIATE_TEST_SUITE_P(Room, StoreTrim,
+                         ::testing::Values(TrimCase{100, 10000, 150, 150}, TrimCase{100, 10000, 40, 100},
+                                           TrimCase{100, 1400, 5000, 1400}, TrimCase{0, 2000, 0, 1}));
+
 TEST(StoreFree, EveryEntryStateIsReleasedAndTheStoreIsEmptied)
 {
     gco_block store;

@@ -652,3 +652,94 @@ TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
 }
 
 }  // namespace
+
+// A run that receives many bodies from transmit files holds the latest
+// shapes only: an older body's shape is let go with its text filed, and
+// read back from the text it was received from when it is asked for: the
+// same body to the bit (mass, vertices, check, its faces' tags), filed to
+// the same text as a body still held, without being read back for that. A
+// change after it came back is filed; a body deleted forgets what was
+// kept; nothing is let go under a roll-back mark.
+TEST_F(Transmit, ReceivedShapesLetGoComeBackTheSame)
+{
+    auto text_of = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+        std::string out(text != nullptr ? text : "", size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    auto entities = [](int body, int cls) {
+        int list = 0, n = 0, ifail = 0;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        std::vector<int> all = list_ints(list);
+        DELENT(&list, &ifail);
+        return all;
+    };
+    const int many = 72;  // more than the shapes held
+    const std::vector<std::string> kinds = {"box", "sewn cylinder", "torus"};
+    std::vector<std::string> files;
+    for (const std::string &k : kinds) {
+        int body = k == "box"     ? box_solid(2, 3, 4).body
+                   : k == "torus" ? whole_torus_solid(2, 0.5)
+                                  : sewn(cylinder_sheets(1.5, 2));
+        files.push_back(path(k + ".xmt_txt"));
+        ASSERT_EQ(0, kernel_transmit(files.back().c_str(), 1, &body)) << k << ": " << kernel_failure_text();
+    }
+    auto receive_many = [&](const std::string &file) {
+        std::vector<int> got;
+        for (int r = 0; r < many; r++) {
+            int n = 0, *received = nullptr;
+            EXPECT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+            if (n == 1)
+                got.push_back(received[0]);
+            PK_MEMORY_free(received);
+        }
+        return got;
+    };
+    for (size_t i = 0; i < kinds.size(); i++) {
+        const std::string &k = kinds[i];
+        kernel_test_reset();
+        std::vector<int> got = receive_many(files[i]);
+        ASSERT_EQ(size_t(many), got.size()) << k;
+        const int gone = kernel_test_shapes_let_go();
+        EXPECT_GT(gone, 0) << k;
+        EXPECT_LT(gone, many) << k;
+        const int first = got.front(), last = got.back();
+        const std::vector<int> faces = entities(first, KI_class_face);
+        const std::string held = text_of(last);
+        EXPECT_EQ(held, text_of(first)) << k;
+        EXPECT_EQ(gone, kernel_test_shapes_let_go()) << k << ": filed without being read back";
+        const Seen a = seen(first), b = seen(last);
+        EXPECT_EQ(gone - 1, kernel_test_shapes_let_go()) << k << ": read back when asked";
+        EXPECT_EQ(b.counts, a.counts) << k;
+        EXPECT_EQ(b.mass.amount, a.mass.amount) << k;
+        EXPECT_EQ(b.mass.periphery, a.mass.periphery) << k;
+        EXPECT_EQ(b.vertices, a.vertices) << k;
+        EXPECT_TRUE(check(first).empty()) << k;
+        EXPECT_EQ(faces, entities(first, KI_class_face)) << k;
+        EXPECT_EQ(held, text_of(first)) << k;
+        // Changed after it came back: the change is filed (a whole torus
+        // has no vertex to widen).
+        const std::vector<int> vertices = entities(first, KI_class_vertex);
+        int list = 0, n = 0, ifail = 0;
+        if (!vertices.empty()) {
+            int vertex = vertices[0];
+            double wider = 1e-4;  // metres
+            SETLEN(&vertex, &wider, &list, &n, &ifail);
+            ASSERT_EQ(0, ifail) << k;
+            EXPECT_NE(held, text_of(first)) << k;
+        }
+        // Deleted, what was kept of it goes.
+        int second = got[1];
+        DELENT(&second, &ifail);
+        ASSERT_EQ(0, ifail) << k;
+        EXPECT_EQ(gone - 2, kernel_test_shapes_let_go()) << k;
+    }
+    kernel_test_reset();
+    int mark = 0;
+    ASSERT_EQ(0, PK_MARK_create(&mark));
+    EXPECT_EQ(size_t(many), receive_many(files[0]).size());
+    EXPECT_EQ(0, kernel_test_shapes_let_go());
+}
