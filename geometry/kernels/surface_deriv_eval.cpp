@@ -211,14 +211,30 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
 {
     const int pu = s->degree_u, pv = s->degree_v;
     const double *dnu = nu + pu + 1, *dnv = nv + pv + 1;
+    // A pole whose basis values (and derivatives, when asked) are all
+    // exactly zero adds signed zeros to sums that start at +0, which leaves
+    // every sum as it is: such poles and rows are passed over. At a knot (a
+    // patch's side, where its edges lie) most of a span's poles are such.
+    constexpr int most = 32;  // a higher order sums every pole of the row
+    int used_u[most], nu_used = 0;
+    const bool all_u = pu + 1 > most;
+    if (!all_u)
+        for (int i = 0; i <= pu; i++)
+            if (nu[i] != 0.0 || (deriv && dnu[i] != 0.0))
+                used_u[nu_used++] = i;
+    auto row_unused = [&](int l) { return nv[l] == 0.0 && (!deriv || dnv[l] == 0.0); };
     // Sums of the point, d/du and d/dv: x, y, z and, for a rational
     // surface, the weight (the homogeneous form).
     double A[3][4] = {{0.0}};
     if (!s->rational) {
         for (int l = 0; l <= pv; l++) {
-            const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+            if (row_unused(l))
+                continue;
+            const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
             double B0x = 0, B0y = 0, B0z = 0, B1x = 0, B1y = 0, B1z = 0;
-            for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+            for (int j = 0, n = all_u ? pu + 1 : nu_used; j < n; j++) {
+                const int i = all_u ? j : used_u[j];
+                const double *P = row + GCO_POLE_SIZE * (size_t)i;
                 B0x += nu[i] * P[0];
                 B0y += nu[i] * P[1];
                 B0z += nu[i] * P[2];
@@ -250,9 +266,13 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
         return 0;
     }
     for (int l = 0; l <= pv; l++) {
-        const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+        if (row_unused(l))
+            continue;
+        const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
         double B[2][4] = {{0.0}};
-        for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+        for (int j = 0, n = all_u ? pu + 1 : nu_used; j < n; j++) {
+            const int i = all_u ? j : used_u[j];
+            const double *P = row + GCO_POLE_SIZE * (size_t)i;
             const double a = nu[i] * P[3];
             B[0][0] += a * P[0];
             B[0][1] += a * P[1];

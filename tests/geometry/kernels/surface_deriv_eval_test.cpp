@@ -1,3 +1,4 @@
+#include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/swept_surface_eval.h"
@@ -29,6 +30,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -176,6 +178,76 @@ TEST(PsurfaceDeriv, HintedAndUnhintedAgreeExactlyAlsoOnKnots)
         free_psurface_eval_context(&ctx);
         free_psurface(&s);
     }
+}
+
+// At a knot (a patch's side, where its edges lie) most basis values are
+// exactly zero, and the sum passes their poles over: the point and its
+// derivatives must be bit for bit the whole tensor sum, and a corner the
+// corner pole itself.
+TEST(PsurfaceDeriv, PolesOfZeroBasisAddNothingBitForBit)
+{
+    struct row {
+        int du, dv, nc, nr;
+    };
+    const row rows[] = {{9, 9, 10, 10}, {3, 2, 9, 7}, {1, 1, 2, 2}, {5, 3, 11, 4}};
+    for (const row &r : rows)
+        for (int rational : {0, 1}) {
+            patch p = make_patch(r.du, r.dv, r.nc, r.nr, 5 + r.du + 3 * rational);
+            const double origin[3] = {1.5, -2.0, 7.0};
+            psurface *s = make_nurbs_surface(r.du, r.dv, r.nc, r.nr, p.poles, p.uk, p.vk, rational, origin);
+            ASSERT_NE(s, nullptr);
+            const int nku = r.nc + r.du - 1, nkv = r.nr + r.dv - 1;
+            std::vector<double> us(p.uk), vs(p.vk);
+            us.push_back(0.37 * us.back());
+            vs.push_back(0.61 * vs.back());
+            for (double u : us)
+                for (double v : vs)
+                    for (int deriv : {0, 1}) {
+                        double nu[2 * 10], nv[2 * 10];
+                        int su = -1, sv = -1;
+                        ASSERT_EQ(find_span_and_basis_derivs(nku, r.du, s->uknots, u, deriv, nu, &su), 0);
+                        ASSERT_EQ(find_span_and_basis_derivs(nkv, r.dv, s->vknots, v, deriv, nv, &sv), 0);
+                        const double *dnu = nu + r.du + 1, *dnv = nv + r.dv + 1;
+                        // The whole sum, every pole in the same order.
+                        double A[3][4] = {{0.0}};
+                        for (int l = 0; l <= r.dv; l++) {
+                            double B[2][4] = {{0.0}};
+                            for (int i = 0; i <= r.du; i++) {
+                                const double *P = s->rows[sv + l] + 4 * (su + i);
+                                const double a = rational ? nu[i] * P[3] : nu[i];
+                                const double b = deriv ? (rational ? dnu[i] * P[3] : dnu[i]) : 0.0;
+                                for (int x = 0; x < 3; x++) {
+                                    B[0][x] += a * P[x];
+                                    B[1][x] += b * P[x];
+                                }
+                                B[0][3] += a;
+                                B[1][3] += b;
+                            }
+                            for (int x = 0; x < 4; x++) {
+                                A[0][x] += nv[l] * B[0][x];
+                                A[1][x] += nv[l] * B[1][x];
+                                A[2][x] += (deriv ? dnv[l] : 0.0) * B[0][x];
+                            }
+                        }
+                        double want[9];
+                        for (int x = 0; x < 3; x++) {
+                            const double S = rational ? A[0][x] / A[0][3] : A[0][x];
+                            want[x] = S + s->origin[x];
+                            want[3 + x] = rational ? (A[1][x] - A[1][3] * S) / A[0][3] : A[1][x];
+                            want[6 + x] = rational ? (A[2][x] - A[2][3] * S) / A[0][3] : A[2][x];
+                        }
+                        double got[9];
+                        ASSERT_EQ(sum_psurface_poles(s, su, sv, nu, nv, deriv, got), 0);
+                        for (int x = 0; x < (deriv ? 9 : 3); x++)
+                            ASSERT_EQ(std::memcmp(&got[x], &want[x], sizeof(double)), 0)
+                                << r.du << "x" << r.dv << " rational " << rational << " u " << u << " v " << v
+                                << " deriv " << deriv << " entry " << x;
+                        if (!rational && u == p.uk.front() && v == p.vk.front())
+                            for (int x = 0; x < 3; x++)
+                                EXPECT_EQ(got[x], s->rows[0][x] + s->origin[x]);
+                    }
+            free_psurface(&s);
+        }
 }
 
 TEST(PsurfaceDeriv, UnitWeightsClosureAndRefusals)
