@@ -250,6 +250,41 @@ TEST(PsurfaceDeriv, PolesOfZeroBasisAddNothingBitForBit)
         }
 }
 
+// A list of pairs that keeps coming back to the same parameters (the sides
+// and middle of a patch asked at every sample of an edge, more of them than
+// the bases kept) gives what each pair gives alone, bit for bit.
+TEST(PsurfaceDeriv, ListsThatComeBackToAParameterGiveEachPairsOwnValues)
+{
+    patch p = make_patch(9, 9, 12, 11, 21, 2);
+    for (int rational : {0, 1}) {
+        psurface *s = make_nurbs_surface(9, 9, 12, 11, p.poles, p.uk, p.vk, rational);
+        ASSERT_NE(s, nullptr);
+        double box[4];
+        get_psurface_extents(s, box);
+        const double us[6] = {box[0], box[2], 0.5 * (box[0] + box[2]), p.uk[9], p.uk[10], 0.3 * box[2]};
+        const double vs[6] = {box[1], box[3], 0.5 * (box[1] + box[3]), p.vk[9], p.vk[10], 0.7 * box[3]};
+        std::vector<double> uv;
+        for (int i = 0; i < 20; i++) {
+            const double ui = box[0] + (box[2] - box[0]) * (i + 0.5) / 20, vi = box[1] + (box[3] - box[1]) * i / 19.0;
+            for (int j = 0; j < 6; j++) {
+                uv.insert(uv.end(), {us[(i + j) % 6], vi});
+                uv.insert(uv.end(), {ui, vs[(2 * i + j) % 6]});
+            }
+        }
+        const int n = (int)uv.size() / 2;
+        std::vector<double> all(9 * (size_t)n);
+        ASSERT_EQ(eval_psurface_deriv(s, n, uv.data(), all.data()), 0);
+        for (int k = 0; k < n; k++) {
+            double one[9];
+            ASSERT_EQ(eval_psurface_deriv(s, 1, &uv[2 * k], one), 0);
+            for (int x = 0; x < 9; x++)
+                ASSERT_EQ(std::memcmp(&one[x], &all[9 * k + x], sizeof(double)), 0)
+                    << "rational " << rational << " pair " << k << " entry " << x;
+        }
+        free_psurface(&s);
+    }
+}
+
 TEST(PsurfaceDeriv, UnitWeightsClosureAndRefusals)
 {
     patch p = make_patch(3, 3, 7, 6, 8);
