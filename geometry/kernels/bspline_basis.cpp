@@ -92,10 +92,76 @@ int find_knot_span(int n, int k, const double *U, double t, int *span)
     return 0;
 }
 
+namespace {
+
+// The triangle below for the values alone (nd 0) and with the first
+// derivatives (nd 1), the two most asked: the same products and sums in the
+// same order, without the loop over the derivative rows (a factor l of 1 is
+// left out, which changes no value).
+void basis_values_only(int k, const double *U, double t, int L, double *T)
+{
+    for (int i = 0; i <= k; i++)
+        T[i] = 0.0;
+    T[k] = 1.0;
+    for (int j = 2; j <= k + 1; j++) {
+        const int c0 = k + 1 - j;
+        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double r = (U[L + 1] - t) * m;
+        T[c0] = r * T[c0 + 1];
+        double q = 1.0 - r;
+        for (int i = L + 2 - j; i <= L - 1; i++) {
+            const int c = i - (L - k);
+            m = 1.0 / (U[i + j] - U[i + 1]);
+            r = (U[i + j] - t) * m;
+            T[c] = q * T[c] + r * T[c + 1];
+            q = 1.0 - r;
+        }
+        T[k] = q * T[k];
+    }
+}
+
+void basis_first_derivatives(int k, const double *U, double t, int L, double *T)
+{
+    const int w = k + 1;
+    double *D = T + w;
+    for (int i = 0; i < 2 * w; i++)
+        T[i] = 0.0;
+    T[k] = 1.0;
+    for (int j = 2; j <= k + 1; j++) {
+        const int c0 = k + 1 - j;
+        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double r = (U[L + 1] - t) * m;
+        D[c0] = r * D[c0 + 1] - m * T[c0 + 1];
+        T[c0] = r * T[c0 + 1];
+        double mp = m, q = 1.0 - r;
+        for (int i = L + 2 - j; i <= L - 1; i++) {
+            const int c = i - (L - k);
+            m = 1.0 / (U[i + j] - U[i + 1]);
+            r = (U[i + j] - t) * m;
+            D[c] = mp * T[c] + q * D[c] + r * D[c + 1] - m * T[c + 1];
+            T[c] = q * T[c] + r * T[c + 1];
+            mp = m;
+            q = 1.0 - r;
+        }
+        D[k] = mp * T[k] + q * D[k];
+        T[k] = q * T[k];
+    }
+}
+
+}  // namespace
+
 int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, double *T)
 {
     const int w = k + 1;
     const int L = s + k - 1;
+    if (nd == 0) {
+        basis_values_only(k, U, t, L, T);
+        return 0;
+    }
+    if (nd == 1) {
+        basis_first_derivatives(k, U, t, L, T);
+        return 0;
+    }
     for (int i = 0; i < (nd + 1) * w; i++)
         T[i] = 0.0;
     T[k] = 1.0;

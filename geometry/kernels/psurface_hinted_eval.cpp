@@ -9,6 +9,7 @@
 #include "gco/records/rec_psurface.h"
 
 #include <cstdlib>
+#include <cstring>
 
 namespace {
 
@@ -22,6 +23,20 @@ int direction_basis(int n, int p, const double *K, double t, int hint, double *b
     int span = (hint >= 0 && hint <= n - 2 * p) ? hint : -1;
     if (find_span_and_basis_derivs(n, p, K, t, 1, basis, &span) != 0)
         return -1;
+    return span;
+}
+
+// direction_basis through the buffer's held parameter: the basis of a
+// parameter of the same bits is the one the buffer holds.
+int held_direction_basis(int n, int p, const double *K, double t, int hint, double *basis, double *held, int *held_span,
+                         bool *holds)
+{
+    if (*holds && std::memcmp(&t, held, sizeof t) == 0)
+        return *held_span;
+    int span = direction_basis(n, p, K, t, hint, basis);
+    *holds = span >= 0;
+    *held = t;
+    *held_span = span;
     return span;
 }
 
@@ -83,13 +98,15 @@ int eval_psurface_deriv_hinted(const double uv[2], const psurface *s, double out
     const int pu = s->degree_u, pv = s->degree_v;
     const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
     const double u = uv[0], v = uv[1];
-    int su = direction_basis(nku, pu, ctx->u_knots, u, *u_span, ctx->u_basis);
+    int su = held_direction_basis(nku, pu, ctx->u_knots, u, *u_span, ctx->u_basis, &ctx->held_u, &ctx->held_u_span,
+                                  &ctx->holds_u);
     if (su < 0) {
         progress_error("  Failure to evaluate u basis values for u = %f, v = %f on nsurface\n", u, v);
         progress_error("  u limits for surface are %f, %f\n", ctx->u_knots[0], ctx->u_knots[nku - 1]);
         return -1;
     }
-    int sv = direction_basis(nkv, pv, ctx->v_knots, v, *v_span, ctx->v_basis);
+    int sv = held_direction_basis(nkv, pv, ctx->v_knots, v, *v_span, ctx->v_basis, &ctx->held_v, &ctx->held_v_span,
+                                  &ctx->holds_v);
     if (sv < 0) {
         progress_error("  Failure to evaluate v basis values for v = %f, u= %f on nsurface\n", v, u);
         progress_error("  v limits for surface are %f, %f\n", ctx->v_knots[0], ctx->v_knots[nkv - 1]);

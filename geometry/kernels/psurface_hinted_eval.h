@@ -18,6 +18,12 @@ struct psurface_eval_context {
     double *u_basis;
     double *v_basis;
     double *owned;  // uniform knots and basis buffers, one block
+    // The parameter each basis buffer holds the values of, and the span it
+    // was found on: a parameter asked again (a side of the patch held while
+    // the other parameter moves) takes them as they are.
+    double held_u, held_v;
+    int held_u_span, held_v_span;
+    bool holds_u, holds_v;
 };
 
 // Sets the context up for the surface: 0, or -1 (context empty) for an

@@ -12,6 +12,7 @@
 #include "gco/store/shared_types.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -211,14 +212,30 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
 {
     const int pu = s->degree_u, pv = s->degree_v;
     const double *dnu = nu + pu + 1, *dnv = nv + pv + 1;
+    // A pole whose basis values (and derivatives, when asked) are all
+    // exactly zero adds signed zeros to sums that start at +0, which leaves
+    // every sum as it is: such poles and rows are passed over. At a knot (a
+    // patch's side, where its edges lie) most of a span's poles are such.
+    constexpr int most = 32;  // a higher order sums every pole of the row
+    int used_u[most], nu_used = 0;
+    const bool all_u = pu + 1 > most;
+    if (!all_u)
+        for (int i = 0; i <= pu; i++)
+            if (nu[i] != 0.0 || (deriv && dnu[i] != 0.0))
+                used_u[nu_used++] = i;
+    auto row_unused = [&](int l) { return nv[l] == 0.0 && (!deriv || dnv[l] == 0.0); };
     // Sums of the point, d/du and d/dv: x, y, z and, for a rational
     // surface, the weight (the homogeneous form).
     double A[3][4] = {{0.0}};
     if (!s->rational) {
         for (int l = 0; l <= pv; l++) {
-            const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+            if (row_unused(l))
+                continue;
+            const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
             double B0x = 0, B0y = 0, B0z = 0, B1x = 0, B1y = 0, B1z = 0;
-            for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+            for (int j = 0, n = all_u ? pu + 1 : nu_used; j < n; j++) {
+                const int i = all_u ? j : used_u[j];
+                const double *P = row + GCO_POLE_SIZE * (size_t)i;
                 B0x += nu[i] * P[0];
                 B0y += nu[i] * P[1];
                 B0z += nu[i] * P[2];
@@ -250,9 +267,13 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
         return 0;
     }
     for (int l = 0; l <= pv; l++) {
-        const double *P = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+        if (row_unused(l))
+            continue;
+        const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
         double B[2][4] = {{0.0}};
-        for (int i = 0; i <= pu; i++, P += GCO_POLE_SIZE) {
+        for (int j = 0, n = all_u ? pu + 1 : nu_used; j < n; j++) {
+            const int i = all_u ? j : used_u[j];
+            const double *P = row + GCO_POLE_SIZE * (size_t)i;
             const double a = nu[i] * P[3];
             B[0][0] += a * P[0];
             B[0][1] += a * P[1];
@@ -288,6 +309,43 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
     return 0;
 }
 
+namespace {
+
+// The bases of one direction at its last few parameters, each kept with the
+// parameter's bits and its first pole.
+struct kept_bases {
+    static constexpr int slots = 4;
+    double basis[slots][2 * (PSURFACE_MAX_DEGREE + 1)];
+    double at[slots];
+    int first[slots];
+    int used = 0, next = 0;
+
+    // The basis at t (as eval_bspline_basis gives it) and its first pole;
+    // false when it cannot be evaluated.
+    bool basis_at(int nknots, int degree, const double *knots, double t, int nd, const double **out, int *pole)
+    {
+        for (int i = 0; i < used; i++)
+            if (std::memcmp(&at[i], &t, sizeof t) == 0) {
+                *out = basis[i];
+                *pole = first[i];
+                return true;
+            }
+        const int slot = next;
+        if (eval_bspline_basis(nknots, degree, knots, t, nd, basis[slot], &first[slot]) != 0) {
+            used = next = 0;
+            return false;
+        }
+        at[slot] = t;
+        next = (next + 1) % slots;
+        used = used < slots ? used + 1 : slots;
+        *out = basis[slot];
+        *pole = first[slot];
+        return true;
+    }
+};
+
+}  // namespace
+
 int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out)
 {
     if (n < 1)
@@ -303,7 +361,12 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
     const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
     const int stride = deriv ? 9 : 3, nd = deriv ? 1 : 0;
     double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
-    double nu[2 * (PSURFACE_MAX_DEGREE + 1)], nv[2 * (PSURFACE_MAX_DEGREE + 1)];
+    // Each direction keeps the bases of its last few parameters: a pair list
+    // that comes back to a parameter of the same bits (a patch's side and
+    // middle asked at every sample of an edge) takes its basis as it was
+    // made.
+    kept_bases bu, bv;
+    const double *nu = nullptr, *nv = nullptr;
     int iu = 0, iv = 0, status = 0;
     for (int k = 0; k < n && status == 0; k++) {
         double u = uv[2 * k], v = uv[2 * k + 1];
@@ -312,7 +375,7 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         if (s->vclosed == 1)
             wrap_periodic_param(v, v0, v1, &v);
         if (std::fabs(u - last_u) > utol) {
-            if (eval_bspline_basis(nku, pu, K.u, u, nd, nu, &iu) != 0) {
+            if (!bu.basis_at(nku, pu, K.u, u, nd, &nu, &iu)) {
                 progress_error(
                     "  Failure to evaluate u basis values for u = %f, v = %f on "
                     "nsurface\n",
@@ -324,7 +387,7 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
             last_u = u;
         }
         if (std::fabs(v - last_v) > vtol) {
-            if (eval_bspline_basis(nkv, pv, K.v, v, nd, nv, &iv) != 0) {
+            if (!bv.basis_at(nkv, pv, K.v, v, nd, &nv, &iv)) {
                 progress_error(
                     "  Failure to evaluate v basis values for v = %f, u= %f on "
                     "nsurface\n",

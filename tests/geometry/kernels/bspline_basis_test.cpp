@@ -22,6 +22,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -211,6 +212,52 @@ TEST(BasisDerivs, SingleSpanIsBernstein)
             for (int l = 0; l <= p; l++)
                 for (int i = 0; i <= p; i++)
                     EXPECT_NEAR(T[l * (p + 1) + i], bernstein_deriv(p, i, l, t), 1e-12 * (1.0 + std::pow(2.0 * p, l)))
+                        << "p " << p << " l " << l << " i " << i << " t " << t;
+        }
+    }
+}
+
+// The values alone and the values with their first derivatives are asked
+// most and take their own way: they must be the leading rows of the whole
+// table bit for bit (the same sums in the same order), on knots, between
+// them and outside the domain, up to the degree 9 of the model's patches.
+TEST(BasisDerivs, FewerDerivativesAreTheLeadingRowsBitForBit)
+{
+    for (int degree = 1; degree <= 9; degree++)
+        for (unsigned seed = 1; seed <= 3; seed++) {
+            random_curve c = make_random_curve(700 * degree + seed, degree, degree + 6, -1.0, 3.0);
+            const int n = (int)c.knots.size(), w = degree + 1;
+            std::vector<double> params;
+            for (int i = 0; i <= 200; i++)
+                params.push_back(-1.2 + 4.4 * i / 200.0);
+            params.insert(params.end(), c.knots.begin(), c.knots.end());
+            for (double t : params) {
+                std::vector<double> all(3 * w), one(2 * w), none(w);
+                int span = -1;
+                ASSERT_EQ(find_span_and_basis_derivs(n, degree, c.knots.data(), t, 2, all.data(), &span), 0);
+                ASSERT_EQ(eval_bspline_basis_derivs(degree, c.knots.data(), t, 1, span, one.data()), 0);
+                ASSERT_EQ(eval_bspline_basis_derivs(degree, c.knots.data(), t, 0, span, none.data()), 0);
+                for (int i = 0; i < 2 * w; i++)
+                    ASSERT_EQ(std::memcmp(&one[i], &all[i], sizeof(double)), 0)
+                        << "degree " << degree << " t " << t << " entry " << i;
+                for (int i = 0; i < w; i++)
+                    ASSERT_EQ(std::memcmp(&none[i], &all[i], sizeof(double)), 0)
+                        << "degree " << degree << " t " << t << " entry " << i;
+            }
+        }
+    // And against the closed form on one span: the Bernstein polynomials.
+    for (int p = 1; p <= 9; p++) {
+        std::vector<double> U(2 * p);
+        for (int i = 0; i < p; i++) {
+            U[i] = 0.0;
+            U[p + i] = 1.0;
+        }
+        for (double t : {0.0, 0.31, 1.0}) {
+            std::vector<double> T(2 * (p + 1));
+            ASSERT_EQ(eval_bspline_basis_derivs(p, U.data(), t, 1, 0, T.data()), 0);
+            for (int l = 0; l <= 1; l++)
+                for (int i = 0; i <= p; i++)
+                    EXPECT_NEAR(T[l * (p + 1) + i], bernstein_deriv(p, i, l, t), 1e-12 * (1.0 + 2.0 * p * l))
                         << "p " << p << " l " << l << " i " << i << " t " << t;
         }
     }

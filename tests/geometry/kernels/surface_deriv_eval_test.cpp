@@ -1,3 +1,4 @@
+#include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/swept_surface_eval.h"
@@ -29,6 +30,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <random>
 #include <vector>
@@ -174,6 +176,111 @@ TEST(PsurfaceDeriv, HintedAndUnhintedAgreeExactlyAlsoOnKnots)
         EXPECT_EQ(eval_psurface_deriv_hinted(far, other, o, &su, &sv, &ctx), -1);
         free_psurface(&other);
         free_psurface_eval_context(&ctx);
+        free_psurface(&s);
+    }
+}
+
+// At a knot (a patch's side, where its edges lie) most basis values are
+// exactly zero, and the sum passes their poles over: the point and its
+// derivatives must be bit for bit the whole tensor sum, and a corner the
+// corner pole itself.
+TEST(PsurfaceDeriv, PolesOfZeroBasisAddNothingBitForBit)
+{
+    struct row {
+        int du, dv, nc, nr;
+    };
+    const row rows[] = {{9, 9, 10, 10}, {3, 2, 9, 7}, {1, 1, 2, 2}, {5, 3, 11, 4}};
+    for (const row &r : rows)
+        for (int rational : {0, 1}) {
+            patch p = make_patch(r.du, r.dv, r.nc, r.nr, 5 + r.du + 3 * rational);
+            const double origin[3] = {1.5, -2.0, 7.0};
+            psurface *s = make_nurbs_surface(r.du, r.dv, r.nc, r.nr, p.poles, p.uk, p.vk, rational, origin);
+            ASSERT_NE(s, nullptr);
+            const int nku = r.nc + r.du - 1, nkv = r.nr + r.dv - 1;
+            std::vector<double> us(p.uk), vs(p.vk);
+            us.push_back(0.37 * us.back());
+            vs.push_back(0.61 * vs.back());
+            for (double u : us)
+                for (double v : vs)
+                    for (int deriv : {0, 1}) {
+                        double nu[2 * 10], nv[2 * 10];
+                        int su = -1, sv = -1;
+                        ASSERT_EQ(find_span_and_basis_derivs(nku, r.du, s->uknots, u, deriv, nu, &su), 0);
+                        ASSERT_EQ(find_span_and_basis_derivs(nkv, r.dv, s->vknots, v, deriv, nv, &sv), 0);
+                        const double *dnu = nu + r.du + 1, *dnv = nv + r.dv + 1;
+                        // The whole sum, every pole in the same order.
+                        double A[3][4] = {{0.0}};
+                        for (int l = 0; l <= r.dv; l++) {
+                            double B[2][4] = {{0.0}};
+                            for (int i = 0; i <= r.du; i++) {
+                                const double *P = s->rows[sv + l] + 4 * (su + i);
+                                const double a = rational ? nu[i] * P[3] : nu[i];
+                                const double b = deriv ? (rational ? dnu[i] * P[3] : dnu[i]) : 0.0;
+                                for (int x = 0; x < 3; x++) {
+                                    B[0][x] += a * P[x];
+                                    B[1][x] += b * P[x];
+                                }
+                                B[0][3] += a;
+                                B[1][3] += b;
+                            }
+                            for (int x = 0; x < 4; x++) {
+                                A[0][x] += nv[l] * B[0][x];
+                                A[1][x] += nv[l] * B[1][x];
+                                A[2][x] += (deriv ? dnv[l] : 0.0) * B[0][x];
+                            }
+                        }
+                        double want[9];
+                        for (int x = 0; x < 3; x++) {
+                            const double S = rational ? A[0][x] / A[0][3] : A[0][x];
+                            want[x] = S + s->origin[x];
+                            want[3 + x] = rational ? (A[1][x] - A[1][3] * S) / A[0][3] : A[1][x];
+                            want[6 + x] = rational ? (A[2][x] - A[2][3] * S) / A[0][3] : A[2][x];
+                        }
+                        double got[9];
+                        ASSERT_EQ(sum_psurface_poles(s, su, sv, nu, nv, deriv, got), 0);
+                        for (int x = 0; x < (deriv ? 9 : 3); x++)
+                            ASSERT_EQ(std::memcmp(&got[x], &want[x], sizeof(double)), 0)
+                                << r.du << "x" << r.dv << " rational " << rational << " u " << u << " v " << v
+                                << " deriv " << deriv << " entry " << x;
+                        if (!rational && u == p.uk.front() && v == p.vk.front())
+                            for (int x = 0; x < 3; x++)
+                                EXPECT_EQ(got[x], s->rows[0][x] + s->origin[x]);
+                    }
+            free_psurface(&s);
+        }
+}
+
+// A list of pairs that keeps coming back to the same parameters (the sides
+// and middle of a patch asked at every sample of an edge, more of them than
+// the bases kept) gives what each pair gives alone, bit for bit.
+TEST(PsurfaceDeriv, ListsThatComeBackToAParameterGiveEachPairsOwnValues)
+{
+    patch p = make_patch(9, 9, 12, 11, 21, 2);
+    for (int rational : {0, 1}) {
+        psurface *s = make_nurbs_surface(9, 9, 12, 11, p.poles, p.uk, p.vk, rational);
+        ASSERT_NE(s, nullptr);
+        double box[4];
+        get_psurface_extents(s, box);
+        const double us[6] = {box[0], box[2], 0.5 * (box[0] + box[2]), p.uk[9], p.uk[10], 0.3 * box[2]};
+        const double vs[6] = {box[1], box[3], 0.5 * (box[1] + box[3]), p.vk[9], p.vk[10], 0.7 * box[3]};
+        std::vector<double> uv;
+        for (int i = 0; i < 20; i++) {
+            const double ui = box[0] + (box[2] - box[0]) * (i + 0.5) / 20, vi = box[1] + (box[3] - box[1]) * i / 19.0;
+            for (int j = 0; j < 6; j++) {
+                uv.insert(uv.end(), {us[(i + j) % 6], vi});
+                uv.insert(uv.end(), {ui, vs[(2 * i + j) % 6]});
+            }
+        }
+        const int n = (int)uv.size() / 2;
+        std::vector<double> all(9 * (size_t)n);
+        ASSERT_EQ(eval_psurface_deriv(s, n, uv.data(), all.data()), 0);
+        for (int k = 0; k < n; k++) {
+            double one[9];
+            ASSERT_EQ(eval_psurface_deriv(s, 1, &uv[2 * k], one), 0);
+            for (int x = 0; x < 9; x++)
+                ASSERT_EQ(std::memcmp(&one[x], &all[9 * k + x], sizeof(double)), 0)
+                    << "rational " << rational << " pair " << k << " entry " << x;
+        }
         free_psurface(&s);
     }
 }
