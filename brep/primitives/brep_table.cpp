@@ -13,9 +13,7 @@ int alloc_brep_table(prim_brep_context context, int32_t count, gco_block *table)
 {
     if (!table || count < 0 || !context.header)
         return -1;
-    // A new table's size is known: no spare entries to allocate and write.
-    // Blocks appended to a table grow it as the store grows.
-    if ((table->num_ents == 0 ? reserve_exact_gco_entries(table, count) : reserve_gco_entries(table, count)) != 0)
+    if (reserve_gco_entries(table, count) != 0)
         return -1;
     const entity_header *h = context.header;
     for (int32_t k = 0; k < count; k++) {

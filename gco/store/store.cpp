@@ -39,10 +39,20 @@ void gco_fail_growth_after(int n)
     g_growth_fail_countdown = n < 0 ? -1 : n;
 }
 
-// Grows the array to `wanted` entries, the new ones fresh.
-static int grow_gco_block(gco_block *store, int64_t wanted)
+int expand_gco_block(gco_block *store, int32_t request)
 {
+    if (!store || request < 0)
+        return -1;
+    if (request == 0)
+        return 0;
+    if (g_growth_fail_countdown == 0)
+        return -1;
+    if (g_growth_fail_countdown > 0)
+        g_growth_fail_countdown--;
     int64_t c = store->capacity;
+    int64_t r = request;
+    int64_t increment = (r <= 1000 || r >= c / 5) ? 2 * r : c / 5;
+    int64_t wanted = c + increment;
     if (wanted > INT32_MAX)
         return -1;
     // The capacity is raised only once the array has been had, so a failed
@@ -59,22 +69,6 @@ static int grow_gco_block(gco_block *store, int64_t wanted)
     return 0;
 }
 
-int expand_gco_block(gco_block *store, int32_t request)
-{
-    if (!store || request < 0)
-        return -1;
-    if (request == 0)
-        return 0;
-    if (g_growth_fail_countdown == 0)
-        return -1;
-    if (g_growth_fail_countdown > 0)
-        g_growth_fail_countdown--;
-    int64_t c = store->capacity;
-    int64_t r = request;
-    int64_t increment = (r <= 1000 || r >= c / 5) ? 2 * r : c / 5;
-    return grow_gco_block(store, c + increment);
-}
-
 int reserve_gco_entries(gco_block *store, int32_t count)
 {
     if (!store || count < 0)
@@ -85,20 +79,6 @@ int reserve_gco_entries(gco_block *store, int32_t count)
     if (expand_gco_block(store, request) != 0)
         return -1;
     return (int64_t)store->num_ents + count <= store->capacity ? 0 : -1;
-}
-
-int reserve_exact_gco_entries(gco_block *store, int32_t count)
-{
-    if (!store || count < 0)
-        return -1;
-    const int64_t wanted = (int64_t)store->num_ents + count;
-    if (wanted <= store->capacity)
-        return 0;
-    if (g_growth_fail_countdown == 0)
-        return -1;
-    if (g_growth_fail_countdown > 0)
-        g_growth_fail_countdown--;
-    return grow_gco_block(store, wanted);
 }
 
 int gco_entry_is_free(const gco_data *entries, int id)

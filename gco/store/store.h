@@ -46,10 +46,6 @@ void gco_fail_growth_after(int n);
 // fifth of the capacity so that appending one entry at a time stays
 // amortised. 0, or -1 when the store could not grow.
 int reserve_gco_entries(gco_block *store, int32_t count);
-// Makes room for exactly `count` entries beyond num_ents when there is less:
-// for a block whose final size is known (a B-rep table), so that no spare
-// entries are allocated and written. 0, or -1 when the store could not grow.
-int reserve_exact_gco_entries(gco_block *store, int32_t count);
 
 // 1 when entry id may take a new entity: it holds nothing (no header, no
 // record), or it was erased (he_id below 0 and header type 0); else 0.

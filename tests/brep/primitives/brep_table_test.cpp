@@ -30,9 +30,6 @@ TEST(BrepTable, EntriesCopyThePrimitivesHeaderAndBlocksAppend)
     table_context c;
     gco_block t{};
     ASSERT_EQ(0, alloc_brep_table(c.context, 5, &t));
-    // A new table holds its entries and no spare ones; a block appended
-    // grows it as the store grows.
-    EXPECT_EQ(5, t.capacity);
     ASSERT_EQ(0, alloc_brep_table(c.context, 3, &t));
     ASSERT_EQ(8, t.num_ents);
     EXPECT_GE(t.capacity, 8);
@@ -110,14 +107,6 @@ TEST(BrepTable, AFailedGrowthLeavesTheTableAsItWas)
     EXPECT_EQ(-1, alloc_brep_table(c.context, 5000, &t));
     gco_fail_growth_after(-1);
     EXPECT_EQ(2, t.num_ents);
-    // A new table's array that cannot be had leaves it empty.
-    gco_block fresh{};
-    gco_fail_growth_after(0);
-    EXPECT_EQ(-1, alloc_brep_table(c.context, 4, &fresh));
-    gco_fail_growth_after(-1);
-    EXPECT_EQ(nullptr, fresh.gco_data);
-    EXPECT_EQ(0, fresh.num_ents);
-    EXPECT_EQ(0, fresh.capacity);
     prim_brep_context headless = c.context;
     headless.header = nullptr;
     EXPECT_EQ(-1, alloc_brep_table(headless, 1, &t));
