@@ -897,7 +897,30 @@ struct PlainLine {
                 return &fields[i].second;
         return nullptr;
     }
+    // A key written as a literal: its length and letters are known where
+    // it is asked, so each field is told by one comparison of that size.
+    template <size_t N>
+    const PlainValue *find(const char (&key)[N]) const
+    {
+        static_assert(N > 1, "a key has letters");
+        if ((unsigned char)key[0] >= 0x80 || used >= UINT16_MAX)
+            return find(std::string_view(key, N - 1));
+        const size_t from = first_with[(unsigned char)key[0]];
+        if (from == 0)
+            return nullptr;
+        for (size_t i = from - 1; i < used; i++) {
+            const std::string_view k = fields[i].first;
+            if (k.size() == N - 1 && std::memcmp(k.data(), key, N - 1) == 0)
+                return &fields[i].second;
+        }
+        return nullptr;
+    }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
+    template <size_t N>
+    bool contains(const char (&key)[N]) const
+    {
+        return find(key) != nullptr;
+    }
     const PlainValue &at(std::string_view key) const
     {
         const PlainValue *v = find(key);
@@ -1067,14 +1090,22 @@ bool scan_number(const char *&at, const char *end, PlainValue &v)
     return true;
 }
 
+// The blanks at *at, if any.
+void skip_blank_run(const char *&at, const char *end)
+{
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r'))
+        at++;
+}
+
 // Called between every two tokens of a line, which the saved files
-// mostly write without blanks.
+// mostly write without blanks: small enough to be put in place at each
+// call, with the run of blanks a call of its own.
 inline void skip_blanks(const char *&at, const char *end)
 {
     // Every blank sorts at or below the space: a token's first byte is told
     // by one comparison.
-    while (at < end && (unsigned char)*at <= ' ' && (*at == ' ' || *at == '\t' || *at == '\r'))
-        at++;
+    if (at < end && (unsigned char)*at <= ' ')
+        skip_blank_run(at, end);
 }
 
 // The bytes a plain string holds: printable ASCII but the quote and the
@@ -1272,7 +1303,8 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line)
 }
 
 // A whole number of a field in [lo, hi]; false when absent or not one.
-bool plain_int(const PlainLine &line, std::string_view key, long long lo, long long hi, long long *out)
+template <class Key>
+bool plain_int(const PlainLine &line, const Key &key, long long lo, long long hi, long long *out)
 {
     const PlainValue *v = line.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1384,7 +1416,8 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainL
     }
 }
 
-int int_of(const PlainLine &j, std::string_view key, int lo, int hi)
+template <size_t N>
+int int_of(const PlainLine &j, const char (&key)[N], int lo, int hi)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1394,7 +1427,8 @@ int int_of(const PlainLine &j, std::string_view key, int lo, int hi)
     return (int)v->integer;
 }
 
-long long id_of(const PlainLine &j, std::string_view key)
+template <size_t N>
+long long id_of(const PlainLine &j, const char (&key)[N])
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
