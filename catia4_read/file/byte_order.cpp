@@ -14,14 +14,14 @@ uint16_t util_swap_short(uint16_t value)
     return static_cast<uint16_t>((value >> 8) | (value << 8));
 }
 
+// One load, one byte reversal, one store: every double the model writer
+// puts passes here.
 void util_swap_double(void *bytes)
 {
-    unsigned char *b = static_cast<unsigned char *>(bytes);
-    for (int i = 0; i < 4; ++i) {
-        unsigned char t = b[i];
-        b[i] = b[7 - i];
-        b[7 - i] = t;
-    }
+    uint64_t v;
+    memcpy(&v, bytes, 8);
+    v = __builtin_bswap64(v);
+    memcpy(bytes, &v, 8);
 }
 
 double util_swap_double_val(double value)

@@ -45,7 +45,11 @@ int copy_text_of_code(gco_data *entries, int id, int code, char *buffer, int siz
     if (!item)
         return -1;
     const char *text = item->values[0].t ? item->values[0].t : "";
-    snprintf(buffer, (size_t)size, "%s", text);
+    // Cut to the buffer as snprintf cuts, without its format walk (asked
+    // for every entity written).
+    const size_t length = strnlen(text, (size_t)size - 1);
+    memcpy(buffer, text, length);
+    buffer[length] = '\0';
     return 0;
 }
 

@@ -897,7 +897,30 @@ struct PlainLine {
                 return &fields[i].second;
         return nullptr;
     }
+    // A key written as a literal: its length and letters are known where
+    // it is asked, so each field is told by one comparison of that size.
+    template <size_t N>
+    const PlainValue *find(const char (&key)[N]) const
+    {
+        static_assert(N > 1, "a key has letters");
+        if ((unsigned char)key[0] >= 0x80 || used >= UINT16_MAX)
+            return find(std::string_view(key, N - 1));
+        const size_t from = first_with[(unsigned char)key[0]];
+        if (from == 0)
+            return nullptr;
+        for (size_t i = from - 1; i < used; i++) {
+            const std::string_view k = fields[i].first;
+            if (k.size() == N - 1 && std::memcmp(k.data(), key, N - 1) == 0)
+                return &fields[i].second;
+        }
+        return nullptr;
+    }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
+    template <size_t N>
+    bool contains(const char (&key)[N]) const
+    {
+        return find(key) != nullptr;
+    }
     const PlainValue &at(std::string_view key) const
     {
         const PlainValue *v = find(key);
@@ -929,7 +952,7 @@ const double EXACT_TENS[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8
 // 2^53 with a power of ten of at most 22 either way is one exact product or
 // quotient of two exact doubles, which rounds once, as strtod does. Longer
 // or larger ones go to std::from_chars.
-bool scan_number(const char *&at, const char *end, PlainValue &v)
+bool scan_number_bytewise(const char *&at, const char *end, PlainValue &v)
 {
     const char *start = at;
     const bool negative = at < end && *at == '-';
@@ -1011,14 +1034,78 @@ bool scan_number(const char *&at, const char *end, PlainValue &v)
     return r.ec == std::errc() && r.ptr == at;
 }
 
+// scan_number_bytewise for a number of at most 19 digits and no exponent
+// (every number a saved file writes) with at least 24 bytes of the line
+// from its first: no byte it reads can then lie past the line, so none is
+// checked against its end. Such a number is the value the bytewise scan
+// gathers, with the same rounding; any other, and any number nearer the
+// end of its line, goes to the bytewise scan from its start.
+bool scan_number(const char *&at, const char *end, PlainValue &v)
+{
+    // A sign, 19 digits, a point and the byte after them (the digit one
+    // too many, or the number's end): 22 bytes at most are read.
+    if (end - at < 24)
+        return scan_number_bytewise(at, end, v);
+    const char *p = at;
+    const bool negative = *p == '-';
+    p += negative ? 1 : 0;
+    unsigned d = (unsigned)(unsigned char)*p - '0';
+    if (d > 9)
+        return scan_number_bytewise(at, end, v);
+    uint64_t digits = d;
+    int count = 1;  // the digits gathered, a lone leading 0 among them
+    p++;
+    if (d != 0) {
+        while ((d = (unsigned)(unsigned char)*p - '0') <= 9) {
+            if (++count > 19)
+                return scan_number_bytewise(at, end, v);
+            digits = digits * 10 + d;
+            p++;
+        }
+    }
+    if (*p != '.') {
+        if (*p == 'e' || *p == 'E' || digits > (uint64_t)INT64_MAX)
+            return scan_number_bytewise(at, end, v);
+        v.integral = true;
+        v.integer = negative ? -(long long)digits : (long long)digits;
+        v.number = (double)v.integer;
+        at = p;
+        return true;
+    }
+    p++;
+    int fraction = 0;  // digits after the point
+    while ((d = (unsigned)(unsigned char)*p - '0') <= 9) {
+        if (++count > 19)
+            return scan_number_bytewise(at, end, v);
+        digits = digits * 10 + d;
+        fraction++;
+        p++;
+    }
+    if (fraction == 0 || *p == 'e' || *p == 'E' || digits > (uint64_t)1 << 53)
+        return scan_number_bytewise(at, end, v);
+    v.integral = false;
+    const double x = (double)digits / EXACT_TENS[fraction];
+    v.number = negative ? -x : x;
+    at = p;
+    return true;
+}
+
+// The blanks at *at, if any.
+void skip_blank_run(const char *&at, const char *end)
+{
+    while (at < end && (*at == ' ' || *at == '\t' || *at == '\r'))
+        at++;
+}
+
 // Called between every two tokens of a line, which the saved files
-// mostly write without blanks.
+// mostly write without blanks: small enough to be put in place at each
+// call, with the run of blanks a call of its own.
 inline void skip_blanks(const char *&at, const char *end)
 {
     // Every blank sorts at or below the space: a token's first byte is told
     // by one comparison.
-    while (at < end && (unsigned char)*at <= ' ' && (*at == ' ' || *at == '\t' || *at == '\r'))
-        at++;
+    if (at < end && (unsigned char)*at <= ' ')
+        skip_blank_run(at, end);
 }
 
 // The bytes a plain string holds: printable ASCII but the quote and the
@@ -1216,7 +1303,8 @@ bool scan_plain_line(const char *at, const char *end, PlainLine &line)
 }
 
 // A whole number of a field in [lo, hi]; false when absent or not one.
-bool plain_int(const PlainLine &line, std::string_view key, long long lo, long long hi, long long *out)
+template <class Key>
+bool plain_int(const PlainLine &line, const Key &key, long long lo, long long hi, long long *out)
 {
     const PlainValue *v = line.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1328,7 +1416,8 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainL
     }
 }
 
-int int_of(const PlainLine &j, std::string_view key, int lo, int hi)
+template <size_t N>
+int int_of(const PlainLine &j, const char (&key)[N], int lo, int hi)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1338,7 +1427,8 @@ int int_of(const PlainLine &j, std::string_view key, int lo, int hi)
     return (int)v->integer;
 }
 
-long long id_of(const PlainLine &j, std::string_view key)
+template <size_t N>
+long long id_of(const PlainLine &j, const char (&key)[N])
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr || v->kind != PlainValue::NUMBER || !v->integral)
@@ -1664,7 +1754,10 @@ void read_object_fields(const Line &j, int version, long long last_pid, const Pa
         shape.order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
     if (j.contains("matrix")) {
         long long matrix = id_of(j, "matrix");
-        shape.matrix = object_by_pid(p, matrix);
+        // A frame is most often the record just before its object's: the
+        // ids read so far rise, so the last object is the only one of its id.
+        Object *last = p->count > 0 ? object_at(p, p->count - 1) : nullptr;
+        shape.matrix = last != nullptr && last->pid == matrix ? last : object_by_pid(p, matrix);
         // A drafting object given a new frame names a matrix made after it:
         // it is read in the part's first matrix and takes its own at the end.
         if (shape.matrix == nullptr && matrix > r.pid &&

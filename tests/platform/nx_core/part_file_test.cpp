@@ -999,7 +999,9 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled)
 // strtod gives for the same text: short decimals (read by one exact
 // product or quotient), the edges of that (2^53, 10^22 either way), long
 // digit strings, exponents, subnormals, negative zero, whole numbers of up
-// to 19 digits and beyond; a number no double holds is a damaged file.
+// to 19 digits and beyond, runs of digits about eight and nineteen long;
+// each in the middle of its line and as the last bytes before the line's
+// closing brace. A number no double holds is a damaged file.
 TEST_F(NxPartTest, NumbersReadAsStrtodReadsThemHoweverSpelled)
 {
     std::string file = path("spelled.prt");
@@ -1030,26 +1032,52 @@ TEST_F(NxPartTest, NumbersReadAsStrtodReadsThemHoweverSpelled)
                                    "9223372036854775807",
                                    "-9223372036854775808",
                                    "12345678901234567890",
-                                   "1000000000000000000000000"};
-    for (const char *number : spelled) {
-        SCOPED_TRACE(number);
-        std::string text = good;
-        const std::string d = std::string("\"d\":[") + number + ",2.0," + number + "]";
-        text.replace(at, std::strlen("\"d\":[1.0,2.0,3.0]"), d);
-        write_file(path("edited.prt"), text);
-        UF_PART_load_status_t ls;
-        tag_t opened = NULL_TAG;
-        ASSERT_EQ(0, UF_PART_open(path("edited.prt").c_str(), &opened, &ls));
-        UF_PART_free_load_status(&ls);
-        tag_t point = NULL_TAG;
-        ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(opened, UF_point_type, &point));
-        double xyz[3];
-        ASSERT_EQ(0, UF_CURVE_ask_point_data(point, xyz));
-        const double expected = std::strtod(number, nullptr);
-        EXPECT_EQ(0, std::memcmp(&expected, &xyz[0], sizeof expected)) << xyz[0];
-        EXPECT_EQ(0, std::memcmp(&expected, &xyz[2], sizeof expected)) << xyz[2];
-        ASSERT_EQ(0, UF_PART_close_all());
-    }
+                                   "1000000000000000000000000",
+                                   "12345678",
+                                   "-87654321",
+                                   "123456789",
+                                   "1234567.5",
+                                   "12345678.25",
+                                   "0.12345678",
+                                   "0.123456789012345678",
+                                   "0.1234567890123456789",
+                                   "0.00000000000000000001",
+                                   "99999999.99999999",
+                                   "1234567890123456.5",
+                                   "1234567890.123456789",
+                                   "1234567890123456789",
+                                   "9999999999999999999",
+                                   "-0.5e1",
+                                   "7.0E0"};
+    // The point's line ends in its width: the coordinates go after it.
+    const size_t line_end = good.find('\n', at);
+    ASSERT_NE(std::string::npos, line_end);
+    ASSERT_EQ('}', good[line_end - 1]);
+    for (const char *number : spelled)
+        for (bool last : {false, true}) {
+            SCOPED_TRACE(std::string(number) + (last ? " last" : ""));
+            std::string text = good;
+            const std::string d = std::string("\"d\":[") + number + ",2.0," + number + "]";
+            if (last) {
+                text.insert(line_end - 1, "," + d);
+                text.erase(at, std::strlen("\"d\":[1.0,2.0,3.0],"));
+            } else {
+                text.replace(at, std::strlen("\"d\":[1.0,2.0,3.0]"), d);
+            }
+            write_file(path("edited.prt"), text);
+            UF_PART_load_status_t ls;
+            tag_t opened = NULL_TAG;
+            ASSERT_EQ(0, UF_PART_open(path("edited.prt").c_str(), &opened, &ls));
+            UF_PART_free_load_status(&ls);
+            tag_t point = NULL_TAG;
+            ASSERT_EQ(0, UF_OBJ_cycle_objs_in_part(opened, UF_point_type, &point));
+            double xyz[3];
+            ASSERT_EQ(0, UF_CURVE_ask_point_data(point, xyz));
+            const double expected = std::strtod(number, nullptr);
+            EXPECT_EQ(0, std::memcmp(&expected, &xyz[0], sizeof expected)) << xyz[0];
+            EXPECT_EQ(0, std::memcmp(&expected, &xyz[2], sizeof expected)) << xyz[2];
+            ASSERT_EQ(0, UF_PART_close_all());
+        }
     std::string text = good;
     text.replace(at, std::strlen("\"d\":[1.0,2.0,3.0]"), "\"d\":[1e400,2.0,3.0]");
     write_file(path("edited.prt"), text);
