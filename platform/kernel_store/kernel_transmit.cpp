@@ -116,6 +116,21 @@ struct TextShelf {
     std::vector<std::pair<pid_t, int>> earlier;
 };
 
+// The folder of the shelf: the one the rest of the system keeps its
+// temporary files in (the first of QXC_TEMP_DIR, QX_TEMP_DIR, QX_TMP_DIR,
+// TEMP and TMP that is set, as the translators read them), else TMPDIR,
+// else /tmp. A thousand tori shelve some 300 MB: a user who points the
+// translators at a large disk expects the texts there, not in /tmp.
+const char *shelf_folder()
+{
+    for (const char *name : {"QXC_TEMP_DIR", "QX_TEMP_DIR", "QX_TMP_DIR", "TEMP", "TMP", "TMPDIR"}) {
+        const char *dir = std::getenv(name);
+        if (dir != nullptr && *dir != '\0')
+            return dir;
+    }
+    return "/tmp";
+}
+
 TextShelf &text_shelf()
 {
     static TextShelf shelf;
@@ -128,9 +143,8 @@ TextShelf &text_shelf()
         if (shelf.fd >= 0)
             own.earlier.emplace_back(shelf.pid, shelf.fd);
         shelf = own;
-        const char *dir = std::getenv("TMPDIR");
         char *path = nullptr;
-        shelf.fd = os_create_unique(dir != nullptr && *dir != '\0' ? dir : "/tmp", ".qxtexts.", &path);
+        shelf.fd = os_create_unique(shelf_folder(), ".qxtexts.", &path);
         if (shelf.fd >= 0) {
             unlink(path);
             fcntl(shelf.fd, F_SETFD, FD_CLOEXEC);  // not the converter's

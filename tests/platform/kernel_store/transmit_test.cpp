@@ -482,17 +482,44 @@ TEST_F(Transmit, KeptTextsNeedNoFolderAndLeaveNoFile)
         PK_MEMORY_free(text);
         return out;
     };
+    // The scratch file is open in this folder, removed from it.
+    auto shelved_in = [](const std::string &folder) {
+        for (const auto &fd : fs::directory_iterator("/proc/self/fd")) {
+            std::error_code ec;
+            const std::string target = fs::read_symlink(fd.path(), ec).string();
+            if (!ec && target.rfind(folder + "/.qxtexts.", 0) == 0 && target.find("(deleted)") != std::string::npos)
+                return true;
+        }
+        return false;
+    };
     const std::string none = (dir / "none").string();  // no such folder
-    for (const std::string &folder : {dir.string(), none}) {
+    const std::string translators = (dir / "translators").string(), system = (dir / "system").string();
+    fs::create_directories(translators);
+    fs::create_directories(system);
+    struct Case {
+        const char *variable;  // names `folder`; TMPDIR names `system` unless it is TMPDIR
+        std::string folder;
+        bool shelved;  // the texts go to a scratch file in `folder`
+    };
+    const Case cases[] = {
+        {"TMPDIR", system, true},    {"TMPDIR", none, false},    {"QXC_TEMP_DIR", translators, true},
+        {"TEMP", translators, true}, {"TMP", translators, true},
+    };
+    for (const Case &c : cases) {
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
-            setenv("TMPDIR", folder.c_str(), 1);
+            for (const char *v : {"QXC_TEMP_DIR", "QX_TEMP_DIR", "QX_TMP_DIR", "TEMP", "TMP"})
+                unsetenv(v);
+            setenv("TMPDIR", system.c_str(), 1);
+            setenv(c.variable, c.folder.c_str(), 1);
             Made box = box_solid(2, 3, 4);
             const std::string first = filed(box.body), again = filed(box.body);
             int code = first != "failed" && first == again ? 0 : 1;
-            if (fs::exists(folder) && !fs::is_empty(folder))
-                code |= 2;        // the scratch file stays out of its folder
+            if (fs::exists(c.folder) && !fs::is_empty(c.folder))
+                code |= 2;  // the scratch file stays out of its folder
+            if (shelved_in(c.folder) != c.shelved || shelved_in(system) != (c.folder == system))
+                code |= 8;
             double wider = 1e-4;  // metres
             int list = 0, n = 0, ifail = 0;
             SETLEN(&box.vertices[0], &wider, &list, &n, &ifail);
@@ -502,8 +529,8 @@ TEST_F(Transmit, KeptTextsNeedNoFolderAndLeaveNoFile)
         }
         int status = 0;
         ASSERT_EQ(pid, waitpid(pid, &status, 0));
-        ASSERT_TRUE(WIFEXITED(status)) << folder;
-        EXPECT_EQ(0, WEXITSTATUS(status)) << folder;
+        ASSERT_TRUE(WIFEXITED(status)) << c.variable << " " << c.folder;
+        EXPECT_EQ(0, WEXITSTATUS(status)) << c.variable << " " << c.folder;
     }
 }
 
