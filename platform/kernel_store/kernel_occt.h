@@ -320,6 +320,8 @@ bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 // edges, else by a quick integration wherever that settles the sign, else
 // by the library's fixed rule (kernel_volume_sign.cpp).
 int closed_volume_sign(const TopoDS_Shape &shape);
+// The quick integration's sign alone: 0 where it cannot settle it.
+int quick_volume_sign(const TopoDS_Shape &shape);
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.
 const ShapeBox &body_box(const BodyShape &shape);

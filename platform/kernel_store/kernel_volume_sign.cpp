@@ -148,6 +148,11 @@ int quick_sign(const TopoDS_Shape &shape)
 
 }  // namespace
 
+int kernel::quick_volume_sign(const TopoDS_Shape &shape)
+{
+    return shape.IsNull() ? 0 : quick_sign(shape);
+}
+
 int kernel::closed_volume_sign(const TopoDS_Shape &shape)
 {
     if (shape.IsNull())

@@ -142,10 +142,14 @@ int shell_signs(const char *routine, Body &b, std::vector<int> *signs)
         if (!shell_closed(b, b.shells[s]))
             continue;
         // Only the sign counts: a shell of planes and straight edges needs
-        // no integration.
+        // no integration, and a few points a knot span settle the sign of
+        // any shell that is not flat (the library's rule on a sphere of
+        // degree-9 patches takes some 300 million instructions, nearly all
+        // of them evaluations on the patches' sides); a shell they cannot
+        // settle is integrated by the library as before.
         TopoDS_Shell shell = shell_shape(b, *shape, static_cast<int>(s));
         double volume = 0;
-        if (!planar_shell_volume(shell, &volume)) {
+        if (!planar_shell_volume(shell, &volume) && (volume = quick_volume_sign(shell)) == 0) {
             GProp_GProps props;
             BRepGProp::VolumeProperties(shell, props);
             volume = props.Mass();

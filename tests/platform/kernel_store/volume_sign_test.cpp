@@ -89,6 +89,30 @@ TEST(VolumeSign, CurvedFreeFormThinTinyAndHugeSolidsEachWayOut)
     EXPECT_EQ(42, inside_out);
 }
 
+// The quick integration alone, which signs a body's shells before the
+// library's rule is tried: where it gives a sign it is the judge's, and it
+// settles the free-form shells a received body carries, each way out.
+TEST(VolumeSign, TheQuickIntegrationIsRightWhereItSettlesAndSettlesFreeFormShells)
+{
+    int settled = 0;
+    for (const SignCase &c : sign_solids()) {
+        SCOPED_TRACE(c.name);
+        const int quick = kernel::quick_volume_sign(c.shape), turned = kernel::quick_volume_sign(c.shape.Reversed());
+        if (quick != 0)
+            EXPECT_EQ(1, quick);
+        if (turned != 0)
+            EXPECT_EQ(-1, turned);
+        EXPECT_EQ(quick != 0, turned != 0);
+        const bool free_form =
+            c.name.find("as B-splines") != std::string::npos && c.name.find("thin") == std::string::npos;
+        if (free_form)
+            EXPECT_NE(0, quick);
+        settled += quick != 0;
+    }
+    EXPECT_GE(settled, 18);  // the six free-form solids, tiny and huge
+    EXPECT_EQ(0, kernel::quick_volume_sign(TopoDS_Shape()));
+}
+
 TEST(VolumeSign, PlanesAreMeasuredExactly)
 {
     // A box of 1e-6 m sides a kilometre out: no integration, no rounding.
