@@ -746,7 +746,9 @@ bool put_object_line(FILE *f, const Object *o, LineBuf &line)
 {
     if (!object_line(o, line))
         return false;
-    return std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    // The file is this save's own stream: no other thread writes to it, so
+    // each of its many lines goes in without taking the stream's lock.
+    return fwrite_unlocked(line.data(), 1, line.size(), f) == line.size();
 }
 
 bool put_line(FILE *f, const json &j)
