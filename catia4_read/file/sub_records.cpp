@@ -176,7 +176,54 @@ void read_cat_sub_record_into(const int *data_offset, int capacity, int number, 
     free(data);
 }
 
+namespace {
+// The last identifier read, by its element, while the blocks it came from
+// are unchanged: an element's identifier is asked for twice as it is read
+// (its progress line and its name).
+struct kept_ident {
+    bool kept;
+    int element;
+    int serial;
+    int length;
+    int status;
+    char text[81];
+};
+kept_ident last_ident = {false, 0, 0, 0, 0, {0}};
+
+bool reads_held_description(void)
+{
+    int kind = 0, size = 0, count = 0;
+    void *pointer = nullptr;
+    get_cat_cur_buffer(&kind, &size, &count, &pointer);
+    return kind == 98 && pointer;
+}
+
+void read_ident(int element, int *length_out, char *buffer, int *status);
+}  // namespace
+
 void read_cat_ident(int, int element, int *length_out, char *buffer, int *status)
+{
+    kept_ident &k = last_ident;
+    const bool from_blocks = !reads_held_description();
+    if (from_blocks && k.kept && k.element == element && k.serial == cat_block_content_serial()) {
+        *length_out = k.length;
+        memcpy(buffer, k.text, size_t(k.length) + 1);
+        *status = k.status;
+        return;
+    }
+    read_ident(element, length_out, buffer, status);
+    k.kept = from_blocks;
+    if (!from_blocks)
+        return;
+    k.element = element;
+    k.serial = cat_block_content_serial();
+    k.length = *length_out;
+    k.status = *status;
+    memcpy(k.text, buffer, size_t(*length_out) + 1);
+}
+
+namespace {
+void read_ident(int element, int *length_out, char *buffer, int *status)
 {
     *length_out = 0;
     buffer[0] = '\0';
@@ -200,6 +247,7 @@ void read_cat_ident(int, int element, int *length_out, char *buffer, int *status
     if (data != local)
         free(data);
 }
+}  // namespace
 
 int get_cat_data_next(int data_offset)
 {

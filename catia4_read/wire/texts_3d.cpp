@@ -489,6 +489,10 @@ void read_cat_element_texts(int model, int jent, int lay, int colour, int ptype,
             return;
         }
     }
+    // Most elements hold no texts: the record just searched said so, and
+    // reading it again would say so too.
+    if (count == 0 && no_texts(ier))
+        return;
     int n = store->num_ents;
     dr_cat_3d_text(model, jent, lay, colour, &n, store->gco_data, ptype, draft_count, draft_ids);
     store->num_ents = n;

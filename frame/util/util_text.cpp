@@ -484,6 +484,16 @@ void strip_double_quotes(char *text)
     }
 }
 
+void util_copy_cut(char *out, size_t out_size, const char *text)
+{
+    if (!out || out_size == 0)
+        return;
+    size_t n = text ? strnlen(text, out_size - 1) : 0;
+    if (n > 0)
+        memcpy(out, text, n);
+    out[n] = '\0';
+}
+
 int util_split_at_last(char *text, char *out, size_t out_size, char c)
 {
     if (!out || out_size == 0)

@@ -31,6 +31,10 @@ const char *util_expand_env_vars(const char *text);  // slot; %NAME% replaced by
 int util_append_text(char **text, const char *more);
 void util_replace_char(char *text, char from, char to);
 char *util_copy_with_room(const char *text, int n);
+// The text (absent: empty) into out, cut to out_size - 1 bytes and
+// terminated, as snprintf(out, out_size, "%s", text) writes it without the
+// format's walk; nothing when out_size is 0.
+void util_copy_cut(char *out, size_t out_size, const char *text);
 char *util_to_backslash_path(const char *text);
 int util_nth_number(const char *text, int n);
 const char *util_substring_line(const char *text, int start, int n, const char *deflt);

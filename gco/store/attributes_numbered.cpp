@@ -9,6 +9,7 @@
 #include <ctime>
 
 #include "frame/log/run_log.h"
+#include "frame/util/util_text.h"
 #include "gco/store/attribute_cells.h"
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
@@ -44,12 +45,7 @@ int copy_text_of_code(gco_data *entries, int id, int code, char *buffer, int siz
     Gco_attribute *item = find_attribute_item(entries, id, code, 't', 1);
     if (!item)
         return -1;
-    const char *text = item->values[0].t ? item->values[0].t : "";
-    // Cut to the buffer as snprintf cuts, without its format walk (asked
-    // for every entity written).
-    const size_t length = strnlen(text, (size_t)size - 1);
-    memcpy(buffer, text, length);
-    buffer[length] = '\0';
+    util_copy_cut(buffer, (size_t)size, item->values[0].t);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "frame/util/util_text.h"
 #include "geometry/entity_ops/surface_conversions.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
@@ -352,9 +353,9 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         // An axis system's own name wins over its TAG name.
         const espace *axes = type == ESPACE ? (const espace *)e->entity : nullptr;
         if (axes && axes->name && axes->name[0])
-            snprintf(text, sizeof text, "%s", axes->name);
+            util_copy_cut(text, sizeof text, axes->name);
         else if (has_tag_name)
-            snprintf(text, sizeof text, "%s", tag_name);
+            util_copy_cut(text, sizeof text, tag_name);
         if (!own_display) {
             set_entity_colour_ug(entries, index, tag);
             if (own_name) {

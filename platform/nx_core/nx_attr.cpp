@@ -390,6 +390,11 @@ const char *const reserved_titles[] = {"MATERIAL", "DB_PART_NAME", "DB_PART_NO",
 
 bool reserved(const char *title)
 {
+    // Every reserved title begins with an M or a D: most titles are passed
+    // by their first letter (strcasecmp folds only ASCII letters here).
+    const char first = char(title[0] | 0x20);
+    if (first != 'm' && first != 'd')
+        return false;
     for (const char *r : reserved_titles)
         if (strcasecmp(r, title) == 0)
             return true;

@@ -682,10 +682,18 @@ struct Session {
 };
 
 Session &session();
-// The status a test armed for `function`, disarming it; 0 when none.
-int take_failure(const char *function);
 // The entry points called since the process started (nx_test_call_count).
 extern unsigned long long nx_call_count;
+// Whether a test has armed a failure of any function: every entry point
+// asks, so the answer is read inline and the armed ones searched only then.
+extern bool nx_failures_armed;
+int take_armed_failure(const char *function);
+// The status a test armed for `function`, disarming it; 0 when none.
+inline int take_failure(const char *function)
+{
+    nx_call_count++;
+    return nx_failures_armed ? take_armed_failure(function) : 0;
+}
 // A fresh tag, never handed out before in this process.
 tag_t new_tag();
 // Malloc'ed copy of a text for the caller to UF_free; null without memory.

@@ -164,6 +164,7 @@ public:
     {
         std::free(data_);
         std::free(real_texts_);
+        std::free(attr_texts_);
     }
     void clear() { n_ = 0; }
     const char *data() const { return data_; }
@@ -211,6 +212,26 @@ public:
         }
         return real_texts_;
     }
+    // The texts of whole-number attributes of a save by their fields: the
+    // objects of a large part carry the same few attributes (a colour's
+    // two values), each written on every save. Made at the first of them.
+    struct AttrText {
+        uint32_t value;
+        int32_t array_index;
+        uint32_t word;       // title, type and lock as the record holds them
+        unsigned char size;  // 0: an empty place
+        char text[83];
+    };
+    static const int ATTR_TEXTS_BITS = 8;  // 24 KB
+    AttrText *attr_texts()
+    {
+        if (attr_texts_ == nullptr) {
+            attr_texts_ = static_cast<AttrText *>(std::calloc(size_t(1) << ATTR_TEXTS_BITS, sizeof(AttrText)));
+            if (attr_texts_ == nullptr)
+                throw std::bad_alloc();
+        }
+        return attr_texts_;
+    }
 
 private:
     void grow(size_t need)
@@ -227,6 +248,7 @@ private:
     char *data_ = nullptr;
     size_t n_ = 0, room_ = 0;
     RealText *real_texts_ = nullptr;
+    AttrText *attr_texts_ = nullptr;
 };
 
 // Most numbers of a drawing are whole or have a few binary places (0.5,
@@ -424,48 +446,75 @@ void put_text(LineBuf &s, const std::string &text)
     put_text(s, text.data(), text.size());
 }
 
-// An object's attribute list, in the bytes attrs_to_json(...).dump() gives
-// (each attribute's keys in sorted order) without a tree per object.
+// One attribute in the bytes attrs_to_json(...).dump() gives it (its keys in
+// sorted order). Each value is read from its record where attr_value would
+// copy it.
+void put_attr(LineBuf &s, const Part *part, const AttrRec &a)
+{
+    const int type = int(a.type);
+    s.put('{');
+    if (a.array_index >= 0)
+        put_int(s, "index", a.array_index);
+    if (type == UF_ATTR_integer || type == UF_ATTR_bool)
+        put_int(s, "int", int32_t(a.value));
+    if (a.locked)
+        put_int(s, "locked", 1);
+    if (type == UF_ATTR_real) {
+        put_key(s, "real");
+        put_real(s, part->attr_wide[a.value].real_value);
+    }
+    if (type == UF_ATTR_string || type == UF_ATTR_reference) {
+        put_key(s, "text");
+        put_text(s, attr_text(part, a));
+    }
+    if (type == UF_ATTR_time) {
+        const AttrWide &w = part->attr_wide[a.value];
+        put_key(s, "time");
+        s.put('[');
+        put_number(s, w.time[0]);
+        s.put(',');
+        put_number(s, w.time[1]);
+        s.put(']');
+    }
+    put_key(s, "title");
+    put_text(s, attr_title(part, a));
+    put_int(s, "type", type);
+    s.put('}');
+}
+
+// An object's attribute list. Most objects of a large part carry a few
+// whole-number attributes, all saved again on every save: their texts are
+// kept by their fields and copied.
 void put_attrs(LineBuf &s, const Part *part, int head)
 {
     put_key(s, "attrs");
     s.put('[');
-    // Each value is read from its record where attr_value would copy it:
-    // most objects of a large part carry a few attributes, all saved again
-    // on every save.
     for (int i = head; i >= 0; i = attr_at(part, i).next) {
         const AttrRec &a = attr_at(part, i);
-        const int type = int(a.type);
         if (i != head)
             s.put(',');
-        s.put('{');
-        if (a.array_index >= 0)
-            put_int(s, "index", a.array_index);
-        if (type == UF_ATTR_integer || type == UF_ATTR_bool)
-            put_int(s, "int", int32_t(a.value));
-        if (a.locked)
-            put_int(s, "locked", 1);
-        if (type == UF_ATTR_real) {
-            put_key(s, "real");
-            put_real(s, part->attr_wide[a.value].real_value);
+        if (a.type != UF_ATTR_integer && a.type != UF_ATTR_bool) {
+            put_attr(s, part, a);
+            continue;
         }
-        if (type == UF_ATTR_string || type == UF_ATTR_reference) {
-            put_key(s, "text");
-            put_text(s, attr_text(part, a));
+        const uint32_t word = uint32_t(a.title) | uint32_t(a.type) << 27 | uint32_t(a.locked) << 31;
+        const uint64_t key =
+            (uint64_t(a.value) << 32 | uint32_t(a.array_index)) ^ (uint64_t(word) * 0x2545f4914f6cdd1dull);
+        LineBuf::AttrText &kept = s.attr_texts()[(key * 0x9e3779b97f4a7c15ull) >> (64 - LineBuf::ATTR_TEXTS_BITS)];
+        if (kept.size != 0 && kept.value == a.value && kept.array_index == a.array_index && kept.word == word) {
+            s.put(kept.text, kept.size);
+            continue;
         }
-        if (type == UF_ATTR_time) {
-            const AttrWide &w = part->attr_wide[a.value];
-            put_key(s, "time");
-            s.put('[');
-            put_number(s, w.time[0]);
-            s.put(',');
-            put_number(s, w.time[1]);
-            s.put(']');
+        const size_t from = s.size();
+        put_attr(s, part, a);
+        const size_t size = s.size() - from;
+        if (size <= sizeof kept.text) {
+            kept.value = a.value;
+            kept.array_index = a.array_index;
+            kept.word = word;
+            kept.size = (unsigned char)size;
+            std::memcpy(kept.text, s.data() + from, size);
         }
-        put_key(s, "title");
-        put_text(s, attr_title(part, a));
-        put_int(s, "type", type);
-        s.put('}');
     }
     s.put(']');
 }
@@ -697,7 +746,9 @@ bool put_object_line(FILE *f, const Object *o, LineBuf &line)
 {
     if (!object_line(o, line))
         return false;
-    return std::fwrite(line.data(), 1, line.size(), f) == line.size();
+    // The file is this save's own stream: no other thread writes to it, so
+    // each of its many lines goes in without taking the stream's lock.
+    return fwrite_unlocked(line.data(), 1, line.size(), f) == line.size();
 }
 
 bool put_line(FILE *f, const json &j)

@@ -51,12 +51,11 @@ Session &session()
 // Further failures of an armed function after its first (nx_test_fail_times).
 static std::map<std::string, int> fail_again;
 
-int take_failure(const char *function)
+bool nx_failures_armed = false;
+
+int take_armed_failure(const char *function)
 {
-    nx_call_count++;  // every entry point passes here (nx_test_call_count)
     Session &s = session();
-    if (s.fail_next.empty())
-        return 0;
     auto it = s.fail_next.find(function);
     if (it == s.fail_next.end())
         return 0;
@@ -71,6 +70,7 @@ int take_failure(const char *function)
         again->second--;
     else
         s.fail_next.erase(it);
+    nx_failures_armed = !s.fail_next.empty();
     return status;
 }
 
@@ -251,6 +251,7 @@ extern "C" void nx_test_reset(void)
     init_assem_options(s.assem_options);
     s.display_state = 1;
     s.fail_next.clear();
+    nx_failures_armed = false;
     s.fail_pass.clear();
     fail_again.clear();
     s.allow_multiple_displayed = true;
@@ -324,9 +325,11 @@ extern "C" void nx_test_fail_after(const char *function, int passes, int status)
     fail_again.erase(function);
     if (status == 0) {
         session().fail_next.erase(function);
+        nx_failures_armed = !session().fail_next.empty();
         return;
     }
     session().fail_next[function] = status;
+    nx_failures_armed = true;
     if (passes > 0)
         session().fail_pass[function] = passes;
 }

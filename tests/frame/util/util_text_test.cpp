@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -139,6 +141,27 @@ TEST(UtilText, PathsAndQuotes)
     EXPECT_EQ(util_split_at_last(text, out, sizeof out, '/'), 1);
     EXPECT_STREQ(out, "nam");  // bounded by the buffer
     EXPECT_STREQ(text, "dir");
+}
+
+// A cut copy writes what snprintf(out, size, "%s", text) writes, and not a
+// byte beyond the room it is given.
+TEST(UtilText, CutCopyAsTheFormatWritesIt)
+{
+    const struct {
+        const char *text;
+        size_t size;
+    } cases[] = {{"ident", 16}, {"ident", 6}, {"ident", 5}, {"ident", 1}, {"", 4}, {nullptr, 4}};
+    for (const auto &c : cases) {
+        char ours[20], theirs[20];
+        memset(ours, '#', sizeof ours);
+        memset(theirs, '#', sizeof theirs);
+        util_copy_cut(ours, c.size, c.text);
+        snprintf(theirs, c.size, "%s", c.text ? c.text : "");
+        EXPECT_EQ(memcmp(ours, theirs, sizeof ours), 0) << (c.text ? c.text : "(absent)") << " in " << c.size;
+    }
+    char untouched[2] = {'#', '#'};
+    util_copy_cut(untouched, 0, "x");
+    EXPECT_EQ(untouched[0], '#');
 }
 
 TEST(UtilText, SmallFunctions)

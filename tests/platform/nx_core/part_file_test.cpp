@@ -364,6 +364,58 @@ TEST_P(NxRoundTrip, EveryKindComesBackExactly)
 
 INSTANTIATE_TEST_SUITE_P(Units, NxRoundTrip, ::testing::Values(1, 2));
 
+// Whole-number and logical attributes that share all but one field (value,
+// index, title, kind), among more of them than a save keeps texts for, are
+// each written in the library's own text of their own fields, and read
+// back as they were.
+TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
+{
+    std::string file = path("wholes.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    std::vector<tag_t> points;
+    for (int i = 0; i < 40; i++) {
+        double p[3] = {double(i), 0, 0};
+        tag_t t;
+        ASSERT_EQ(0, UF_CURVE_create_point(p, &t));
+        points.push_back(t);
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "COLOUR", 0, 100, false));
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "COLOUR", 1, i % 3, false));
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "LEVEL", UF_ATTR_NOT_ARRAY, i % 2, false));
+        // One title, one value: a logical on some objects, a whole number
+        // on others; an array's element on some, a single value on others.
+        if (i % 2)
+            ASSERT_EQ(0, UF_ATTR_set_bool_user_attribute(t, "FLAG", UF_ATTR_NOT_ARRAY, true, false));
+        else
+            ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "FLAG", UF_ATTR_NOT_ARRAY, 1, false));
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "IDX", i % 4 ? 0 : UF_ATTR_NOT_ARRAY, 7, false));
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, i % 2 ? "Q\"1" : "Q\"2", 0, -i, false));
+        // Some six hundred more of one title, each index and value once.
+        for (int k = 0; k < 15; k++)
+            ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "K", k, 15 * i + k, false));
+    }
+    std::vector<std::string> before;
+    for (tag_t t : points)
+        before.push_back(describe_attrs(t));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string saved = read_file(file);
+    expect_object_lines_in_library_text(saved);
+    ASSERT_EQ(0, UF_PART_save_as(path("wholes_again.prt").c_str()));
+    EXPECT_EQ(saved, read_file(path("wholes_again.prt")));
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<std::string> after;
+    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        if (type == UF_point_type)
+            after.push_back(describe_attrs(t));
+    }
+    EXPECT_EQ(before, after);
+}
+
 // Coordinates are written in the JSON library's own number text whatever
 // their kind (whole, a few binary places, near 2^40 where the short form
 // stops, tiny, huge, negative zero, thirds) and read back to the bit; each
