@@ -203,15 +203,7 @@ public:
         char text[24];
     };
     static const int REAL_TEXTS_BITS = 13;  // 320 KB
-    RealText *real_texts()
-    {
-        if (real_texts_ == nullptr) {
-            real_texts_ = static_cast<RealText *>(std::calloc(size_t(1) << REAL_TEXTS_BITS, sizeof(RealText)));
-            if (real_texts_ == nullptr)
-                throw std::bad_alloc();
-        }
-        return real_texts_;
-    }
+    RealText *real_texts() { return table_of(&real_texts_, REAL_TEXTS_BITS); }
     // The texts of whole-number attributes of a save by their fields: the
     // objects of a large part carry the same few attributes (a colour's
     // two values), each written on every save. Made at the first of them.
@@ -223,17 +215,20 @@ public:
         char text[83];
     };
     static const int ATTR_TEXTS_BITS = 8;  // 24 KB
-    AttrText *attr_texts()
-    {
-        if (attr_texts_ == nullptr) {
-            attr_texts_ = static_cast<AttrText *>(std::calloc(size_t(1) << ATTR_TEXTS_BITS, sizeof(AttrText)));
-            if (attr_texts_ == nullptr)
-                throw std::bad_alloc();
-        }
-        return attr_texts_;
-    }
+    AttrText *attr_texts() { return table_of(&attr_texts_, ATTR_TEXTS_BITS); }
 
 private:
+    // A table of 2^bits empty places, made when first asked for.
+    template <typename Place>
+    static Place *table_of(Place **table, int bits)
+    {
+        if (*table == nullptr) {
+            *table = static_cast<Place *>(std::calloc(size_t(1) << bits, sizeof(Place)));
+            if (*table == nullptr)
+                throw std::bad_alloc();
+        }
+        return *table;
+    }
     void grow(size_t need)
     {
         size_t room = room_ < 512 ? 512 : room_;
