@@ -27,7 +27,8 @@
 // (make_example_model_details.cpp). With --many N KIND, N solids of one
 // kind (make_example_model_many.cpp). With --tour, the model of
 // scripts/run-example.sh: wireframe, surfaces, CSG solids with their exact
-// solids (one with a hole) and a draft (make_example_tour.cpp).
+// solids (one with a hole) and a draft (make_example_tour.cpp). With --fed N
+// P, the model the end-to-end benchmarks feed: N elements, P % surfaces.
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
@@ -178,6 +179,27 @@ int write_details_example(int argc, char **argv, const char *usage);
 int write_many_solids_example(int argc, char **argv, const char *usage);
 int write_tour_example(const char *path);
 
+// The model the end-to-end benchmarks feed (tmw_fed_mixed_model), so that a
+// whole run of the translator on it can be measured and compared by hand.
+int write_fed_model(const char *elements_word, const char *percent_word, const char *path)
+{
+    const long elements = count_of(elements_word);
+    const long percent = count_of(percent_word);
+    if (elements <= 0 || percent < 0 || percent > 100) {
+        fprintf(stderr, "make_example_model: --fed takes 1 to 5000000 elements and a surface share of 0 to 100 %%\n");
+        return 2;
+    }
+    tmw_file file;
+    tmw_model model = tmw_fed_mixed_model(int(elements), int(percent), TMW_AIX);
+    tmw_add_model(file, model);
+    tmw_end_models(file);
+    if (file.too_large || !tmw_write(file, path)) {
+        fprintf(stderr, "make_example_model: cannot write %s\n", path);
+        return 1;
+    }
+    return 0;
+}
+
 const char kUsage[] =
     "usage: make_example_model [--texts | --solids | --moved-vertex | --cube | --pipe | --skins | --csg] <path> [line "
     "count [point "
@@ -192,7 +214,8 @@ const char kUsage[] =
     "       make_example_model --older-dims [--drafting] [--mvs] <path>\n"
     "       make_example_model --details [--mvs] <path>\n"
     "       make_example_model --many N box|cylinder|cone|sphere|torus|hole|bspline [--mvs] <path>\n"
-    "       make_example_model --rounded-box [--jitter RELATIVE] [--seed N] [--inch] [--mvs] <path>\n";
+    "       make_example_model --rounded-box [--jitter RELATIVE] [--seed N] [--inch] [--mvs] <path>\n"
+    "       make_example_model --fed ELEMENTS SURFACE_PERCENT <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
@@ -239,7 +262,7 @@ int main(int argc, char **argv)
                                    {"--history-only", 0}, {"--many", 2},        {"--odd-subtypes", 0},
                                    {"--turned-views", 0}, {"--tour", 0},        {"--clip-boxes", 0},
                                    {"--views", 1},        {"--elements", 1},    {"--text-anchors", 0},
-                                   {nullptr, 0}};
+                                   {"--fed", 2},          {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -247,6 +270,8 @@ int main(int argc, char **argv)
     }
     if (argc == 3 && std::string(argv[1]) == "--tour")
         return write_tour_example(argv[2]);
+    if (argc == 5 && std::string(argv[1]) == "--fed")
+        return write_fed_model(argv[2], argv[3], argv[4]);
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
     if (wants_older_dims_model(argc, argv))

@@ -15,12 +15,13 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 const char *const k_face_line = "Offset simplification of face.  surf id %d\n";
 
-int read_close_surface(int model, int element, int stype, int lmat, int layer, int col, int *ids, gco_block *store,
-                       int nu, int nv, int *base)
+int read_close_surface(int model, int element, int stype, int lmat, int layer, int col, cat_id_map *ids,
+                       gco_block *store, int nu, int nv, int *base)
 {
     if (read_base_surface_entry(model, element, CSG_BASE_SURFACE, stype, lmat, layer, 'g', ids, store, base) != 0)
         return -1;
@@ -37,7 +38,7 @@ int read_close_surface(int model, int element, int stype, int lmat, int layer, i
 
 // The base read into the store: *base the surface entry, the face's
 // OPENSOL or the skin's solid. 0 or the status after its lines.
-int read_close_base(int model, int element, int *ids, gco_block *store, int nu, int nv, int *type, int *layer,
+int read_close_base(int model, int element, cat_id_map *ids, gco_block *store, int nu, int nv, int *type, int *layer,
                     int *base)
 {
     int stype = 0, lmat = 0, sho = 0, col = 0, defaulted = 0;
@@ -82,8 +83,8 @@ int read_close_base(int model, int element, int *ids, gco_block *store, int nu, 
 }
 }  // namespace
 
-void rd_close_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                    gco_block *store, int *import_request, int *status)
+void rd_close_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                    cat_id_map *ids, gco_block *store, int *import_request, int *status)
 {
     *import_request = 0;
     int element = 0, nu = 0, nv = 0;

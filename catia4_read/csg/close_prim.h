@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_CLOSE_PRIM_H
 #define QX_CATIA4_READ_CSG_CLOSE_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Reads the base (its entries subordinate, usage 'g'; a surface gets the
@@ -14,7 +15,7 @@ struct gco_block;
 // *status 0; the reference walk's or entity_info's code; -15 a face that
 // cannot be read; -19 a base of another kind; else -1 (entries the base
 // readers added stay).
-void rd_close_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                    gco_block *store, int *import_request, int *status);
+void rd_close_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                    cat_id_map *ids, gco_block *store, int *import_request, int *status);
 
 #endif

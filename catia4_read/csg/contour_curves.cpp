@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -207,11 +208,11 @@ int read_curve_segments_catia(const void *desc, int lmat, int *count, pcurve ***
     return 0;
 }
 
-int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, int *id_map,
+int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, cat_id_map *id_map,
                               gco_block *store, int *status)
 {
     const int64_t n = total_of(ncontours, counts);
-    const int map_bound = id_map ? -id_map[0] : 0;
+    const int map_bound = id_map ? cat_id_bound(id_map) : 0;
     const bool debug = translator_options.debug_level == 21;
     if (debug) {
         list_ids("<FEAT> : Contour curves ", *ids, int(n));
@@ -285,7 +286,7 @@ int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **i
                 const int gco = first_made + k;
                 made_ids.push_back(gco);
                 if (original > 0 && original <= map_bound)
-                    id_map[original] = gco;
+                    set_cat_id(id_map, original, gco);
                 if (debug)
                     progress_debug("<FEAT> : contour curve catia id %d type %d - gco id %d\n", element, ptype, gco);
             }
@@ -330,8 +331,8 @@ int expand_contour_composites(int model, int ncontours, int *counts, int32_t **i
     return 0;
 }
 
-int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int *id_map, gco_block *store,
-                              int *status)
+int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, cat_id_map *id_map,
+                              gco_block *store, int *status)
 {
     const int64_t n = total_of(ncontours, counts);
     int32_t *orig = static_cast<int32_t *>(malloc(size_t(n + 1) * sizeof(int32_t)));

@@ -7,6 +7,7 @@
 #define QX_CATIA4_READ_CSG_CONTOUR_CURVES_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct pcurve;
@@ -32,7 +33,7 @@ int util_chk_ccv(int model, int ncontours, int *counts, int32_t **ids, int32_t *
 // contour after contour, counts[c] of them for contour c (a curve cut away
 // by its limits counts nothing). 0, or -1 with *status set and a line
 // (entries made so far stay).
-int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, int *id_map,
+int read_contour_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int32_t **orig, cat_id_map *id_map,
                               gco_block *store, int *status);
 
 // The pieces of a polynomial curve description (lmat dw): one pcurve per
@@ -61,7 +62,7 @@ int expand_contour_composites(int model, int ncontours, int *counts, int32_t **i
 // (expand_contour_composites), every curve read, ids
 // and counts replaced by the GCO ids of the entries made. 0 or -1 as
 // read_contour_curves_catia.
-int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, int *id_map, gco_block *store,
-                              int *status);
+int read_profile_curves_catia(int model, int ncontours, int *counts, int32_t **ids, cat_id_map *id_map,
+                              gco_block *store, int *status);
 
 #endif

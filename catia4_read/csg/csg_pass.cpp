@@ -17,6 +17,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { ENT_MASK_CSG = 9 };
@@ -64,7 +65,7 @@ void decorate(int model, int solid, int colour, gco_block *store, int id)
 }
 
 // Reads the selected solid; its CSGSOL, when one was made, decorated.
-void read_solid(int model, int jent, int layer, int colour, int detail, const int *entmask_copy, int *ids,
+void read_solid(int model, int jent, int layer, int colour, int detail, const int *entmask_copy, cat_id_map *ids,
                 gco_block *store)
 {
     const int c = store->num_ents;
@@ -80,9 +81,9 @@ void read_solid(int model, int jent, int layer, int colour, int detail, const in
 
 // The CSG solids of a workspace the CSG mask leaves out, counted under the
 // mask line that would read them.
-void count_left_out(int model, const int *ids)
+void count_left_out(int model, const cat_id_map *ids)
 {
-    const int map_bound = ids ? -ids[0] : 0;
+    const int map_bound = ids ? cat_id_bound(ids) : 0;
     const int rounds = cat_element_walk_rounds();
     int jent = 0;
     for (int round = 0; round < rounds && jent >= 0; ++round) {
@@ -93,7 +94,7 @@ void count_left_out(int model, const int *ids)
         if (ier != 0 && (jent <= 0 || jent == previous))
             return;
         int steps = 0, cier = 0;
-        if (ier == 0 && jent > 0 && jent <= map_bound && ids[jent] < 0)
+        if (ier == 0 && jent > 0 && jent <= map_bound && cat_id_of(ids, jent) < 0)
             get_cat_csg_count(model, jent, &steps, &cier);
         if (steps > 0)
             note_kind_left_out_cat(ENT_MASK_CSG, lay, sho);
@@ -109,7 +110,8 @@ void report_dropped(void)
 }
 }  // namespace
 
-int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int *ids, gco_block *store, int *count)
+int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, cat_id_map *ids, gco_block *store,
+                 int *count)
 {
     if (debug4())
         progress_debug("Debug: in read_csg_gco()\n");
@@ -123,7 +125,7 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
     // The solids an outer pass dropped so far are its own to report.
     const int outer_dropped = take_csg_solids_dropped();
     store->num_ents = *count;
-    const int map_bound = ids ? -ids[0] : 0;
+    const int map_bound = ids ? cat_id_bound(ids) : 0;
     const int rounds = bound > 0 ? cat_element_walk_rounds() : 0;
     int jent = 0, round = 0;
     for (; round < rounds && jent >= 0; ++round) {
@@ -145,7 +147,7 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, int 
         // An element already in the store (an isolated solid the element
         // loop read, an exact solid the exact-solid pass took) is not read
         // again.
-        if (jent <= 0 || jent > map_bound || ids[jent] >= 0)
+        if (jent <= 0 || jent > map_bound || cat_id_of(ids, jent) >= 0)
             continue;
         if (ptype == 317 || ptype == 117 || ptype == 17) {
             // A solid without history is an isolated (mock-up) solid, which

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum {
@@ -168,7 +169,7 @@ void read_feature_position_cat(int model, int element, gco_block *store, int ent
         info->location[k] = util_read_model_double(&block[size_t(3 * k)]);
 }
 
-void rd_draft_catia(int model, int solid, int draft, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_draft_catia(int model, int solid, int draft, const void *, const void *, cat_id_map *ids, gco_block *store,
                     int *gco, int *status)
 {
     *status = 0;

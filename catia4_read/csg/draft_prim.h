@@ -7,6 +7,7 @@
 #define QX_CATIA4_READ_CSG_DRAFT_PRIM_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 
@@ -36,7 +37,7 @@ void eval_functional_surface_cat(int model, int element, int *surface, int *coun
 // count (*gco). *status 0, or the failing step's with its line: no entry
 // when the values cannot be read; the entry stays when the position or the
 // faces fail (-10 when no pick found a face).
-void rd_draft_catia(int model, int solid, int draft, const void *trasfc, const void *traspa, int32_t *ids,
+void rd_draft_catia(int model, int solid, int draft, const void *trasfc, const void *traspa, cat_id_map *ids,
                     gco_block *store, int *gco, int *status);
 
 #endif

@@ -27,6 +27,7 @@
 #include <limits>
 #include <unordered_map>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -219,8 +220,8 @@ std::vector<int> candidates(search &s, const double box[6], int e1, int e2)
 // The GCO curve entry of a curve element, through the area's id map.
 int curve_entry(const search &s, int element)
 {
-    const int32_t *ids = s.area->ids;
-    return ids && element > 0 && element < -ids[0] ? ids[element] : -1;
+    const cat_id_map *ids = s.area->ids;
+    return ids && element > 0 && element < cat_id_bound(ids) ? cat_id_of(ids, element) : -1;
 }
 
 // The edges of the face's domains, domain by domain.
@@ -615,7 +616,7 @@ int *find_box_candidate_faces(int model, int nlocal, const int *local, const dou
     return heap_copy(candidates(s, box, e1, e2), count);
 }
 
-int *match_picked_edges_cat(int model, int kind, const pick_rec *pick, int32_t *ids, gco_block *store, int *count,
+int *match_picked_edges_cat(int model, int kind, const pick_rec *pick, cat_id_map *ids, gco_block *store, int *count,
                             int *status, scratch_faces *area, const int *local, int nlocal)
 {
     *count = 0;
@@ -643,7 +644,7 @@ int *match_picked_edges_cat(int model, int kind, const pick_rec *pick, int32_t *
     return heap_copy(found, count);
 }
 
-int *fill_edge_gaps_cat(int model, int kind, const pick_rec *pick, int feature, int32_t *ids, gco_block *store,
+int *fill_edge_gaps_cat(int model, int kind, const pick_rec *pick, int feature, cat_id_map *ids, gco_block *store,
                         int *count, int *status, scratch_faces *area)
 {
     *count = 0;
@@ -667,7 +668,7 @@ int *fill_edge_gaps_cat(int model, int kind, const pick_rec *pick, int feature, 
     return heap_copy(found, count);
 }
 
-void rd_feature_edges_catia(int model, int kind, int primitive, const fillet_stack *stack, int32_t *ids,
+void rd_feature_edges_catia(int model, int kind, int primitive, const fillet_stack *stack, cat_id_map *ids,
                             gco_block *store, int feature, int *status)
 {
     *status = 0;

@@ -11,6 +11,7 @@
 #define QX_CATIA4_READ_CSG_EDGE_SEARCH_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -23,19 +24,19 @@ struct scratch_faces;
 // entry feature. *status 0; -10 when no pick gave an edge ("ERROR  :
 // Failed to read full curve list" whenever some pick gave none); else the
 // pick reading's or the curve readers' failure.
-void rd_feature_edges_catia(int model, int kind, int primitive, const fillet_stack *stack, int32_t *ids,
+void rd_feature_edges_catia(int model, int kind, int primitive, const fillet_stack *stack, cat_id_map *ids,
                             gco_block *store, int feature, int *status);
 
 // The curve elements of the edges the pick designates (heap, *count; null
 // when none). Faces are read into the area (null: an area of its own,
 // released before the return); local the step's local faces (null: looked
 // up).
-int *match_picked_edges_cat(int model, int kind, const pick_rec *pick, int32_t *ids, gco_block *store, int *count,
+int *match_picked_edges_cat(int model, int kind, const pick_rec *pick, cat_id_map *ids, gco_block *store, int *count,
                             int *status, scratch_faces *area = nullptr, const int *local = nullptr, int nlocal = 0);
 
 // The curve elements of edges near the pick's faces that continue, at
 // both ends, edges of the feature's list (heap, *count; null when none).
-int *fill_edge_gaps_cat(int model, int kind, const pick_rec *pick, int feature, int32_t *ids, gco_block *store,
+int *fill_edge_gaps_cat(int model, int kind, const pick_rec *pick, int feature, cat_id_map *ids, gco_block *store,
                         int *count, int *status, scratch_faces *area = nullptr);
 
 // The faces (data addresses) among the nlocal local faces whose extents

@@ -26,6 +26,7 @@
 #include <limits>
 #include <unordered_map>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 // The extents of every face a step asked for, read once.
 struct face_extents_cache {
@@ -185,8 +186,8 @@ bool box_of(face_extents_cache *cache, int element, double out[6])
 
 face *read_counted(int model, int element, gco_block *store, scratch_faces *area, int *surface, int *status)
 {
-    const int32_t *ids = area->ids;
-    if (!(ids && element > 0 && element < -ids[0] && ids[element] > 0))
+    const cat_id_map *ids = area->ids;
+    if (!(ids && element > 0 && element < cat_id_bound(ids) && cat_id_of(ids, element) > 0))
         ++g_reads;
     return read_scratch_face_cat(model, element, store, area->ids, &area->position, surface, status);
 }
@@ -307,7 +308,7 @@ bool append_face_id(feature_info *info, int id)
 // Reads one found face (or surface) into the store: its GCO id, or the
 // failing code (< 0 from the readers, > 0 or < 0 from the information and
 // the store growth) in *status with -1 returned.
-int read_found_face(int model, int f, int32_t *ids, gco_block *store, double accum[5], bool *stop, int *status)
+int read_found_face(int model, int f, cat_id_map *ids, gco_block *store, double accum[5], bool *stop, int *status)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, cola = 0;
     const int rc = entity_info(model, f, &ptype, &stype, &lmat, &lay, &sho, &col, &cola);
@@ -339,7 +340,7 @@ int read_found_face(int model, int f, int32_t *ids, gco_block *store, double acc
                 return k;
         // A face read without a FACE entry (already read, or made free-
         // standing) is named by its map entry when it has one.
-        return ids && f < -ids[0] && ids[f] > 0 ? ids[f] : -1;
+        return ids && f < cat_id_bound(ids) && cat_id_of(ids, f) > 0 ? cat_id_of(ids, f) : -1;
     }
     int surface = f;
     const int r = util_face_srf(model, &surface, lay, ids, store);
@@ -473,7 +474,7 @@ pick_rec **read_face_picks_cat(int feature, int *count, int *status)
     return picks;
 }
 
-int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, int32_t *ids, gco_block *store, int *count,
+int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, cat_id_map *ids, gco_block *store, int *count,
                             int *status, scratch_faces *area, const int *local, int nlocal, face_extents_cache *extents)
 {
     *count = 0;
@@ -494,7 +495,7 @@ int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, int32_t *
     return heap_copy(found, count);
 }
 
-void rd_feature_faces_catia(int model, int kind, int feature, int feature_entry, int32_t *ids, gco_block *store,
+void rd_feature_faces_catia(int model, int kind, int feature, int feature_entry, cat_id_map *ids, gco_block *store,
                             int *status)
 {
     *status = 0;

@@ -11,6 +11,7 @@
 #define QX_CATIA4_READ_CSG_FACE_PICKS_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct pick_rec;
@@ -43,7 +44,7 @@ pick_rec **read_face_picks_cat(int feature, int *count, int *status);
 // local faces (null: looked up); extents: the step's extents cache (null:
 // none kept).
 struct face_extents_cache;
-int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, int32_t *ids, gco_block *store, int *count,
+int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, cat_id_map *ids, gco_block *store, int *count,
                             int *status, scratch_faces *area = nullptr, const int *local = nullptr, int nlocal = 0,
                             face_extents_cache *extents = nullptr);
 
@@ -51,7 +52,7 @@ int *match_picked_faces_cat(int model, int kind, const pick_rec *pick, int32_t *
 // their ids to the face list of the PRIMSOL entry feature_entry. *status 0;
 // FACE_PICKS_NONE_FOUND when a pick found none; the pick reading's, the
 // element information's, the store growth's or a face reader's failure.
-void rd_feature_faces_catia(int model, int kind, int feature, int feature_entry, int32_t *ids, gco_block *store,
+void rd_feature_faces_catia(int model, int kind, int feature, int feature_entry, cat_id_map *ids, gco_block *store,
                             int *status);
 
 // The feature_info of the PRIMSOL entry's primitive record (every

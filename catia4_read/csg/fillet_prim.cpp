@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum {
@@ -214,7 +215,7 @@ void get_cat_fillet_values(int, int element, int *radius_list, int *number_list,
     }
 }
 
-void rd_var_fillet_catia(int, int, int element, const void *, const void *, int32_t *, gco_block *store, int *gco,
+void rd_var_fillet_catia(int, int, int element, const void *, const void *, cat_id_map *, gco_block *store, int *gco,
                          int *status)
 {
     *gco = store->num_ents;
@@ -231,7 +232,7 @@ void rd_var_fillet_catia(int, int, int element, const void *, const void *, int3
     *status = -99;
 }
 
-void rd_fillet_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_fillet_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                      int *gco, int *status)
 {
     *gco = store->num_ents;
@@ -350,7 +351,7 @@ void get_cat_chamfer_values(int, int element, int *count, int **types, double **
     *count = int(t.size());
 }
 
-void rd_chamfer_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_chamfer_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                       int *gco, int *status)
 {
     *gco = store->num_ents;

@@ -7,6 +7,7 @@
 #define QX_CATIA4_READ_CSG_FILLET_PRIM_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 
@@ -27,12 +28,12 @@ void get_cat_fillet_values(int model, int element, int *radius_list, int *number
 // record, its PRIMSOL (*gco, he_id the solid) and its edges. *status 0 or
 // the failing step's (with its line); no entry when the values cannot be
 // read.
-void rd_fillet_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_fillet_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                      int *gco, int *status);
 // The variable-radius reader: its block source answers "not available",
 // so *status is non-zero and the constant-radius reader runs.
-void rd_var_fillet_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
-                         int *gco, int *status);
+void rd_var_fillet_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids,
+                         gco_block *store, int *gco, int *status);
 
 // The variable-fillet interface routines. No source of blocks and
 // constraints exists for a model file: each answers status 1 ("not
@@ -50,7 +51,7 @@ void get_cat_chamfer_values(int model, int element, int *count, int **types, dou
                             int *status);
 
 // Reads the chamfer (data address) as rd_fillet_catia reads a fillet.
-void rd_chamfer_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_chamfer_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                       int *gco, int *status);
 
 #endif

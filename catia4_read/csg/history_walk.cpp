@@ -36,6 +36,7 @@
 #include <cstring>
 #include <ctime>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { ENT_MASK_ISO = 22, NOT_SMART = 2001 };
@@ -188,7 +189,7 @@ void limit_trim_rewrite(int model, int solid, int steps, std::vector<int> &t, co
 
 // The steps' outcome for the solid's CSGSOL entry at id.
 int file_csgsol(int model, int solid, int layer, int id, int steps, const std::vector<int> &t,
-                const std::vector<int> &status, int *ids, gco_block *store)
+                const std::vector<int> &status, cat_id_map *ids, gco_block *store)
 {
     csol *c = create_csol(CSOL_FULL, steps, t.data(), status.data(), 0, nullptr);
     entity_header *h =
@@ -204,8 +205,8 @@ int file_csgsol(int model, int solid, int layer, int id, int steps, const std::v
     e.he_id = solid;
     e.tg_id = 0;
     print_ent_progress_catia(model, solid, layer, "csg solid", id);
-    if (ids && solid < -ids[0])
-        ids[solid] = id;
+    if (ids && solid < cat_id_bound(ids))
+        set_cat_id(ids, solid, id);
     // The solid is filed once its steps are read: a nested history that
     // cannot be spliced in, a fillet line without its value stack or a
     // division copy that fails leaves the lines concerned with their single
@@ -225,7 +226,7 @@ int file_csgsol(int model, int solid, int layer, int id, int steps, const std::v
 // What both walks do first: 1 when the history is to be read (steps and
 // table filled), 0 when the solid is done (read as an isolated solid or
 // not read).
-int open_history(int model, int solid, int *ids, gco_block *store, int *steps)
+int open_history(int model, int solid, cat_id_map *ids, gco_block *store, int *steps)
 {
     int ier = 0;
     *steps = 0;
@@ -363,7 +364,7 @@ void audit_solid(int solid, std::time_t started, int steps, int failed, int unsu
 }
 }  // namespace
 
-int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, int *ids,
+int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, cat_id_map *ids,
                            gco_block *store, int *count)
 {
     const std::time_t started = std::time(nullptr);
@@ -375,7 +376,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         *count = store->num_ents;
         return 0;
     }
-    const int bound = ids ? -ids[0] : 0;
+    const int bound = ids ? cat_id_bound(ids) : 0;
     const int csg_id = reserve_cat_entry(store);
     if (csg_id < 0) {
         report_ent_error_catia(model, solid, 17);
@@ -492,7 +493,8 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
     return result;
 }
 
-int read_csg_history_dittos_catia(int model, int solid, int, int, const int *, int *ids, gco_block *store, int *count)
+int read_csg_history_dittos_catia(int model, int solid, int, int, const int *, cat_id_map *ids, gco_block *store,
+                                  int *count)
 {
     store->num_ents = *count;
     int steps = 0;
@@ -500,7 +502,7 @@ int read_csg_history_dittos_catia(int model, int solid, int, int, const int *, i
         *count = store->num_ents;
         return 0;
     }
-    const int bound = ids ? -ids[0] : 0;
+    const int bound = ids ? cat_id_bound(ids) : 0;
     std::vector<int> t;
     const int list_status = read_history(model, solid, steps, t);
     if (list_status != 0) {

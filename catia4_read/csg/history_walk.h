@@ -7,6 +7,7 @@
 #ifndef QX_CATIA4_READ_CSG_HISTORY_WALK_H
 #define QX_CATIA4_READ_CSG_HISTORY_WALK_H
 
+struct cat_id_map;
 struct gco_block;
 
 // The walk's name of an operation code ("Union", "Split+ve", ...;
@@ -17,10 +18,10 @@ const char *csg_operation_name(int code);
 // -1 when a step failed: the solid's entries are then dropped, the count
 // set back, the id map entries that pointed into them reset, the solid
 // named and the run's error flag set.
-int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, int *ids,
+int read_csg_history_catia(int model, int solid, int layer, int detail, const int *entmask_copy, cat_id_map *ids,
                            gco_block *store, int *count);
 // Always 0; operands that cannot be read are named and left 0.
-int read_csg_history_dittos_catia(int model, int solid, int layer, int detail, const int *entmask_copy, int *ids,
+int read_csg_history_dittos_catia(int model, int solid, int layer, int detail, const int *entmask_copy, cat_id_map *ids,
                                   gco_block *store, int *count);
 
 // CSG solids dropped by read_csg_history_catia since the last call, which

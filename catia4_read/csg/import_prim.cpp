@@ -9,6 +9,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 void find_import_volume_cat(int primitive, int *volume, int *status)
 {
@@ -28,7 +29,7 @@ void find_import_volume_cat(int primitive, int *volume, int *status)
 }
 
 void rd_import_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int place,
-                     int *ids, gco_block *store, int *result, int *status)
+                     cat_id_map *ids, gco_block *store, int *result, int *status)
 {
     int volume = 0;
     find_import_volume_cat(primitive, &volume, status);

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_IMPORT_PRIM_H
 #define QX_CATIA4_READ_CSG_IMPORT_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 // The imported volume's data address: *status 0, or -1 when the tables link
@@ -15,6 +16,6 @@ void find_import_volume_cat(int primitive, int *volume, int *status);
 // Volume primitive (place 0 from the dispatch). *result the last entry in
 // use once the volume step has run; *status 0, or -1.
 void rd_import_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int place,
-                     int *ids, gco_block *store, int *result, int *status);
+                     cat_id_map *ids, gco_block *store, int *result, int *status);
 
 #endif

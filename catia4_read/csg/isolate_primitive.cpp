@@ -17,13 +17,14 @@
 #include "gco/transforms/fsol_transformers.h"
 
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { INVALID_DATA = 1889, ONE_BODY = -1111 };
 }
 
-void read_isolate_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                        gco_block *store, int *status)
+void read_isolate_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                        cat_id_map *ids, gco_block *store, int *status)
 {
     int isol = 0;
     get_cat_isol_ref(model, solid, primitive, &isol, status);
@@ -85,8 +86,8 @@ void read_isolate_catia(int model, int solid, int primitive, const double trasfc
     entry->he_id = isol;
     entry->tg_id = 0;
     store->num_ents = id + 1;
-    if (ids && isol > 0 && isol <= -ids[0])
-        ids[isol] = id;
+    if (ids && isol > 0 && isol <= cat_id_bound(ids))
+        set_cat_id(ids, isol, id);
     fsol *rd = static_cast<fsol *>(entry->entity);
     const int layout = get_fsol_data_format(entry);
     const bool placed = transform_fsol(layout, traspa, &rd) == 0 && transform_fsol(layout, trasfc, &rd) == 0;

@@ -6,11 +6,12 @@
 #ifndef QX_CATIA4_READ_CSG_ISOLATE_PRIMITIVE_H
 #define QX_CATIA4_READ_CSG_ISOLATE_PRIMITIVE_H
 
+struct cat_id_map;
 struct gco_block;
 
 // *status 0; the identifier, count or element-information error with its
 // line; -1 for data that cannot be read, built or placed.
-void read_isolate_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                        gco_block *store, int *status);
+void read_isolate_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                        cat_id_map *ids, gco_block *store, int *status);
 
 #endif

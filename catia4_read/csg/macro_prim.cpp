@@ -13,6 +13,7 @@
 
 #include <cstdint>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -38,8 +39,8 @@ int unite_solids(gco_block *store, const std::vector<int> &solids)
 }
 }  // namespace
 
-void rd_macro_catia(int model, int element, int solid, int detail, const int *entmask_copy, int *ids, gco_block *store,
-                    int *result, int *status)
+void rd_macro_catia(int model, int element, int solid, int detail, const int *entmask_copy, cat_id_map *ids,
+                    gco_block *store, int *result, int *status)
 {
     if (debug21())
         progress_debug("<FEAT> : macro start \n");

@@ -7,6 +7,7 @@
 #ifndef QX_CATIA4_READ_CSG_MACRO_PRIM_H
 #define QX_CATIA4_READ_CSG_MACRO_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Reads the space ditto that the element (a macro primitive) is with the
@@ -20,7 +21,7 @@ struct gco_block;
 // pointer names none). The ditto reader lies above this room: the body sits
 // with it, in the reader's driver.
 int read_space_ditto_cat(int model, int element, int detail, const int *entmask_copy, int solid, gco_block *store,
-                         int *ids, int *count);
+                         cat_id_map *ids, int *count);
 
 // The macro step (kind 100) of the solid: *result the step's entry (the
 // DITTO with dittos on; with dittos off the one CSG solid read, or the new
@@ -29,7 +30,7 @@ int read_space_ditto_cat(int model, int element, int detail, const int *entmask_
 // tables of the solid being read are kept across the nested read. *status
 // 0 (with *result -1 when nothing was read: the dispatch fails the step),
 // or 1 when the new CSGSOL cannot be made.
-void rd_macro_catia(int model, int element, int solid, int detail, const int *entmask_copy, int *ids, gco_block *store,
-                    int *result, int *status);
+void rd_macro_catia(int model, int element, int solid, int detail, const int *entmask_copy, cat_id_map *ids,
+                    gco_block *store, int *result, int *status);
 
 #endif

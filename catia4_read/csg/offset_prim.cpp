@@ -13,6 +13,7 @@
 #include "gco/store/store.h"
 
 #include <cstdio>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 const char *const k_face_line = "Offset simplification of face.  surf id %d\n";
@@ -28,7 +29,7 @@ void not_supported(const char *what, int type)
 
 // The base read into the store: *base the surface entry or the solid of
 // the face or skin. 0 or -1 after its lines.
-int read_offset_base(int model, int element, int *ids, gco_block *store, int nu, int nv, int *type, int *layer,
+int read_offset_base(int model, int element, cat_id_map *ids, gco_block *store, int nu, int nv, int *type, int *layer,
                      int *base)
 {
     int stype = 0, lmat = 0, sho = 0, col = 0, defaulted = 0;
@@ -71,8 +72,8 @@ int read_offset_base(int model, int element, int *ids, gco_block *store, int nu,
 }
 }  // namespace
 
-void rd_offset_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                     gco_block *store, int *status)
+void rd_offset_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                     cat_id_map *ids, gco_block *store, int *status)
 {
     int element = 0, nu = 0, nv = 0;
     unsigned char first[8], second[8];

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_OFFSET_PRIM_H
 #define QX_CATIA4_READ_CSG_OFFSET_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Reads the base (its entries subordinate, usage 'g'), places it by traspa
@@ -12,7 +13,7 @@ struct gco_block;
 // solid). A mirroring trasfc turns the distances round. *status 0; the
 // reference walk's or entity_info's code; else -1 (entries the base
 // readers added stay).
-void rd_offset_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                     gco_block *store, int *status);
+void rd_offset_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                     cat_id_map *ids, gco_block *store, int *status);
 
 #endif

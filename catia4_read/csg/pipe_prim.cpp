@@ -24,6 +24,7 @@
 #include <cstring>
 #include <utility>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ int join_pipe_curves(gco_data *entries, int32_t *ids, int count, int closed, con
 }
 
 void read_pipe_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                     int *ids_map, gco_block *store, int *status)
+                     cat_id_map *ids_map, gco_block *store, int *status)
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];

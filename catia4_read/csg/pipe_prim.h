@@ -7,6 +7,7 @@
 #define QX_CATIA4_READ_CSG_PIPE_PRIM_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -22,7 +23,7 @@ enum { PSOL_PIPE = 7 };
 int join_pipe_curves(gco_data *entries, int32_t *ids, int count, int closed, const double traspa[12],
                      const double trasfc[12], int solid);
 
-void read_pipe_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                     gco_block *store, int *status);
+void read_pipe_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                     cat_id_map *ids, gco_block *store, int *status);
 
 #endif

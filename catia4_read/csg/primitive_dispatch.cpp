@@ -34,6 +34,7 @@
 #include "gco/store/store.h"
 
 #include <cstdlib>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 struct kind_row {
@@ -121,7 +122,7 @@ void print_transform(const char *name, const double t[12])
 // skin reader passes over (an offset skin, one without faces) leaves no
 // solid and fails the primitive, as one that cannot be read does.
 void read_skin_primitive(int model, int solid, int primitive, int colour, const double trasfc[12],
-                         const double traspa[12], int *ids, gco_block *store, int *gco, int *status)
+                         const double traspa[12], cat_id_map *ids, gco_block *store, int *gco, int *status)
 {
     int skin = 0, type = 0, further = 0;
     read_skin_prim_cat(model, solid, primitive, &skin, &type, &further, status);
@@ -176,7 +177,7 @@ const char *csg_primitive_name(int kind)
     return r ? r->name : "unknown";
 }
 
-void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, int *ids,
+void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, cat_id_map *ids,
                               gco_block *store, int *count, int *kind_out, int *gco_id, int *status)
 {
     store->num_ents = *count;

@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_READ_CSG_PRIMITIVE_DISPATCH_H
 #define QX_CATIA4_READ_CSG_PRIMITIVE_DISPATCH_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Primitive kinds the dispatch names (the feature kinds are named in their
@@ -52,7 +53,7 @@ int set_csg_feature_read(int on);
 // *count is the store's entry count (kept equal to store->num_ents). In:
 // *gco_id the GCO id read last in the solid; out: the id standing for the
 // primitive, or 0. *kind the primitive's kind; *status 0 on success.
-void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, int *ids,
+void read_csg_primitive_catia(int model, int solid, int primitive, int detail, const int *entmask_copy, cat_id_map *ids,
                               gco_block *store, int *count, int *kind, int *gco_id, int *status);
 
 #endif

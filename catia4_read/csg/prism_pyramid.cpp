@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include "catia4_read/file/element_id_map.h"
 
 int open_contour_sub14(int primitive, contour_sub14 *v)
 {
@@ -72,8 +73,8 @@ void limit_placement(contour_sub14 &v, int offset, double block[9])
 
 }  // namespace
 
-int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count, int *ids_map,
-                                gco_block *store, int *status)
+int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count,
+                                cat_id_map *ids_map, gco_block *store, int *status)
 {
     int32_t *ids = static_cast<int32_t *>(malloc((found.size() + 1) * sizeof(int32_t)));
     if (!ids) {
@@ -235,7 +236,7 @@ int check_prism_limits(const double contour[12], double lp1[12], double lp2[12],
 }
 
 void read_prism_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                      int *ids_map, gco_block *store, int *status)
+                      cat_id_map *ids_map, gco_block *store, int *status)
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];
@@ -302,7 +303,7 @@ void read_prism_catia(int model, int solid, int primitive, const double trasfc[1
 }
 
 void read_pyramid_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                        int *ids_map, gco_block *store, int *status)
+                        cat_id_map *ids_map, gco_block *store, int *status)
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "catia4_read/csg/basic_primitives.h"
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 
@@ -34,8 +35,8 @@ int contour_profile_of(int model, int solid, int primitive, int *count, double p
 // updated, a closed contour of one curve split into halves when split_lone
 // is set. The GCO ids (malloc'd, the caller frees them), or null with
 // *status non-zero.
-int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count, int *ids_map,
-                                gco_block *store, int *status);
+int32_t *read_one_contour_catia(int model, const std::vector<int32_t> &found, bool split_lone, int *count,
+                                cat_id_map *ids_map, gco_block *store, int *status);
 
 // The values of a prism's kind-14 sub-record, as host doubles.
 struct prism_data {
@@ -57,9 +58,9 @@ int read_prism_data_catia(int primitive, prism_data *out);
 int check_prism_limits(const double contour[12], double lp1[12], double lp2[12], double w[3], double *l1, double *l2,
                        int *parallel);
 
-void read_prism_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                      gco_block *store, int *status);
-void read_pyramid_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                        gco_block *store, int *status);
+void read_prism_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                      cat_id_map *ids, gco_block *store, int *status);
+void read_pyramid_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                        cat_id_map *ids, gco_block *store, int *status);
 
 #endif

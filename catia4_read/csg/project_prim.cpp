@@ -20,6 +20,7 @@
 #include "gco/store/store.h"
 
 #include <cmath>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 double dot3(const double a[3], const double b[3])
@@ -130,7 +131,7 @@ void not_supported(const char *line, int type)
 
 // The base read into the store: *base the surface entry, the face's
 // OPENSOL or the skin's solid. 0 or the status after its lines.
-int read_project_base(int model, int element, int *ids, gco_block *store, int nu, int nv, const double frame[12],
+int read_project_base(int model, int element, cat_id_map *ids, gco_block *store, int nu, int nv, const double frame[12],
                       const double D[3], int *type, int *layer, int *base)
 {
     int stype = 0, lmat = 0, sho = 0, col = 0, defaulted = 0;
@@ -213,8 +214,8 @@ int fix_projected_boundary_poles(const double frame[12], psurface *s, const doub
     return 0;
 }
 
-void rd_project_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                      gco_block *store, int *status)
+void rd_project_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                      cat_id_map *ids, gco_block *store, int *status)
 {
     int element = 0, nu = 0, nv = 0;
     unsigned char direction[24], plane[72];

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_PROJECT_PRIM_H
 #define QX_CATIA4_READ_CSG_PROJECT_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 struct psurface;
 
@@ -14,8 +15,8 @@ struct psurface;
 // the reference walk's or entity_info's code; -15 a face that cannot be
 // read; -19 a base of another kind; else -1 (entries the base readers
 // added stay).
-void rd_project_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                      gco_block *store, int *status);
+void rd_project_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                      cat_id_map *ids, gco_block *store, int *status);
 
 // Tidies the boundary of a surface so that its projection along D onto the
 // plane frame (origin, x axis, y axis, unit normal) does not collapse:

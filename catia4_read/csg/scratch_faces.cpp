@@ -2,6 +2,7 @@
 // entries past the model's count with a copy of the id map, and released.
 #include "catia4_read/csg/scratch_faces.h"
 
+#include "catia4_read/file/element_id_map.h"
 #include "catia4_read/solids/face_reader.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "frame/log/run_log.h"
@@ -32,13 +33,13 @@ face *face_at(gco_block *store, int id, int end)
 }
 }  // namespace
 
-void drop_gco_entries_from(gco_block *store, int first, int32_t *ids)
+void drop_gco_entries_from(gco_block *store, int first, cat_id_map *ids)
 {
-    const int bound = ids ? -ids[0] : 0;
+    const int bound = ids ? cat_id_bound(ids) : 0;
     for (int id = first; id < store->num_ents; ++id) {
         gco_data &e = store->gco_data[id];
-        if (e.he_id > 0 && e.he_id < bound && ids[e.he_id] >= first)
-            ids[e.he_id] = -1;
+        if (e.he_id > 0 && e.he_id < bound && cat_id_of(ids, e.he_id) >= first)
+            set_cat_id(ids, e.he_id, -1);
         if (e.header)
             delete_gco_entity(store->gco_data, id);
         e = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
@@ -47,17 +48,20 @@ void drop_gco_entries_from(gco_block *store, int first, int32_t *ids)
         store->num_ents = first;
 }
 
-int open_scratch_faces_cat(const gco_block *store, const int32_t *ids, scratch_faces *s)
+int open_scratch_faces_cat(const gco_block *store, const cat_id_map *ids, scratch_faces *s)
 {
     s->position = store->num_ents;
     s->ids = nullptr;
-    const int size = ids && ids[0] < 0 ? -ids[0] : 0;
-    if (size <= 0)
+    if (!ids || cat_id_bound(ids) <= 0)
         return -1;
-    s->ids = static_cast<int32_t *>(malloc(sizeof(int32_t) * size_t(size)));
+    s->ids = static_cast<cat_id_map *>(malloc(sizeof(cat_id_map)));
     if (!s->ids)
         return -1;
-    memcpy(s->ids, ids, sizeof(int32_t) * size_t(size));
+    if (copy_cat_id_map(s->ids, ids) != 0) {
+        free(s->ids);
+        s->ids = nullptr;
+        return -1;
+    }
     return 0;
 }
 
@@ -70,11 +74,13 @@ void release_scratch_faces_cat(gco_block *store, scratch_faces *s)
     }
     store->num_ents = count;
     s->position = count;
+    if (s->ids)
+        free_cat_id_map(s->ids);
     free(s->ids);
     s->ids = nullptr;
 }
 
-face *read_scratch_face_cat(int model, int element, gco_block *store, int32_t *ids, int *position, int *surface_id,
+face *read_scratch_face_cat(int model, int element, gco_block *store, cat_id_map *ids, int *position, int *surface_id,
                             int *status)
 {
     *surface_id = 0;
@@ -85,8 +91,8 @@ face *read_scratch_face_cat(int model, int element, gco_block *store, int32_t *i
     if (*position < store->num_ents)
         *position = store->num_ents;
     // A face read before, by the model or into this area, is the same face.
-    if (type == READER_FACE && ids && element < -ids[0]) {
-        face *known = face_at(store, ids[element], *position);
+    if (type == READER_FACE && ids && element < cat_id_bound(ids)) {
+        face *known = face_at(store, cat_id_of(ids, element), *position);
         if (known) {
             *surface_id = known->surfid;
             return known;
@@ -109,8 +115,8 @@ face *read_scratch_face_cat(int model, int element, gco_block *store, int32_t *i
     face *f = nullptr;
     if (type == READER_FACE) {
         *status = RD_face_CATIA(model, element, size, layer, -1, ids, store, nullptr);
-        if (*status == 0 && ids && element < -ids[0]) {
-            f = face_at(store, ids[element], store->num_ents);
+        if (*status == 0 && ids && element < cat_id_bound(ids)) {
+            f = face_at(store, cat_id_of(ids, element), store->num_ents);
             if (f)
                 *surface_id = f->surfid;
         }

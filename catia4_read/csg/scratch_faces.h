@@ -8,6 +8,7 @@
 #define QX_CATIA4_READ_CSG_SCRATCH_FACES_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct face;
@@ -15,13 +16,13 @@ struct face;
 // The scratch area of one examining routine: the id map its reads set (a
 // heap copy of the model's) and the next free scratch entry.
 struct scratch_faces {
-    int32_t *ids;
+    cat_id_map *ids;
     int position;
 };
 
-// Opens an area at the store's count with a copy of the id map (entry 0
-// minus its size). 0, or -1 when the copy cannot be allocated.
-int open_scratch_faces_cat(const gco_block *store, const int32_t *ids, scratch_faces *s);
+// Opens an area at the store's count with a copy of the id map (a model with
+// no element address has none). 0, or -1 when the copy cannot be allocated.
+int open_scratch_faces_cat(const gco_block *store, const cat_id_map *ids, scratch_faces *s);
 
 // Releases every scratch entry from the store's count to s->position (the
 // records freed, the entries left free) and the area's id map.
@@ -36,7 +37,7 @@ void release_scratch_faces_cat(gco_block *store, scratch_faces *s);
 // reader's, with a null result; the store grows by 2500 entries whenever
 // fewer than 500 are free beyond the scratch position ("ERROR  : unable to
 // extend storage - no memory" when it cannot).
-face *read_scratch_face_cat(int model, int element, gco_block *store, int32_t *ids, int *position, int *surface_id,
+face *read_scratch_face_cat(int model, int element, gco_block *store, cat_id_map *ids, int *position, int *surface_id,
                             int *status);
 
 // Drops the entries from first on: their records released, the id map
@@ -44,6 +45,6 @@ face *read_scratch_face_cat(int model, int element, gco_block *store, int32_t *i
 // that maps an element to an entry gives the entry that element as its
 // he_id, so the dropped entries name every map entry to reset (the work
 // stays linear in what is dropped, however large the model).
-void drop_gco_entries_from(gco_block *store, int first, int32_t *ids);
+void drop_gco_entries_from(gco_block *store, int first, cat_id_map *ids);
 
 #endif

@@ -36,7 +36,7 @@ void read_placement_plane_cat(int, int, int primitive, unsigned char block[72], 
 }
 
 void read_split_plane_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                            int *, gco_block *store, int *status)
+                            cat_id_map *, gco_block *store, int *status)
 {
     unsigned char block[72], limits[48];
     read_placement_plane_cat(model, solid, primitive, block, limits, status);

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_SPLIT_PLANE_H
 #define QX_CATIA4_READ_CSG_SPLIT_PLANE_H
 
+struct cat_id_map;
 struct gco_block;
 
 // The placement block (nine model doubles, row by row: origin, first and
@@ -19,6 +20,6 @@ void read_placement_plane_cat(int model, int solid, int primitive, unsigned char
 // N" at the error level; -1 for a degenerate or unplaceable plane or a
 // store that cannot take the entry.
 void read_split_plane_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                            int *ids, gco_block *store, int *status);
+                            cat_id_map *ids, gco_block *store, int *status);
 
 #endif

@@ -16,6 +16,7 @@
 #include "gco/transforms/surface_transformers.h"
 #include "gco/transforms/transform_entity.h"
 #include "geometry/entity_ops/surface_trims.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { PLANE_BASE = 4 };
@@ -59,7 +60,7 @@ int place_face_base(gco_block *store, int solid, const double traspa[12], const 
 
 // The base element read and placed: *gco_id its entry. 0 or the status.
 int read_base(int model, int element, int type, int stype, int lmat, int layer, const double trasfc[12],
-              const double traspa[12], int *ids, gco_block *store, const char *face_failure, int face_status,
+              const double traspa[12], cat_id_map *ids, gco_block *store, const char *face_failure, int face_status,
               int *gco_id)
 {
     if (type == CSG_BASE_FACE) {
@@ -85,7 +86,7 @@ int read_base(int model, int element, int type, int stype, int lmat, int layer, 
 }  // namespace
 
 void rd_split_surf_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                         int *ids, gco_block *store, int *gco_id, int *status)
+                         cat_id_map *ids, gco_block *store, int *gco_id, int *status)
 {
     int element = 0, nu = 0, nv = 0;
     read_split_prim_cat(primitive, &element, &nu, &nv, status);
@@ -108,7 +109,7 @@ void rd_split_surf_catia(int model, int solid, int primitive, const double trasf
 }
 
 void rd_plane_approx_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                           int *ids, gco_block *store, int *gco_id, int *status)
+                           cat_id_map *ids, gco_block *store, int *gco_id, int *status)
 {
     int element = 0, count = 0;
     read_volume_prim_cat(primitive, &element, &count, status);

@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_READ_CSG_SPLIT_SURFACE_H
 #define QX_CATIA4_READ_CSG_SPLIT_SURFACE_H
 
+struct cat_id_map;
 struct gco_block;
 
 // A face gives its OPENSOL (usage 'n'), any other element the entry built
@@ -14,12 +15,12 @@ struct gco_block;
 // or entity_info's code; -15 a face that cannot be read; else -1 (entries
 // already added stay).
 void rd_split_surf_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                         int *ids, gco_block *store, int *gco_id, int *status);
+                         cat_id_map *ids, gco_block *store, int *gco_id, int *status);
 
 // The same for a face (reader type 6) or a plane (4), the plane's normal
 // flipped by a mirroring trasfc; any other base fails with "Plane
 // approximation processing type error" (status -1).
 void rd_plane_approx_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                           int *ids, gco_block *store, int *gco_id, int *status);
+                           cat_id_map *ids, gco_block *store, int *gco_id, int *status);
 
 #endif

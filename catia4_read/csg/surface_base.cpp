@@ -23,6 +23,7 @@
 #include "frame/log/translator_options.h"
 
 #include <cstdlib>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 // The first size of a description buffer, in double words; grown to the
@@ -40,8 +41,8 @@ const gco_data *live(const gco_block *store, int id, int type)
 }
 }  // namespace
 
-int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage, int *ids,
-                            gco_block *store, int *id)
+int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage,
+                            cat_id_map *ids, gco_block *store, int *id)
 {
     *id = -1;
     int size = k_desc_words;
@@ -64,8 +65,8 @@ int read_base_surface_entry(int model, int element, int ptype, int stype, int lm
     e->he_id = element;
     e->tg_id = 0;
     store->num_ents = at + 1;
-    if (ids && element > 0 && element <= -ids[0])
-        ids[element] = at;
+    if (ids && element > 0 && element <= cat_id_bound(ids))
+        set_cat_id(ids, element, at);
     *id = at;
     return 0;
 }
@@ -136,7 +137,7 @@ int file_surface_primsol(gco_block *store, int kind, void *record, int layer, in
     return 0;
 }
 
-int read_base_face(int model, int element, int lmat, int layer, int *ids, gco_block *store)
+int read_base_face(int model, int element, int lmat, int layer, cat_id_map *ids, gco_block *store)
 {
     const int first = store->num_ents;
     if (RD_face_entity_CATIA(model, element, lmat, layer, ids, store) < 0 || !live(store, first, OPENSOL))
@@ -144,7 +145,7 @@ int read_base_face(int model, int element, int lmat, int layer, int *ids, gco_bl
     return first;
 }
 
-int read_base_skin(int model, int element, int colour, int defaulted, int *ids, gco_block *store)
+int read_base_skin(int model, int element, int colour, int defaulted, cat_id_map *ids, gco_block *store)
 {
     const int first = store->num_ents;
     double accum[5] = {0, 0, 0, 0, 0};

@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_READ_CSG_SURFACE_BASE_H
 #define QX_CATIA4_READ_CSG_SURFACE_BASE_H
 
+struct cat_id_map;
 struct gco_block;
 
 enum {
@@ -27,8 +28,8 @@ enum {
 // layer), a surface or a plane,
 // into the next free entry with the usage given; the id map records it and
 // its he_id is the element. 0 with *id set, or a result above.
-int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage, int *ids,
-                            gco_block *store, int *id);
+int read_base_surface_entry(int model, int element, int ptype, int stype, int lmat, int layer, int usage,
+                            cat_id_map *ids, gco_block *store, int *id);
 
 // The pole snap (1e-4 model units) of the entry's surface when it is a
 // psurface; nothing for any other kind of surface. nu, nv: the grid counts
@@ -38,8 +39,8 @@ void tidy_base_psurface(gco_block *store, int surface, int nu, int nv);
 // A face element read as an OPENSOL of one face, or a skin (reader type
 // 13) as its solid (usage 'g'): the solid's id, or -1 when the reader
 // failed or (a skin passed over) made no solid with a face.
-int read_base_face(int model, int element, int lmat, int layer, int *ids, gco_block *store);
-int read_base_skin(int model, int element, int colour, int defaulted, int *ids, gco_block *store);
+int read_base_face(int model, int element, int lmat, int layer, cat_id_map *ids, gco_block *store);
+int read_base_skin(int model, int element, int colour, int defaulted, cat_id_map *ids, gco_block *store);
 
 // For the first face of the solid's first shell, or for each face of it
 // with all set: the info line (a format taking the surface's id) and the

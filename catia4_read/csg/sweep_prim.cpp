@@ -31,6 +31,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -88,10 +89,10 @@ void element_name(int model, int element, const char *what, char name[CAT_IDENT_
     name[length] = '\0';
 }
 
-void set_map(int *ids_map, int element, int gco)
+void set_map(cat_id_map *ids_map, int element, int gco)
 {
-    if (ids_map && element > 0 && element <= -ids_map[0])
-        ids_map[element] = gco;
+    if (ids_map && element > 0 && element <= cat_id_bound(ids_map))
+        set_cat_id(ids_map, element, gco);
 }
 
 // The element's description into buffer; the size line or the block line
@@ -188,7 +189,7 @@ void list_curves(const char *what, const char *stage, const int32_t *ids, const 
 
 // One chain of element ids expanded and read into the store; the GCO ids
 // in *ids, *count of them. 0 or -1.
-int read_sweep_chain(int model, const char *what, int32_t **ids, int *count, int *ids_map, gco_block *store,
+int read_sweep_chain(int model, const char *what, int32_t **ids, int *count, cat_id_map *ids_map, gco_block *store,
                      int *status)
 {
     int32_t *orig = static_cast<int32_t *>(malloc(size_t(*count + 1) * sizeof(int32_t)));
@@ -266,7 +267,7 @@ int place_sweep_curves(gco_data *entries, const int32_t *ids, int count, const d
 }
 
 void read_sweep_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                      int *ids_map, gco_block *store, int *status)
+                      cat_id_map *ids_map, gco_block *store, int *status)
 {
     const int layer = csg_solid_layer(model, solid);
     // Without a profile definition the profile is one closed contour on

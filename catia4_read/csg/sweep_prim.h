@@ -8,6 +8,7 @@
 #define QX_CATIA4_READ_CSG_SWEEP_PRIM_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -38,7 +39,7 @@ int read_sweep_data_catia(int primitive, sweep_data *out);
 int place_sweep_curves(gco_data *entries, const int32_t *ids, int count, const double placement[9],
                        const double traspa[12], const double trasfc[12], double plane[12]);
 
-void read_sweep_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                      gco_block *store, int *status);
+void read_sweep_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                      cat_id_map *ids, gco_block *store, int *status);
 
 #endif

@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum {
@@ -207,8 +208,8 @@ void read_skin_prim_cat(int, int, int primitive, int *skin, int *type, int *thir
     *type = get_cat_ent_type_at(p);
 }
 
-void rd_thickness_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
-                        int *gco, int *status)
+void rd_thickness_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids,
+                        gco_block *store, int *gco, int *status)
 {
     *status = 0;
     *gco = store->num_ents;
@@ -266,7 +267,7 @@ void rd_thickness_catia(int model, int solid, int element, const void *, const v
     warn_feature_faces("thickness", element, solid, faces, m);
 }
 
-void rd_shell_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_shell_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                     int *gco, int *status)
 {
     *status = 0;
@@ -299,7 +300,7 @@ void rd_shell_catia(int model, int solid, int element, const void *, const void 
     warn_feature_faces("shell", element, solid, faces, feature_face_count(store, id));
 }
 
-void rd_until_catia(int model, int solid, int element, const void *, const void *, int32_t *ids, gco_block *store,
+void rd_until_catia(int model, int solid, int element, const void *, const void *, cat_id_map *ids, gco_block *store,
                     int entry, int *status)
 {
     *status = 0;

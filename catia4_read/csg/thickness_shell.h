@@ -8,6 +8,7 @@
 #define QX_CATIA4_READ_CSG_THICKNESS_SHELL_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 
@@ -39,18 +40,18 @@ void read_skin_prim_cat(int model, int solid, int primitive, int *skin, int *typ
 // constraint k; faces beyond the constraints with the last offset, with a
 // warning). *status 0, the constraint reading's failure (no entry), or -10
 // when no pick found a face (the entry stays).
-void rd_thickness_catia(int model, int solid, int element, const void *trasfc, const void *traspa, int32_t *ids,
+void rd_thickness_catia(int model, int solid, int element, const void *trasfc, const void *traspa, cat_id_map *ids,
                         gco_block *store, int *gco, int *status);
 // The shell (data address) into a PRIMSOL at the old count (*gco), he_id
 // the solid. *status as for a thickness ("WARNING : shell S unsupported
 // non-zero offset2" when the second offset is not 0).
-void rd_shell_catia(int model, int solid, int element, const void *trasfc, const void *traspa, int32_t *ids,
+void rd_shell_catia(int model, int solid, int element, const void *trasfc, const void *traspa, cat_id_map *ids,
                     gco_block *store, int *gco, int *status);
 // The faces the until limit (data address) picks, appended to the face
 // list of the limited primitive's PRIMSOL entry. *status 0, or -10 when no
 // pick found a face.
-void rd_until_catia(int model, int solid, int element, const void *m1, const void *m2, int32_t *ids, gco_block *store,
-                    int entry, int *status);
+void rd_until_catia(int model, int solid, int element, const void *m1, const void *m2, cat_id_map *ids,
+                    gco_block *store, int entry, int *status);
 
 // Splits every thickness of the CSGSOL at csol_id whose constraints carry
 // different offsets into one thickness line per distinct offset, each

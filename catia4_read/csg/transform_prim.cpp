@@ -203,7 +203,7 @@ void read_transform_prim_cat(int, int, int element, int *type, int *number, doub
     free(b);
 }
 
-void rd_transform_catia(int model, int solid, int element, const double trasfc[12], const double *, int *,
+void rd_transform_catia(int model, int solid, int element, const double trasfc[12], const double *, cat_id_map *,
                         gco_block *store, int *status)
 {
     int type = 0, number = 0;

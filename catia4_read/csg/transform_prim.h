@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_READ_CSG_TRANSFORM_PRIM_H
 #define QX_CATIA4_READ_CSG_TRANSFORM_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Transform types as the record holds them.
@@ -38,7 +39,7 @@ void read_transform_prim_cat(int model, int unused, int element, int *type, int 
 // the store's count. A transform that cannot be read, of an unknown code,
 // without scale, or a mirror in no plane writes its error line and fails
 // (*status nonzero), filing nothing: the walk drops the solid.
-void rd_transform_catia(int model, int solid, int element, const double trasfc[12], const double traspa[12], int *ids,
-                        gco_block *store, int *status);
+void rd_transform_catia(int model, int solid, int element, const double trasfc[12], const double traspa[12],
+                        cat_id_map *ids, gco_block *store, int *status);
 
 #endif

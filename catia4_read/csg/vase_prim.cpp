@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -217,7 +218,7 @@ int close_vase_contour(gco_data *entries, int32_t *ids, int *count, int *closed,
 }
 
 void read_vase_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
-                     int *ids_map, gco_block *store, int *status)
+                     cat_id_map *ids_map, gco_block *store, int *status)
 {
     int count = 0, closed = 1, ncont = 1;
     double placement[9];

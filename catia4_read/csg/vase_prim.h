@@ -8,6 +8,7 @@
 #define QX_CATIA4_READ_CSG_VASE_PRIM_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -30,7 +31,7 @@ int check_vase_axis(const double p[3], const double d[3], double placement[9], d
 int close_vase_contour(gco_data *entries, int32_t *ids, int *count, int *closed, const double p[3], double d[3],
                        const double plane[12], double closing[12]);
 
-void read_vase_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12], int *ids,
-                     gco_block *store, int *status);
+void read_vase_catia(int model, int solid, int primitive, const double trasfc[12], const double traspa[12],
+                     cat_id_map *ids, gco_block *store, int *status);
 
 #endif

@@ -18,6 +18,7 @@
 #include "gco/transforms/brep_transformers.h"
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 // The reference walk: the kind-14 sub-record's DATA byte offset and the
@@ -117,7 +118,7 @@ void read_project_prim_cat(int primitive, int *element, unsigned char direction[
 }
 
 void rd_volume_prim_catia(int model, int solid, int volume, const double trasfc[12], const double traspa[12], int place,
-                          int *ids, gco_block *store, int *status)
+                          cat_id_map *ids, gco_block *store, int *status)
 {
     *status = -1;
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
@@ -126,8 +127,9 @@ void rd_volume_prim_catia(int model, int solid, int volume, const double trasfc[
     if (RD_volume_CATIA(model, volume, ids, col, store) < 0 || store->num_ents <= first)
         return;
     int vol = first;
-    if (ids && volume <= -ids[0] && ids[volume] >= first && ids[volume] < store->num_ents)
-        vol = ids[volume];
+    if (ids && volume <= cat_id_bound(ids) && cat_id_of(ids, volume) >= first &&
+        cat_id_of(ids, volume) < store->num_ents)
+        vol = cat_id_of(ids, volume);
     entity_header *h = store->gco_data[vol].header;
     if (!h)
         return;

@@ -5,6 +5,7 @@
 #ifndef QX_CATIA4_READ_CSG_VOLUME_PRIM_H
 #define QX_CATIA4_READ_CSG_VOLUME_PRIM_H
 
+struct cat_id_map;
 struct gco_block;
 
 enum {
@@ -35,6 +36,6 @@ void read_project_prim_cat(int primitive, int *element, unsigned char direction[
 // PRIMSOL (the volume's layer, he_id the CSG solid). *status 0, or -1 with
 // no PRIMSOL (entries the volume reader added stay).
 void rd_volume_prim_catia(int model, int solid, int volume, const double trasfc[12], const double traspa[12], int place,
-                          int *ids, gco_block *store, int *status);
+                          cat_id_map *ids, gco_block *store, int *status);
 
 #endif

@@ -210,7 +210,7 @@ int arrow_or_area(int model, int jent, int ptype, int stype, const double *data,
 }  // namespace
 
 int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay, int, int colour, int bpln,
-                 int capacity, int *, gco_data **entries, int *num_ents, int realm_mode, int quiet)
+                 int capacity, cat_id_map *, gco_data **entries, int *num_ents, int realm_mode, int quiet)
 {
     if (ptype != 91 && ptype != 98 && ptype != 99 && ptype != 100 && ptype != 102)
         return 0;

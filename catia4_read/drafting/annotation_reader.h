@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_READ_DRAFTING_ANNOTATION_READER_H
 #define QX_CATIA4_READ_DRAFTING_ANNOTATION_READER_H
 
+struct cat_id_map;
 struct gco_data;
 
 // realm_mode 1 moves dimensions into their drawing, 0 keeps them in their
@@ -13,7 +14,7 @@ struct gco_data;
 // given; quiet non-zero writes no progress line. 0, or the failing
 // reader's status (the element already reported).
 int read_ann_gco(int model, int jent, int ptype, int stype, double *data, int lmat, int lay, int sho, int colour,
-                 int bpln, int capacity, int *ids, gco_data **entries, int *num_ents, int realm_mode, int quiet);
+                 int bpln, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents, int realm_mode, int quiet);
 
 // A V4 annotation (element type 98) of an index subtype that no reader
 // knows (1 to 3 are read) which the set, layer and show masks would

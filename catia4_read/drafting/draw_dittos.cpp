@@ -27,6 +27,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 const int kDetailLimit = 50000;
@@ -43,11 +44,11 @@ int packed(int model, int col)
     return c;
 }
 
-int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *store, int *ids, int plane);
+int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *store, cat_id_map *ids, int plane);
 
 // One element of the detail that is neither a ditto nor an annotation.
-void read_detail_element(int model, int jent, int ptype, int stype, int lay, int colour, gco_block *store, int *ids,
-                         int plane, std::vector<double> &xmat)
+void read_detail_element(int model, int jent, int ptype, int stype, int lay, int colour, gco_block *store,
+                         cat_id_map *ids, int plane, std::vector<double> &xmat)
 {
     const char *label = cat_draw_item_label(ptype);
     if (!label)
@@ -78,7 +79,7 @@ void read_detail_element(int model, int jent, int ptype, int stype, int lay, int
     add_colour_attribute(store->gco_data, id, 100, colour);
     e->header->realm_id = plane;
     e->header->realm = plane != 0 && !is_bpln_of_drawing(store->gco_data, id, plane) ? 'v' : 'm';
-    ids[jent] = id;
+    set_cat_id(ids, jent, id);
     store->num_ents = id + 1;
     char tag[81];
     if (get_cat_tag_text(model, jent, tag) > 0)
@@ -88,11 +89,11 @@ void read_detail_element(int model, int jent, int ptype, int stype, int lay, int
     print_ent_progress_catia(model, jent, lay, label, id);
 }
 
-int explode_draw_ditto(int model, int detail, const double placement[6], int colour, gco_block *store, int *ids,
+int explode_draw_ditto(int model, int detail, const double placement[6], int colour, gco_block *store, cat_id_map *ids,
                        int plane)
 {
     const int first = store->num_ents;
-    const int bound = -ids[0];
+    const int bound = cat_id_bound(ids);
     int counted = 0, jent = 0;
     for (; counted < kDetailLimit; ++counted) {
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
@@ -110,7 +111,7 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
         if (jent <= 0)
             break;
         if (jent <= bound)
-            ids[jent] = -1;
+            set_cat_id(ids, jent, -1);
     }
     if (debug(4)) {
         progress_info("Debug: in dr_cat_dditto bpln = %d \n", plane);
@@ -156,7 +157,7 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
                 cicbpl(&model, &plane, &pier);
             continue;
         }
-        if (jent > bound || ids[jent] >= 0 || gcheck_mask_cat(ptype, stype, &lay, sho) != 1)
+        if (jent > bound || cat_id_of(ids, jent) >= 0 || gcheck_mask_cat(ptype, stype, &lay, sho) != 1)
             continue;
         if (debug(4))
             progress_info("Debug: lmat %d curlmat %d\n", lmat, static_cast<int>(xmat.size()));
@@ -175,7 +176,7 @@ int explode_draw_ditto(int model, int detail, const double placement[6], int col
 // itself is refused rather than read without end.
 std::vector<int> g_open_details;
 
-int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *store, int *ids, int plane)
+int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *store, cat_id_map *ids, int plane)
 {
     int detail = 0, ier = 0;
     double placement[6];
@@ -208,7 +209,7 @@ int read_draw_ditto(int model, int jent, int parent, int colour, gco_block *stor
 }
 }  // namespace
 
-int RD_dditto_CATIA(int model, int jent, gco_block *store, int *ids)
+int RD_dditto_CATIA(int model, int jent, gco_block *store, cat_id_map *ids)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0, plane = 0;
     entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);

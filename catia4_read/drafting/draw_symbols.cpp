@@ -30,6 +30,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 bool debug(int level)
@@ -104,7 +105,7 @@ std::vector<int> get_cat_dsymbol_skip_list(int instance)
 struct symbol_read {
     int model, instance, definition, layer, show, colour, plane;
     gco_block *store;
-    int *ids;
+    cat_id_map *ids;
     const char *name;
 };
 
@@ -246,7 +247,7 @@ int dr_cat_dsymbol(symbol_read &r, const double placement[6])
 }
 }  // namespace
 
-int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids)
+int RD_dsymbol_CATIA(int model, int jent, gco_block *store, cat_id_map *ids)
 {
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0, plane = 0;
     entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted);

@@ -5,10 +5,11 @@
 #ifndef QX_CATIA4_READ_DRAFTING_DRAW_SYMBOLS_H
 #define QX_CATIA4_READ_DRAFTING_DRAW_SYMBOLS_H
 
+struct cat_id_map;
 struct gco_block;
 
 // The element's plane and colour are looked up for it. 0, or the failure
 // the driver reports with "Error: in %s processing %d".
-int RD_dsymbol_CATIA(int model, int jent, gco_block *store, int *ids);
+int RD_dsymbol_CATIA(int model, int jent, gco_block *store, cat_id_map *ids);
 
 #endif

@@ -40,6 +40,7 @@
 #include <string>
 #include <unordered_map>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { XMAT_START = 5000, MAX_DEPTH = 32, MASK_WORDS = 33, MASK_FACES = 7, MASK_BREP = 11, MASK_SKINS = 27 };
@@ -83,7 +84,7 @@ struct detail_read {
     int wsp;
     const int *entmask_copy;
     gco_block *store;
-    int *ids;
+    cat_id_map *ids;
     int draft_count;
     int *draft_ids;
     bool structure;  // read_cat_detail (members kept) or explode_cat_ditto
@@ -94,7 +95,7 @@ struct detail_read {
     ~detail_read() { free(xmat); }
 };
 
-void start_read(detail_read *r, int model, int wsp, const int *entmask_copy, gco_block *store, int *ids,
+void start_read(detail_read *r, int model, int wsp, const int *entmask_copy, gco_block *store, cat_id_map *ids,
                 int draft_count, int *draft_ids, bool structure, int usage)
 {
     r->model = model;
@@ -246,7 +247,7 @@ void dispatch_element(detail_read &r, element_info el)
     if (el.ptype == 163) {
         dr_cat_pipe(r.xmat, lmat, el.jent, el.lay, el.col, store, &ier);
         if (store->num_ents > first)
-            r.ids[el.jent] = store->num_ents - 1;
+            set_cat_id(r.ids, el.jent, store->num_ents - 1);
         if (ier != 0)
             fail_read();
         add_members(r, first);
@@ -263,7 +264,7 @@ void dispatch_element(detail_read &r, element_info el)
         if (result == 0) {
             e->he_id = el.jent;
             e->tg_id = 0;
-            r.ids[el.jent] = id;
+            set_cat_id(r.ids, el.jent, id);
             store->num_ents = id + 1;
             r.members.push_back(id);
         } else if (result == -1) {
@@ -280,7 +281,7 @@ void dispatch_element(detail_read &r, element_info el)
     }
     e->he_id = el.jent;
     e->tg_id = 0;
-    r.ids[el.jent] = id;
+    set_cat_id(r.ids, el.jent, id);
     store->num_ents = id + 1;
     print_ent_progress_catia(r.model, el.jent, el.lay, word, id);
     char tag[CAT_IDENT_SIZE];
@@ -354,7 +355,7 @@ int solid_passes(detail_read &r)
 int walk_detail(detail_read &r, bool skip_dittos)
 {
     gco_block *store = r.store;
-    const int bound = -r.ids[0];
+    const int bound = cat_id_bound(r.ids);
     const int rounds = cat_element_walk_rounds();
     element_info el{};
     el.jent = 0;
@@ -375,7 +376,7 @@ int walk_detail(detail_read &r, bool skip_dittos)
             }
             return -1;
         }
-        if (el.jent < 1 || el.jent > bound || r.ids[el.jent] >= 0 || !check_set_mask_cat(r.model, el.jent))
+        if (el.jent < 1 || el.jent > bound || cat_id_of(r.ids, el.jent) >= 0 || !check_set_mask_cat(r.model, el.jent))
             continue;
         if (el.ptype == 117 && cat_is_csg_solid(el.jent))
             continue;  // the CSG pass's
@@ -448,7 +449,7 @@ void reset_cat_component_state(void)
 }
 
 int read_cat_detail(int model, int jent, int enclosing, int wsp, const double placement[12], const int *entmask_copy,
-                    gco_block *store, int *ids, int *num_ents, int draft_count, int *draft_ids)
+                    gco_block *store, cat_id_map *ids, int *num_ents, int draft_count, int *draft_ids)
 {
     (void)enclosing;
     translator_option_state *o = &translator_options;
@@ -538,10 +539,10 @@ int read_cat_detail(int model, int jent, int enclosing, int wsp, const double pl
 }
 
 int explode_cat_ditto(int model, int wsp, const double placement[12], const int *entmask_copy, gco_block *store,
-                      int *ids, int *num_ents, int draft_count, int *draft_ids)
+                      cat_id_map *ids, int *num_ents, int draft_count, int *draft_ids)
 {
     // Every element of the detail is read again for this placement.
-    const int bound = -ids[0];
+    const int bound = cat_id_bound(ids);
     if (store->num_ents > exploded_entity_limit(bound)) {
         if (!g_dittos.limit_said)
             progress_error(
@@ -559,7 +560,7 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
         if (next_entity(model, &jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) != 0)
             break;
         if (jent > 0 && jent <= bound)
-            ids[jent] = -1;
+            set_cat_id(ids, jent, -1);
     }
     const int start = store->num_ents;
     detail_read r;
@@ -582,8 +583,8 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
     return 0;
 }
 
-int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store, int *ids, int *num_ents,
-                 int draft_count, int *draft_ids)
+int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store, cat_id_map *ids,
+                 int *num_ents, int draft_count, int *draft_ids)
 {
     int detail = 0, ier = 0;
     unsigned char raw[96];

@@ -4,6 +4,7 @@
 #ifndef QX_CATIA4_READ_DITTOS_H
 #define QX_CATIA4_READ_DITTOS_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Forgets the details read and the component state: at the start of every
@@ -14,17 +15,17 @@ void reset_cat_component_state(void);
 // entries were made, 1 when the ditto made nothing, another value (reported)
 // on failure. entmask_copy: the entity mask inside a wanted component;
 // draft_count and draft_ids go on to the solid and text readers.
-int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store, int *ids, int *num_ents,
-                 int draft_count, int *draft_ids);
+int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_block *store, cat_id_map *ids,
+                 int *num_ents, int draft_count, int *draft_ids);
 // The detail workspace read once into a DETAIL entry, and the DITTO entry
 // of the placement: 0 with the DITTO the last entry, 1 when none was made,
 // -1 on failure.
 int read_cat_detail(int model, int jent, int enclosing, int wsp, const double placement[12], const int *entmask_copy,
-                    gco_block *store, int *ids, int *num_ents, int draft_count, int *draft_ids);
+                    gco_block *store, cat_id_map *ids, int *num_ents, int draft_count, int *draft_ids);
 // The detail workspace's elements read again and moved by the placement:
 // 0, or -1.
 int explode_cat_ditto(int model, int wsp, const double placement[12], const int *entmask_copy, gco_block *store,
-                      int *ids, int *num_ents, int draft_count, int *draft_ids);
+                      cat_id_map *ids, int *num_ents, int draft_count, int *draft_ids);
 
 // With csg_brep: each CSG solid of the entries from first on takes the B-rep
 // solids read for the same element (its he_id) as its list of back-ups, and

@@ -40,6 +40,7 @@
 #include <string>
 #include <unordered_set>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { XMAT_START = 5000, ENTMASK_WORDS = 33, NEXT_ENTITY_OTHER_PLANE = 14 };
@@ -57,7 +58,7 @@ struct element {
 
 struct read_pass {
     int model = 0;
-    int *ids = nullptr;
+    cat_id_map *ids = nullptr;
     gco_block *store = nullptr;
     int count = 0;
     int draft_count = 0;
@@ -431,7 +432,7 @@ void read_entity(read_pass *p, element &el, bool drafting)
         empty_entry(store->gco_data, id);
         return;
     }
-    p->ids[el.jent] = id;
+    set_cat_id(p->ids, el.jent, id);
     e->he_id = el.jent;
     e->tg_id = 0;
     add_identity(p, el, id);
@@ -443,7 +444,7 @@ void read_entity(read_pass *p, element &el, bool drafting)
     if (dr_vis_attr(p->model, store->gco_data, id, id, el.jent, reinterpret_cast<char *>(p->xmat), el.lmat, el.ptype,
                     p->draft_count, p->draft_ids) != 0) {
         report_element(p, el);
-        p->ids[el.jent] = -1;
+        set_cat_id(p->ids, el.jent, -1);
         empty_entry(store->gco_data, id);
         return;
     }
@@ -469,7 +470,7 @@ void read_built(read_pass *p, element &el)
         dr_cat_pipe(p->xmat, el.lmat, el.jent, el.lay, el.col, store, &ier);
     // The element maps to the last entry it made, when it made one.
     if (store->num_ents > first)
-        p->ids[el.jent] = store->num_ents - 1;
+        set_cat_id(p->ids, el.jent, store->num_ents - 1);
     if (ier != 0)
         fail_read();
 }
@@ -484,7 +485,7 @@ void read_axis(read_pass *p, element &el)
     }
     int r = dr_cat_axis(p->model, el.jent, p->xmat, el.lmat, el.lay, 'n', &store->gco_data[id]);
     if (r == 0) {
-        p->ids[el.jent] = id;
+        set_cat_id(p->ids, el.jent, id);
         store->gco_data[id].he_id = el.jent;
         print_ent_progress_catia(p->model, el.jent, el.lay, "3d axis", id);
         store->num_ents = id + 1;
@@ -632,7 +633,7 @@ int element_loop(read_pass *p)
 {
     gco_block *store = p->store;
     const loop_planes_scope scope(&p->planes);
-    const int bound = -p->ids[0];
+    const int bound = cat_id_bound(p->ids);
     element el;
     el.jent = 0;
     const int rounds = cat_element_walk_rounds();
@@ -651,7 +652,7 @@ int element_loop(read_pass *p)
         if (ier != 0) {
             const bool element_only = el.jent > 0 && el.jent != previous && el.jent <= bound;
             // An element an earlier pass read needs nothing more.
-            if (ier != NEXT_ENTITY_OTHER_PLANE && element_only && p->ids[el.jent] >= 0)
+            if (ier != NEXT_ENTITY_OTHER_PLANE && element_only && cat_id_of(p->ids, el.jent) >= 0)
                 continue;
             progress_error("Error: next entity error %d\n", ier);
             if (ier != NEXT_ENTITY_OTHER_PLANE) {
@@ -678,7 +679,7 @@ int element_loop(read_pass *p)
         // there when the masks leave them out.
         if (el.ptype == 117 && cat_is_csg_solid(el.jent))
             continue;
-        el.set_ok = el.jent > 0 && p->ids[el.jent] < 0 && check_set_mask_cat(p->model, el.jent) != 0;
+        el.set_ok = el.jent > 0 && cat_id_of(p->ids, el.jent) < 0 && check_set_mask_cat(p->model, el.jent) != 0;
         int wanted = el.set_ok && (el.ptype == 28 || check_tag_mask_cat(p->model, el.jent));
         if (wanted) {
             el.gmask = gcheck_mask_cat(el.ptype, el.stype, &el.lay, el.sho);
@@ -893,7 +894,7 @@ cat_bpln_planes *cat_loop_bpln_planes(void)
     return g_loop_planes;
 }
 
-int read_cat_gco(int model, int *ids, gco_block *store, int count)
+int read_cat_gco(int model, cat_id_map *ids, gco_block *store, int count)
 {
     read_pass p;
     p.model = model;

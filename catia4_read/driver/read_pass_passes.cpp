@@ -27,6 +27,7 @@
 #include <cstring>
 #include <unordered_map>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 int cat_dim_setting = 0;
 
@@ -85,7 +86,7 @@ int get_cat_tag_text(int model, int jent, char text[81])
     return length;
 }
 
-int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents, int *draft_count,
+int read_cat_drafts(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents, int *draft_count,
                     int **draft_ids)
 {
     (void)ids;
@@ -118,11 +119,11 @@ int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *
     return 0;
 }
 
-int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids)
+int read_fac_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids)
 {
     if (debug(4))
         progress_info("Debug: in read_fac_gco_block\n");
-    const int bound = -ids[0];
+    const int bound = cat_id_bound(ids);
     const int rounds = cat_element_walk_rounds();
     int jent = 0, failures = 0, round = 0;
     for (; round < rounds && jent >= 0; ++round) {
@@ -143,7 +144,7 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
         }
         if (debug(4))
             progress_info("Debug: in read_fac_gco_block jent %d\n", jent);
-        if (jent <= 0 || jent > bound || ptype != 6 || ids[jent] >= 0)
+        if (jent <= 0 || jent > bound || ptype != 6 || cat_id_of(ids, jent) >= 0)
             continue;
         int show = sho;
         if (gcheck_mask_cat(ptype, stype, &lay, show) == 0 || !check_set_mask_cat(model, jent) ||
@@ -160,9 +161,9 @@ int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *dr
             ++failures;
             continue;
         }
-        if (r != 0 || ids[jent] < 0)
+        if (r != 0 || cat_id_of(ids, jent) < 0)
             continue;
-        int id = ids[jent];
+        int id = cat_id_of(ids, jent);
         char text[81];
         if (get_cat_tag_text(model, jent, text) > 0)
             add_tag_attribute(store->gco_data, id, text);
@@ -240,11 +241,11 @@ void get_cat_dim_setting(void *context, int *setting, int *ier)
     free(sub);
 }
 
-int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, int *num_ents)
+int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents)
 {
     int ier = 0;
     get_cat_dim_setting(nullptr, &cat_dim_setting, &ier);
-    const int bound = -ids[0];
+    const int bound = cat_id_bound(ids);
     const int drawing_realm = translator_options.dim_realm != DIM_REALM_VIEW ? 1 : 0;
     const int rounds = cat_element_walk_rounds();
     cat_bpln_planes planes;
@@ -259,7 +260,7 @@ int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, 
                 return -1;
             }
         }
-        const bool unread = jent > 0 && jent <= bound && ids[jent] < 0;
+        const bool unread = jent > 0 && jent <= bound && cat_id_of(ids, jent) < 0;
         if (unread && note_unknown_annotation_subtype(model, jent, ptype, stype, lay, sho)) {
             ++unknown_kinds;
             continue;

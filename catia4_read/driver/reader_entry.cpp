@@ -6,6 +6,7 @@
 #include "catia4_read/wire/store_growth.h"
 
 #include "catia4_read/file/cat_state.h"
+#include "catia4_read/file/element_id_map.h"
 #include "catia4_read/wire/element_count.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
@@ -122,9 +123,9 @@ int get_cat_gco(gco_block *store)
 
     int bound = highest_element_address();
     if (debug(20))
-        progress_info("Malloc: gco_ids %ld\n", long(sizeof(int)) * (long(bound) + 1));
-    int *ids = static_cast<int *>(malloc(sizeof(int) * (size_t(bound) + 1)));
-    if (!ids) {
+        progress_info("Malloc: gco_ids %ld\n", long(sizeof(cat_id_cell)) * (long(count) + count / 8 + 1));
+    cat_id_map ids;
+    if (init_cat_id_map(&ids, bound, count) != 0) {
         screen_print("Memory allocation error for ids array size %d\n", bound);
         progress_error("Memory allocation error for ids array size %d\n", bound);
         // The store stays empty: without a failure the run would look clean.
@@ -139,14 +140,11 @@ int get_cat_gco(gco_block *store)
     if (!entries) {
         progress_error("Error: in memory allocation for gco read - insufficient memory\n");
         fail();
-        free(ids);
+        free_cat_id_map(&ids);
         free(comment);
         close_read_files();
         return -1;
     }
-    for (int i = 0; i <= bound; ++i)
-        ids[i] = -1;
-    ids[0] = -bound;
     store->gco_data = entries;
     store->capacity = got;
     store->num_ents = 0;
@@ -157,7 +155,7 @@ int get_cat_gco(gco_block *store)
     }
     free(comment);
 
-    read_cat_gco(model, ids, store, count);
+    read_cat_gco(model, &ids, store, count);
     report_dims_without_values_cat();
     report_left_out_cat();
 
@@ -180,7 +178,7 @@ int get_cat_gco(gco_block *store)
     // the store themselves, so only a little room is kept.
     trim_gco_block(store, int64_t(store->num_ents) + store->num_ents / 8 + 1000);
     shrink_gco_block(store);
-    free(ids);
+    free_cat_id_map(&ids);
     close_read_files();
     return 0;
 }

@@ -9,13 +9,14 @@
 #include "catia4_read/wire/element_iteration.h"
 #include "frame/log/run_log.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { READER_WORKSPACE = 0 };
 }  // namespace
 
 int read_space_ditto_cat(int model, int element, int detail, const int *entmask_copy, int solid, gco_block *store,
-                         int *ids, int *count)
+                         cat_id_map *ids, int *count)
 {
     store->num_ents = *count;
     // The macro element is the space ditto: its matrix (sub-record 2) and

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -38,17 +39,17 @@ pcurve *uv_curve_of(gco_data *entries, int id)
     return pc->ent_type == PCURVE ? pc : nullptr;
 }
 
-void forget_element(gco_data *entries, int id, int32_t *gco_ids)
+void forget_element(gco_data *entries, int id, cat_id_map *gco_ids)
 {
     int element = entries[id].he_id;
-    if (gco_ids && element > 0 && element < -gco_ids[0])
-        gco_ids[element] = -1;
+    if (gco_ids && element > 0 && element < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, element, -1);
 }
 
 // The face is not made: its edge entries lose their records (the face owns
 // the u,v curves and frees them with itself; edge records already made are
 // freed) and their map entries.
-void abandon_face(face **f, gco_data *entries, int32_t *gco_ids)
+void abandon_face(face **f, gco_data *entries, cat_id_map *gco_ids)
 {
     int n = face_entry_count(*f);
     for (int i = 0; i < n; i++) {
@@ -68,7 +69,7 @@ void abandon_face(face **f, gco_data *entries, int32_t *gco_ids)
 
 // A face refused before its record exists: the edge entries give up their
 // u,v curves and their map entries.
-int refuse_edges(const int32_t *edge_ids, int n, gco_data *entries, int32_t *gco_ids)
+int refuse_edges(const int32_t *edge_ids, int n, gco_data *entries, cat_id_map *gco_ids)
 {
     for (int i = 0; i < n; i++) {
         int id = edge_ids[i];
@@ -113,7 +114,7 @@ int create_face_edges(int count, face *f, int face_slot, gco_data *entries)
 }
 
 int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, int layer, int solid_id,
-                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity, int32_t *gco_ids)
+                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity, cat_id_map *gco_ids)
 {
     const bool allowed = failures_allowed(solid_id);
     if (!entries || !ngco)

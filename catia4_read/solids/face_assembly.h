@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct face;
 struct gco_data;
@@ -20,7 +21,7 @@ struct gco_data;
 // (entry 0 holds minus its size). 0, or -1 after the error lines with the
 // edge entries left without records and their map entries -1.
 int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, int layer, int solid_id,
-                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity, int32_t *gco_ids);
+                     const int32_t *edge_ids, int nedge_ids, gco_data *entries, int capacity, cat_id_map *gco_ids);
 
 // An edge record in each of the face's edge entries that has a 3D curve
 // (the face in slot face_slot, the vertices still open); an entry without

@@ -24,6 +24,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include "catia4_read/file/element_id_map.h"
 
 int item_start = 0;
 face_geom_layers util_face_geom_lays = {};
@@ -55,16 +56,16 @@ void add_face_tag(int model, int jent, gco_data *entries, int id, char text[81])
 }
 
 // Records the entry read from element jent: map and he_id.
-void note_read(int32_t *gco_ids, gco_data *entries, int id, int jent)
+void note_read(cat_id_map *gco_ids, gco_data *entries, int id, int jent)
 {
-    if (gco_ids && jent > 0 && jent < -gco_ids[0])
-        gco_ids[jent] = id;
+    if (gco_ids && jent > 0 && jent < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, jent, id);
     entries[id].he_id = jent;
 }
 
-int mapped(const int32_t *gco_ids, int jent)
+int mapped(const cat_id_map *gco_ids, int jent)
 {
-    return gco_ids && jent > 0 && jent < -gco_ids[0] ? gco_ids[jent] : -1;
+    return gco_ids && jent > 0 && jent < cat_id_bound(gco_ids) ? cat_id_of(gco_ids, jent) : -1;
 }
 
 // The element's description (lmat words, as entity_info gives its size)
@@ -103,7 +104,7 @@ int decode_into_next(int model, int jent, double *buffer, int words, int ptype, 
 }
 }  // namespace
 
-int util_face_srf(int model, int *surface, int lay, int32_t *gco_ids, gco_block *store)
+int util_face_srf(int model, int *surface, int lay, cat_id_map *gco_ids, gco_block *store)
 {
     const int jent = *surface;
     double *buffer = static_cast<double *>(malloc(8 * size_t(FACE_DESC_WORDS)));
@@ -148,7 +149,7 @@ int util_face_srf(int model, int *surface, int lay, int32_t *gco_ids, gco_block 
     return 0;
 }
 
-int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids, gco_block *store)
+int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, cat_id_map *gco_ids, gco_block *store)
 {
     const int jent = *curve;
     const int known = mapped(gco_ids, jent);
@@ -205,7 +206,7 @@ int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, in
 }
 
 int util_dr_edge(int model, int jedge, int surface_id, int curve_id, int lay, double **buffer, int *size,
-                 int32_t *gco_ids, gco_block *store)
+                 cat_id_map *gco_ids, gco_block *store)
 {
     int ptype = 0, stype = 0, lmat = 0, elay = 0, sho = 0, col = 0, adjusted = 0;
     if (entity_info(model, jedge, &ptype, &stype, &lmat, &elay, &sho, &col, &adjusted) != 0) {

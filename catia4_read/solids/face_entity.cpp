@@ -18,6 +18,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -26,14 +27,14 @@ bool entry_is(const gco_data *entries, int ngco, int id, int type)
     return id > 0 && id < ngco && entries[id].header && entries[id].header->entity_type == type && entries[id].entity;
 }
 
-// The map entry of the element an entry was read from, when it names that
-// entry; entries made from others (he_id a gco id, or 0) have none.
-int32_t *own_map_entry(const gco_data *entries, int id, int32_t *gco_ids)
+// The element an entry was read from, when the map names that entry for
+// it; entries made from others (he_id a gco id, or 0) have none: 0.
+int own_map_element(const gco_data *entries, int id, const cat_id_map *gco_ids)
 {
     const int element = entries[id].he_id;
-    if (!gco_ids || element <= 0 || element >= -gco_ids[0] || gco_ids[element] != id)
-        return nullptr;
-    return &gco_ids[element];
+    if (!gco_ids || element <= 0 || element >= cat_id_bound(gco_ids) || cat_id_of(gco_ids, element) != id)
+        return 0;
+    return element;
 }
 
 void free_entry(gco_data *entries, int id)
@@ -45,18 +46,18 @@ void free_entry(gco_data *entries, int id)
 
 // Moves the free-standing entries of [first + 1, end) down from slot first,
 // in order, and frees the others; returns the slot after the last moved.
-int keep_free_standing(gco_data *entries, int first, int end, int32_t *gco_ids)
+int keep_free_standing(gco_data *entries, int first, int end, cat_id_map *gco_ids)
 {
     int to = first;
     for (int id = first + 1; id < end; ++id) {
         if (!entries[id].header || entries[id].header->usage != 'n') {
-            if (int32_t *map = own_map_entry(entries, id, gco_ids))
-                *map = -1;
+            if (const int element = own_map_element(entries, id, gco_ids))
+                set_cat_id(gco_ids, element, -1);
             free_entry(entries, id);
             continue;
         }
-        if (int32_t *map = own_map_entry(entries, id, gco_ids))
-            *map = to;
+        if (const int element = own_map_element(entries, id, gco_ids))
+            set_cat_id(gco_ids, element, to);
         entries[to] = entries[id];
         entries[id] = gco_data{GCO_ID_FREE, 0, nullptr, nullptr, nullptr, nullptr};
         progress_read_ents("Entity with gco_id %d moved to gco_id %d\n", id, to);
@@ -67,7 +68,7 @@ int keep_free_standing(gco_data *entries, int first, int end, int32_t *gco_ids)
 
 // The face's edges, vertices and record freed, its base surface and edge
 // curves kept as free-standing geometry.
-void take_face_apart(gco_data *entries, int ngco, int face_id, int jent, int32_t *gco_ids)
+void take_face_apart(gco_data *entries, int ngco, int face_id, int jent, cat_id_map *gco_ids)
 {
     face *f = static_cast<face *>(entries[face_id].entity);
     if (entries[f->surfid].header && f->surfid > 0 && f->surfid < ngco)
@@ -85,14 +86,14 @@ void take_face_apart(gco_data *entries, int ngco, int face_id, int jent, int32_t
         for (int end = 0; end < 2; ++end)
             if (entry_is(entries, ngco, ed->vertid[end], VERTEX))
                 free_entry(entries, ed->vertid[end]);
-        if (int32_t *map = own_map_entry(entries, e, gco_ids))
-            *map = -1;
+        if (const int element = own_map_element(entries, e, gco_ids))
+            set_cat_id(gco_ids, element, -1);
         free_entry(entries, e);
     }
     free_entry(entries, face_id);
     entries[face_id].he_id = 0;
-    if (gco_ids && jent > 0 && jent < -gco_ids[0])
-        gco_ids[jent] = -1;
+    if (gco_ids && jent > 0 && jent < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, jent, -1);
 }
 
 // The vertex at which position k's edge ends (starts, with at_start) in
@@ -195,11 +196,11 @@ void add_open_solid_mprops(gco_data *entries, int solid, int jent, const double 
 }
 }  // namespace
 
-void forget_item_ids(const gco_data *entries, int first, int end, int32_t *gco_ids)
+void forget_item_ids(const gco_data *entries, int first, int end, cat_id_map *gco_ids)
 {
     for (int id = first; id < end; ++id)
-        if (int32_t *map = own_map_entry(entries, id, gco_ids))
-            *map = -1;
+        if (const int element = own_map_element(entries, id, gco_ids))
+            set_cat_id(gco_ids, element, -1);
 }
 
 void free_item_entries(gco_data *entries, int first, int end)
@@ -243,7 +244,7 @@ int add_face_gap_edges(gco_block *store, int face_id, double tol)
     return 0;
 }
 
-int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_ids, gco_block *store)
+int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, cat_id_map *gco_ids, gco_block *store)
 {
     const int first = reserve_cat_entry(store);
     if (first < 0)
@@ -259,7 +260,7 @@ int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_id
         item_start = store->num_ents;
         return result;
     }
-    const int face_id = gco_ids && jent < -gco_ids[0] ? gco_ids[jent] : -1;
+    const int face_id = gco_ids && jent < cat_id_bound(gco_ids) ? cat_id_of(gco_ids, jent) : -1;
     if (!entry_is(store->gco_data, store->num_ents, face_id, FACE)) {
         store->num_ents = keep_free_standing(store->gco_data, first, store->num_ents, gco_ids);
         item_start = store->num_ents;
@@ -284,7 +285,7 @@ int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_id
     entries[first].header = create_entity_header(HEADER_FIELDS, OPENSOL, lay, 'm', 'y', 'y', 'n');
     entries[first].he_id = result == 0 ? jent : 0;
     progress_read_ents("  face catia id %d gco tsurf id %d\n", jent, first);
-    gco_ids[jent] = first;
+    set_cat_id(gco_ids, jent, first);
     if (result == 0) {
         if (translator_options.surf_check)
             check_face_surface_facets(model, entries, face_id);

@@ -7,6 +7,7 @@
 #define QX_CATIA4_READ_SOLIDS_FACE_ENTITY_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -17,7 +18,7 @@ struct gco_data;
 // negative when it failed: the face reader's code, with only the face's
 // free-standing geometry left, moved down to the item's first slot, or -1
 // from a repair, the face taken apart and its geometry kept.
-int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, int32_t *gco_ids, gco_block *store);
+int RD_face_entity_CATIA(int model, int jent, int lmat, int lay, cat_id_map *gco_ids, gco_block *store);
 
 // Splits every loop of the face made of one closed edge at the middle of
 // the edge's curve (three new entries a loop: curve, edge, vertex), the
@@ -33,7 +34,7 @@ int add_face_gap_edges(gco_block *store, int face_id, double tol);
 
 // Clears the gco_ids entry of every element whose entry lies in
 // [first, end) and names it (through its positive he_id).
-void forget_item_ids(const gco_data *entries, int first, int end, int32_t *gco_ids);
+void forget_item_ids(const gco_data *entries, int first, int end, cat_id_map *gco_ids);
 
 // Frees the entries [first, end): records, headers, attributes and
 // relations; their slots become free.

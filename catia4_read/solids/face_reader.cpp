@@ -24,6 +24,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { FACE_DESC_WORDS = 5000, MAX_FACE_REFS = 50000, CHAIN_TRIES = 10 };
@@ -33,9 +34,9 @@ bool debug_at(int level)
     return translator_options.debug_level == level;
 }
 
-int mapped_id(const int32_t *gco_ids, int jent)
+int mapped_id(const cat_id_map *gco_ids, int jent)
 {
-    return gco_ids && jent > 0 && jent < -gco_ids[0] ? gco_ids[jent] : -1;
+    return gco_ids && jent > 0 && jent < cat_id_bound(gco_ids) ? cat_id_of(gco_ids, jent) : -1;
 }
 
 // The loop table of the description: 16-bit big-endian words.
@@ -67,7 +68,7 @@ struct face_read {
     int model = 0;
     int jent = 0;
     int lay = 0;
-    int32_t *gco_ids = nullptr;
+    cat_id_map *gco_ids = nullptr;
     gco_block *store = nullptr;
     double *buffer = nullptr;
     int size = 0;
@@ -138,8 +139,8 @@ int matched_chain_curve(face_read &r, int jedge, int prevread)
         int matched = 0;
         if (is_edge == 1 && next != jedge && !end && mapped_id(r.gco_ids, next) > item_start) {
             if (prevread > item_start)
-                r.gco_ids[next] = prevread;
-            matched = r.gco_ids[next];
+                set_cat_id(r.gco_ids, next, prevread);
+            matched = cat_id_of(r.gco_ids, next);
         } else if (k == 0 && end && prevread > item_start) {
             matched = prevread;
         }
@@ -256,7 +257,7 @@ void drop_edge_entries(face_read &r)
         if (!e.entity) {
             const int element = e.he_id;
             if (mapped_id(r.gco_ids, element) == id)
-                r.gco_ids[element] = -1;
+                set_cat_id(r.gco_ids, element, -1);
             free_entity_header(&e.header);
             e.he_id = -1;
         }
@@ -308,7 +309,7 @@ int assemble_face(face_read &r, int solid_id)
 }
 }  // namespace
 
-int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t *gco_ids, gco_block *store,
+int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, cat_id_map *gco_ids, gco_block *store,
                   double accum[5])
 {
     face_read r;
@@ -402,8 +403,8 @@ int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t 
 
     gco_data *entries = store->gco_data;
     if (!r.not_read) {
-        if (jent < -gco_ids[0])
-            gco_ids[jent] = face_slot;
+        if (jent < cat_id_bound(gco_ids))
+            set_cat_id(gco_ids, jent, face_slot);
         entries[face_slot].he_id = jent;
         int flag = 1;
         get_cat_translucency(model, jent, &flag, &ier);

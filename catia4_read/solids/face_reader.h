@@ -12,6 +12,7 @@
 #define QX_CATIA4_READ_SOLIDS_FACE_READER_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 
@@ -42,27 +43,27 @@ enum {
 // with the option mprops. 0 read; FACE_NOT_READ when the face could not be
 // made (what was read stays, free-standing); else a negative failure code
 // (entries made so far stay for the caller to clean up from item_start).
-int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, int32_t *gco_ids, gco_block *store,
+int RD_face_CATIA(int model, int jent, int lmat, int lay, int solid_id, cat_id_map *gco_ids, gco_block *store,
                   double accum[5]);
 
 // The face's base surface, element *surface, read into the next entry:
 // *surface becomes its gco id. 0; -1 no memory, -3 element information not
 // available, -4 description not read, -5 neither plane nor surface, -6 the
 // element reader failed.
-int util_face_srf(int model, int *surface, int lay, int32_t *gco_ids, gco_block *store);
+int util_face_srf(int model, int *surface, int lay, cat_id_map *gco_ids, gco_block *store);
 
 // The 3D curve of an edge, element *curve (its gco id out; an id already
 // read for this item is taken as it is). buffer and size: the face's
 // description buffer (8-byte words), grown when needed. 0; -11 no element
 // information or a composite curve, -12 description not read, -1 the
 // element reader failed.
-int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, int32_t *gco_ids, gco_block *store);
+int util_face_crv(int model, int *curve, int lay, double **buffer, int *size, cat_id_map *gco_ids, gco_block *store);
 
 // Edge element jedge as an EDGE entry holding its u,v curve, linked to the
 // base surface and the 3D curve (0 none). 0; -9 no element information,
 // -10 not an edge, -13 description not read, -1 the element reader failed.
 int util_dr_edge(int model, int jedge, int surface_id, int curve_id, int lay, double **buffer, int *size,
-                 int32_t *gco_ids, gco_block *store);
+                 cat_id_map *gco_ids, gco_block *store);
 
 // A 3D curve for the edge from its u,v curve on the base surface, in the
 // next entry. 0 made; 1 none (the edge is degenerate); else the failure of

@@ -18,6 +18,7 @@
 #include <cstdlib>
 #include <new>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 
@@ -39,8 +40,8 @@ struct sew_window {
 };
 
 struct sew_mode {
-    bool volume;       // every curve must end with two edges
-    int32_t *gco_ids;  // element map of the volume reader, or null
+    bool volume;          // every curve must end with two edges
+    cat_id_map *gco_ids;  // element map of the volume reader, or null
 };
 
 template <typename T>
@@ -153,8 +154,8 @@ int absorb_edge(gco_data *entries, int ngco, int curve, int a, int b, const sew_
         replace_in_vertex(record_of<vertex>(entries, ngco, eb->vertid[k], VERTEX), b, a);
     if (mode.gco_ids) {
         const int element = entries[b].he_id;
-        if (element > 0 && element < -mode.gco_ids[0] && mode.gco_ids[element] == b)
-            mode.gco_ids[element] = -1;
+        if (element > 0 && element < cat_id_bound(mode.gco_ids) && cat_id_of(mode.gco_ids, element) == b)
+            set_cat_id(mode.gco_ids, element, -1);
     }
     erase_entry(entries, b, -24);
     return 0;
@@ -395,7 +396,7 @@ int util_skin_sort(int nfaces, const int32_t *faces, gco_data *entries, int ngco
     return sew_faces(nfaces, faces, entries, ngco, sew_mode{false, nullptr}, "util_skin_sort");
 }
 
-int merge_volume_edges(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int32_t *gco_ids)
+int merge_volume_edges(int nfaces, const int32_t *faces, gco_data *entries, int ngco, cat_id_map *gco_ids)
 {
     return sew_faces(nfaces, faces, entries, ngco, sew_mode{true, gco_ids}, "merge_volume_edges");
 }

@@ -11,6 +11,7 @@
 #define QX_CATIA4_READ_SOLIDS_FACE_SEWING_H
 
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_data;
 
@@ -27,7 +28,7 @@ int util_skin_sort(int nfaces, const int32_t *faces, gco_data *entries, int ngco
 // is on and a later single-edge curve is the same curve (curves_identical),
 // whose edge is then merged with it. An edge sewn away also loses its
 // element's gco_ids entry (set to -1). 0 or -1.
-int merge_volume_edges(int nfaces, const int32_t *faces, gco_data *entries, int ngco, int32_t *gco_ids);
+int merge_volume_edges(int nfaces, const int32_t *faces, gco_data *entries, int ngco, cat_id_map *gco_ids);
 
 // 1 when the two curve entries hold the same curve: conics of one kind with
 // every value within 1e-7, strings with the same sections and points within

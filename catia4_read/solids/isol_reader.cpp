@@ -23,14 +23,15 @@
 #include "gco/transforms/fsol_transformers.h"
 
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { INVALID_DATA = 1889, PSOL_ISOL = 15 };
 
-void set_map(int32_t *gco_ids, int element, int id)
+void set_map(cat_id_map *gco_ids, int element, int id)
 {
-    if (gco_ids && element > 0 && element < -gco_ids[0])
-        gco_ids[element] = id;
+    if (gco_ids && element > 0 && element < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, element, id);
 }
 
 // Builds the FCETSOL of one body's data into the next entry; its id, or -1.
@@ -85,7 +86,7 @@ void read_isol_body_catia(int solid, int body, int *size, double *buffer, int *i
     *ier = cat_polyhedral_body_desc(solid, body, reinterpret_cast<unsigned char *>(buffer), *size);
 }
 
-int RD_isol_CATIA(int model, int jent, int32_t *gco_ids, gco_block *store)
+int RD_isol_CATIA(int model, int jent, cat_id_map *gco_ids, gco_block *store)
 {
     if (translator_options.debug_level == 4)
         progress_debug("Debug: in RD_isol_CATIA \n");
@@ -170,7 +171,7 @@ int RD_isol_CATIA(int model, int jent, int32_t *gco_ids, gco_block *store)
 }
 
 void RD_isol_prim_CATIA(int model, int csg, int isol, int nbodies, const double a[12], const double b[12],
-                        int32_t *gco_ids, gco_block *store, int *ier)
+                        cat_id_map *gco_ids, gco_block *store, int *ier)
 {
     *ier = 0;
     int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, inherited = 0;

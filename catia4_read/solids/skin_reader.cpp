@@ -28,6 +28,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { MAX_REFS = 50000, NO_REFS = 1997, FATAL = -5000 };
@@ -61,15 +62,15 @@ struct skin_lists {
 };
 
 // Drops the skin's entries from first on and forgets what they read.
-void give_up_skin(gco_block *store, int first, int skin, int32_t *gco_ids)
+void give_up_skin(gco_block *store, int first, int skin, cat_id_map *gco_ids)
 {
     const int end = store->num_ents;
     forget_item_ids(store->gco_data, first, end, gco_ids);
     free_item_entries(store->gco_data, first, end);
     store->num_ents = first;
     item_start = first;
-    if (skin > 0 && skin < -gco_ids[0])
-        gco_ids[skin] = 0;
+    if (skin > 0 && skin < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, skin, 0);
 }
 
 double sewing_tolerance(void)
@@ -107,8 +108,8 @@ void colour_skin(int model, gco_data *entries, int first, int end, int colour, i
 
 }  // namespace
 
-int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type, int32_t *gco_ids,
-                  gco_block *store, double accum[5])
+int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inherited, int reader_type,
+                  cat_id_map *gco_ids, gco_block *store, double accum[5])
 {
     const int first = reserve_cat_entry(store);
     if (first < 0)
@@ -119,7 +120,7 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
     if (debug4())
         progress_debug("Debug: in RD_skin_CATIA()\n");
     const bool sew = getenv("QX_DONT_CHECK_CATIA_SKINS") == nullptr;
-    const int bound = -gco_ids[0];
+    const int bound = cat_id_bound(gco_ids);
 
     skin_lists lists;
     int count = 0, ier = 0;
@@ -149,7 +150,7 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
             progress_continue("Warning: SKD %d sub-entity found with no faces\n\n", skin);
         }
         if (skin < bound)
-            gco_ids[skin] = 0;
+            set_cat_id(gco_ids, skin, 0);
         return 0;
     }
 
@@ -189,10 +190,10 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
             store->num_ents = first;
             item_start = first;
             if (skin < bound)
-                gco_ids[skin] = 0;
+                set_cat_id(gco_ids, skin, 0);
             return r - 100;
         }
-        const int face_id = member < bound ? gco_ids[member] : -1;
+        const int face_id = member < bound ? cat_id_of(gco_ids, member) : -1;
         if (face_id <= 0 || !entry_of(store->gco_data, face_id, FACE))
             continue;
         const bool take_skin = inherited == 0 || (face_inherited && !translator_options.face_colours);
@@ -226,7 +227,7 @@ int RD_skin_CATIA(int model, int skin, int skip_non_faces, int colour, int inher
         return FATAL;
     }
     if (skin < bound)
-        gco_ids[skin] = first;
+        set_cat_id(gco_ids, skin, first);
     entries[first].he_id = skin;
     set_sewing_tolerance_attr(entries, first, sewing_tolerance());
     char name[CAT_IDENT_SIZE];
@@ -274,7 +275,7 @@ void get_skd_skins_catia(int model, int kind, int take_hidden, int skd, int *lis
         *ier = SKD_ALL_HIDDEN;
 }
 
-int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids, gco_block *store, double accum[5])
+int RD_skd_CATIA(int model, int skd, int colour, int inherited, cat_id_map *gco_ids, gco_block *store, double accum[5])
 {
     cat_skin_reading = 1;
     if (debug4())
@@ -320,7 +321,7 @@ int RD_skd_CATIA(int model, int skd, int colour, int inherited, int32_t *gco_ids
     return result;
 }
 
-int read_skin_gco(int model, int workspace, int *ids, gco_block *store, int draft_count, int *draft_ids)
+int read_skin_gco(int model, int workspace, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids)
 {
     (void)workspace;
     const int rounds = cat_element_walk_rounds();

@@ -12,6 +12,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 int solid_packed_colour(int model, int colour)
 {
@@ -20,7 +21,7 @@ int solid_packed_colour(int model, int colour)
     return c;
 }
 
-int next_solid_pass_element(int model, const int *ids, gco_block *store, int draft_count, int *draft_ids,
+int next_solid_pass_element(int model, const cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids,
                             const int *types, int ntypes, solid_pass_element *el)
 {
     enum { OTHER_PLANE = 14 };
@@ -42,7 +43,7 @@ int next_solid_pass_element(int model, const int *ids, gco_block *store, int dra
         return -2;
     }
     const int jent = el->jent;
-    if (jent < 1 || jent >= -ids[0] || ids[jent] >= 0)
+    if (jent < 1 || jent >= cat_id_bound(ids) || cat_id_of(ids, jent) >= 0)
         return 0;
     bool listed = false;
     for (int i = 0; i < ntypes; ++i)

@@ -4,6 +4,7 @@
 #ifndef QX_CATIA4_READ_SOLIDS_SOLID_PASS_SERVICES_H
 #define QX_CATIA4_READ_SOLIDS_SOLID_PASS_SERVICES_H
 
+struct cat_id_map;
 struct gco_block;
 struct gco_data;
 
@@ -21,7 +22,7 @@ struct solid_pass_element {
 // 1 when it is of one of the reader types, not read yet and wanted by the
 // type, layer, set and tag masks; 0 when it is to be passed over; -2 when
 // the search fails (reported, read_status set).
-int next_solid_pass_element(int model, const int *ids, gco_block *store, int draft_count, int *draft_ids,
+int next_solid_pass_element(int model, const cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids,
                             const int *types, int ntypes, solid_pass_element *el);
 
 // The element's mass properties as MPROPS values (volume, area, centre of

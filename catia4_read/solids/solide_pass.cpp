@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { MASK_SOLID = 8, MASK_CSG = 9, MASK_BREP = 11 };
@@ -115,12 +116,12 @@ void give_colour(gco_data *entries, int id, int colour)
 
 // Scans the workspace for exact solids and gathers the body table; -1
 // when a solid's bodies cannot be counted.
-int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
+int gather_bodies(int model, cat_id_map *ids, std::vector<body_row> &rows)
 {
     const int types[1] = {317};
     const int ntyp = 1;
     int work[CAT_SCAN_TYPES_SIZE] = {0};
-    const int bound = -ids[0];
+    const int bound = cat_id_bound(ids);
     int previous = 0;
     for (int call = 0; call < MAX_SCAN; ++call) {
         int found = 0, iend = 0, ier = 0;
@@ -143,7 +144,7 @@ int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
         if (ptype == 17 && stype == 2)
             ptype = 317;
         const bool selected = gcheck_mask_cat(ptype, stype, &lay, sho) != 0 && check_set_mask_cat(model, found) != 0;
-        const bool read = selected && (ids[found] < 0 || translator_options.brep_backup);
+        const bool read = selected && (cat_id_of(ids, found) < 0 || translator_options.brep_backup);
         const int tag_ok = check_tag_mask_cat(model, found);
         if (debug4())
             progress_debug("Debug: in read_solide_gco ichk %d\n", read ? 1 : 0);
@@ -177,12 +178,12 @@ int gather_bodies(int model, int *ids, std::vector<body_row> &rows)
         // reads the history it may carry.
         if (count < 1)
             continue;
-        ids[found] = 0;
+        set_cat_id(ids, found, 0);
         // A solide written in mode 2 keeps the volume it was made from
         // beside it: the body read here is that volume, so it is claimed.
         const int volume = solide_source_volume(found);
-        if (volume > 0 && volume < bound && ids[volume] < 0)
-            ids[volume] = 0;
+        if (volume > 0 && volume < bound && cat_id_of(ids, volume) < 0)
+            set_cat_id(ids, volume, 0);
     }
     return 0;
 }
@@ -203,7 +204,7 @@ std::vector<int> solid_faces(const gco_data *entries, int id)
     return faces;
 }
 
-void read_body(int model, int *ids, gco_block *store, int draft_count, int *draft_ids,
+void read_body(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids,
                const std::vector<body_row> &rows, size_t k, size_t start, int nbodies, bool *warned)
 {
     (void)draft_count;
@@ -276,12 +277,12 @@ void read_body(int model, int *ids, gco_block *store, int draft_count, int *draf
     if (!row.tag_ok) {
         // Read so that its elements count as read, but left out: their map
         // entries say claimed, never the slots that later entities take.
-        const int end = store->num_ents, bound = -ids[0];
+        const int end = store->num_ents, bound = cat_id_bound(ids);
         for (int id = first; id < end; ++id) {
             gco_data &entry = store->gco_data[id];
             const int element = entry.he_id;
-            if (element > 0 && element < bound && ids[element] >= first && ids[element] < end)
-                ids[element] = 0;
+            if (element > 0 && element < bound && cat_id_of(ids, element) >= first && cat_id_of(ids, element) < end)
+                set_cat_id(ids, element, 0);
             if (entry.header || entry.entity)
                 delete_gco_entity(store->gco_data, id);
         }
@@ -332,7 +333,7 @@ int solide_source_volume(int solid)
     return 0;
 }
 
-int set_nosolide_gco(int model, int solid, int32_t *gco_ids)
+int set_nosolide_gco(int model, int solid, cat_id_map *gco_ids)
 {
     (void)model;
     if (debug4())
@@ -340,10 +341,10 @@ int set_nosolide_gco(int model, int solid, int32_t *gco_ids)
     std::vector<int> bodies;
     if (solide_bodies(solid, bodies) != 0 || bodies.empty())
         return 0;
-    const int bound = -gco_ids[0];
+    const int bound = cat_id_bound(gco_ids);
     auto claim = [&](int element) {
         if (element > 0 && element < bound)
-            gco_ids[element] = 0;
+            set_cat_id(gco_ids, element, 0);
     };
     for (int body : bodies) {
         int after = 0;
@@ -379,7 +380,7 @@ int set_nosolide_gco(int model, int solid, int32_t *gco_ids)
     return 0;
 }
 
-int read_solide_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids)
+int read_solide_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids)
 {
     if (debug4())
         progress_debug("Debug: in read_solide_gco\n");

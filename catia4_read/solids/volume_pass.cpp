@@ -18,6 +18,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { MASK_FACE = 7, MAX_REFS = 50000 };
@@ -28,12 +29,12 @@ bool debug4(void)
 }
 }  // namespace
 
-int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *store)
+int RD_volume_faces_CATIA(int model, int jvol, cat_id_map *gco_ids, gco_block *store)
 {
     if (debug4())
         progress_debug("Debug: in RD_volume_faces_CATIA()\n");
     item_start = store->num_ents;
-    const int bound = -gco_ids[0];
+    const int bound = cat_id_bound(gco_ids);
     int result = 0, after = 0;
     for (int step = 0; step < MAX_REFS; ++step) {
         int face = 0, end = 0, ier = 0;
@@ -46,7 +47,7 @@ int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *stor
         if (end || face <= 0)
             break;
         after = face;
-        if (face >= bound || gco_ids[face] != -1)
+        if (face >= bound || cat_id_of(gco_ids, face) != -1)
             continue;
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, inherited = 0;
         if (entity_info(model, face, &ptype, &stype, &lmat, &lay, &sho, &col, &inherited) != 0) {
@@ -63,7 +64,7 @@ int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *stor
             progress_error("Error: whilst reading face %d of volume %d\n", face, jvol);
             continue;
         }
-        const int id = gco_ids[face];
+        const int id = cat_id_of(gco_ids, face);
         if (id <= 0)
             continue;
         char name[CAT_IDENT_SIZE];
@@ -75,7 +76,7 @@ int RD_volume_faces_CATIA(int model, int jvol, int32_t *gco_ids, gco_block *stor
     return result;
 }
 
-int read_vol_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids)
+int read_vol_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids)
 {
     const int rounds = cat_element_walk_rounds();
     const int types[1] = {7};

@@ -33,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 enum { MAX_VOLUME_REFS = 50000 };
@@ -142,7 +143,7 @@ void set_item_type(gco_data *entries, int slot, int type)
         entries[slot].header->entity_type = type;
 }
 
-void give_up_item(gco_block *store, int first, int32_t *gco_ids)
+void give_up_item(gco_block *store, int first, cat_id_map *gco_ids)
 {
     forget_item_ids(store->gco_data, first, store->num_ents, gco_ids);
     free_item_entries(store->gco_data, first, store->num_ents);
@@ -464,7 +465,7 @@ int colour_index(int model, int colour)
 // The face lists per shell sewn, then each shell's directions made to
 // agree across its edges from its first face. 0, or the failure status.
 int sew_volume(const volume_env &env, bool skipped, volume_shell_table &t, std::vector<int32_t> &faces,
-               gco_data *entries, int ngco, int32_t *gco_ids)
+               gco_data *entries, int ngco, cat_id_map *gco_ids)
 {
     const int n = int(faces.size());
     if ((env.check || env.original) && !skipped) {
@@ -492,7 +493,7 @@ int sew_volume(const volume_env &env, bool skipped, volume_shell_table &t, std::
 }
 }  // namespace
 
-int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block *store)
+int RD_volume_CATIA(int model, int jvol, cat_id_map *gco_ids, int colour, gco_block *store)
 {
     const volume_env env = read_volume_env();
     if (debug_at(4))
@@ -600,15 +601,15 @@ int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block
             forget_item_ids(store->gco_data, before, store->num_ents, gco_ids);
             free_item_entries(store->gco_data, before, store->num_ents);
             store->num_ents = before;
-            if (gco_ids && jface < -gco_ids[0])
-                gco_ids[jface] = -1;
+            if (gco_ids && jface < cat_id_bound(gco_ids))
+                set_cat_id(gco_ids, jface, -1);
             const int s = shell_of(&t, p);
             if (s >= 0)
                 --t.counts[s];
             continue;
         }
         gco_data *entries = store->gco_data;
-        const int face_id = gco_ids[jface];
+        const int face_id = cat_id_of(gco_ids, jface);
         // The face's colour.
         int c = 0;
         if (face_colours && table_colours) {
@@ -670,8 +671,8 @@ int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block
     entries[first].header =
         create_entity_header(HEADER_FIELDS, status == 0 && !skipped ? BREPSOL : OPENSOL, lay, 'm', 'y', 'y', 'n');
     entries[first].he_id = jvol;
-    if (gco_ids && jvol < -gco_ids[0])
-        gco_ids[jvol] = first;
+    if (gco_ids && jvol < cat_id_bound(gco_ids))
+        set_cat_id(gco_ids, jvol, first);
     if (skipped)
         status = -2;
     if (status == 0) {

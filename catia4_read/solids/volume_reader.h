@@ -6,6 +6,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
@@ -64,6 +65,6 @@ int orient_volume_by_extreme_vertex(gco_data *entries, int ngco, int solid_id);
 // list failed; -19 / -20 a face element without information / not a face;
 // the face reader's code minus 100 when a face failed. Only with a solid
 // written (0 to 4, -2) does num_ents move; otherwise nothing is left.
-int RD_volume_CATIA(int model, int jvol, int32_t *gco_ids, int colour, gco_block *store);
+int RD_volume_CATIA(int model, int jvol, cat_id_map *gco_ids, int colour, gco_block *store);
 
 #endif

@@ -7,6 +7,7 @@
 #ifndef QX_CATIA4_READ_CURVE_RECORDS_H
 #define QX_CATIA4_READ_CURVE_RECORDS_H
 
+struct cat_id_map;
 struct gco_block;
 
 // Statuses of the NURBS data readers (besides the access layer's).
@@ -58,8 +59,9 @@ int util_nurbs_knots(int p, int n, double a, double b, const double *src, double
 
 // The builders: colour is the element's CATIA colour index; ids the
 // CATIA-id map. 0, or -1 (reported) with the entries made before kept.
-int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, int *ids, gco_block *store);
-int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, int *ids, gco_block *store);
+int dr_cat_nurbs_curve(int model, int jent, int ptype, int lay, int colour, int sho, cat_id_map *ids, gco_block *store);
+int dr_cat_nurbs_surface(int model, int jent, int ptype, int lay, int colour, int sho, cat_id_map *ids,
+                         gco_block *store);
 // The members of a composite curve (24) or contour (212), usage as given,
 // each named after the composite ("ID", "ID#1", ...).
 int dr_cat_ccv(int model, int jent, int lay, int colour, int usage, gco_block *store);

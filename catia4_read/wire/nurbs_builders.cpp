@@ -16,6 +16,7 @@
 #include "gco/store/store.h"
 
 #include <vector>
+#include "catia4_read/file/element_id_map.h"
 
 namespace {
 const char *fault_of(int ier)
@@ -144,13 +145,13 @@ std::vector<double> relative_poles(const double *poles, const double *weights, s
 
 // The entry of a finished record with its identity, colour, map cell and
 // progress line: 0, or -1 (the record not taken).
-int finish_entry(gco_block *store, int type, void *record, int jent, int lay, int colour, int sho, int *ids,
+int finish_entry(gco_block *store, int type, void *record, int jent, int lay, int colour, int sho, cat_id_map *ids,
                  const char *name)
 {
     const int id = append_cat_record(store, type, lay, int(sho == 1 ? 'y' : 'n'), int('n'), record, jent);
     if (id < 0)
         return -1;
-    ids[jent] = id;
+    set_cat_id(ids, jent, id);
     char tag[CAT_IDENT_SIZE];
     if (get_cat_tag_text(1, jent, tag) > 0)
         add_tag_attribute(store->gco_data, id, tag);
@@ -162,7 +163,7 @@ int finish_entry(gco_block *store, int type, void *record, int jent, int lay, in
 }
 }  // namespace
 
-int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, int *ids, gco_block *store)
+int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, cat_id_map *ids, gco_block *store)
 {
     if ((ent_type_mask[ENT_MASK_CURVE] & 3) == 0)
         return 0;
@@ -204,7 +205,7 @@ int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, i
     return 0;
 }
 
-int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho, int *ids, gco_block *store)
+int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho, cat_id_map *ids, gco_block *store)
 {
     if ((ent_type_mask[ENT_MASK_SURFACE] & 3) == 0)
         return 0;

@@ -8,16 +8,17 @@
 #define QX_CATIA4_READ_READ_PASS_H
 
 #include <unordered_set>
+#include "catia4_read/file/element_id_map.h"
 
 struct gco_block;
 struct gco_data;
 
 // 0, or -1 when a pass fails (read_status set for every failure).
-int read_cat_gco(int model, int *ids, gco_block *store, int count);
+int read_cat_gco(int model, cat_id_map *ids, gco_block *store, int count);
 
-int read_cat_drafts(int model, int capacity, int *ids, gco_data **entries, int *num_ents, int *draft_count,
+int read_cat_drafts(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents, int *draft_count,
                     int **draft_ids);
-int read_fac_gco(int model, int *ids, gco_block *store, int draft_count, int *draft_ids);
+int read_fac_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids);
 // Whether a drafting element on background plane bpln is wanted: 1 for a
 // model element (plane 0), for the plane of the store's first DRAWING and
 // for the plane of any VIEW; else 0.
@@ -44,7 +45,7 @@ int bpln_on_drawing(const cat_bpln_planes *planes, int bpln);
 // that the readers it calls place their entries without a scan of the
 // store.
 cat_bpln_planes *cat_loop_bpln_planes(void);
-int read_cat_annotations(int model, int capacity, int *ids, gco_data **entries, int *num_ents);
+int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents);
 void get_cat_dim_setting(void *context, int *setting, int *ier);
 int read_cat_sets(int model, gco_block *store, int count);
 void next_cat_set(int current, int *next, int *end, int *ier);

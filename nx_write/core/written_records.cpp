@@ -11,6 +11,7 @@
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -103,8 +104,11 @@ int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *
                              get_colour_attribute(entries, id, &kind, &value) != 0 || kind == INT32_MIN))
         return 0;
     if (kind != INT32_MIN) {
-        if (moved->kind_value.size() < 2 * (size_t)num_ents)
-            moved->kind_value.resize(2 * (size_t)num_ents, INT32_MIN);
+        // The table grows with the ids moved, a few thousand entries ahead,
+        // so that its pages come as the pass reaches them rather than for
+        // the whole store at its first entry.
+        if (moved->kind_value.size() < 2 * (size_t)id + 2)
+            moved->kind_value.resize(2 * std::min((size_t)num_ents, (size_t)id + 4096), INT32_MIN);
         moved->kind_value[2 * (size_t)id] = kind;
         moved->kind_value[2 * (size_t)id + 1] = value;
     }
@@ -204,9 +208,15 @@ bool names_no_solid_part(int type)
 void find_solid_owners(const gco_data *entries, int num_ents, std::vector<int32_t> *owner)
 {
     owner->clear();
-    for (int i = 0; i < num_ents; i++)
+    bool solids = false;
+    for (int i = 0; i < num_ents; i++) {
         if (entries[i].header && !names_no_solid_part(entries[i].header->entity_type))
             return;
+        solids = solids || (entries[i].header && entries[i].header->entity_type == BREPSOL);
+    }
+    // Without a B-rep solid there is nothing to give back: no table.
+    if (!solids)
+        return;
     owner->assign(num_ents > 0 ? (size_t)num_ents : 0, -1);
     for (int i = 0; i < num_ents; i++) {
         const gco_data *e = &entries[i];

@@ -79,10 +79,10 @@ int set_moved_colour(moved_colours *moved, int id, int32_t kind, int32_t value);
 //
 // (*owner)[i] is the id of the one BREPSOL whose face, edge, vertex,
 // surface or edge curve entry i is, -1 for none, -2 for more than one. It is
-// left empty (nothing given back) in a store that holds any kind but
-// points, curves, surfaces, B-rep solids with their faces, edges and
-// vertices, groups and the design record: the others' records may name a
-// solid's parts (an offset or a sweep of a face, a trimmed surface, a
+// left empty (nothing given back) in a store without a B-rep solid and in
+// one that holds any kind but points, curves, surfaces, B-rep solids with
+// their faces, edges and vertices, groups and the design record: the
+// others' records may name a solid's parts (an offset or a sweep of a face, a trimmed surface, a
 // dimension), or their converter runs file the whole store (facetted,
 // primitive and CSG solids).
 void find_solid_owners(const gco_data *entries, int num_ents, std::vector<int32_t> *owner);

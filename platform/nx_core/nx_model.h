@@ -131,6 +131,9 @@ struct Object {
     // Kept only for the features that use it (a scale's centre, which NX
     // makes itself): never shown, UF_OBJ_ask_status says UF_OBJ_CONDEMNED.
     bool condemned = false;
+    // `d` may be the values of other objects too (a matrix of a frame the
+    // part holds already): whoever changes them takes own_values first.
+    bool shared_values = false;
 };
 
 // What makes an object of a kind, for the creating calls and the part file
@@ -528,6 +531,10 @@ struct Part {
     std::map<std::pair<int, int>, Chain> by_kind;
     std::map<int, Chain> by_type;
     Arena arena;
+    // The values of the matrices made last, by the hash of their nine values
+    // (direct-mapped, made with the first matrix): a part's matrices mostly
+    // repeat the frames of a few planes, whose values are then kept once.
+    std::vector<double *> matrix_values;
     // Data of the few kinds that do not fit an object, by the object's slot:
     // layer categories, the views that keep their own layer visibility (one
     // value per layer, 1 visible), and each feature's type and number.
@@ -765,6 +772,9 @@ void append_attr(Part *part, int *head, const Attr &attr);
 void set_attr(Part *part, AttrRec &slot, const Attr &attr);
 // Bytes from the part's arena, 8-byte aligned; null without memory.
 void *arena_alloc(Arena &arena, size_t bytes);
+// The object's values, its own from now on: values it shares with other
+// objects are copied into the arena first. Null when the copy cannot be had.
+double *own_values(Object *o);
 bool is_displayable_type(int type);
 // Features: the feature that made an object (null when none); makes a
 // feature of `type` over members already in the part, which leave the

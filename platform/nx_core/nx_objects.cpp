@@ -273,7 +273,52 @@ void *arena_alloc(Arena &arena, size_t bytes)
     return out;
 }
 
+double *own_values(Object *o)
+{
+    if (!o->shared_values)
+        return o->d;
+    double *d = static_cast<double *>(arena_alloc(o->part->arena, o->nd * sizeof(double)));
+    if (d == nullptr)
+        return nullptr;
+    std::memcpy(d, o->d, o->nd * sizeof(double));
+    o->d = d;
+    o->shared_values = false;
+    return d;
+}
+
 namespace {
+
+const size_t MATRIX_PLACES = 1024;
+
+size_t matrix_place(const double values[9])
+{
+    uint64_t h = 1469598103934665603ull;
+    for (int i = 0; i < 9; i++) {
+        uint64_t bits;
+        std::memcpy(&bits, &values[i], sizeof bits);
+        h = (h ^ bits) * 1099511628211ull;
+    }
+    return size_t(h ^ (h >> 29)) & (MATRIX_PLACES - 1);
+}
+
+// The arena's copy of a matrix's nine values, the one a matrix made before
+// with the same values (bit for bit) holds when the table still names it.
+// Every matrix made so shares its values (shared_values); null when the
+// arena cannot grow.
+double *matrix_values_of(Part *part, const double values[9])
+{
+    if (part->matrix_values.empty())
+        part->matrix_values.assign(MATRIX_PLACES, nullptr);
+    double *&kept = part->matrix_values[matrix_place(values)];
+    if (kept != nullptr && std::memcmp(kept, values, 9 * sizeof(double)) == 0)
+        return kept;
+    double *d = static_cast<double *>(arena_alloc(part->arena, 9 * sizeof(double)));
+    if (d == nullptr)
+        return nullptr;
+    std::memcpy(d, values, 9 * sizeof(double));
+    kept = d;
+    return d;
+}
 
 void append_to(Part *part, Chain &chain, Object *o, uint32_t Object::*next)
 {
@@ -294,7 +339,12 @@ Object *create_object(Part *part, const Shape &shape)
         return nullptr;
     size_t values = shape.nd + shape.nknots + shape.npole_values;
     double *d = nullptr;
-    if (values > 0) {
+    const bool sharable = shape.type == UF_matrix_type && shape.nd == 9 && values == 9;
+    if (sharable) {
+        d = matrix_values_of(part, shape.d);
+        if (d == nullptr)
+            return nullptr;
+    } else if (values > 0) {
         d = static_cast<double *>(arena_alloc(part->arena, values * sizeof(double)));
         if (d == nullptr)
             return nullptr;
@@ -318,6 +368,7 @@ Object *create_object(Part *part, const Shape &shape)
     o->type = (int16_t)shape.type;
     o->subtype = (int16_t)shape.subtype;
     o->d = d;
+    o->shared_values = sharable;
     o->nd = (uint8_t)shape.nd;
     o->order = (uint8_t)shape.order;
     o->kind = (uint8_t)shape.kind;

@@ -113,7 +113,10 @@ int transform(Object *o, const double m[12])
     if (o->matrix->users == 1) {
         // A matrix of this object alone turns with it: a new matrix would
         // come after the object in the part file, which refers only back.
-        std::memcpy(o->matrix->d, frame.d, sizeof frame.d[0] * 9);
+        double *values = own_values(o->matrix);
+        if (values == nullptr)
+            return NX_ERR_NO_MEMORY;
+        std::memcpy(values, frame.d, sizeof frame.d[0] * 9);
         p->modified = true;
     } else {
         Object *plane = create_object(p, frame);

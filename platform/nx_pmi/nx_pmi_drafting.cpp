@@ -196,7 +196,10 @@ int pmi_matrix_object(Object *obj, Object **matrix)
     }
     // A matrix may be shared with arcs and conics a view shows.
     note_view_input_change();
-    plane_matrix(d->plane, obj->matrix->d);
+    double *values = own_values(obj->matrix);
+    if (values == nullptr)
+        return NX_ERR_NO_MEMORY;
+    plane_matrix(d->plane, values);
     *matrix = obj->matrix;
     return 0;
 }

@@ -401,7 +401,10 @@ int nx::gdt_instance_matrix_object(Object *obj, Object **matrix)
     }
     // A matrix may be shared with arcs and conics a view shows.
     note_view_input_change();
-    std::memcpy(obj->matrix->d, symbol->matrix->d, 9 * sizeof(double));
+    double *values = own_values(obj->matrix);
+    if (values == nullptr)
+        return NX_ERR_NO_MEMORY;
+    std::memcpy(values, symbol->matrix->d, 9 * sizeof(double));
     *matrix = obj->matrix;
     return 0;
 }

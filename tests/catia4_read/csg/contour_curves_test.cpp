@@ -12,6 +12,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/support/cat_poly_segments.h"
@@ -56,8 +57,7 @@ protected:
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
         init_gco_block(&store_, 1);
-        map_.assign(4096, -1);
-        map_[0] = -4095;
+        map_.reset(4095);
     }
     void TearDown() override
     {
@@ -103,7 +103,7 @@ protected:
     }
 
     gco_block store_{};
-    std::vector<int> map_;
+    test_id_map map_;
     std::vector<int> counts_;
     int32_t *ids_ = nullptr;
     size_t mark_ = 0;
@@ -133,8 +133,7 @@ TEST_F(ContourCurvesTest, PolynomialCurvesBecomeOnePcurvePerSmoothRun)
         reset_cat_state();
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
-        map_.assign(4096, -1);
-        map_[0] = -4095;
+        map_.reset(4095);
         const std::vector<tmw_poly_segment> segs = r.corner ? cc_corner_segments() : cc_smooth_segments();
         tmw_model m = model();
         const int at = add(m, tmw_polynomial_element("CRV", 3, segs, r.range, TMW_AIX));

@@ -16,6 +16,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <cmath>
@@ -260,8 +261,8 @@ TEST_F(CsgPassTest, ADroppedSolidLeavesNoIdMapEntries)
     const int second = tmw_add_csg_solid_of(m, kept);
     load_model(m);
     const int bound = m.elements.back().data_dw + 64;
-    std::vector<int> ids(size_t(bound) + 1, -1);
-    ids[0] = -bound;
+    test_id_map ids;
+    ids.reset(bound);
     const int cube_dw = m.elements[size_t(cube)].data_dw;
     int count = store_.num_ents;
     EXPECT_EQ(-1,

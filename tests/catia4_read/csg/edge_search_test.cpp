@@ -8,6 +8,7 @@
 #include "catia4_read/csg/edge_search.h"
 #include "catia4_read/csg/scratch_faces.h"
 #include "gco/records/rec_topology.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <algorithm>
@@ -53,8 +54,8 @@ protected:
         int bound = 0;
         for (const tmw_element &e : model_.elements)
             bound = std::max(bound, e.data_dw);
-        std::vector<int32_t> ids(size_t(bound) + 64, -1);
-        ids[0] = -int(ids.size());
+        test_id_map ids;
+        ids.reset(bound + 64);
         int surface = -1, status = -1, at = store_.num_ents;
         EXPECT_NE(nullptr, read_scratch_face_cat(0, dw(position), &store_, ids.data(), &at, &surface, &status))
             << read_progress();

@@ -18,6 +18,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/support/cat_model_edge_picks.h"
 #include "tests/support/cat_model_face_features.h"
@@ -117,8 +118,7 @@ protected:
         int bound = 0;
         for (const tmw_element &e : model_.elements)
             bound = std::max(bound, e.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        ids_.reset(bound + 64);
     }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
     // A draft entry for an until limit to add faces to: the primitive it
@@ -163,7 +163,7 @@ protected:
     }
     tmw_faced_block block_, other_;
     int feature_ = -1, solid_ = -1;
-    std::vector<int32_t> ids_;
+    test_id_map ids_;
 };
 
 // ---- the pick entries each feature takes --------------------------------

@@ -16,6 +16,7 @@
 #include "gco/records/rec_csol.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_topology.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/support/cat_model_fillets.h"
 
@@ -81,8 +82,7 @@ protected:
         int bound = 0;
         for (const tmw_element &e : model_.elements)
             bound = std::max(bound, e.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        ids_.reset(bound + 64);
     }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
     // Reads the feature as the dispatch would; its entry id.
@@ -141,7 +141,7 @@ protected:
     }
     tmw_faced_block block_;
     int feature_ = -1, solid_ = -1;
-    std::vector<int32_t> ids_;
+    test_id_map ids_;
 };
 
 // Fillet values of each kind of item: the record's radius and text, the

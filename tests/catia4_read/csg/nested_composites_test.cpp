@@ -14,6 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/support/cat_model_csg_sweep.h"
 
@@ -54,8 +55,7 @@ protected:
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
         init_gco_block(&store_, 1);
-        map_.assign(8192, -1);
-        map_[0] = -8191;
+        map_.reset(8191);
     }
     void TearDown() override
     {
@@ -81,7 +81,7 @@ protected:
         ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 2, params, 1, out));
     }
     gco_block store_{};
-    std::vector<int> map_;
+    test_id_map map_;
     size_t mark_ = 0;
 };
 

@@ -14,6 +14,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
@@ -48,8 +49,7 @@ protected:
         StoreReadTest::SetUp();
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
-        map_.assign(8192, -1);
-        map_[0] = -8191;
+        map_.reset(8191);
     }
     void TearDown() override
     {
@@ -110,7 +110,7 @@ protected:
         cc_occ_end(p, true, out + 3);
     }
 #endif
-    std::vector<int> map_;
+    test_id_map map_;
 };
 
 // The example pipe: its line and arc joined end to end, swept by a circle

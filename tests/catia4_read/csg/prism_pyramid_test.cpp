@@ -12,6 +12,7 @@
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
@@ -60,8 +61,7 @@ protected:
         StoreReadTest::SetUp();
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
-        map_.assign(8192, -1);
-        map_[0] = -8191;
+        map_.reset(8191);
     }
     void TearDown() override
     {
@@ -162,7 +162,7 @@ protected:
         return g.Mass();
     }
 #endif
-    std::vector<int> map_;
+    test_id_map map_;
 };
 
 // Each example prism sweeps its contours (outer counter-clockwise, holes

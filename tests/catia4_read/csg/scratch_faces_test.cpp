@@ -10,6 +10,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <cmath>
@@ -31,8 +32,7 @@ protected:
         int bound = 0;
         for (const tmw_element &e : model_.elements)
             bound = std::max(bound, e.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        ids_.reset(bound + 64);
     }
     int dw(int position) const { return model_.elements[size_t(position)].data_dw; }
     gco_data *e() { return store_.gco_data; }
@@ -63,7 +63,7 @@ protected:
     }
     std::vector<int> cylinder_;
     int point_ = -1;
-    std::vector<int32_t> ids_;
+    test_id_map ids_;
 };
 
 // A quarter of the side read into scratch entries: the store's count does

@@ -15,6 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/support/cat_model_csg_sweep.h"
 
@@ -51,8 +52,7 @@ protected:
         StoreReadTest::SetUp();
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
-        map_.assign(8192, -1);
-        map_[0] = -8191;
+        map_.reset(8191);
     }
     void TearDown() override
     {
@@ -108,7 +108,7 @@ protected:
         ASSERT_EQ(0, eval_gco_curve(store_.gco_data, id, 3, params, 1, out));
     }
     int element_dw(int position) const { return model_.elements[size_t(position)].data_dw; }
-    std::vector<int> map_;
+    test_id_map map_;
 };
 
 // The example sweep in mm and inch, AIX and MVS, as stored and moved by

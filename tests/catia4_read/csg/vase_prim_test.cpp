@@ -11,6 +11,7 @@
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
@@ -43,8 +44,7 @@ protected:
         StoreReadTest::SetUp();
         translator_options.units_factor = 1.0;
         translator_options.debug_level = 0;
-        map_.assign(8192, -1);
-        map_[0] = -8191;
+        map_.reset(8191);
     }
     void TearDown() override
     {
@@ -137,7 +137,7 @@ protected:
         return std::fabs(g.Mass());
     }
 #endif
-    std::vector<int> map_;
+    test_id_map map_;
 };
 
 // The example vases: the half-section's edge on the axis is dropped, the

@@ -9,6 +9,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_string.h"
 #include "gco/store/attributes_numbered.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/support/cat_model_dims.h"
 #include "tests/support/cat_model_draw_symbols.h"
@@ -62,14 +63,13 @@ protected:
         load_model(m);
         int highest = 0, ier = 0;
         get_cat_last_jent(&highest);
-        ids_.assign(size_t(highest) + 1, -1);
-        ids_[0] = -highest;
+        ids_.reset(highest);
         enter_cat_main_wsp(0, &ier);
         EXPECT_EQ(0, ier);
         set_cat_cur_bpln(&plane);
         return RD_dditto_CATIA(1, m.elements[size_t(ditto)].data_dw, &store_, ids_.data());
     }
-    std::vector<int> ids_;
+    test_id_map ids_;
 };
 }  // namespace
 

@@ -8,6 +8,7 @@
 // by the store's own transform.
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"
+#include "catia4_read/file/element_id_map.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/drafting/back_planes.h"
@@ -87,12 +88,12 @@ int get_bpln_transform(int, int bpln, double m[12])
 }
 
 // A draw ditto places one point at (1, 1).
-int RD_dditto_CATIA(int, int jent, gco_block *store, int *ids)
+int RD_dditto_CATIA(int, int jent, gco_block *store, cat_id_map *ids)
 {
     int n = store->num_ents;
     add_entry(&store->gco_data, &n, POINT, create_point(100, 1.0, 1.0, 0.0));
     store->gco_data[n - 1].he_id = jent;
-    ids[jent] = n - 1;
+    set_cat_id(ids, jent, n - 1);
     store->num_ents = n;
     return 0;
 }

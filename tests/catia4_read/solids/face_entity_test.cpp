@@ -157,12 +157,12 @@ TEST_F(FaceEntityTest, ForgetItemIdsClearsOnlyTheItemsOwnElements)
     const int he[6] = {5, 7, 3, 0, -1, 8};
     for (int i = 0; i < 6; ++i)
         e()[i].he_id = he[i];
-    std::vector<int32_t> map(12, -1);
-    map[0] = -12;
-    map[5] = 0;  // outside the window
-    map[7] = 1;  // entry 1's own element: cleared
-    map[3] = 9;  // entry 2's he_id is no element of it
-    map[8] = 2;  // names another entry than 5
+    test_id_map map;
+    map.reset(12);
+    map.set(5, 0);  // outside the window
+    map.set(7, 1);  // entry 1's own element: cleared
+    map.set(3, 9);  // entry 2's he_id is no element of it
+    map.set(8, 2);  // names another entry than 5
     forget_item_ids(e(), 1, 6, map.data());
     EXPECT_EQ(0, map[5]);
     EXPECT_EQ(-1, map[7]);

@@ -13,6 +13,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 
 #include <array>
 #include <cstdint>
@@ -23,15 +24,14 @@ using xyz_point = std::array<double, 3>;
 
 struct FaceFixture {
     gco_block block;
-    std::vector<int32_t> gco_ids;
+    test_id_map gco_ids;
     int next_element = 100;
 
     explicit FaceFixture(int capacity = 64)
     {
         init_gco_block(&block, 1);
         expand_gco_block(&block, capacity);
-        gco_ids.assign(1000, -1);
-        gco_ids[0] = -1000;
+        gco_ids.reset(1000);
         // Slot 0 is the solid the faces belong to.
         add(BREPSOL, create_bsolid(0));
     }
@@ -94,7 +94,7 @@ struct FaceFixture {
         int id = add(EDGE, pc);
         int element = next_element++;
         block.gco_data[id].he_id = element;
-        gco_ids[element] = id;
+        gco_ids.set(size_t(element), id);
         return id;
     }
 

@@ -17,6 +17,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/catia4_read/solids/bspline_face_parts.h"
@@ -245,8 +246,7 @@ protected:
         int bound = 0;
         for (const tmw_element &e : f.m.elements)
             bound = std::max(bound, e.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        ids_.reset(bound + 64);
         expand_gco_block(&store_, 4);
         const int solid = add_gco_entry(&store_);
         store_.gco_data[solid].header = create_entity_header(HEADER_FIELDS, BREPSOL, 0, 'm', 'y', 'y', 'n');
@@ -286,7 +286,7 @@ protected:
     }
 
     gco_block store_;
-    std::vector<int32_t> ids_;
+    test_id_map ids_;
     int jent_ = 0;
     size_t mark_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
+#include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/model_fixture.h"
 #include "tests/catia4_read/solids/face_model_parts.h"
 
@@ -128,8 +129,7 @@ protected:
         int bound = 0;
         for (const tmw_element &e : fm.m.elements)
             bound = std::max(bound, e.data_dw);
-        ids_.assign(size_t(bound) + 64, -1);
-        ids_[0] = -int(ids_.size());
+        ids_.reset(bound + 64);
     }
 
     // Writes the model and reads its faces as one item, entry 0 holding
@@ -195,7 +195,7 @@ protected:
     }
 
     gco_block store_;
-    std::vector<int32_t> ids_;
+    test_id_map ids_;
     size_t mark_ = 0;
 };
 

@@ -446,4 +446,52 @@ TEST_F(NxObjects, InjectedFailureMakesNothing)
     EXPECT_NE(NULL_TAG, t);
 }
 
+// Matrices of one frame keep their values once, but stay apart: an arc that
+// turns alone turns its own matrix in place, and the other matrices of that
+// frame, made before or after, keep theirs (each as asked, and as saved and
+// read back).
+TEST_F(NxObjects, MatricesOfOneFrameStayApartWhenOneTurns)
+{
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    const tag_t first = identity(), second = identity();
+    UF_CURVE_arc_t a = {first, 0, 1, {0, 0, 0}, 1}, b = {second, 0, 1, {5, 0, 0}, 1};
+    tag_t turned = NULL_TAG, kept = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_arc(&a, &turned));
+    ASSERT_EQ(0, UF_CURVE_create_arc(&b, &kept));
+    // A quarter turn about Z.
+    const double quarter[12] = {0, -1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0};
+    const int one = 1, move = 1, own_layer = 0, no_trace = 2;
+    tag_t copies[1] = {NULL_TAG}, trace = NULL_TAG;
+    int status = -1;
+    uf5947(quarter, &turned, &one, &move, &own_layer, &no_trace, copies, &trace, &status);
+    ASSERT_EQ(0, status);
+    const tag_t later = identity();
+    auto values_of = [](tag_t matrix) {
+        double m[9] = {0};
+        EXPECT_EQ(0, UF_CSYS_ask_matrix_values(matrix, m));
+        return std::vector<double>(m, m + 9);
+    };
+    const std::vector<double> identity_values(flat, flat + 9);
+    const std::vector<double> quarter_values = {0, 1, 0, -1, 0, 0, 0, 0, 1};
+    UF_CURVE_arc_t got;
+    ASSERT_EQ(0, UF_CURVE_ask_arc_data(turned, &got));
+    EXPECT_EQ(first, got.matrix_tag) << "the arc's own matrix turned in place";
+    EXPECT_EQ(quarter_values, values_of(first));
+    EXPECT_EQ(identity_values, values_of(second));
+    EXPECT_EQ(identity_values, values_of(later));
+    // The same after a save and a read.
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t load;
+    ASSERT_EQ(0, UF_PART_open(path("objects.prt").c_str(), &part, &load));
+    std::vector<std::vector<double>> read;
+    tag_t t = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(part, UF_circle_type, &t) == 0 && t != NULL_TAG) {
+        ASSERT_EQ(0, UF_CURVE_ask_arc_data(t, &got));
+        read.push_back(values_of(got.matrix_tag));
+    }
+    UF_PART_free_load_status(&load);
+    EXPECT_EQ((std::vector<std::vector<double>>{quarter_values, identity_values}), read);
+}
+
 }  // namespace
