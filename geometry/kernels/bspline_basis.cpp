@@ -1,12 +1,16 @@
 // Knot span search, B-spline basis functions with derivatives (Cox-de Boor
 // triangle in place, derivatives by the Leibniz rule) and rational points
-// with derivatives. Pure functions on the caller's arrays: nothing is
-// allocated here.
+// with derivatives. Functions of the caller's arrays: nothing is allocated
+// here but for degrees above 15; the basis keeps the reciprocal knot
+// differences of the last spans it was asked in.
 #include "geometry/kernels/bspline_basis.h"
 
 #include "frame/log/run_log.h"
 
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <vector>
 
 void knot_span_bounds(int n, int k, const double *U, double eps, int *lo, int *hi)
 {
@@ -94,25 +98,77 @@ int find_knot_span(int n, int k, const double *U, double t, int *span)
 
 namespace {
 
+// Degrees up to this keep the reciprocal knot differences of the spans they
+// were last evaluated in; above it they are made for each call.
+constexpr int kKeptDegree = 15;
+constexpr int kKeptSpans = 8;
+
+// A span's reciprocals, found again by the knot values they were made of
+// (bit for bit, so that a vector freed and another put in its place is never
+// mistaken for it).
+struct kept_reciprocals {
+    int k = -1;
+    double knots[2 * kKeptDegree];
+    double m[kKeptDegree * (kKeptDegree + 1) / 2];
+};
+
+// The reciprocals of span L's knot differences in the order the triangle
+// takes them: for each order j, first 1 / (U[L + 1] - U[L + 2 - j]), then
+// 1 / (U[i + j] - U[i + 1]) for i = L + 2 - j .. L - 1. The same divisions
+// of the same knots, so every value is the one the triangle made itself.
+void fill_reciprocals(int k, const double *U, int L, double *m)
+{
+    int n = 0;
+    for (int j = 2; j <= k + 1; j++) {
+        m[n++] = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        for (int i = L + 2 - j; i <= L - 1; i++)
+            m[n++] = 1.0 / (U[i + j] - U[i + 1]);
+    }
+}
+
+// A curve or surface is evaluated many times in one span (sample scans,
+// Newton's steps): its k (k + 1) / 2 divisions, which held up the triangle
+// (each product waited for its quotient), are made once. The triangle reads
+// the knots U[L + 1 - k] .. U[L + k]; those are the key. Degrees above
+// kKeptDegree have theirs made in own (k (k + 1) / 2 values).
+const double *span_reciprocals(int k, const double *U, int L, std::vector<double> *own)
+{
+    if (k > kKeptDegree) {
+        own->resize(static_cast<size_t>(k) * static_cast<size_t>(k + 1) / 2);
+        fill_reciprocals(k, U, L, own->data());
+        return own->data();
+    }
+    thread_local kept_reciprocals kept[kKeptSpans];
+    const double *knots = U + L + 1 - k;
+    const size_t bytes = 2 * static_cast<size_t>(k) * sizeof(double);
+    const size_t slot = ((reinterpret_cast<uintptr_t>(U) >> 3) + static_cast<size_t>(L)) % kKeptSpans;
+    kept_reciprocals &e = kept[slot];
+    if (e.k == k && std::memcmp(e.knots, knots, bytes) == 0)
+        return e.m;
+    e.k = k;
+    std::memcpy(e.knots, knots, bytes);
+    fill_reciprocals(k, U, L, e.m);
+    return e.m;
+}
+
 // The triangle below for the values alone (nd 0) and with the first
 // derivatives (nd 1), the two most asked: the same products and sums in the
 // same order, without the loop over the derivative rows (a factor l of 1 is
 // left out, which changes no value).
-void basis_values_only(int k, const double *U, double t, int L, double *T)
+void basis_values_only(int k, const double *U, double t, int L, const double *rec, double *T)
 {
     for (int i = 0; i <= k; i++)
         T[i] = 0.0;
     T[k] = 1.0;
+    int n = 0;
     for (int j = 2; j <= k + 1; j++) {
         const int c0 = k + 1 - j;
-        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
-        double r = (U[L + 1] - t) * m;
+        double r = (U[L + 1] - t) * rec[n++];
         T[c0] = r * T[c0 + 1];
         double q = 1.0 - r;
         for (int i = L + 2 - j; i <= L - 1; i++) {
             const int c = i - (L - k);
-            m = 1.0 / (U[i + j] - U[i + 1]);
-            r = (U[i + j] - t) * m;
+            r = (U[i + j] - t) * rec[n++];
             T[c] = q * T[c] + r * T[c + 1];
             q = 1.0 - r;
         }
@@ -120,23 +176,24 @@ void basis_values_only(int k, const double *U, double t, int L, double *T)
     }
 }
 
-void basis_first_derivatives(int k, const double *U, double t, int L, double *T)
+void basis_first_derivatives(int k, const double *U, double t, int L, const double *rec, double *T)
 {
     const int w = k + 1;
     double *D = T + w;
     for (int i = 0; i < 2 * w; i++)
         T[i] = 0.0;
     T[k] = 1.0;
+    int n = 0;
     for (int j = 2; j <= k + 1; j++) {
         const int c0 = k + 1 - j;
-        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double m = rec[n++];
         double r = (U[L + 1] - t) * m;
         D[c0] = r * D[c0 + 1] - m * T[c0 + 1];
         T[c0] = r * T[c0 + 1];
         double mp = m, q = 1.0 - r;
         for (int i = L + 2 - j; i <= L - 1; i++) {
             const int c = i - (L - k);
-            m = 1.0 / (U[i + j] - U[i + 1]);
+            m = rec[n++];
             r = (U[i + j] - t) * m;
             D[c] = mp * T[c] + q * D[c] + r * D[c + 1] - m * T[c + 1];
             T[c] = q * T[c] + r * T[c + 1];
@@ -154,23 +211,26 @@ int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, d
 {
     const int w = k + 1;
     const int L = s + k - 1;
+    std::vector<double> own;
+    const double *rec = span_reciprocals(k, U, L, &own);
     if (nd == 0) {
-        basis_values_only(k, U, t, L, T);
+        basis_values_only(k, U, t, L, rec, T);
         return 0;
     }
     if (nd == 1) {
-        basis_first_derivatives(k, U, t, L, T);
+        basis_first_derivatives(k, U, t, L, rec, T);
         return 0;
     }
     for (int i = 0; i < (nd + 1) * w; i++)
         T[i] = 0.0;
     T[k] = 1.0;
+    int n = 0;
     for (int j = 2; j <= k + 1; j++) {
         // Order j (degree j - 1): the non-zero functions occupy columns
         // k + 1 - j .. k. Rows are updated from the highest derivative down
         // so that row l - 1 still holds the previous order's values.
         const int c0 = k + 1 - j;
-        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double m = rec[n++];
         double r = (U[L + 1] - t) * m;
         for (int l = nd; l >= 1; l--)
             T[l * w + c0] = r * T[l * w + c0 + 1] - l * m * T[(l - 1) * w + c0 + 1];
@@ -178,7 +238,7 @@ int eval_bspline_basis_derivs(int k, const double *U, double t, int nd, int s, d
         double mp = m, q = 1.0 - r;
         for (int i = L + 2 - j; i <= L - 1; i++) {
             const int c = i - (L - k);
-            m = 1.0 / (U[i + j] - U[i + 1]);
+            m = rec[n++];
             r = (U[i + j] - t) * m;
             for (int l = nd; l >= 1; l--)
                 T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] + r * T[l * w + c + 1] -

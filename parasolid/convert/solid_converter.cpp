@@ -414,6 +414,10 @@ void convert_solid_files(converter_run &run)
 {
     const solid_converter_request &q = run.request;
     kernel_transmit_set_schema(q.psver);
+    // Each solid's file is read by the writer that started the run as soon
+    // as the run ends, and removed: nothing is gained by waiting for the
+    // disc at every solid.
+    kernel_transmit_set_scratch(1);
     for (int id = 0; id < run.store.num_ents; id++) {
         if (entry_type(run.store, id) == OPENSOL || !in_range(q, id))
             continue;

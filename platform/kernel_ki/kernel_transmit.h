@@ -35,6 +35,12 @@ extern "C" {
 // start) writes no schema. Files with or without it are received alike.
 void kernel_transmit_set_schema(int version);
 
+// With scratch non-zero the next transmit files are not forced to the disc
+// before they are renamed into place: files another process reads at once
+// and removes, for which a wait for the disc per file is all cost (about a
+// millisecond a file). 0 (the start) forces each file to the disc.
+void kernel_transmit_set_scratch(int scratch);
+
 // Files the bodies. The file is written under a temporary name in the same
 // directory and renamed over `path` only when complete: a failed transmit
 // leaves an earlier file of that name as it was. 0, or a code (a dead or

@@ -223,8 +223,9 @@ bool shelved_text(const BodyShape &shape, std::string *text)
     return shape.has_text && shelf_bytes(shape.text_owner, shape.text_at, shape.text_size, text);
 }
 
-// Writes a file under a temporary name beside it and renames it into place.
-int write_file(const char *routine, const char *path, const std::string &content)
+// Writes a file under a temporary name beside it and renames it into place,
+// forced to the disc first when sync is set.
+int write_file(const char *routine, const char *path, const std::string &content, bool sync = true)
 {
     std::string p = path;
     size_t slash = p.rfind('/');
@@ -262,7 +263,7 @@ int write_file(const char *routine, const char *path, const std::string &content
     }
     bool ok = !half && done == n;
     int error = ok ? 0 : half ? EIO : errno;
-    if (ok && fsync(fd) != 0)
+    if (ok && sync && fsync(fd) != 0)
         ok = false, error = errno;
     if (::close(fd) != 0 && ok)
         ok = false, error = errno;
@@ -1105,6 +1106,11 @@ void kernel_transmit_set_schema(int version)
     session().transmit_schema = version > 0 ? version : 0;
 }
 
+void kernel_transmit_set_scratch(int scratch)
+{
+    session().transmit_scratch = scratch != 0;
+}
+
 int kernel_transmit(const char *path, int n_bodies, const int bodies[])
 {
     return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
@@ -1115,7 +1121,7 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[])
                         int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
                         if (code != 0)
                             return code;
-                        return write_file("kernel_transmit", path, text);
+                        return write_file("kernel_transmit", path, text, !session().transmit_scratch);
                     });
 }
 

@@ -263,6 +263,84 @@ TEST(BasisDerivs, FewerDerivativesAreTheLeadingRowsBitForBit)
     }
 }
 
+// Cox-de Boor's triangle with each knot difference divided where it is used,
+// as the basis ran before it kept a span's reciprocals.
+void basis_dividing_in_place(int k, const double *U, double t, int nd, int s, double *T)
+{
+    const int w = k + 1, L = s + k - 1;
+    for (int i = 0; i < (nd + 1) * w; i++)
+        T[i] = 0.0;
+    T[k] = 1.0;
+    for (int j = 2; j <= k + 1; j++) {
+        const int c0 = k + 1 - j;
+        double m = 1.0 / (U[L + 1] - U[L + 2 - j]);
+        double r = (U[L + 1] - t) * m;
+        for (int l = nd; l >= 1; l--)
+            T[l * w + c0] = r * T[l * w + c0 + 1] - l * m * T[(l - 1) * w + c0 + 1];
+        T[c0] = r * T[c0 + 1];
+        double mp = m, q = 1.0 - r;
+        for (int i = L + 2 - j; i <= L - 1; i++) {
+            const int c = i - (L - k);
+            m = 1.0 / (U[i + j] - U[i + 1]);
+            r = (U[i + j] - t) * m;
+            for (int l = nd; l >= 1; l--)
+                T[l * w + c] = l * mp * T[(l - 1) * w + c] + q * T[l * w + c] + r * T[l * w + c + 1] -
+                               l * m * T[(l - 1) * w + c + 1];
+            T[c] = q * T[c] + r * T[c + 1];
+            mp = m;
+            q = 1.0 - r;
+        }
+        for (int l = nd; l >= 1; l--)
+            T[l * w + k] = l * mp * T[(l - 1) * w + k] + q * T[l * w + k];
+        T[k] = q * T[k];
+    }
+}
+
+// The basis keeps the reciprocal knot differences of the spans it was last
+// asked in. Every table must be the one the triangle dividing in place
+// gives, bit for bit: for the values alone, the first and the second
+// derivatives, up to the degree 9 of the model's patches and above the
+// degrees kept (16); with many curves asked in turn (more spans than are
+// kept), and with the knots of one array changed in place between two calls
+// in the same span (a vector freed and another allocated where it was).
+TEST(BasisDerivs, KeptReciprocalsGiveTheDividedTableBitForBit)
+{
+    const int degrees[] = {1, 2, 3, 5, 9, 16};
+    std::vector<random_curve> curves;
+    for (int degree : degrees)
+        for (unsigned seed = 1; seed <= 4; seed++)
+            curves.push_back(make_random_curve(900 * degree + seed, degree, degree + 5, -1.0, 3.0));
+    auto expect_divided = [](const random_curve &c, const std::vector<double> &U, double t, int nd, const char *what) {
+        const int degree = c.degree, n = (int)U.size(), w = degree + 1;
+        int span = -1;
+        ASSERT_EQ(find_knot_span(n, degree, U.data(), t, &span), 0);
+        std::vector<double> got((nd + 1) * w, -7.0), want((nd + 1) * w, -9.0);
+        ASSERT_EQ(eval_bspline_basis_derivs(degree, U.data(), t, nd, span, got.data()), 0);
+        basis_dividing_in_place(degree, U.data(), t, nd, span, want.data());
+        for (int i = 0; i < (nd + 1) * w; i++)
+            ASSERT_EQ(std::memcmp(&got[i], &want[i], sizeof(double)), 0)
+                << what << ": degree " << degree << " nd " << nd << " t " << t << " entry " << i;
+    };
+    // Each parameter asked of every curve in turn: no span stays kept long.
+    for (int i = 0; i <= 40; i++) {
+        const double t = -1.2 + 4.4 * i / 40.0;
+        for (const random_curve &c : curves)
+            for (int nd = 0; nd <= 2; nd++)
+                expect_divided(c, c.knots, t, nd, "in turn");
+    }
+    // One array, its knots moved in place between calls at one parameter, so
+    // that the array stays and the knots do not.
+    for (const random_curve &c : curves) {
+        std::vector<double> U = c.knots;
+        for (int round = 0; round < 3; round++) {
+            for (int nd = 0; nd <= 2; nd++)
+                expect_divided(c, U, 0.9, nd, "moved knots");
+            for (double &u : U)
+                u = 1.25 * u + 0.1;
+        }
+    }
+}
+
 TEST(BasisDerivs, ParameterAHairBeforeTheStartIsSnapped)
 {
     const double U[6] = {0, 0, 0.4, 0.7, 1, 1};  // degree 2, 5 poles

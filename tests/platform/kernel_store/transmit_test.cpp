@@ -284,21 +284,34 @@ TEST_F(Transmit, TheAskedKernelVersionIsInTheHeader)
     EXPECT_EQ("qx-kernel-transmit 2 m\n", text.substr(0, text.find('\n') + 1));
 }
 
+// Forced to the disc or not (the converter's scratch files), a file is
+// renamed into place only when whole: a failed write keeps the earlier file
+// and leaves no temporary one; a scratch file comes back as its body.
 TEST_F(Transmit, AFailedWriteKeepsTheEarlierFile)
 {
-    int box = box_solid(2, 3, 4).body, cylinder = cylinder_solid(1.5, 2).body;
-    std::string file = path("kept.xmt_txt");
-    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
-    std::string earlier = read_file(file);
-    kernel_test_fail_next("kernel_transmit_write", KI_transmit_file_unwritable);
-    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(file.c_str(), 1, &cylinder));
-    EXPECT_EQ(earlier, read_file(file));
-    int entries = 0;
-    for (const auto &e : fs::directory_iterator(dir))
-        entries += e.exists() ? 1 : 0;
-    EXPECT_EQ(1, entries) << "the temporary file was left behind";
-    std::string nowhere = path("no/such/folder.xmt_txt");
-    EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(nowhere.c_str(), 1, &cylinder));
+    for (int scratch : {0, 1}) {
+        SCOPED_TRACE(scratch ? "scratch" : "forced to the disc");
+        kernel_transmit_set_scratch(scratch);
+        int box = box_solid(2, 3, 4).body, cylinder = cylinder_solid(1.5, 2).body;
+        std::string file = path("kept" + std::to_string(scratch) + ".xmt_txt");
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box));
+        std::string earlier = read_file(file);
+        kernel_test_fail_next("kernel_transmit_write", KI_transmit_file_unwritable);
+        EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(file.c_str(), 1, &cylinder));
+        EXPECT_EQ(earlier, read_file(file));
+        int entries = 0;
+        for (const auto &e : fs::directory_iterator(dir))
+            entries += e.exists() ? 1 : 0;
+        EXPECT_EQ(1 + scratch, entries) << "the temporary file was left behind";
+        std::string nowhere = path("no/such/folder.xmt_txt");
+        EXPECT_EQ(KI_transmit_file_unwritable, kernel_transmit(nowhere.c_str(), 1, &cylinder));
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+        ASSERT_EQ(1, n);
+        EXPECT_NEAR(24, seen(received[0]).mass.amount, 1e-12);
+        PK_MEMORY_free(received);
+    }
+    kernel_transmit_set_scratch(0);
 }
 
 TEST_F(Transmit, BodiesThatCannotBeFiledAreRefused)
