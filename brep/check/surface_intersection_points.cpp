@@ -393,8 +393,8 @@ int write_pcurve_poles(pcurve *pc, int n, const double *poles, const double *wei
             pts[GCO_POLE_SIZE * i + 3] = weights ? weights[i] : 1.0;
         }
         std::copy(knots, knots + nk, kn);
-        std::free(pc->points);
-        std::free(pc->knots);
+        drop_pcurve_points(pc);
+        drop_pcurve_knots(pc);
         pc->points = pts;
         pc->knots = kn;
         pc->npoints = static_cast<int16_t>(n);

@@ -767,8 +767,8 @@ int smooth_pcurve_tangent_joints(pcurve *pc, double tol)
     }
     std::copy(poles.begin(), poles.end(), P);
     std::copy(knots.begin(), knots.end(), K);
-    std::free(pc->points);
-    std::free(pc->knots);
+    drop_pcurve_points(pc);
+    drop_pcurve_knots(pc);
     pc->points = P;
     pc->knots = K;
     pc->npoints = (int16_t)np;

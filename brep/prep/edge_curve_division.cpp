@@ -58,8 +58,8 @@ bool set_pcurve_net(pcurve *pc, const std::vector<double> &poles, const knot_blo
     }
     std::memcpy(P, poles.data(), sizeof(double) * poles.size());
     std::memcpy(K, knots.data(), sizeof(double) * knots.size());
-    std::free(pc->points);
-    std::free(pc->knots);
+    drop_pcurve_points(pc);
+    drop_pcurve_knots(pc);
     pc->points = P;
     pc->knots = K;
     pc->npoints = static_cast<int16_t>(n);

@@ -6,6 +6,7 @@
 #include "gco/store/gco_error.h"
 #include "gco/store/shared_types.h"
 #include "gco/store/store.h"
+#include "gco/store/store_pool.h"
 #include "gco/records/distinct_knots.h"
 #include "gco/records/pcurve_cache.h"
 
@@ -14,125 +15,173 @@
 #include <cstdlib>
 #include <cstring>
 
+// The record's size keeps the doubles after it aligned; the held field
+// lives in padding, so the record is as large as before it was added.
+static_assert(sizeof(pcurve) % alignof(double) == 0, "the held doubles follow the record");
+static_assert(sizeof(pcurve) == 120, "pcurve layout");
+
+static double *held_values(pcurve *rd)
+{
+    return reinterpret_cast<double *>(rd + 1);
+}
+
+// 1 when `p` points into the doubles held in the record's own block.
+static int is_held(const pcurve *rd, const double *p)
+{
+    const uintptr_t at = reinterpret_cast<uintptr_t>(p), first = reinterpret_cast<uintptr_t>(rd + 1);
+    return p && rd->held > 0 && at >= first && at < first + (uintptr_t)rd->held * sizeof(double);
+}
+
+void drop_pcurve_points(pcurve *rd)
+{
+    if (!rd)
+        return;
+    if (!is_held(rd, rd->points))
+        free(rd->points);
+    rd->points = nullptr;
+}
+
+void drop_pcurve_knots(pcurve *rd)
+{
+    if (!rd)
+        return;
+    if (!is_held(rd, rd->knots))
+        free(rd->knots);
+    rd->knots = nullptr;
+}
+
 static void release_pcurve(pcurve *rd)
 {
-    free(rd->points);
-    free(rd->knots);
+    drop_pcurve_points(rd);
+    drop_pcurve_knots(rd);
     free_pcurve_cache(&rd->cache);
-    free(rd);
+    gco_pool_free(rd, sizeof(pcurve) + (size_t)rd->held * sizeof(double));
 }
+
+// What a mode's arguments say, read before the record is made so that the
+// record, its poles and its knots come in one block.
+struct pcurve_args {
+    char form;  // 0 for the empty record
+    int degree, npoints;
+    const double *points, *knots, *origin, *range;
+    int trim;
+    int16_t flags[5];  // uniform, rational, closed, iges_type, planar
+};
 
 // The default curve: a degree-2 Bezier of four unit-weight poles.
-static int fill_default(pcurve *rd)
-{
-    static const double poles[4 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
-    rd->form = 'z';
-    rd->degree = 2;
-    rd->npoints = 4;
-    rd->points = gco_dup_array(poles, 4 * GCO_POLE_SIZE);
-    return rd->points ? 0 : GCO_ALLOC_FAILED;
-}
+static const double kDefaultPoles[4 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 1, 0, 1, 1, 0, 0, 1, 1, -1, 0, 1};
 
-// Form, counts and a copy of the poles; 0 or the gco_error code to report.
-static int fill_poles(pcurve *rd, char form, int degree, int npoints, const double *points)
+// Reads the mode's arguments; 0 or the gco_error code to report (no record
+// then). An undefined mode reports its error here and gives the empty record.
+static int read_pcurve_args(short m, va_list ap, pcurve_args *a)
 {
-    if (!points)
+    switch (m) {
+    case -1:
+        a->form = 'z';
+        a->degree = 2;
+        a->npoints = 4;
+        a->points = kDefaultPoles;
+        return 0;
+    case 0:
+        return 0;
+    case 700:
+    case 701:
+        a->form = m == 700 ? 's' : 'z';
+        a->degree = va_arg(ap, int);
+        a->npoints = va_arg(ap, int);
+        a->points = va_arg(ap, const double *);
+        break;
+    case 702:
+        a->form = 'n';
+        a->degree = va_arg(ap, int);
+        a->npoints = va_arg(ap, int);
+        a->points = va_arg(ap, const double *);
+        a->knots = va_arg(ap, const double *);
+        a->origin = va_arg(ap, const double *);
+        a->trim = va_arg(ap, int);
+        a->range = va_arg(ap, const double *);
+        for (int16_t &f : a->flags)
+            f = static_cast<int16_t>(va_arg(ap, int));
+        if (!a->knots || !a->origin || !a->range)
+            return GCO_NULL_POINTER;
+        break;
+    default:
+        gco_error(GCO_BAD_CREATE_ARG, "create_pcurve");
+        return 0;
+    }
+    if (!a->points)
         return GCO_NULL_POINTER;
-    if (degree < 1 || npoints < 1 || degree > INT16_MAX || npoints > INT16_MAX)
+    if (a->degree < 1 || a->npoints < 1 || a->degree > INT16_MAX || a->npoints > INT16_MAX)
         return GCO_BAD_CREATE_ARG;
-    rd->form = form;
-    rd->degree = static_cast<int16_t>(degree);
-    rd->npoints = static_cast<int16_t>(npoints);
-    rd->points = gco_dup_array(points, (size_t)npoints * GCO_POLE_SIZE);
-    return rd->points ? 0 : GCO_ALLOC_FAILED;
-}
-
-static int fill_uniform(pcurve *rd, char form, va_list ap)
-{
-    int degree = va_arg(ap, int);
-    int npoints = va_arg(ap, int);
-    const double *points = va_arg(ap, const double *);
-    int status = fill_poles(rd, form, degree, npoints, points);
-    if (status != 0)
-        return status;
-    int nknots = gco_knot_count(npoints, degree);
-    rd->knots = static_cast<double *>(malloc(nknots * sizeof(double)));
-    if (!rd->knots)
-        return GCO_ALLOC_FAILED;
-    make_uniform_knots(degree, nknots, rd->knots);
-    rd->trim_start = 0.0;
-    rd->trim_end = rd->knots[nknots - 1];
     return 0;
 }
 
-static int fill_nurbs(pcurve *rd, va_list ap)
+// The doubles the record holds after it: the poles, then the knots (none
+// for the default Bezier and the empty record).
+static size_t held_count(short m, const pcurve_args &a)
 {
-    int degree = va_arg(ap, int);
-    int npoints = va_arg(ap, int);
-    const double *points = va_arg(ap, const double *);
-    const double *knots = va_arg(ap, const double *);
-    const double *origin = va_arg(ap, const double *);
-    int trim = va_arg(ap, int);
-    const double *range = va_arg(ap, const double *);
-    int16_t flags[5];
-    for (int16_t &f : flags)
-        f = static_cast<int16_t>(va_arg(ap, int));
-    if (!knots || !origin || !range)
-        return GCO_NULL_POINTER;
-    int status = fill_poles(rd, 'n', degree, npoints, points);
-    if (status != 0)
-        return status;
-    int nknots = gco_knot_count(npoints, degree);
-    rd->knots = gco_dup_array(knots, nknots);
-    if (!rd->knots)
-        return GCO_ALLOC_FAILED;
-    memcpy(rd->origin, origin, sizeof rd->origin);
-    rd->trim = static_cast<int16_t>(trim);
-    rd->trim_start = trim == 1 ? range[0] : knots[0];
-    rd->trim_end = trim == 1 ? range[1] : knots[nknots - 1];
-    rd->uniform = flags[0];
-    rd->rational = flags[1];
-    rd->closed = flags[2];
-    rd->iges_type = flags[3];
-    rd->planar = flags[4];
-    return 0;
+    if (!a.form)
+        return 0;
+    const size_t poles = (size_t)a.npoints * GCO_POLE_SIZE;
+    return m == -1 ? poles : poles + (size_t)gco_knot_count(a.npoints, a.degree);
+}
+
+static void fill_pcurve(pcurve *rd, short m, const pcurve_args &a)
+{
+    if (!a.form)
+        return;
+    rd->form = a.form;
+    rd->degree = static_cast<int16_t>(a.degree);
+    rd->npoints = static_cast<int16_t>(a.npoints);
+    rd->points = held_values(rd);
+    memcpy(rd->points, a.points, (size_t)a.npoints * GCO_POLE_SIZE * sizeof(double));
+    if (m == -1)
+        return;
+    const int nknots = gco_knot_count(a.npoints, a.degree);
+    rd->knots = rd->points + (size_t)a.npoints * GCO_POLE_SIZE;
+    if (m != 702) {
+        make_uniform_knots(a.degree, nknots, rd->knots);
+        rd->trim_start = 0.0;
+        rd->trim_end = rd->knots[nknots - 1];
+        return;
+    }
+    memcpy(rd->knots, a.knots, (size_t)nknots * sizeof(double));
+    memcpy(rd->origin, a.origin, sizeof rd->origin);
+    rd->trim = static_cast<int16_t>(a.trim);
+    rd->trim_start = a.trim == 1 ? a.range[0] : a.knots[0];
+    rd->trim_end = a.trim == 1 ? a.range[1] : a.knots[nknots - 1];
+    rd->uniform = a.flags[0];
+    rd->rational = a.flags[1];
+    rd->closed = a.flags[2];
+    rd->iges_type = a.flags[3];
+    rd->planar = a.flags[4];
 }
 
 pcurve *create_pcurve(int mode, ...)
 {
-    short m = static_cast<short>(mode);
-    pcurve *rd = static_cast<pcurve *>(calloc(1, sizeof(pcurve)));
+    const short m = static_cast<short>(mode);
+    pcurve_args a{};
+    va_list ap;
+    va_start(ap, mode);
+    const int status = read_pcurve_args(m, ap, &a);
+    va_end(ap);
+    if (status != 0) {
+        gco_error(status, "create_pcurve");
+        return nullptr;
+    }
+    const size_t held = held_count(m, a);
+    // A line's or a short curve's block comes from the store pool, a longer
+    // one from calloc. From malloc, the blocks freed with a table merged at
+    // once into the heap's top, which was then given back to the system and
+    // faulted in again by the next table.
+    pcurve *rd = static_cast<pcurve *>(gco_pool_alloc_record(sizeof(pcurve) + held * sizeof(double)));
     if (!rd) {
         gco_error(GCO_ALLOC_FAILED, "create_pcurve");
         return nullptr;
     }
     rd->ent_type = PCURVE;
-    va_list ap;
-    va_start(ap, mode);
-    int status = 0;
-    switch (m) {
-    case -1:
-        status = fill_default(rd);
-        break;
-    case 0:
-        break;
-    case 700:
-    case 701:
-        status = fill_uniform(rd, m == 700 ? 's' : 'z', ap);
-        break;
-    case 702:
-        status = fill_nurbs(rd, ap);
-        break;
-    default:
-        gco_error(GCO_BAD_CREATE_ARG, "create_pcurve");
-        break;
-    }
-    va_end(ap);
-    if (status != 0) {
-        gco_error(status, "create_pcurve");
-        release_pcurve(rd);
-        return nullptr;
-    }
+    rd->held = static_cast<int32_t>(held);
+    fill_pcurve(rd, m, a);
     return rd;
 }
 
@@ -165,8 +214,7 @@ pcurve *copy_pcurve(pcurve **address)
         // A uniform or Bezier copy keeps where the curve lies, its trim and
         // its flags, and the knots it had (none when it had none).
         if (!s->knots) {
-            free(rd->knots);
-            rd->knots = nullptr;
+            drop_pcurve_knots(rd);
         } else {
             memcpy(rd->knots, s->knots, gco_knot_count(s->npoints, s->degree) * sizeof(double));
         }

@@ -13,6 +13,11 @@ struct pcurve {
     char form;         // 's' uniform B-spline, 'z' Bezier, 'n' NURBS; 0 empty
     int16_t degree;
     int16_t npoints;
+    // Doubles held in the record's own block right after it: create_pcurve
+    // puts the poles and then the knots there, so that a curve is one
+    // allocation. 0 when the arrays are allocated apart (a record made by
+    // hand). The field sits in padding: the record keeps its size.
+    int32_t held;
     double *points;     // owned; npoints x (x, y, z relative to origin, weight)
     double *knots;      // owned; npoints + degree - 1 values, or null
     double origin[3];   // the curve lies at points + origin
@@ -56,6 +61,12 @@ pcurve *create_pcurve(int mode, ...);
 // flags and links, whatever the form.
 pcurve *copy_pcurve(pcurve **address);
 void free_pcurve(pcurve **address);
+
+// Release the poles or the knots of a curve and clear the pointer, for code
+// that puts arrays of its own (from malloc) in their place: the arrays that
+// create_pcurve made live in the record's block and must not go to free().
+void drop_pcurve_points(pcurve *rd);
+void drop_pcurve_knots(pcurve *rd);
 void print_pcurve(const pcurve *rd);
 
 #endif

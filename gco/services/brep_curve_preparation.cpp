@@ -38,7 +38,7 @@ void make_nurbs_form(pcurve *pc)
         if (!k)
             return;
         make_uniform_knots(pc->degree, nk, k);
-        free(pc->knots);
+        drop_pcurve_knots(pc);
         pc->knots = k;
         pc->trim_start = 0.0;
         pc->trim_end = k[nk - 1];

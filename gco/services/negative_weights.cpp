@@ -76,8 +76,8 @@ int refine_negative_weight_pcurve(pcurve *pc)
         new_points[4 * i + 3] = weights[i];
     }
     std::copy(knots.begin(), knots.begin() + nk, new_knots);
-    free(pc->points);
-    free(pc->knots);
+    drop_pcurve_points(pc);
+    drop_pcurve_knots(pc);
     pc->points = new_points;
     pc->knots = new_knots;
     pc->npoints = static_cast<int16_t>(n);

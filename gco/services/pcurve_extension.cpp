@@ -104,8 +104,8 @@ int extrapolate_pcurve_span(pcurve *pc, double t, int dir)
         kn[i] = knots[i];
     for (int i = 0; i < p; i++)
         kn[dir > 0 ? nk - 1 - i : i] = t;
-    free(pc->points);
-    free(pc->knots);
+    drop_pcurve_points(pc);
+    drop_pcurve_knots(pc);
     pc->points = pts;
     pc->knots = kn;
     pc->npoints = static_cast<int16_t>(n);

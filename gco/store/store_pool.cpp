@@ -100,12 +100,18 @@ void close_chunk(size_class &c, chunk_head *h)
     h->open = false;
 }
 
-// The pages of a chunk that hold only blocks given back, past the page of
-// its head: they read as zeros when next used.
+// The front of a size's last chunk that stays in memory when the chunk is
+// emptied: code that makes and drops a small table again and again (a
+// converter's B-rep table per solid) would otherwise fault the same pages
+// in every time.
+const size_t KEPT_FRONT = CHUNK / 2;
+
+// The pages of a chunk that hold only blocks given back, past its kept
+// front: they read as zeros when next used.
 void release_pages(chunk_head *h)
 {
     static const uintptr_t page = (uintptr_t)sysconf(_SC_PAGESIZE);
-    uintptr_t from = (reinterpret_cast<uintptr_t>(h) + HEAD + page - 1) & ~(page - 1);
+    uintptr_t from = (reinterpret_cast<uintptr_t>(h) + KEPT_FRONT + page - 1) & ~(page - 1);
     uintptr_t to = reinterpret_cast<uintptr_t>(h->at) & ~(page - 1);
     if (to > from)
         madvise(reinterpret_cast<void *>(from), to - from, MADV_DONTNEED);
@@ -218,7 +224,7 @@ void gco_pool_free(void *block, size_t)
     }
     // All of the chunk is back: it goes to the system, but the last chunk
     // of a size stays, started afresh, for the next blocks of that size;
-    // only its pages past the head are given back.
+    // only its pages past the kept front are given back.
     if (c.chunks > 1) {
         remove_chunk(p, c, h);
         return;

@@ -88,7 +88,7 @@ int copy_with_knots(const pcurve *pc, int as_nurbs, pcurve **out)
             return -1;
         }
         make_uniform_knots(cp->degree, nk, k);
-        std::free(cp->knots);
+        drop_pcurve_knots(cp);
         cp->knots = k;
         if (as_nurbs) {
             cp->form = 'n';

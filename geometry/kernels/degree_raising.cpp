@@ -36,8 +36,8 @@ int raise_line_pcurve_degree(pcurve **address, int n)
             points[GCO_POLE_SIZE * i + c] = P0[c] + (P1[c] - P0[c]) * i / n;
         points[GCO_POLE_SIZE * i + 3] = 1.0;
     }
-    std::free(pc->knots);
-    std::free(pc->points);
+    drop_pcurve_knots(pc);
+    drop_pcurve_points(pc);
     pc->knots = knots;
     pc->points = points;
     pc->degree = (int16_t)n;
@@ -85,8 +85,8 @@ int elevate_pcurve_degree(pcurve *pc, int n)
         knots[i] = K[i + 1];
     std::free(Q);
     std::free(K);
-    std::free(pc->points);
-    std::free(pc->knots);
+    drop_pcurve_points(pc);
+    drop_pcurve_knots(pc);
     pc->points = points;
     pc->knots = knots;
     pc->degree = (int16_t)(d + n);

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -230,6 +231,78 @@ TEST(Pcurve, CacheIsNeverCopiedAndIsReleasedWithTheCurve)
     pcurve_cache *none = nullptr;
     free_pcurve_cache(&none);
     free_pcurve_cache(nullptr);
+}
+
+// Code that refits a curve drops its poles or knots and puts arrays of its
+// own from malloc in their place; whichever it replaced, and whether the
+// record was made by create_pcurve or by hand, the release frees each
+// array once and nothing that was not allocated on its own (the sanitizers
+// see an invalid free or a leak).
+TEST(Pcurve, ReplacedArraysAreReleasedOnce)
+{
+    const double knots[7] = {0, 0, 0, 1, 3, 3, 3};
+    const double poles[5 * GCO_POLE_SIZE] = {0, 0, 0, 1, 1, 0, 0, 1, 2, 1, 0, 1, 3, 1, 0, 1, 4, 2, 0, 1};
+    struct Case {
+        const char *name;
+        pcurve *(*make)();
+        bool points, knots;  // which arrays are put in anew
+    };
+    const Case cases[] = {
+        {"nurbs, both", [] { return nurbs(1); }, true, true},
+        {"nurbs, poles", [] { return nurbs(0); }, true, false},
+        {"nurbs, knots", [] { return nurbs(0); }, false, true},
+        {"uniform, knots", [] { return create_pcurve(700, 3, 5, k_poles); }, false, true},
+        {"bezier, both", [] { return create_pcurve(701, 2, 5, k_poles); }, true, true},
+        {"default, both", [] { return create_pcurve(-1); }, true, true},
+        {"empty, both", [] { return create_pcurve(0); }, true, true},
+        {"by hand, both",
+         [] {
+             pcurve *c = static_cast<pcurve *>(calloc(1, sizeof(pcurve)));
+             c->ent_type = PCURVE;
+             c->form = 'n';
+             c->degree = 3;
+             c->npoints = 5;
+             c->points = static_cast<double *>(malloc(sizeof k_poles));
+             memcpy(c->points, k_poles, sizeof k_poles);
+             c->knots = static_cast<double *>(calloc(7, sizeof(double)));
+             return c;
+         },
+         true, true},
+    };
+    for (const Case &c : cases) {
+        pcurve *pc = c.make();
+        ASSERT_NE(pc, nullptr) << c.name;
+        const std::vector<double> kept_poles = pc->points ? poles_of(pc) : std::vector<double>();
+        const std::vector<double> kept_knots = knots_of(pc);
+        if (c.points) {
+            drop_pcurve_points(pc);
+            EXPECT_EQ(pc->points, nullptr) << c.name;
+            pc->points = static_cast<double *>(malloc(sizeof poles));
+            memcpy(pc->points, poles, sizeof poles);
+            pc->npoints = 5;
+        }
+        if (c.knots) {
+            drop_pcurve_knots(pc);
+            EXPECT_EQ(pc->knots, nullptr) << c.name;
+            pc->form = 'n';
+            pc->degree = 3;
+            pc->knots = static_cast<double *>(malloc(sizeof knots));
+            memcpy(pc->knots, knots, sizeof knots);
+        }
+        // What was not replaced is still the curve's own.
+        if (!c.points)
+            EXPECT_EQ(poles_of(pc), kept_poles) << c.name;
+        if (!c.knots)
+            EXPECT_EQ(knots_of(pc), kept_knots) << c.name;
+        pcurve *copy = copy_pcurve(&pc);
+        ASSERT_NE(copy, nullptr) << c.name;
+        expect_same_pcurve(pc, copy);
+        free_pcurve(&pc);
+        // The copy's arrays are its own: dropping them again is safe.
+        drop_pcurve_points(copy);
+        drop_pcurve_knots(copy);
+        free_pcurve(&copy);
+    }
 }
 
 TEST(Pcurve, UnknownFormAndMissingRecordAreReported)
