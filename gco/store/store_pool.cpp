@@ -44,20 +44,20 @@ struct size_class {
     size_t chunks = 0;
 };
 
-// Records of entities come from chunks of their own: a pass that gives
-// back the records of what it has written then empties whole chunks, which
-// blocks that live on (headers, attributes) would otherwise hold.
-// Headers come from chunks of their own for the same reason: they stay
-// while the attribute lists of their size beside them go.
 // Chunks known to be the pool's, by a few bits of their address: a block
 // given back is told to be the pool's without a search when its chunk was
 // found before (its blocks come back one after another). A chunk that goes
 // to the system leaves its place first.
 const size_t KNOWN_CHUNKS = 64;
 
+// Records of entities come from chunks of their own: a pass that gives
+// back the records of what it has written then empties whole chunks, which
+// blocks that live on (headers, attributes) would otherwise hold.
+// Headers come from chunks of their own for the same reason: they stay
+// while the attribute lists of their size beside them go.
 struct pool_state {
-    std::vector<uintptr_t> chunks;  // chunk addresses, sorted
-    uintptr_t known[KNOWN_CHUNKS] = {};
+    std::vector<uintptr_t> chunks;       // chunk addresses, sorted
+    uintptr_t known[KNOWN_CHUNKS] = {};  // 0: a place of no chunk
     size_class sizes[SIZES];
     size_class record_sizes[SIZES];
     size_class header_sizes[SIZES];

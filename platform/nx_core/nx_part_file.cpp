@@ -1433,10 +1433,9 @@ bool plain_attr(const PlainLine &line, Attr &a)
     return true;
 }
 
-// An attribute list of flat objects at *at; false for anything else, which
-// the JSON library then reads or refuses.
-// Each object is scanned into `one`.
-// The list as scanned (after its '['); the attributes into `out`.
+// The attributes of a list of flat objects, scanned from after its '[' into
+// `out`; false for anything else, which the JSON library then reads or
+// refuses. Each object is scanned into `one`.
 bool scan_attr_list(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one)
 {
     skip_blanks(at, end);
