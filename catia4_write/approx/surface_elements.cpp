@@ -21,6 +21,18 @@
 namespace {
 enum { SAMPLES = 21 };
 
+// Two samples side by side, one in each lane: each lane is multiplied and
+// added as a double alone is, so every sample keeps the value (and the
+// order of sums) it has when worked out by itself, at half the steps.
+typedef double lane_pair __attribute__((vector_size(16)));
+
+// The parameters of samples j and j + 1 (the last sample twice).
+lane_pair sample_pair(double step, int j, int count)
+{
+    lane_pair t = {step * j, step * (j + 1 < count ? j + 1 : j)};
+    return t;
+}
+
 // Host-order access to a grid's words.
 struct grid_view {
     unsigned char *b;
@@ -159,11 +171,11 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
         for (int k = 0; k < c * d; ++k)
             coefficients[a][k] = gv.d(w + 5 + a * c * d + k);
     const double *cx = coefficients[0], *cy = coefficients[1], *cz = coefficients[2];
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double u = 0.05 * j;
-        double px = 0.0, py = 0.0, pz = 0.0, ux = 0.0, uy = 0.0, uz = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+    for (int j = 0; j < SAMPLES; j += 2) {
+        const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
+        lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
         for (int r = d - 1; r >= 0; --r) {
-            double rx = 0.0, ry = 0.0, rz = 0.0, rux = 0.0, ruy = 0.0, ruz = 0.0;
+            lane_pair rx = zero, ry = zero, rz = zero, rux = zero, ruy = zero, ruz = zero;
             for (int i = r * c + c - 1; i >= r * c; --i) {
                 rux = rux * u + rx;
                 ruy = ruy * u + ry;
@@ -182,10 +194,74 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
             uy = uy * v + ruy;
             uz = uz * v + ruz;
         }
+        for (int k = 0; k < 2 && j + k < SAMPLES; ++k) {
+            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
+            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
+            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
+            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+        }
+    }
+}
+
+// The points alone of a boundary of constant v (or u), each summed as
+// sample_constant_v (sample_constant_u) sums it: the derivatives are
+// other sums beside the point's, so leaving them out leaves its value.
+// For the middle curves, which give lengths and boxes only.
+void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
+{
+    grid_view gv{g->words};
+    const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
+    if (c * d > 64) {
+        for (int j = 0; j < SAMPLES; ++j)
+            eval_patch_point(g, patch, constant_v ? 0.05 * j : fixed, constant_v ? fixed : 0.05 * j, s->p[j]);
+        return;
+    }
+    double coefficients[3][64];
+    for (int a = 0; a < 3; ++a)
+        for (int k = 0; k < c * d; ++k)
+            coefficients[a][k] = gv.d(w + 5 + a * c * d + k);
+    const double *cx = coefficients[0], *cy = coefficients[1], *cz = coefficients[2];
+    if (constant_v) {
+        for (int j = 0; j < SAMPLES; ++j) {
+            const double u = 0.05 * j;
+            double px = 0.0, py = 0.0, pz = 0.0;
+            for (int r = d - 1; r >= 0; --r) {
+                double rx = 0.0, ry = 0.0, rz = 0.0;
+                for (int i = r * c + c - 1; i >= r * c; --i) {
+                    rx = rx * u + cx[i];
+                    ry = ry * u + cy[i];
+                    rz = rz * u + cz[i];
+                }
+                px = px * fixed + rx;
+                py = py * fixed + ry;
+                pz = pz * fixed + rz;
+            }
+            s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
+        }
+        return;
+    }
+    // The polynomials in u of each row, once for all the points.
+    double rows[3][64];
+    for (int r = 0; r < d; ++r) {
+        double x = 0.0, y = 0.0, z = 0.0;
+        for (int i = r * c + c - 1; i >= r * c; --i) {
+            x = x * fixed + cx[i];
+            y = y * fixed + cy[i];
+            z = z * fixed + cz[i];
+        }
+        rows[0][r] = x;
+        rows[1][r] = y;
+        rows[2][r] = z;
+    }
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double t = 0.05 * j;
+        double px = 0.0, py = 0.0, pz = 0.0;
+        for (int r = d - 1; r >= 0; --r) {
+            px = px * t + rows[0][r];
+            py = py * t + rows[1][r];
+            pz = pz * t + rows[2][r];
+        }
         s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
-        s->du[j][0] = ux, s->du[j][1] = uy, s->du[j][2] = uz;
-        s->dv[j][0] = vx, s->dv[j][1] = vy, s->dv[j][2] = vz;
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
     }
 }
 
@@ -725,7 +801,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         int w = v.patch(p), count = 0;
         if (npu < 4 || npv < 4) {
             for (bool constant_v : {true, false}) {
-                sample(g, p, constant_v, 0.5, &middle);
+                sample_points(g, p, constant_v, 0.5, &middle);
                 length_and_count(middle, a, b, &count);
                 if (count > count_of(v, w, constant_v))
                     set_count(v, w, constant_v, count);

@@ -7,6 +7,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <vector>
 
 namespace {
 const char *const k_prefixes[CAT_ID_COUNT] = {"*PT ", "*LN ", "*CRV", "*PLN", "*SUR", "*FAC", "*SKI", "*CST", "*VOL",
@@ -94,16 +95,21 @@ void read_ident_wr(cat_write_state *ws, int *, int *element, int *length, char *
             int bytes = (dw - 1) * 8;
             int keep = capacity > 0 ? (bytes < capacity - 1 ? bytes : capacity - 1) : 0;
             int words = (keep + 3) / 4;
-            unsigned char buffer[4];
-            for (int w = 0; w < words; ++w) {
-                if (cat_read_word(t3, nullptr, at + 2 + w, buffer) != 0) {
-                    *ier = 901;
-                    ident[0] = '\0';
-                    return;
-                }
-                int n = keep - 4 * w < 4 ? keep - 4 * w : 4;
-                memcpy(ident + 4 * w, buffer, size_t(n));
+            // The ident's words in one read: it fails where a read of any of
+            // them alone would.
+            unsigned char small[128];
+            std::vector<unsigned char> large;
+            unsigned char *buffer = small;
+            if (size_t(words) * 4 > sizeof small) {
+                large.resize(size_t(words) * 4);
+                buffer = large.data();
             }
+            if (cat_read_words(t3, nullptr, at + 2, words, buffer) != 0) {
+                *ier = 901;
+                ident[0] = '\0';
+                return;
+            }
+            memcpy(ident, buffer, size_t(keep));
             if (capacity > 0)
                 ident[keep] = '\0';
             *length = keep;

@@ -44,13 +44,20 @@ struct size_class {
     size_t chunks = 0;
 };
 
+// Chunks known to be the pool's, by a few bits of their address: a block
+// given back is told to be the pool's without a search when its chunk was
+// found before (its blocks come back one after another). A chunk that goes
+// to the system leaves its place first.
+const size_t KNOWN_CHUNKS = 64;
+
 // Records of entities come from chunks of their own: a pass that gives
 // back the records of what it has written then empties whole chunks, which
 // blocks that live on (headers, attributes) would otherwise hold.
 // Headers come from chunks of their own for the same reason: they stay
 // while the attribute lists of their size beside them go.
 struct pool_state {
-    std::vector<uintptr_t> chunks;  // chunk addresses, sorted
+    std::vector<uintptr_t> chunks;       // chunk addresses, sorted
+    uintptr_t known[KNOWN_CHUNKS] = {};  // 0: a place of no chunk
     size_class sizes[SIZES];
     size_class record_sizes[SIZES];
     size_class header_sizes[SIZES];
@@ -72,10 +79,21 @@ chunk_head *chunk_of(const void *block)
     return reinterpret_cast<chunk_head *>(reinterpret_cast<uintptr_t>(block) & ~(uintptr_t)(CHUNK - 1));
 }
 
-bool in_pool(const pool_state &p, const void *block)
+size_t known_place(uintptr_t chunk)
+{
+    return (chunk / CHUNK) % KNOWN_CHUNKS;
+}
+
+bool in_pool(pool_state &p, const void *block)
 {
     uintptr_t chunk = reinterpret_cast<uintptr_t>(chunk_of(block));
-    return std::binary_search(p.chunks.begin(), p.chunks.end(), chunk);
+    uintptr_t &known = p.known[known_place(chunk)];
+    if (known == chunk && chunk != 0)
+        return true;
+    if (!std::binary_search(p.chunks.begin(), p.chunks.end(), chunk))
+        return false;
+    known = chunk;
+    return true;
 }
 
 void open_chunk(size_class &c, chunk_head *h)
@@ -146,6 +164,8 @@ void remove_chunk(pool_state &p, size_class &c, chunk_head *h)
     if (h->open)
         close_chunk(c, h);
     uintptr_t address = reinterpret_cast<uintptr_t>(h);
+    if (p.known[known_place(address)] == address)
+        p.known[known_place(address)] = 0;
     auto at = std::lower_bound(p.chunks.begin(), p.chunks.end(), address);
     if (at != p.chunks.end() && *at == address)
         p.chunks.erase(at);

@@ -159,18 +159,30 @@ void set_up_views(const std::string &this_part)
         list_3d_views_ug(this_part.c_str(), &section_view_count);
 }
 
-// The solids table from two passes over every object of the part; each
-// object of the second pass adds 1 to n. false when the table cannot be had.
+// The solids table from two passes over the part: the first over every
+// object, the second over its bodies (over every object again when an ask
+// failed or the objects are listed); each object of the part adds 1 to n.
+// false when the table cannot be had.
 bool build_solids_table(tag_t part, int counted_solids, int *n)
 {
     translator_option_state *o = &translator_options;
-    int bodies = 0;
+    int bodies = 0, objects = 0;
+    // The bodies in the order of the walk; the second pass walks them alone
+    // when the first asked every object without a failure and no object is
+    // to be listed: its other objects only count then.
+    std::vector<tag_t> body_tags;
+    bool failed = false;
     for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
         int type = 0, subtype = 0;
-        if (check_uf_status("ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) == 0 &&
-            type == 70 && subtype == 0)
+        objects++;
+        if (check_uf_status("ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(t, &type, &subtype)) != 0)
+            failed = true;
+        else if (type == 70 && subtype == 0) {
             bodies++;
+            body_tags.push_back(t);
+        }
     }
+    const bool walk_again = failed || o->ugdiags == 1;
     num_solids = bodies > counted_solids ? bodies : counted_solids;
     if (qxl_debug_set)
         progress_debug("<FEAT> - %d solids\n", num_solids);
@@ -182,10 +194,22 @@ bool build_solids_table(tag_t part, int counted_solids, int *n)
     }
     int next = 0;
     std::vector<tag_t> promoted;
-    for (tag_t t = UF_OBJ_cycle_all(part, NULL_TAG); t != NULL_TAG; t = UF_OBJ_cycle_all(part, t)) {
-        (*n)++;
-        int type = 0, subtype = 0;
-        int status = check_uf_status("ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+    if (!walk_again)
+        *n += objects;
+    size_t body_at = 0;
+    auto next_tag = [&](tag_t t) -> tag_t {
+        if (walk_again)
+            return UF_OBJ_cycle_all(part, t);
+        return body_at < body_tags.size() ? body_tags[body_at++] : NULL_TAG;
+    };
+    for (tag_t t = next_tag(NULL_TAG); t != NULL_TAG; t = next_tag(t)) {
+        int type = 0, subtype = 0, status = 0;
+        if (walk_again) {
+            (*n)++;
+            status = check_uf_status("ask_type_and_subtype", UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        } else {
+            type = 70;
+        }
         if (status == 0 && o->ugdiags == 1) {
             char name[UF_OBJ_NAME_BUFSIZE] = "";
             UF_OBJ_ask_name(t, name);

@@ -910,6 +910,10 @@ struct PlainLine {
     // The line each attribute object is scanned into, kept from line to
     // line with the room of its fields.
     std::unique_ptr<PlainLine> attr_line;
+    // On an attribute line: the bytes of the last attribute list read whole
+    // (from its '[' to its ']') and the attributes they gave.
+    std::string last_list_text;
+    std::vector<Attr> last_list;
     // Per first byte of a key (all ASCII), one past the place of the first
     // of this line's fields whose key begins with it; 0 for none.
     uint16_t first_with[128] = {};
@@ -1429,14 +1433,11 @@ bool plain_attr(const PlainLine &line, Attr &a)
     return true;
 }
 
-// An attribute list of flat objects at *at; false for anything else, which
-// the JSON library then reads or refuses.
-// Each object is scanned into `one`.
-bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one)
+// The attributes of a list of flat objects, scanned from after its '[' into
+// `out`; false for anything else, which the JSON library then reads or
+// refuses. Each object is scanned into `one`.
+bool scan_attr_list(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one)
 {
-    out.clear();
-    if (at >= end || *at++ != '[')
-        return false;
     skip_blanks(at, end);
     if (at < end && *at == ']') {
         at++;
@@ -1460,6 +1461,32 @@ bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainL
         }
         return false;
     }
+}
+
+// Nearly every object of a part carries the same attribute list, byte for
+// byte (a translated part's two colour attributes): a list whose bytes are
+// those of the last one read whole gives its attributes again. The scan
+// reads nothing past a list's ']' and gives the same for the same bytes,
+// so the list and the place after it are what the scan would give.
+bool scan_attrs(const char *&at, const char *end, std::vector<Attr> &out, PlainLine &one)
+{
+    out.clear();
+    const char *const first = at;
+    const size_t known = one.last_list_text.size();
+    if (known > 0 && size_t(end - at) >= known && std::memcmp(at, one.last_list_text.data(), known) == 0) {
+        out = one.last_list;
+        at += known;
+        return true;
+    }
+    if (at >= end || *at++ != '[')
+        return false;
+    if (!scan_attr_list(at, end, out, one)) {
+        one.last_list_text.clear();
+        return false;
+    }
+    one.last_list_text.assign(first, size_t(at - first));
+    one.last_list = out;
+    return true;
 }
 
 template <size_t N>

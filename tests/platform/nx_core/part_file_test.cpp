@@ -1047,6 +1047,57 @@ TEST_F(NxPartTest, AttributeListsReadAlikeHoweverSpelled)
     }
 }
 
+// Objects carry the same attribute list again and again, and lists that
+// differ from the one before in a value, by an attribute more or one fewer:
+// each object reads back with its own list, and a list damaged after one
+// like it is still refused.
+TEST_F(NxPartTest, RepeatedAttributeListsReadBackEachAsWritten)
+{
+    std::string file = path("lists.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    const std::vector<std::vector<int>> lists = {
+        {100, 65280}, {100, 65280}, {100, 65281}, {100, 65280}, {100, 65280, 7}, {100}, {}, {100, 65280}, {100, 65280},
+    };
+    for (size_t i = 0; i < lists.size(); i++) {
+        double p[3] = {double(i), 0, 0};
+        tag_t pt;
+        ASSERT_EQ(0, UF_CURVE_create_point(p, &pt));
+        for (size_t k = 0; k < lists[i].size(); k++) {
+            UF_ATTR_info_t info;
+            UF_ATTR_init_user_attribute_info(&info);
+            info.title = const_cast<char *>("COLOUR");
+            info.type = UF_ATTR_integer;
+            info.array = TRUE;
+            info.index = int(k);
+            info.int_value = lists[i][k];
+            ASSERT_EQ(0, UF_ATTR_set_user_attribute(pt, &info, FALSE));
+        }
+    }
+    ASSERT_EQ(0, UF_PART_save());
+    const std::vector<std::string> saved = describe_part(part);
+    ASSERT_EQ(0, UF_PART_close_all());
+    const std::string good = read_file(file);
+
+    UF_PART_load_status_t ls;
+    tag_t opened = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+    EXPECT_EQ(saved, describe_part(opened));
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    // The last object's list, the same bytes as the one before it, damaged.
+    const std::string list = "{\"index\":1,\"int\":65280,\"title\":\"COLOUR\",\"type\":1}]";
+    size_t at = good.rfind(list);
+    ASSERT_NE(std::string::npos, at);
+    ASSERT_NE(std::string::npos, good.rfind(list, at - 1));
+    std::string damaged = good;
+    damaged.replace(at, list.size(), "{\"index\":1,\"int\":65280.5,\"title\":\"COLOUR\",\"type\":1}]");
+    write_file(path("edited.prt"), damaged);
+    EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("edited.prt").c_str(), &opened, &ls));
+    UF_PART_free_load_status(&ls);
+}
+
 // A point's coordinates however a file spells them read to the double
 // strtod gives for the same text: short decimals (read by one exact
 // product or quotient), the edges of that (2^53, 10^22 either way), long
