@@ -156,6 +156,11 @@ int get_cat_gco(gco_block *store)
     free(comment);
 
     read_cat_gco(model, &ids, store, count);
+    if (ids.lost > 0) {
+        // What was read is kept, but the run must not look clean.
+        progress_error("Error: in memory allocation for gco read - insufficient memory\n");
+        fail();
+    }
     report_dims_without_values_cat();
     report_left_out_cat();
 

@@ -26,6 +26,7 @@ int init_cat_id_map(cat_id_map *map, int bound, int expected)
     map->mask = 0;
     map->shift = 32;
     map->used = 0;
+    map->lost = 0;
     map->bound = bound < 0 ? 0 : bound;
     // Room for the expected elements at seven eighths full at most.
     const uint64_t wanted = uint64_t(expected > 0 ? expected : 0) * 9 / 8 + 1;

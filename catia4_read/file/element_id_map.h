@@ -21,6 +21,7 @@ struct cat_id_map {
     uint32_t shift;      // 32 less the bits of a place's number
     uint32_t used;       // places with an element
     int32_t bound;       // the model's highest element address
+    uint32_t lost;       // addresses given an entry that found no room
 };
 
 // A map for addresses 1 .. bound with room for about `expected` elements
@@ -67,11 +68,16 @@ inline int cat_id_of(const cat_id_map *map, int element)
 }
 
 // Sets element's entry (-1: none). Addresses below 1 are not kept. 0, or
-// -1 when a new address finds no room (the map keeps what it had).
+// -1 when a new address finds no room (the map keeps what it had and counts
+// the address in `lost`).
 inline int set_cat_id(cat_id_map *map, int element, int id)
 {
-    if (element <= 0 || !map->cells)
-        return element <= 0 ? 0 : -1;
+    if (element <= 0)
+        return 0;
+    if (!map->cells) {
+        map->lost += id != -1;
+        return -1;
+    }
     for (uint32_t at = cat_id_place(map, element);; at = (at + 1) & map->mask) {
         cat_id_cell &c = map->cells[at];
         if (c.element == element) {
@@ -84,8 +90,12 @@ inline int set_cat_id(cat_id_map *map, int element, int id)
     // No entry yet: -1 is what the map answers already.
     if (id == -1)
         return 0;
-    if (8 * (uint64_t(map->used) + 1) > 7 * (uint64_t(map->mask) + 1) && grow_cat_id_map(map) != 0)
+    if (8 * (uint64_t(map->used) + 1) > 7 * (uint64_t(map->mask) + 1) && grow_cat_id_map(map) != 0) {
+        // Counted, so that the read can say it is incomplete: the element
+        // would otherwise be taken as never read.
+        ++map->lost;
         return -1;
+    }
     uint32_t at = cat_id_place(map, element);
     while (map->cells[at].element != 0)
         at = (at + 1) & map->mask;

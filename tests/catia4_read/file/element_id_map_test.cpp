@@ -106,3 +106,19 @@ TEST(CatIdMap, CopyIsIndependent)
     free_cat_id_map(&copy);
     free_cat_id_map(&map);
 }
+
+// A map without places (its allocation refused) cannot keep an entry: the
+// refused addresses are counted for the read's report, clears are not.
+TEST(CatIdMap, EntriesWithoutRoomAreCounted)
+{
+    cat_id_map map;
+    ASSERT_EQ(0, init_cat_id_map(&map, 100, 4));
+    ASSERT_EQ(0, set_cat_id(&map, 7, 3));
+    EXPECT_EQ(0u, map.lost);
+    free_cat_id_map(&map);
+    EXPECT_EQ(-1, set_cat_id(&map, 9, 5));
+    EXPECT_EQ(0, set_cat_id(&map, 0, 5));
+    EXPECT_EQ(-1, set_cat_id(&map, 11, -1));
+    EXPECT_EQ(1u, map.lost);
+    EXPECT_EQ(-1, cat_id_of(&map, 9));
+}
