@@ -32,22 +32,24 @@ static int is_held(const pcurve *rd, const double *p)
     return p && rd->held > 0 && at >= first && at < first + (uintptr_t)rd->held * sizeof(double);
 }
 
+// Frees *array unless it lies in the record's own block; *array is null after.
+static void drop_array(pcurve *rd, double **array)
+{
+    if (!is_held(rd, *array))
+        free(*array);
+    *array = nullptr;
+}
+
 void drop_pcurve_points(pcurve *rd)
 {
-    if (!rd)
-        return;
-    if (!is_held(rd, rd->points))
-        free(rd->points);
-    rd->points = nullptr;
+    if (rd)
+        drop_array(rd, &rd->points);
 }
 
 void drop_pcurve_knots(pcurve *rd)
 {
-    if (!rd)
-        return;
-    if (!is_held(rd, rd->knots))
-        free(rd->knots);
-    rd->knots = nullptr;
+    if (rd)
+        drop_array(rd, &rd->knots);
 }
 
 static void release_pcurve(pcurve *rd)
