@@ -19,7 +19,7 @@
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #include <cstdio>
 #include <string>

@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/cat_draft_read.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #ifdef QX_HAVE_OCCT
 long occt_make_annotation_lines(int annotations);

@@ -19,7 +19,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ps.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <cstdio>
 #include <vector>

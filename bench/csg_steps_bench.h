@@ -8,7 +8,7 @@
 #include <benchmark/benchmark.h>
 
 #include "gco/store/store.h"
-#include "tests/support/cat_model_fillets.h"
+#include "tests/support/cat/cat_model_fillets.h"
 
 #include <cstddef>
 #include <functional>

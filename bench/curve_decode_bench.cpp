@@ -9,7 +9,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 
 #include <cstdio>
 #include <vector>

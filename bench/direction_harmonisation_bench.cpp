@@ -14,7 +14,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
-#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
 
 namespace {
 

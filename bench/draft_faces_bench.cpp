@@ -11,7 +11,7 @@
 #include "catia4_read/csg/face_picks.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
-#include "tests/support/cat_model_face_features.h"
+#include "tests/support/cat/cat_model_face_features.h"
 
 #include <string>
 

@@ -9,7 +9,7 @@
 #include "bench/csg_steps_bench.h"
 #include "gco/records/rec_psol.h"
 #include "gco/store/entity_header.h"
-#include "tests/support/cat_model_fillets.h"
+#include "tests/support/cat/cat_model_fillets.h"
 
 #include <string>
 

@@ -11,7 +11,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Open CASCADE peer of the facetted solid benchmark.
 #include "bench/fsol_occt.h"
 
-#include "tests/support/occt_mesh_triangles.h"
+#include "tests/support/store/occt_mesh_triangles.h"
 
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>

@@ -2,7 +2,7 @@
 // import through Open CASCADE's IGESControl_Reader.
 #include "bench/iges_peer.h"
 
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <GC_MakeSegment.hxx>
 #include <Geom_BSplineCurve.hxx>

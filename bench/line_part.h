@@ -6,7 +6,7 @@
 
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <vector>
 

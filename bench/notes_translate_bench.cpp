@@ -10,7 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstdio>
 #include <map>

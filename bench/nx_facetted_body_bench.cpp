@@ -22,7 +22,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/os/math_constants.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <benchmark/benchmark.h>
 

@@ -25,8 +25,8 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/nx_core/nx_test.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/cat_written_solids.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_written_solids.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <cmath>
 #include <map>

@@ -17,7 +17,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_part.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "brep/facets/polygon_triangulation.h"
-#include "tests/support/random_polygons.h"
+#include "tests/support/store/random_polygons.h"
 
 static void BM_TriangulatePolygonWithHoles(benchmark::State &state)
 {

@@ -16,7 +16,7 @@
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_part.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <benchmark/benchmark.h>
 

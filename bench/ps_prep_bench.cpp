@@ -8,7 +8,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "gco/transforms/block_copy.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include "bench/measured_child.h"
 #include "bench/solid_program_occt.h"
 #include "platform/os/math_constants.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <algorithm>
 #include <cctype>

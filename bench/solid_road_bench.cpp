@@ -28,7 +28,7 @@
 #include "platform/kernel_ki/ki_mass.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <chrono>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include <cmath>
 
 struct solid_road_kind {
-    const char *fixture;  // tests/support/brep_fixtures.h
+    const char *fixture;  // tests/support/store/brep_fixtures.h
     double volume;        // mm^3
     double area;          // mm^2; 0 where no closed form is known
 };

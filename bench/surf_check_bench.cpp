@@ -17,8 +17,8 @@
 #include "parasolid/read/ps_body_reader.h"
 #include "parasolid/read/ps_surface_check.h"
 #include "platform/kernel_ki/kernel_testing.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <string>
 #include <vector>

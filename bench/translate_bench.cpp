@@ -21,7 +21,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/measured_child.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/beside_peer.h"
 #include "bench/iges_peer.h"

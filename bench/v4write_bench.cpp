@@ -29,8 +29,8 @@
 #include "bench/measured_child.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/os/math_constants.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 #ifdef QX_HAVE_OCCT_IGES
 #include "bench/beside_peer.h"
 #include "bench/iges_write_peer.h"

@@ -11,7 +11,7 @@
 
 #include "bench/cat_draft_read.h"
 #include "gco/store/attributes.h"
-#include "tests/support/cat_model_view_display.h"
+#include "tests/support/cat/cat_model_view_display.h"
 
 #include <string>
 

@@ -6,7 +6,7 @@
 #include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
-#include "tests/support/transmit_sealing.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include <cinttypes>
 #include <cstdio>

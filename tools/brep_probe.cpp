@@ -1,5 +1,5 @@
 // brep_probe FIXTURE STAGE [ARG] [--xmt FILE]: makes a named B-rep fixture
-// (tests/support/brep_fixtures.h), runs one B-rep stage on it and prints a
+// (tests/support/store/brep_fixtures.h), runs one B-rep stage on it and prints a
 // stable summary: the entities by type, per solid its faces, loops, edges
 // and Euler characteristic, and the attributes by code. With --xmt the
 // solids are also filed as bodies of the kernel stand-in (read them with
@@ -175,8 +175,8 @@
 #include "tools/brep_probe_offset.h"
 #include "tools/pipe_probe.h"
 #include "tools/brep_probe_sweep.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 #include "tools/brep_probe_fix.h"
 #include "tools/brep_probe_topology.h"
 

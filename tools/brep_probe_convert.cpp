@@ -10,12 +10,12 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "tests/support/brep_euler.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_euler.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <cmath>
 #include <cstdio>

@@ -3,7 +3,7 @@
 //
 //   brep_probe FIXTURE fix [damage ...] [--before FILE] [--after FILE]
 //
-// Damages (tests/support/brep_fixer_fixtures.h; N counts from 1 in the
+// Damages (tests/support/store/brep_fixer_fixtures.h; N counts from 1 in the
 // order of the fixer's rows):
 //   --move-vertex N:dx,dy,dz   --shift-edge N:dx,dy,dz
 //   --shift-face N:d           --tilt-face N:radians
@@ -32,10 +32,10 @@
 #include "gco/store/store.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 
 #include <cstdio>
 #include <cstring>

@@ -38,8 +38,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/brep/primitives/offset_fixtures.h"
-#include "tests/support/brep_euler.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_euler.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <cmath>
 #include <cstdio>

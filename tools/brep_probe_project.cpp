@@ -1,5 +1,5 @@
 // The probe's project primitives: a square, quarter-disc or L face
-// (tests/support/project_fixtures.h) pushed along a direction onto the
+// (tests/support/store/project_fixtures.h) pushed along a direction onto the
 // plane z = H, converted by project_primitive_to_brep as the Parasolid interface calls
 // it.
 #include "tools/brep_probe_convert.h"
@@ -7,7 +7,7 @@
 #include "brep/primitives/project_to_brep.h"
 #include "gco/records/record_vectors.h"
 #include "gco/store/store.h"
-#include "tests/support/project_fixtures.h"
+#include "tests/support/store/project_fixtures.h"
 
 #include <cstdio>
 #include <string>

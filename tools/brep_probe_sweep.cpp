@@ -49,8 +49,8 @@
 #include "gco/store/store.h"
 #include "platform/os/math_constants.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
-#include "tests/support/brep_euler.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_euler.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 namespace {
 

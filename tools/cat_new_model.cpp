@@ -13,7 +13,7 @@
 // could not be written, 2 for a bad command line.
 #include "catia4_write/file/start_part.h"
 #include "frame/log/run_log.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 #include "tools/tool_words.h"
 
 #include <cctype>

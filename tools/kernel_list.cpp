@@ -11,7 +11,7 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 #include "platform/kernel_ki/kernel_transmit.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/kernel_body_report.h"
 #include "tools/tool_words.h"
 
 #include <cstdio>

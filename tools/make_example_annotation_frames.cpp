@@ -1,9 +1,9 @@
 // make_example_model --annotations: the framed distances and the fraction
-// (tests/support/cat_model_ann_frames.h) after the other annotations, and
+// (tests/support/cat/cat_model_ann_frames.h) after the other annotations, and
 // the model's unit for --inch.
 #include "tools/make_example_annotations.h"
 
-#include "tests/support/cat_model_ann_frames.h"
+#include "tests/support/cat/cat_model_ann_frames.h"
 
 #include <string>
 

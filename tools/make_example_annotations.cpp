@@ -12,8 +12,8 @@
 // --odd-subtypes adds two texts of index subtypes 0 and 4 (not with --drafting).
 #include "tools/make_example_annotations.h"
 
-#include "tests/support/cat_model_ann_lines.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_writer.h"
 #include "tools/make_example_drafting.h"
 
 #include <cstdio>

@@ -1,9 +1,9 @@
 #include "tools/make_example_drafting.h"
 
-#include "tests/support/cat_model_draw_arrows.h"
-#include "tests/support/cat_model_draw_symbols.h"
-#include "tests/support/cat_model_view_display.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_draw_arrows.h"
+#include "tests/support/cat/cat_model_draw_symbols.h"
+#include "tests/support/cat/cat_model_view_display.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

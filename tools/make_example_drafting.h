@@ -7,7 +7,7 @@ struct tmw_model;
 
 // --drafting, --mvs and the path in any order (--turned-views: the fifteen
 // turned and scaled views of tmw_turned_views_model instead of the
-// example, tests/support/cat_model_writer.h, with --clip-boxes and --inch
+// example, tests/support/cat/cat_model_writer.h, with --clip-boxes and --inch
 // its clip boxes and its inch form, with --text-anchors texts TA1 to TA9
 // of the anchor codes 1 to 9 in view V2; --views N --elements M: the
 // draft of tmw_views_drafting_model, N views with M 2D elements each, for
@@ -15,7 +15,7 @@ struct tmw_model;
 // know. With `more`, the word `more_word`
 // is taken too and `more` adds its elements to the drafting example before
 // it is written (on the views' planes: tmw_drafting_plane("TOP") and the
-// master workspace's chain, tests/support/cat_model_writer.h).
+// master workspace's chain, tests/support/cat/cat_model_writer.h).
 int write_drafting_example(int argc, char **argv, const char *more_word = nullptr,
                            void (*more)(tmw_model &model) = nullptr);
 

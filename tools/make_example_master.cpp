@@ -1,7 +1,7 @@
 #include "tools/make_example_master.h"
 
-#include "tests/support/cat_model_texts.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_texts.h"
+#include "tests/support/cat/cat_model_writer.h"
 #include "tools/make_example_drafting.h"
 
 #include <string>

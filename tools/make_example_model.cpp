@@ -32,7 +32,7 @@
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 #include "tools/make_example_annotations.h"
 #include "tools/make_example_older_dims.h"
 #include "tools/make_example_rounded_box.h"

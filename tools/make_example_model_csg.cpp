@@ -13,11 +13,11 @@
 // (tmw_csg_example_add_exact_bodies), in millimetres or inches, AIX or MVS
 // form. With --history-only the solids keep their histories alone, as a
 // model whose exact bodies were never stored.
-#include "tests/support/cat_model_csg_surfaces.h"
-#include "tests/support/cat_model_csg_sweep.h"
-#include "tests/support/cat_model_face_features.h"
-#include "tests/support/cat_model_fillets.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_csg_surfaces.h"
+#include "tests/support/cat/cat_model_csg_sweep.h"
+#include "tests/support/cat/cat_model_face_features.h"
+#include "tests/support/cat/cat_model_fillets.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstdio>
 #include <string>

@@ -3,7 +3,7 @@
 // mirrored and turned, a detail PIN nested in it, two details named BLOCK
 // (the second placed on layer 7) and a smart CSG solid with a transform
 // step, in millimetres.
-#include "tests/support/cat_model_details.h"
+#include "tests/support/cat/cat_model_details.h"
 
 #include <cstdio>
 #include <string>

@@ -8,7 +8,7 @@
 // --solid KIND writes them. KIND may name several kinds apart by commas
 // ("sphere,cone,torus"): N solids of each, kind after kind.
 #include "platform/os/math_constants.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -18,7 +18,7 @@
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_tabnot.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <string>
 #include <vector>

@@ -10,8 +10,8 @@
 #include "tools/make_example_older_dims.h"
 
 #include "platform/os/math_constants.h"
-#include "tests/support/cat_model_dims.h"
-#include "tests/support/cat_model_texts.h"
+#include "tests/support/cat/cat_model_dims.h"
+#include "tests/support/cat/cat_model_texts.h"
 #include "tools/make_example_drafting.h"
 
 #include <cmath>

@@ -1,29 +1,29 @@
 // make_example_part --assembly TOP.prt: writes the example NX assembly of
 // the stand-in into TOP.prt's folder: bolt.prt, nut.prt, sub.prt and
-// TOP.prt (see tests/support/nx_assembly_example.h; sub.prt has the
+// TOP.prt (see tests/support/nx/nx_assembly_example.h; sub.prt has the
 // arrangement "Open" that TOP.prt's subs use), for trying
 // vo2406_v4write on an assembly. --assembly --mixed TOP.prt: the same with
 // SUB_1 shown in sub.prt's "Arrangement 1" and SUB_2 in "Open", a mirrored
 // use of the bolt (bolt_mirror.prt) and a third level (rack.prt, mm,
 // holding the inch sub).
 // make_example_part --features PART.prt: writes a millimetre part of solid
-// features (tests/support/nx_part_builder.h, nxb_feature_example_rows and
+// features (tests/support/nx/nx_part_builder.h, nxb_feature_example_rows and
 // nxb_swept_example_rows), with a cone and a sphere, then drafted, offset,
 // scaled and mirrored cubes (nxb_add_operation_example_rows).
 // make_example_part --links TOP.prt: writes block.prt and TOP.prt of
-// linked, mirrored, scaled and imported bodies (tests/support/nx_links_example.h).
+// linked, mirrored, scaled and imported bodies (tests/support/nx/nx_links_example.h).
 // make_example_part --extract PART.prt: writes a millimetre part of a body
 // with holes and an EXTRACT_BODY copy of it as it stood after the first.
 // make_example_part --history PART.prt: writes a millimetre part of a
 // feature history: pockets, a subtracted cylinder, a blend, an instance set
-// and a suppressed feature (tests/support/nx_history_example.h).
+// and a suppressed feature (tests/support/nx/nx_history_example.h).
 // make_example_part --cliff-blend PART.prt: writes a millimetre part of a
 // blend resting on a cliff edge: a cube and a step, the step's top edge
-// rounded onto its foot (tests/support/nx_history_example.h).
+// rounded onto its foot (tests/support/nx/nx_history_example.h).
 // make_example_part --drawings MASTER.prt: writes frame.prt, the drawing
 // seed part drawing_seed.prt (one sheet "SHT1") and a master
 // part with drawings D1 and D2, a view each, notes, a group and a pattern
-// (tests/support/nx_drawings_example.h).
+// (tests/support/nx/nx_drawings_example.h).
 // make_example_part --extrude PART.prt: writes a millimetre part of
 // extrusions described by sections (nxb_extrude_example_rows);
 // --extrude-inch PART.prt the same numbers as an inch part;
@@ -39,7 +39,7 @@
 // (nxb_build_trimmed_sheet_example).
 // make_example_part --sketch PART.prt: writes a millimetre part of a sketch
 // with dimensions and constraints, groups and feature sets
-// (tests/support/nx_sketch_example.h).
+// (tests/support/nx/nx_sketch_example.h).
 // make_example_part --pattern-parts DIR: writes the pattern parts A.prt,
 // B.prt, dreieck.prt and LABEL.prt into the directory
 // (tools/make_example_pattern_parts.cpp).
@@ -47,29 +47,29 @@
 // datum plane and two automatic tracelines (nxb_build_datums_example).
 // make_example_part --views PART.prt and --drawing-views PART.prt: write
 // bolt.prt and a part of model views, or of drawing views
-// (tests/support/nx_views_example.h).
+// (tests/support/nx/nx_views_example.h).
 // make_example_part --views-assembly TOP.prt: the example assembly with a
 // view hiding the turned sub and a view showing the other lifted
-// (tests/support/nx_views_assembly_example.h).
+// (tests/support/nx/nx_views_assembly_example.h).
 // make_example_part --sections PART.prt: writes a millimetre block with
 // lightweight sections of one plane, two parallel planes and a box, a
 // second plane whose cutting-plane symbol has two arrows, and the model note
-// "SECTION" (tests/support/nx_sections_example.h).
+// "SECTION" (tests/support/nx/nx_sections_example.h).
 // make_example_part --drafting [--inch] PART.prt: a part of notes, a
 // dimension, an ID symbol and a label in the model and on a drawing sheet
 // (tools/make_example_nx_drafting.h).
 // make_example_part --pmi [--inch] PART.prt: a block with PMI notes,
-// dimensions and attribute notes (tests/support/nx_pmi_example.h).
-#include "tests/support/nx_assembly_example.h"
-#include "tests/support/nx_datums_example.h"
-#include "tests/support/nx_drawings_example.h"
-#include "tests/support/nx_history_example.h"
-#include "tests/support/nx_links_example.h"
-#include "tests/support/nx_part_builder.h"
-#include "tests/support/nx_sections_example.h"
-#include "tests/support/nx_sketch_example.h"
-#include "tests/support/nx_views_assembly_example.h"
-#include "tests/support/nx_views_example.h"
+// dimensions and attribute notes (tests/support/nx/nx_pmi_example.h).
+#include "tests/support/nx/nx_assembly_example.h"
+#include "tests/support/nx/nx_datums_example.h"
+#include "tests/support/nx/nx_drawings_example.h"
+#include "tests/support/nx/nx_history_example.h"
+#include "tests/support/nx/nx_links_example.h"
+#include "tests/support/nx/nx_part_builder.h"
+#include "tests/support/nx/nx_sections_example.h"
+#include "tests/support/nx/nx_sketch_example.h"
+#include "tests/support/nx/nx_views_assembly_example.h"
+#include "tests/support/nx/nx_views_example.h"
 #include "tools/make_example_nx_drafting.h"
 #include "tools/make_example_pattern_parts.h"
 #include "tools/make_example_pmi.h"

@@ -1,9 +1,9 @@
 // make_example_part --pattern-parts DIR: the pattern parts of drawing
-// symbols (tests/support/nx_pattern_parts.h) written into DIR, the
+// symbols (tests/support/nx/nx_pattern_parts.h) written into DIR, the
 // directory a run names in UGII_PATDIR.
 #include "tools/make_example_pattern_parts.h"
 
-#include "tests/support/nx_pattern_parts.h"
+#include "tests/support/nx/nx_pattern_parts.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -1,7 +1,7 @@
 // The PMI example of make_example_part (tools/make_example_pmi.h).
 #include "tools/make_example_pmi.h"
 
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"

@@ -1,5 +1,5 @@
 // make_example_part --pmi [--inch] PART.prt: the example part of PMI
-// (tests/support/nx_pmi_example.h), in millimetres or inches.
+// (tests/support/nx/nx_pmi_example.h), in millimetres or inches.
 #ifndef QX_TOOLS_MAKE_EXAMPLE_PMI_H
 #define QX_TOOLS_MAKE_EXAMPLE_PMI_H
 

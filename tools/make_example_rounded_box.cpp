@@ -4,7 +4,7 @@
 // solid road and its healing on the solid real parts are made of.
 #include "tools/make_example_rounded_box.h"
 
-#include "tests/support/cat_model_rounded_box.h"
+#include "tests/support/cat/cat_model_rounded_box.h"
 
 #include <cstdio>
 #include <cstdlib>

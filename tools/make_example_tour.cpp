@@ -4,7 +4,7 @@
 // CSG solids of tmw_csg_example_model (CSG1 a box with a round hole through
 // it, kept as its history and as its exact solid) and a draft "SHEET 1"
 // whose view FRONT holds a 2D line and a circle.
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cmath>
 #include <cstdio>

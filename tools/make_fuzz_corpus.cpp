@@ -10,10 +10,10 @@
 // assembly files.
 //   make_fuzz_corpus <model directory> [<read-write directory> <mask directory>
 //                    [<NX part directory> <session and assembly directory>]]
-#include "tests/support/cat_assembly_writer.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/cat_session_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_assembly_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/cat/cat_session_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "tools/tool_words.h"

@@ -43,7 +43,7 @@
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/os/math_constants.h"
-#include "tests/support/brep_euler.h"
+#include "tests/support/store/brep_euler.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 // hyperbola, a curve through points and drafting elements, written once in
 // each machine form: it prints the same decoded values for both.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 // against the closed form) and read back with v4read_vo2406, where Open
 // CASCADE passes each solid at its closed-form volume.
 #include "csg_exact_roads.h"
-#include "tests/support/cat_written_solids.h"
+#include "tests/support/cat/cat_written_solids.h"
 
 #include <gtest/gtest.h>
 

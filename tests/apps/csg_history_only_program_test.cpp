@@ -14,7 +14,7 @@
 #include "nxpart_bodies.h"
 #include "part_body_listings.h"
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

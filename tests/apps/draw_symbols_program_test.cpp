@@ -6,8 +6,8 @@
 // CATIA V4 writer marks them (byte 128) or as a zero byte, take the
 // instance's colour.
 #include "run_program.h"
-#include "tests/support/cat_model_draw_symbols.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_draw_symbols.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

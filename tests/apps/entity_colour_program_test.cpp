@@ -3,7 +3,7 @@
 // visibility-state options add one capture view, and the feature audit
 // file is opened.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 // solid fixer runs only when "heal" is given, and the progress file says so.
 #include "nxpart_bodies.h"
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

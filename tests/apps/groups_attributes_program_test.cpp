@@ -3,7 +3,7 @@
 // attribute as a real user attribute, and the model's file attributes as
 // part attributes, one renamed by the CAD property map.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

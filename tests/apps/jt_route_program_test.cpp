@@ -3,7 +3,7 @@
 // records what it gets), and no NX part is made.
 #include "run_program.h"
 #include "tests/nx_write/fake_zym_jt.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -5,8 +5,8 @@
 #include "run_program.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf_obj.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 

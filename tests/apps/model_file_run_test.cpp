@@ -2,7 +2,7 @@
 // same model in both machine forms shows the same title line, and each kind
 // of damage ends the run with its own report.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

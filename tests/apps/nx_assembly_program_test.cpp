@@ -5,8 +5,8 @@
 // the top part uses; a missing component; and a plain part, whose default
 // run lists as its noditto run does.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_assembly_example.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_assembly_example.h"
 
 #include "platform/nx_core/nx_test.h"
 

@@ -2,8 +2,8 @@
 // reader makes: every type and subtype pair of the reader's list, each
 // object's display, name, attributes and data, views and layers.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_core/nx_test.h"

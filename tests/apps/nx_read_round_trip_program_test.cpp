@@ -3,7 +3,7 @@
 // model element (coordinates, radii, angles, conic values, plane equations),
 // on the layer the NX writer gave it and with its show state.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/cat_state.h"

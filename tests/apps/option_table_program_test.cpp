@@ -1,7 +1,7 @@
 // v4read_vo2406 with a real model file: the mask file is read and the
 // option table printed before the read leg.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

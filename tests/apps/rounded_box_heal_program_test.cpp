@@ -15,7 +15,7 @@
 #include "nxpart_bodies.h"
 #include "occt_body_gaps.h"
 #include "run_program.h"
-#include "tests/support/cat_model_rounded_box.h"
+#include "tests/support/cat/cat_model_rounded_box.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <chrono>
 #include <csignal>

@@ -2,7 +2,7 @@
 // of the model reach the attribute dump file, and a damaged attribute table
 // is reported while the model is still translated.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

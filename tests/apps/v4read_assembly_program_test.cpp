@@ -3,7 +3,7 @@
 // three dittos or exploded into three placed copies of the model, and an
 // assembly that names itself.
 #include "run_program.h"
-#include "tests/support/cat_assembly_writer.h"
+#include "tests/support/cat/cat_assembly_writer.h"
 #include "v4read_scratch.h"
 
 #include <gtest/gtest.h>

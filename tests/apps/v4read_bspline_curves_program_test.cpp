@@ -4,7 +4,7 @@
 // segment table is named without losing the rest of the model.
 #include "geometry/kernels/bspline_eval.h"
 #include "run_program.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 #include "v4read_scratch.h"
 
 #include <gtest/gtest.h>

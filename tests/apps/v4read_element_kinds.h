@@ -6,8 +6,8 @@
 #ifndef QX_TESTS_APPS_V4READ_ELEMENT_KINDS_H
 #define QX_TESTS_APPS_V4READ_ELEMENT_KINDS_H
 
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/cat/cat_poly_segments.h"
 
 #include <cmath>
 #include <string>

@@ -2,7 +2,7 @@
 // progress file it leaves ends in a whole line and holds the banner, the
 // option table and the warning the reader wrote before the loop.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "run_program.h"
 #include "v4read_scratch.h"
 #include "tests/frame/log_fixture.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // run ends quickly, names what it could not carry over and ends with a
 // non-zero completion code, never "successfully created" with data lost.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

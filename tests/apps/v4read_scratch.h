@@ -6,7 +6,7 @@
 #define QX_TESTS_APPS_V4READ_SCRATCH_H
 
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // exploded into three placed copies, and a file that only looks like a
 // session.
 #include "run_program.h"
-#include "tests/support/cat_session_writer.h"
+#include "tests/support/cat/cat_session_writer.h"
 #include "v4read_scratch.h"
 
 #include <gtest/gtest.h>

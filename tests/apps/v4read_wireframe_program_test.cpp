@@ -1,7 +1,7 @@
 // v4read_vo2406 on a model of points, lines, a circle and conic curves in
 // both machine forms, its NX part listed with nxpart_list as a user would.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

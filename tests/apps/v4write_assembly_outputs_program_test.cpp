@@ -5,8 +5,8 @@
 // default run that keeps details and dittos, off_ditto and noditto, which
 // explode them; and a part that gives nothing to write.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_core/nx_test.h"
 

@@ -6,8 +6,8 @@
 #include "run_program.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf_obj.h"
-#include "tests/support/nx_part_builder.h"
-#include "tests/support/transmit_sealing.h"
+#include "tests/support/nx/nx_part_builder.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // tolerance of its closed form at 200 points.
 #include "cat_read_back.h"
 #include "run_program.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_eval.h"

@@ -13,8 +13,8 @@
 // that the checker passes, of the closed-form volume.
 #include "run_program.h"
 #include "platform/nx_core/nx_test.h"
-#include "tests/support/cat_written_solids.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_written_solids.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "parasolid/read/ps_read_validation.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

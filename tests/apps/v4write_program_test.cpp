@@ -3,9 +3,9 @@
 #include "run_program.h"
 #include "v4read_scratch.h"
 #include "platform/nx_core/nx_test.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 #include "tests/nx_read/fake_tool.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <gtest/gtest.h>
 

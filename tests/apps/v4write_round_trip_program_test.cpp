@@ -7,9 +7,9 @@
 // points), and the progress file has one written line per entity.
 #include "cat_read_back.h"
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/cat_poly_segments.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/cat/cat_poly_segments.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/masks.h"

@@ -11,8 +11,8 @@
 // loops where the trims put them, judged from the model's own records.
 #include "cat_read_back.h"
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/cat_written_solids.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/cat/cat_written_solids.h"
 
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/surface_eval.h"

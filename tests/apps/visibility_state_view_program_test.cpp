@@ -5,8 +5,8 @@
 // the store (a CATIA V4 model has no form for it), says so and ends clean;
 // without the word both runs are clean and say nothing of the view.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_core/nx_test.h"
 

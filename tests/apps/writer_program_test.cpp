@@ -1,7 +1,7 @@
 // v4read_vo2406 run as a new user would, from a CATIA V4 model to an NX
 // part, read back with nxpart_list.
 #include "run_program.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_check.h"
 #include "platform/kernel_ki/ki_session.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 // The number of faults the checker finds on the body, -1 when it fails.
 inline int brep_kernel_faults(int body)

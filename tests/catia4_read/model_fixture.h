@@ -6,7 +6,7 @@
 #include "catia4_read/file/model_file.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #ifndef QX_TESTS_CATIA4_WRITE_START_PART_FIXTURES_H
 #define QX_TESTS_CATIA4_WRITE_START_PART_FIXTURES_H
 
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstring>
 #include <string>

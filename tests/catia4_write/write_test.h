@@ -11,7 +11,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 

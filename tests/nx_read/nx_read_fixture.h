@@ -22,7 +22,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/frame/log_fixture.h"
 #include "tests/gco/capture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 class NxReadTest : public ::testing::Test {
 protected:

@@ -13,7 +13,7 @@
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/check/ruled_test_surfaces.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

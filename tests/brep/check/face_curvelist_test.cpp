@@ -29,7 +29,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

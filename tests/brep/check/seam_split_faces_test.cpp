@@ -21,7 +21,7 @@
 #include "geometry/kernels/psurface_iso_curves.h"
 #include "tests/brep/split/seam_split_fixtures.h"
 #include "tests/gco/capture.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #ifdef QX_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>

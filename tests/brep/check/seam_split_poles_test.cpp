@@ -17,8 +17,8 @@
 #include "gco/transforms/store_scaling.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/topology_checker.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "tests/brep/brep_test_store.h"
 #include "tests/gco/capture.h"
 #include "tests/geometry/surface_records.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

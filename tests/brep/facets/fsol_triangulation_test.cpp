@@ -12,7 +12,7 @@
 #include "brep/facets/fsol_triangulation.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/fsol_records.h"
+#include "tests/support/store/fsol_records.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "brep/facets/polygon_triangulation.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/random_polygons.h"
+#include "tests/support/store/random_polygons.h"
 
 namespace {
 

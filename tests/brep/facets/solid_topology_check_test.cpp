@@ -3,13 +3,13 @@
 #include "brep/facets/solid_topology_check.h"
 #include "frame/log/translator_options.h"
 #include "platform/kernel_ki/kernel_testing.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

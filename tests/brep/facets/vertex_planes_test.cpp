@@ -9,7 +9,7 @@
 #include "tests/brep/facets/facet_solid_records.h"
 #include "tests/brep/facets/facet_test_options.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -35,9 +35,9 @@
 #include "platform/os/vec3.h"
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #ifdef QX_HAVE_OCCT
 #include <Geom_BSplineSurface.hxx>

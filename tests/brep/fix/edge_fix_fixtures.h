@@ -13,8 +13,8 @@
 #include "frame/log/translator_options.h"
 #include "platform/kernel_ki/kernel_testing.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 
 // The run log's lines while it lives, with the fixer's trace lines on.
 struct ef_log : ProgressCapture {

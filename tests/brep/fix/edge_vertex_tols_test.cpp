@@ -17,8 +17,8 @@
 #include "gco/store/attributes.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

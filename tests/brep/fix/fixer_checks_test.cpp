@@ -18,8 +18,8 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/entity_ops/surface_trims.h"
 #include "tests/brep/prep/prep_fixtures.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

@@ -41,11 +41,11 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "platform/kernel_ki/kernel_testing.h"
 #include "tests/brep/prep/prep_fixtures.h"
-#include "tests/support/brep_constraint_rows.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_constraint_rows.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 
 #ifdef QX_HAVE_OCCT
 #include <GeomConvert.hxx>

@@ -20,10 +20,10 @@
 #include "gco/transforms/detail_explosion.h"
 #include "platform/kernel_ki/kernel_testing.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 
 namespace {
 

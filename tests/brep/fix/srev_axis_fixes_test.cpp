@@ -20,7 +20,7 @@
 #include "gco/store/store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/brep/fix/srev_fix_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "geometry/entity_ops/surface_projection.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/brep/fix/srev_fix_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #ifdef QX_HAVE_OCCT
 #include <GeomAPI_ProjectPointOnSurf.hxx>

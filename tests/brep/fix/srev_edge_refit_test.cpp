@@ -24,9 +24,9 @@
 #include "tests/brep/brep_test_store.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/brep/fix/srev_fix_fixtures.h"
-#include "tests/support/brep_constraint_rows.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_constraint_rows.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #ifdef QX_HAVE_OCCT
 #include <IntAna_QuadQuadGeo.hxx>

@@ -21,7 +21,7 @@
 #include "platform/os/vec3.h"
 #include "tests/brep/fix/edge_fix_fixtures.h"
 #include "tests/brep/fix/srev_fillet_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "brep/prep/fixer_tables.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
 
 const double sfx_pi = 3.14159265358979323846;
 

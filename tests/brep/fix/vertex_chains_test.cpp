@@ -23,8 +23,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_end_points.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

@@ -23,7 +23,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #ifdef QX_HAVE_OCCT
 #include <GeomAPI_IntCS.hxx>

@@ -19,8 +19,8 @@
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_closure.h"
 #include "tests/brep/prep/prep_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

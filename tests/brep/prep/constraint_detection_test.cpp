@@ -21,9 +21,9 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "tests/support/brep_constraint_rows.h"
-#include "tests/support/brep_fixer_fixtures.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_constraint_rows.h"
+#include "tests/support/store/brep_fixer_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

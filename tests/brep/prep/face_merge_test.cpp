@@ -9,7 +9,7 @@
 #include "gco/transforms/brep_transformers.h"
 #include "tests/brep/prep/merge_fixtures.h"
 #include "tests/brep/prep/prep_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

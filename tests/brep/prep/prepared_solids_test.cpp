@@ -8,7 +8,7 @@
 #include "gco/store/store.h"
 #include "tests/brep/prep/prep_fixtures.h"
 #include "tests/brep/prep/prep_occt.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

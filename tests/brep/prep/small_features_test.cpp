@@ -13,7 +13,7 @@
 #include "gco/store/attributes.h"
 #include "tests/brep/prep/small_feature_fixtures.h"
 #include "tests/brep/topology_snapshot.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

@@ -23,8 +23,8 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/geometry/surface_records.h"
-#include "tests/support/brep_constraint_rows.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_constraint_rows.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

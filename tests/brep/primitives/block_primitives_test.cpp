@@ -29,9 +29,9 @@
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/brep/kernel_filing.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/brep_euler.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/brep_euler.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "gco/records/rec_topology.h"
 #include "tests/brep/primitives/close_fixtures.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_euler.h"
+#include "tests/support/store/brep_euler.h"
 
 namespace {
 

@@ -25,7 +25,7 @@
 #include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/brep/primitives/sweep_occt_check.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

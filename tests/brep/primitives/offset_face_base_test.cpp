@@ -13,7 +13,7 @@
 #include "tests/brep/primitives/offset_fixtures.h"
 #include "tests/brep/primitives/offset_occt.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_euler.h"
+#include "tests/support/store/brep_euler.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/brep_euler.h"
+#include "tests/support/store/brep_euler.h"
 
 // A pipe entry over the curves (tolerance 0.001 as the CATIA V4 reader
 // gives it).

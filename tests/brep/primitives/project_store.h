@@ -1,5 +1,5 @@
 // A store holding one project primitive over a square face
-// (tests/support/project_fixtures.h), with access to its records, for the
+// (tests/support/store/project_fixtures.h), with access to its records, for the
 // projection tests.
 #ifndef QX_TESTS_BREP_PRIMITIVES_PROJECT_STORE_H
 #define QX_TESTS_BREP_PRIMITIVES_PROJECT_STORE_H
@@ -12,7 +12,7 @@
 #include "gco/records/record_vectors.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "tests/support/project_fixtures.h"
+#include "tests/support/store/project_fixtures.h"
 
 #include <vector>
 

@@ -24,8 +24,8 @@
 #include "tests/brep/primitives/project_occt.h"
 #include "tests/brep/primitives/project_store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_euler.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_euler.h"
+#include "tests/support/store/brep_fixtures.h"
 
 namespace {
 

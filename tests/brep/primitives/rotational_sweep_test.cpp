@@ -22,7 +22,7 @@
 #include "tests/brep/primitives/sweep_fixtures.h"
 #include "tests/brep/primitives/sweep_occt_check.h"
 #include "tests/gco/capture.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/kernel_body_report.h"
 
 #ifdef QX_HAVE_OCCT
 #include <gp_Ax1.hxx>

@@ -17,8 +17,8 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "platform/kernel_ki/kernel_testing.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/kernel_body_report.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/store/kernel_body_report.h"
 
 #ifdef QX_HAVE_OCCT
 #include <BRepCheck_Analyzer.hxx>

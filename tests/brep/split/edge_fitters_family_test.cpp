@@ -21,7 +21,7 @@
 #include "geometry/kernels/uniform_knot_mults.h"
 
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -18,7 +18,7 @@
 
 #include "tests/brep/brep_test_store.h"
 #include "tests/geometry/occt_reference.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -26,8 +26,8 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "geometry/kernels/pcurve_inversion.h"
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/topology_checker.h"
 
 namespace {
 

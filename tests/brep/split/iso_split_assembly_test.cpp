@@ -30,7 +30,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #ifdef QX_HAVE_OCCT
 #include <BRepBuilderAPI_MakeFace.hxx>

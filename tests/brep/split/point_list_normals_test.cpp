@@ -15,7 +15,7 @@
 #include "geometry/entity_ops/surface_trims.h"
 
 #include "tests/brep/brep_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

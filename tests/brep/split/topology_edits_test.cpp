@@ -16,7 +16,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/brep/topology_snapshot.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 TEST(TopologyEdits, DeletingOneFaceOfTheBoxLeavesAnOpenSolidOfFive)
 {

@@ -15,7 +15,7 @@
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 
 #include <cstdlib>
 #include <cstring>

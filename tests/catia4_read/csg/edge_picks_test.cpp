@@ -11,7 +11,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_edge_picks.h"
+#include "tests/support/cat/cat_model_edge_picks.h"
 
 #include <array>
 #include <string>

@@ -20,8 +20,8 @@
 #include "gco/records/rec_topology.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_edge_picks.h"
-#include "tests/support/cat_model_face_features.h"
+#include "tests/support/cat/cat_model_edge_picks.h"
+#include "tests/support/cat/cat_model_face_features.h"
 
 #include <algorithm>
 #include <cmath>

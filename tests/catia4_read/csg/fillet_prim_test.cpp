@@ -18,7 +18,7 @@
 #include "gco/records/rec_topology.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_fillets.h"
+#include "tests/support/cat/cat_model_fillets.h"
 
 #include <algorithm>
 #include <array>

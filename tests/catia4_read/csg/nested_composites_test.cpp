@@ -16,7 +16,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/cat_model_csg_sweep.h"
+#include "tests/support/cat/cat_model_csg_sweep.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -16,7 +16,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_csg_surfaces.h"
+#include "tests/support/cat/cat_model_csg_surfaces.h"
 
 #include <algorithm>
 #include <string>

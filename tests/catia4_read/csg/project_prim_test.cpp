@@ -18,7 +18,7 @@
 #include "gco/store/store.h"
 #include "tests/catia4_read/csg/contour_occt.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_csg_surfaces.h"
+#include "tests/support/cat/cat_model_csg_surfaces.h"
 
 #include <cmath>
 #include <string>

@@ -17,7 +17,7 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_csg_sweep.h"
+#include "tests/support/cat/cat_model_csg_sweep.h"
 
 #include <cmath>
 #include <string>

@@ -10,7 +10,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #include <cstdlib>
 #include <vector>

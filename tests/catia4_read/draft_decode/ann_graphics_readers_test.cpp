@@ -3,7 +3,7 @@
 // has a line, the dual-value line, and the arc symbol's chord limits.
 #include "catia4_read/draft_decode/ann_graphics_readers.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 class AnnGraphicsTest : public AnnModelTest {};
 

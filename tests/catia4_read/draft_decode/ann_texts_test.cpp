@@ -4,7 +4,7 @@
 #include "catia4_read/draft_decode/ann_texts.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #include <cmath>
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "catia4_read/file/ibm_float.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_pcurve.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_dims.h"
+#include "tests/support/cat/cat_model_dims.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "catia4_read/draft_decode/dim_line_builders.h"
 #include "catia4_read/draft_decode/draft_span.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the text angle that follows from them, and the text leader's refusal.
 #include "catia4_read/draft_decode/dim_line_desc.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #include <cmath>
 

@@ -11,7 +11,7 @@
 #include "catia4_read/draft_decode/dim_graphics_tables.h"
 #include "catia4_read/file/cat_state.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_dims.h"
+#include "tests/support/cat/cat_model_dims.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_dims.h"
+#include "tests/support/cat/cat_model_dims.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "catia4_read/draft_decode/dim_value_texts.h"
 #include "catia4_read/wire/read_pass.h"
 #include "frame/log/translator_options.h"
-#include "tests/support/cat_model_dims.h"
+#include "tests/support/cat/cat_model_dims.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 // the interface routine reports.
 #include "catia4_read/draft_decode/ext_lines.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_ann_lines.h"
+#include "tests/support/cat/cat_model_ann_lines.h"
 
 #include <cmath>
 

@@ -10,7 +10,7 @@
 #include "gco/records/rec_xhatch.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_draw_arrows.h"
+#include "tests/support/cat/cat_model_draw_arrows.h"
 
 #include <gtest/gtest.h>
 

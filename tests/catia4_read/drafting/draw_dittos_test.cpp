@@ -11,8 +11,8 @@
 #include "gco/store/attributes_numbered.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_dims.h"
-#include "tests/support/cat_model_draw_symbols.h"
+#include "tests/support/cat/cat_model_dims.h"
+#include "tests/support/cat/cat_model_draw_symbols.h"
 
 #include <cmath>
 #include <string>

@@ -7,7 +7,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_draw_symbols.h"
+#include "tests/support/cat/cat_model_draw_symbols.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -10,8 +10,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
-#include "tests/support/cat_model_dims.h"
-#include "tests/support/cat_model_texts.h"
+#include "tests/support/cat/cat_model_dims.h"
+#include "tests/support/cat/cat_model_texts.h"
 
 #include <gtest/gtest.h>
 

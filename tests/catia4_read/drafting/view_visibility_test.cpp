@@ -11,7 +11,7 @@
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_model_view_display.h"
+#include "tests/support/cat/cat_model_view_display.h"
 
 #include <cmath>
 #include <vector>

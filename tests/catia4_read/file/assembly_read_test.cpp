@@ -7,7 +7,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_point.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_assembly_writer.h"
+#include "tests/support/cat/cat_assembly_writer.h"
 
 #include <algorithm>
 

@@ -10,7 +10,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <cstdlib>
 #include <cstring>

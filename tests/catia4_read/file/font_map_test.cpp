@@ -1,7 +1,7 @@
 // Graphism numbers to fonts: the built-in table and the font file.
 #include "catia4_read/file/font_map.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <cstdlib>
 #include <cstring>

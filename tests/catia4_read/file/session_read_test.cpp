@@ -7,7 +7,7 @@
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_session_writer.h"
+#include "tests/support/cat/cat_session_writer.h"
 
 namespace {
 const std::vector<double> kSesIdentity = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0};

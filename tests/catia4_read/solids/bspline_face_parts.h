@@ -6,7 +6,7 @@
 #define QX_TESTS_CATIA4_READ_SOLIDS_BSPLINE_FACE_PARTS_H
 
 #include "tests/catia4_read/solids/face_model_parts.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cmath>
 #include <string>

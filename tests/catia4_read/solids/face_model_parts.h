@@ -3,7 +3,7 @@
 #ifndef QX_TESTS_CATIA4_READ_SOLIDS_FACE_MODEL_PARTS_H
 #define QX_TESTS_CATIA4_READ_SOLIDS_FACE_MODEL_PARTS_H
 
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 // A straight u,v segment from (u0, v0) to (u1, v1), local to its patch.
 inline tmw_poly_segment frt_uv_segment(double u0, double v0, double u1, double v1, int pu = 1, int pv = 1)

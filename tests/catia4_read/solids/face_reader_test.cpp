@@ -22,7 +22,7 @@
 #include "tests/catia4_read/store_read_fixture.h"
 #include "tests/catia4_read/solids/bspline_face_parts.h"
 #include "tests/catia4_read/solids/face_model_parts.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
 
 #ifdef QX_HAVE_OCCT

@@ -7,7 +7,7 @@
 #include "gco/store/attributes.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "tests/catia4_read/store_read_fixture.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 
 #include <cmath>
 #include <string>

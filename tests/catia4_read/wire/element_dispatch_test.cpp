@@ -15,7 +15,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/store/store.h"
 #include "tests/catia4_read/model_fixture.h"
-#include "tests/support/cat_poly_segments.h"
+#include "tests/support/cat/cat_poly_segments.h"
 #include "tools/cat_element_lines.h"
 
 #include <cstdlib>

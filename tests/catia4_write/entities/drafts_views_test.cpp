@@ -14,7 +14,7 @@
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/draft_writer.h"
 #include "catia4_write/file/start_part.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <algorithm>
 #include <cmath>

@@ -8,7 +8,7 @@
 #include "catia4_write/elements/fsolide_elements.h"
 #include "catia4_write/entities/solid_writers.h"
 #include "gco/records/rec_fsol.h"
-#include "tests/support/fsol_records.h"
+#include "tests/support/store/fsol_records.h"
 
 namespace {
 // The unit cube, six quadrilateral facets (outward), facet colours given.

@@ -1,5 +1,5 @@
 // The solid checker that reads a written model's own face, loop and edge
-// records (tests/support/cat_written_solids.h) on boxes written by the
+// records (tests/support/cat/cat_written_solids.h) on boxes written by the
 // volume writer: a sound box in every solide mode and both machine forms is
 // one closed shell of the box's volume, and the checker names the faults
 // that a misreading CATIA would meet: a face turned inside out, a face left
@@ -9,7 +9,7 @@
 #include "catia4_write/entities/solid_writers.h"
 #include "gco/transforms/face_loops.h"
 #include "tests/catia4_write/face_fixtures.h"
-#include "tests/support/cat_written_solids.h"
+#include "tests/support/cat/cat_written_solids.h"
 
 namespace {
 

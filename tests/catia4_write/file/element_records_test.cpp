@@ -5,7 +5,7 @@
 
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/file/model_file_writer.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 namespace {
 // Runs body inside a model being written (work files open), in the form.

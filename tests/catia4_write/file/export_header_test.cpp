@@ -3,8 +3,8 @@
 // cannot be had gives three warnings and a plain model.
 #include "tests/catia4_write/write_test.h"
 
-#include "tests/support/cat_model_writer.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/store/refused_files.h"
 
 #include <chrono>
 #include <cstring>

@@ -2,7 +2,7 @@
 // models (several in one run, export files), cat_elements lists them.
 #include "tests/catia4_write/write_test.h"
 
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 namespace {
 const std::string k_new_model = CAT_NEW_MODEL_PROGRAM;

@@ -7,7 +7,7 @@
 
 #include "catia4_write/file/colour_table.h"
 #include "catia4_write/file/start_part.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 #include "tools/cat_element_lines.h"
 
 #include <cstring>

@@ -5,7 +5,7 @@
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_write/file/start_part.h"
-#include "tests/support/cat_model_writer.h"
+#include "tests/support/cat/cat_model_writer.h"
 
 #include <cstring>
 

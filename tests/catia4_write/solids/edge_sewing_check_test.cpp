@@ -10,7 +10,7 @@
 #include "gco/records/rec_quadric.h"
 #include "tests/brep/prep/merge_fixtures.h"
 #include "tests/brep/topology_snapshot.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

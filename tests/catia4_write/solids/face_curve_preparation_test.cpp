@@ -11,9 +11,9 @@
 #include "geometry/entity_ops/surface_eval.h"
 #include "parasolid/read/ps_read_validation.h"
 #include "tests/catia4_write/solids/edge_patch_fixtures.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_solid_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

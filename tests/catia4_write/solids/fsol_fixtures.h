@@ -12,8 +12,8 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/brep/facets/facet_solid_records.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <algorithm>
 #include <cmath>

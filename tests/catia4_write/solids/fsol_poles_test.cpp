@@ -27,7 +27,7 @@
 #include <vector>
 
 #ifdef QX_HAVE_OCCT
-#include "tests/support/occt_mesh_triangles.h"
+#include "tests/support/store/occt_mesh_triangles.h"
 
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>

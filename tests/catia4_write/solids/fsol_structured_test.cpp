@@ -10,7 +10,7 @@
 #include "tests/brep/prep/prep_fixtures.h"
 #include "tests/catia4_write/solids/fsol_builds.h"
 #include "tests/catia4_write/solids/fsol_tables.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

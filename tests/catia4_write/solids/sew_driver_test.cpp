@@ -11,7 +11,7 @@
 #include "tests/brep/topology_snapshot.h"
 #include "tests/gco/capture.h"
 #include "tests/catia4_write/solids/sew_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "gco/records/rec_pcurve.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/catia4_write/solids/sew_fixtures.h"
-#include "tests/support/topology_checker.h"
+#include "tests/support/store/topology_checker.h"
 
 #include <gtest/gtest.h>
 

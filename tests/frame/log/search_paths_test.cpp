@@ -4,7 +4,7 @@
 #include "frame/log/search_paths.h"
 #include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <gtest/gtest.h>
 

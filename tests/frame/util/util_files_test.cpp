@@ -3,7 +3,7 @@
 #include "frame/util/util_temp.h"
 
 #include "tests/frame/log_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <gtest/gtest.h>
 

@@ -16,7 +16,7 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -24,7 +24,7 @@
 #include "gco/store/store.h"
 #include "tests/frame/log_fixture.h"
 #include "tests/gco/capture.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 

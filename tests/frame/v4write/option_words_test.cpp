@@ -4,7 +4,7 @@
 #include "tests/frame/log_fixture.h"
 #include "frame/v4write/run_start_part.h"
 #include "tests/frame/v4write/parse_catia.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 

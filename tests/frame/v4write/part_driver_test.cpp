@@ -9,7 +9,7 @@
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <filesystem>
 

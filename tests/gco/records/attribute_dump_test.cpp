@@ -21,7 +21,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 namespace {
 

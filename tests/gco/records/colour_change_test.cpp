@@ -9,7 +9,7 @@
 #include "tests/gco/attribute_store.h"
 #include "tests/gco/capture.h"
 #include "tests/gco/dim2_fixture.h"
-#include "tests/support/fsol_records.h"
+#include "tests/support/store/fsol_records.h"
 
 #include <gtest/gtest.h>
 

@@ -10,7 +10,7 @@
 #include "gco/reports/csg_reports.h"
 #include "gco/store/feature_audit_file.h"
 #include "tests/gco/reports/listing_fixture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 #include "tests/brep/primitives/sweep_fixtures.h"
 
 #ifdef QX_HAVE_OCCT

@@ -14,7 +14,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/gco/capture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -14,7 +14,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_wave.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_links_example.h"
+#include "tests/support/nx/nx_links_example.h"
 
 #include <string>
 #include <vector>

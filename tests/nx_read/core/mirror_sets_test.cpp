@@ -7,7 +7,7 @@
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_history_example.h"
+#include "tests/support/nx/nx_history_example.h"
 
 #include <string>
 #include <vector>

@@ -13,8 +13,8 @@
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_history_example.h"
-#include "tests/support/nx_links_example.h"
+#include "tests/support/nx/nx_history_example.h"
+#include "tests/support/nx/nx_links_example.h"
 
 #include <cstdlib>
 #include <string>

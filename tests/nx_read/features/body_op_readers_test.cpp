@@ -32,7 +32,7 @@
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -24,8 +24,8 @@
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_history_example.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_history_example.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -17,7 +17,7 @@
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/nx_read/occt_body_measure.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

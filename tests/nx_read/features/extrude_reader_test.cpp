@@ -24,7 +24,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
-#include "tests/support/nx_sketch_example.h"
+#include "tests/support/nx/nx_sketch_example.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBndLib.hxx>

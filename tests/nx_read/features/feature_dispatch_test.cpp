@@ -18,7 +18,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_history_example.h"
+#include "tests/support/nx/nx_history_example.h"
 
 #include <cstdlib>
 #include <map>

@@ -16,7 +16,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_sketch_example.h"
+#include "tests/support/nx/nx_sketch_example.h"
 
 #include <cstdlib>
 #include <string>

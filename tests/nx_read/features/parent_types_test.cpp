@@ -3,7 +3,7 @@
 #include "nx_read/core/reader_state.h"
 #include "nx_read/features/parent_types.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <chrono>
 #include <filesystem>

@@ -25,7 +25,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_history_example.h"
+#include "tests/support/nx/nx_history_example.h"
 
 #include <gp_Ax2.hxx>
 #include <gp_Circ.hxx>

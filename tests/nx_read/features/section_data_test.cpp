@@ -1,7 +1,7 @@
 // The section of an EXTRUDE: its output objects in rule order, the report
 // of its rules and curves, and NX's names of object types.
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include "nx_read/features/section_data.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"

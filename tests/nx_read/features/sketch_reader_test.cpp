@@ -26,7 +26,7 @@
 #include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_sket_enquiry.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_sketch_example.h"
+#include "tests/support/nx/nx_sketch_example.h"
 
 #include <GCPnts_AbscissaPoint.hxx>
 #include <GC_MakeArcOfCircle.hxx>

@@ -9,7 +9,7 @@
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/nx_codes.h"
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include <functional>
 

@@ -18,7 +18,7 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include <cmath>
 

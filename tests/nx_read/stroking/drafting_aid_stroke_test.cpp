@@ -11,7 +11,7 @@
 #include "nx_read/stroking/drafting_aid_stroke.h"
 #include "nx_read/stroking/pmi_orient.h"
 #include "platform/nx_core/nx_open_session.h"
-#include "tests/support/nx_sections_example.h"
+#include "tests/support/nx/nx_sections_example.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"

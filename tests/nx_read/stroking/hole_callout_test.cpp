@@ -9,7 +9,7 @@
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_holes.h"
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include <cmath>
 #include <string>

@@ -7,7 +7,7 @@
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"
-#include "tests/support/nx_sections_example.h"
+#include "tests/support/nx/nx_sections_example.h"
 
 #include <vector>
 

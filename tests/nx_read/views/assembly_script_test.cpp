@@ -4,7 +4,7 @@
 #include "nx_read/views/assembly_script.h"
 #include "nx_read/views/valid_refsets.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <cstring>
 #include <fstream>

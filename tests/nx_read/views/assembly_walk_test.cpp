@@ -7,7 +7,7 @@
 #include "nx_read/core/nx_reader.h"
 #include "nx_read/core/reader_state.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx/nx_assembly_example.h"
 
 #include "gco/records/rec_detail.h"
 #include "gco/records/rec_ditto.h"

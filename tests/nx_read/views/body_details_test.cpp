@@ -38,8 +38,8 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_wave.h"
-#include "tests/support/nx_links_example.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_links_example.h"
+#include "tests/support/nx/nx_part_builder.h"
 #include <gp_Pnt.hxx>
 #include <gp_Trsf.hxx>
 #include <cmath>

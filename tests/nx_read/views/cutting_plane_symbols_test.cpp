@@ -28,7 +28,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_sections_example.h"
+#include "tests/support/nx/nx_sections_example.h"
 
 #include <array>
 #include <cmath>

@@ -13,8 +13,8 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_part_builder.h"
-#include "tests/support/nx_views_example.h"
+#include "tests/support/nx/nx_part_builder.h"
+#include "tests/support/nx/nx_views_example.h"
 
 #include <cstdio>
 #include <cstring>

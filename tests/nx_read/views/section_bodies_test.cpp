@@ -28,9 +28,9 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/brep_kernel_bridge.h"
-#include "tests/support/nx_part_builder.h"
-#include "tests/support/nx_sections_example.h"
+#include "tests/support/store/brep_kernel_bridge.h"
+#include "tests/support/nx/nx_part_builder.h"
+#include "tests/support/nx/nx_sections_example.h"
 #include "tests/nx_read/views/section_solid_measures.h"
 
 #include <BRepAlgoAPI_Common.hxx>

@@ -13,7 +13,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_views_example.h"
+#include "tests/support/nx/nx_views_example.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -30,7 +30,7 @@
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/nx_read_fixture.h"
 #include "tests/nx_read/views/section_solid_measures.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepBuilderAPI_Transform.hxx>

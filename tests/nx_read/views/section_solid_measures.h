@@ -7,7 +7,7 @@
 
 #include "gco/store/store.h"
 #include "platform/kernel_ki/kernel_transmit.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -21,8 +21,8 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_read/nx_read_fixture.h"
-#include "tests/support/nx_views_assembly_example.h"
-#include "tests/support/nx_views_example.h"
+#include "tests/support/nx/nx_views_assembly_example.h"
+#include "tests/support/nx/nx_views_example.h"
 
 #include <gp_Ax1.hxx>
 #include <gp_Dir.hxx>

@@ -19,7 +19,7 @@
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/mapping_files.h"
 #include "tests/nx_write/progress_capture.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 namespace {
 class AttributeMaps : public ::testing::Test {

@@ -12,7 +12,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/refused_files.h"
+#include "tests/support/store/refused_files.h"
 
 #include <cmath>
 #include <fstream>

@@ -28,7 +28,7 @@
 #include "platform/nx_ugopen/uf_patt.h"
 #include "tests/apps/run_program.h"
 #include "tests/nx_write/progress_capture.h"
-#include "tests/support/nx_pattern_parts.h"
+#include "tests/support/nx/nx_pattern_parts.h"
 
 #include <gtest/gtest.h>
 

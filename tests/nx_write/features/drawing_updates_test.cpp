@@ -19,7 +19,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/nx_write/progress_capture.h"
-#include "tests/support/nx_drawings_example.h"
+#include "tests/support/nx/nx_drawings_example.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "gco/store/store.h"
 #include "tests/nx_write/features/csg_sample_store.h"
 #include "tests/nx_write/features/store_face_lookup.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <array>
 #include <cmath>

@@ -10,7 +10,7 @@
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/project_fixtures.h"
+#include "tests/support/store/project_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -15,8 +15,8 @@
 #include "tests/apps/run_program.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_kernel_bridge.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_kernel_bridge.h"
 
 #ifdef QX_HAVE_OCCT
 #include <BRepCheck_Analyzer.hxx>

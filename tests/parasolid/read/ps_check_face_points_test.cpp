@@ -9,7 +9,7 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_projection.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@
 #include "gco/store/store.h"
 #include "geometry/entity_ops/surface_conversions.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -15,7 +15,7 @@
 #include "parasolid/read/ps_edge_check.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -8,7 +8,7 @@
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
-#include "tests/support/project_fixtures.h"
+#include "tests/support/store/project_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -9,7 +9,7 @@
 #include "platform/kernel_ki/ki_mend.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <cstdlib>
 #include <string>

@@ -20,8 +20,8 @@
 #include "platform/kernel_ki/ki_transform.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <cmath>
 #include <string>

@@ -16,8 +16,8 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 #include "tests/apps/run_program.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 

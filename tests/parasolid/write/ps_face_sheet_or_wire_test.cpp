@@ -10,7 +10,7 @@
 #include "parasolid/errors/ps_errors.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <string>
 

@@ -14,7 +14,7 @@
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
 #include "tests/platform/kernel_fixture.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -18,7 +18,7 @@
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/apps/run_program.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <cstdio>
 #include <cstdlib>

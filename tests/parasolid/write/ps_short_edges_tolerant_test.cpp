@@ -11,7 +11,7 @@
 #include "gco/store/store.h"
 #include "parasolid/write/ps_topology_table.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <cmath>
 #include <cstdlib>

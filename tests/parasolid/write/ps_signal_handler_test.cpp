@@ -12,7 +12,7 @@
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <csignal>
 #include <cstring>

@@ -17,7 +17,7 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <cstdlib>
 #include <cstring>

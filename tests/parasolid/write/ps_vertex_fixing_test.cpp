@@ -9,7 +9,7 @@
 #include "gco/store/entity_header.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "tests/parasolid/ps_test_store.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 
 #include <cmath>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "platform/kernel_ki/ki_mend.h"
 #include "platform/kernel_ki/ki_sweeps.h"
 #include "platform/kernel_ki/pk_sew.h"
-#include "tests/support/transmit_sealing.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

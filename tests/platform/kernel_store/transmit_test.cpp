@@ -8,7 +8,7 @@
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/transmit_sealing.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include <sys/stat.h>
 #include <sys/wait.h>

@@ -3,8 +3,8 @@
 // the used arrangement of a component, the placements that follow them,
 // saving and opening again, files made without arrangements, refusals.
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_assembly_example.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_assembly_example.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_obj.h"

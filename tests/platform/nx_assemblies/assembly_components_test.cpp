@@ -10,7 +10,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_links_example.h"
+#include "tests/support/nx/nx_links_example.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 // occurrence tree with its placements, the information listing of a
 // component, and refusals.
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx/nx_assembly_example.h"
 
 #include "platform/nx_assemblies/nx_open_assemblies.h"
 #include "platform/nx_ugopen/uf_assem.h"

@@ -4,7 +4,7 @@
 // and the undo marks cleared after a component is closed; queued failures,
 // dead tags and wrong kinds answer their codes.
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx/nx_assembly_example.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/uf_assem.h"

@@ -9,7 +9,7 @@
 #include "platform/nx_ugopen/uf_wave.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_local_fixture.h"
-#include "tests/support/nx_links_example.h"
+#include "tests/support/nx/nx_links_example.h"
 
 #include <array>
 

@@ -9,7 +9,7 @@
 #include "tests/apps/run_program.h"
 #include "tests/platform/kernel_fixture.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <cmath>
 #include <cstdlib>

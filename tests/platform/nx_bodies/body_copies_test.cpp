@@ -5,7 +5,7 @@
 // and centre against closed forms.
 #include "tests/platform/nx_fixture.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/uf_csys.h"

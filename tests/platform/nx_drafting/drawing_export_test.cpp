@@ -14,7 +14,7 @@
 #include "platform/nx_ugopen/uf_patt.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/nx_drawings_example.h"
+#include "tests/support/nx/nx_drawings_example.h"
 
 #include <functional>
 #include <string>

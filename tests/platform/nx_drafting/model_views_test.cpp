@@ -5,7 +5,7 @@
 // judges it and gives the box its view sees.
 #include "tests/platform/nx_fixture.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/nx_assembly_example.h"
+#include "tests/support/nx/nx_assembly_example.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_assemblies/nx_open_assemblies.h"

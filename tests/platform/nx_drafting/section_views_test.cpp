@@ -5,7 +5,7 @@
 #include "tests/platform/nx_fixture.h"
 #include "tests/apps/run_program.h"
 
-#include "tests/support/nx_sections_example.h"
+#include "tests/support/nx/nx_sections_example.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/nx_codes.h"

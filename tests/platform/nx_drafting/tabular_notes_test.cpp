@@ -4,7 +4,7 @@
 // section builder.
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_drafting/nx_open_tables.h"

@@ -17,8 +17,8 @@
 #include "platform/nx_ugopen/uf_patt.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/nx_part_builder.h"
-#include "tests/support/nx_views_example.h"
+#include "tests/support/nx/nx_part_builder.h"
+#include "tests/support/nx/nx_views_example.h"
 
 #include <gp_Ax1.hxx>
 #include <gp_Pnt.hxx>

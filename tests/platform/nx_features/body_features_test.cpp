@@ -8,7 +8,7 @@
 #include "platform/nx_ugopen/uf_modl_bodies.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "tests/platform/nx_local_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <cstring>
 #include <string>

@@ -18,7 +18,7 @@
 #include "platform/nx_ugopen/uf_modl_sets.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_local_fixture.h"
-#include "tests/support/nx_history_example.h"
+#include "tests/support/nx/nx_history_example.h"
 
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>

@@ -8,7 +8,7 @@
 #include "platform/nx_ugopen/uf_modl_feat_enquiries.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/platform/nx_local_fixture.h"
-#include "tests/support/nx_history_example.h"
+#include "tests/support/nx/nx_history_example.h"
 
 #include <string>
 #include <vector>

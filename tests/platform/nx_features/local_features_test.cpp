@@ -21,7 +21,7 @@
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
 #include "tests/platform/nx_local_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

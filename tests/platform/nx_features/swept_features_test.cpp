@@ -17,7 +17,7 @@
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_part_builder.h"
+#include "tests/support/nx/nx_part_builder.h"
 
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>

@@ -9,7 +9,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include <vector>
 

@@ -23,7 +23,7 @@
 #include "platform/nx_ugopen/uf_view.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
-#include "tests/support/nx_pmi_example.h"
+#include "tests/support/nx/nx_pmi_example.h"
 
 #include <algorithm>
 #include <cmath>

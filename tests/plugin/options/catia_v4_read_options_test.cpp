@@ -4,7 +4,7 @@
 #include "plugin/options/option_fields.h"
 #include "tests/frame/log_fixture.h"
 #include "tests/plugin/options/read_leg_parse.h"
-#include "tests/support/cat_write_fixture.h"
+#include "tests/support/cat/cat_write_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -19,7 +19,7 @@
 #include "platform/kernel_ki/kernel_testing.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_ps.h"
-#include "tests/support/brep_solid_fixtures.h"
+#include "tests/support/store/brep_solid_fixtures.h"
 
 #include <cstdlib>
 #include <string>

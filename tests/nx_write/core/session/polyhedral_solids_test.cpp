@@ -7,7 +7,7 @@
 #include "nx_write/core/polyhedral_solids.h"
 #include "platform/nx_ugopen/uf_facet.h"
 #include "tests/apps/run_program.h"
-#include "tests/support/fsol_records.h"
+#include "tests/support/store/fsol_records.h"
 #include "writer_fixture.h"
 
 #include <sstream>

@@ -8,7 +8,7 @@
 #include "gco/records/rec_ditto.h"
 #include "gco/records/rec_swept.h"
 #include "gco/records/rec_topology.h"
-#include "tests/support/brep_fixtures.h"
+#include "tests/support/store/brep_fixtures.h"
 #include "writer_fixture.h"
 
 namespace fs = std::filesystem;
