@@ -193,6 +193,30 @@ TEST_F(Installation, TheZymAnd3dPdfRoutesComplete)
     EXPECT_NE(std::string::npos, back.find("line")) << back;
 }
 
+// This repository holds no CADDS or CATIA V5 translator: the installation's
+// launch script names no program for the CADDS route's command, and a CATIA
+// V5 route stops at the release's missing CATIA V5 installation; either
+// export fails and writes nothing.
+TEST_F(Installation, RoutesWithoutATranslatorFail)
+{
+    const std::string part = part_file();
+    const struct {
+        const char *action, *command, *said;
+    } routes[] = {
+        {"QUILLON_TO_CADDS", "VO2406_CADDS", "runleg: no translator for 'VO2406_CADDS'"},
+        {"QUILLON_TO_CATIA528", "VO2406_CATIA528", "Error: env 'CATIAV5R28_INST' is not set"},
+    };
+    for (const auto &r : routes) {
+        SCOPED_TRACE(r.action);
+        write_file(path("options.txt"),
+                   std::string(r.command) + "\n" + part + "\n" + path("p.out") + "\n*\n*\nDEFAULT\n0\n");
+        program_run run = host(part, r.action, path("options.txt"));
+        EXPECT_NE(std::string::npos, run.output.find(r.said)) << run.output;
+        EXPECT_NE(std::string::npos, run.output.find("Process Failed - no output file created")) << run.output;
+        EXPECT_FALSE(fs::exists(path("p.out"))) << run.output;
+    }
+}
+
 // The elements of a CATIA V4 model as cat_elements lists them, one entry
 // an element (its line and the lines below it), the title left out: it
 // names the file.

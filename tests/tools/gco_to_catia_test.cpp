@@ -2,7 +2,8 @@
 // export: a part make_example_part writes, read into a dump by nx_to_gco,
 // becomes a CATIA V4 model whose elements cat_elements lists; a missing or
 // empty dump writes no model and gives a non-zero code; a detail used
-// mirrored and unmirrored becomes two sub-models of a session.
+// mirrored and unmirrored becomes two sub-models of a session; CSG solids
+// are refused by name, with or without `no_routed`.
 #include "tests/apps/run_program.h"
 #include "tests/frame/log_fixture.h"
 
@@ -160,4 +161,43 @@ TEST_F(GcoToCatia, AMirroredAndAnUnmirroredUseOfOneDetailHaveSubModelsOfTheirOwn
     EXPECT_NE(std::string::npos,
               run(CAT_ELEMENTS_PROGRAM, {"out/BRACKET_MIRROR.model"}).output.find("values point 0 0 -25"));
     EXPECT_NE(std::string::npos, run(CAT_ELEMENTS_PROGRAM, {"out/BRACKET.model"}).output.find("values point 0 0 25"));
+}
+
+namespace {
+// How many times text occurs in log.
+int occurrences(const std::string &log, const std::string &text)
+{
+    int n = 0;
+    for (size_t at = log.find(text); at != std::string::npos; at = log.find(text, at + 1))
+        n++;
+    return n;
+}
+}  // namespace
+
+// The CATIA V4 writer has no form for a CSG history: of the CSG example's
+// dump (histories of every operation code, none of routed members alone)
+// it names each solid and its first operation that is no routed member,
+// and with `no_routed` refuses each solid; either way the run ends with
+// errors.
+TEST_F(GcoToCatia, CsgSolidsAreRefusedByNameAndTheRunEndsWithErrors)
+{
+    ASSERT_EQ(0, run(WRITE_GCO_DUMP_PROGRAM, {"csg.gco", "text", "csg"}).exit_code);
+    const struct {
+        const char *word, *refusal, *other;
+    } cases[] = {
+        {"", " - only routed primitives are written (routed)\n", "ERROR : CSG write NOT available\n"},
+        {"no_routed", "ERROR : CSG write NOT available\n", " - only routed primitives are written (routed)\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(*c.word ? c.word : "no word");
+        std::vector<std::string> args = {"csg.gco", "csg.model", "CSG"};
+        if (*c.word)
+            args.push_back(c.word);
+        program_run r = run(GCO_TO_CATIA_PROGRAM, args);
+        const std::string log = qx_test::read_file((dir / "qxcprogressuc.log").string());
+        EXPECT_EQ(1, r.exit_code) << r.output << log;
+        EXPECT_GT(occurrences(log, c.refusal), 0) << log;
+        EXPECT_EQ(0, occurrences(log, c.other)) << log;
+        EXPECT_NE(std::string::npos, log.find("GCO->CATIA returning completion code 1")) << log;
+    }
 }
