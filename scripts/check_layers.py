@@ -385,39 +385,47 @@ TYPE_WORDS = {"void", "int", "char", "bool", "double", "float", "long", "short",
               "const", "auto"}
 
 
+LEXEME = re.compile(r"//[^\n]*|/\*.*?(?:\*/|\Z)"
+                    r"|\"(?:\\.|\\\Z|[^\"\\\n])*(?:\"|\n|\Z)"
+                    r"|'(?:\\.|\\\Z|[^'\\\n])*(?:'|\n|\Z)", re.S)
+NOT_NEWLINE = re.compile(r"[^\n]")
+PREPROCESSOR = re.compile(r"(?m)^[ \t]*#.*$")
+STOPS = re.compile(r"[;{}]")
+BRACES = re.compile(r"[{}]")
+
+
+def blank(s):
+    """s with every character but the newlines made a space."""
+    return NOT_NEWLINE.sub(" ", s) if "\n" in s else " " * len(s)
+
+
 def code_and_strings(text):
     """(code, bare): the text with comments blanked, and with comments,
     string and character literals blanked too; newlines stay, so offsets
-    and lines are those of the file. Preprocessor lines are blanked in
-    the second."""
-    keep, bare, i, n = [], [], 0, len(text)
-    blank = lambda s: re.sub(r"[^\n]", " ", s)
-    while i < n:
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            keep.append(blank(text[i:j]))
-            bare.append(blank(text[i:j]))
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            keep.append(blank(text[i:j]))
-            bare.append(blank(text[i:j]))
-        elif text[i] in "\"'":
-            j = i + 1
-            while j < n and text[j] != text[i] and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            keep.append(text[i:j])
-            bare.append(text[i] + blank(text[i + 1:j - 1]) + text[j - 1])
-        else:
-            j = i + 1
-            keep.append(text[i])
-            bare.append(text[i])
-        i = j
-    code, bare = "".join(keep), "".join(bare)
-    bare = re.sub(r"(?m)^[ \t]*#.*$", lambda m: blank(m.group(0)), bare)
-    return code, bare
+    and lines are those of the file. A literal ends at its closing quote
+    or at the end of its line. Preprocessor lines are blanked in the
+    second."""
+    def keep(m):
+        s = m.group(0)
+        return blank(s) if s[0] == "/" else s
+
+    def bare(m):
+        s = m.group(0)
+        if s[0] == "/":
+            return blank(s)
+        return s[0] + blank(s[1:-1]) + s[-1] if len(s) > 1 else s
+    code = LEXEME.sub(keep, text)
+    return code, PREPROCESSOR.sub(lambda m: blank(m.group(0)), LEXEME.sub(bare, text))
+
+
+def closing_brace(bare, i):
+    """The offset of the brace that closes the one at bare[i], or the end."""
+    depth = 0
+    for m in BRACES.finditer(bare, i):
+        depth += 1 if m.group(0) == "{" else -1
+        if depth == 0:
+            return m.start()
+    return len(bare)
 
 
 def top_level_items(bare):
@@ -426,9 +434,13 @@ def top_level_items(bare):
     definition, body bare[body_start:end]) or "declaration" (a function
     declared, not defined). Namespaces and extern "C" blocks are looked
     into; is_local says the item is in an anonymous namespace or static."""
-    items, i, n, start = [], 0, len(bare), 0
+    items, i, start = [], 0, 0
     anonymous = []  # per open namespace: is it anonymous
-    while i < n:
+    while True:
+        stop = STOPS.search(bare, i)
+        if not stop:
+            break
+        i = stop.start()
         ch = bare[i]
         if ch == ";":
             head = bare[start:i]
@@ -443,15 +455,7 @@ def top_level_items(bare):
                 anonymous.append(bool(re.search(r"\bnamespace\s*$", head)))
                 start = i + 1
             else:
-                j, depth = i, 0
-                while j < n:
-                    if bare[j] == "{":
-                        depth += 1
-                    elif bare[j] == "}":
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    j += 1
+                j = closing_brace(bare, i)
                 name = function_name(head)
                 if name and not re.search(r"=\s*$", head):
                     items.append(("function", name, start, i, j,
