@@ -1,8 +1,8 @@
 // What the element readers share with the read passes above them: the
 // background plane test and the plane sets of the element loop, the
-// element's tag text and the dimension setting. The decoders call them, so
-// they are declared here; their bodies sit with the passes
-// (catia4_read/driver, read_passes.h).
+// element's tag text and the dimension setting. The readers below the
+// passes call them, so they are declared here; their bodies sit with the
+// passes (catia4_read/driver, read_passes.h).
 #ifndef QX_CATIA4_READ_READ_PASS_H
 #define QX_CATIA4_READ_READ_PASS_H
 
