@@ -13,7 +13,7 @@
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "nx_read/core/annotation_readers.h"
+#include "nx_read/stroking/pmi_datum_attrs.h"
 
 #include <cstdlib>
 

@@ -30,13 +30,37 @@ defined in one must write a "not built yet" line, itself or through a
 reporter of its file that does, and a *pending*.h declares only functions
 defined in the *pending* sources beside it.
 
-Usage: check_layers.py [--graph] [ROOT]
-  --graph   print the include graph between libraries, one edge a line
+Includes point down; calls may still run up, to a function a room's
+header declares and a higher room defines. The check counts them: every
+function declared at file scope in a header of a room (in namespaces and
+extern "C" blocks too; static ones, and inline and template bodies, which
+are definitions, aside) against every function a room's source defines
+(static and anonymous-namespace ones aside), the rooms ranked across the
+whole tree (LIBRARIES, then each library's ROOMS). Functions are matched by
+name alone, a member or qualified definition by its last name. A
+declaration counts when its name is defined in a room's source and every
+such definition sits in a room above the header's; a name that the
+header's room or one below it also defines (an overload, or another
+function of the same name) is left out, as it may be defined where it is
+declared, and counted only in the "at most" figure, which takes every
+declaration that some higher room defines. Each declaration counts, so
+two overloads declared low and defined high count two. The rooms that
+declare the NX and kernel interfaces (INTERFACE_ROOMS) are left out: the
+rooms above them define what they declare by design. The count is printed
+("functions declared in a lower room and defined in a higher one: N (at
+most M)") and is a fault when N exceeds DECLARED_HIGH_CEILING.
+
+Usage: check_layers.py [--graph] [--declared-high] [ROOT]
+  --graph           print the include graph between libraries, one edge a line
+  --declared-high   list the functions declared low and defined high,
+                    "header:line: NAME declared in room, defined in room2 (file)"
 Exit status 0 when the layers hold, 1 with one line per fault
 ("file:line: lib includes lib2 (file2), which is not below it",
 "file:line: room includes room2 (file2), which is not below it",
 "file:line: room includes room2's header x.h, which its NOTES.md does not list",
-"file:line: function NAME in a pending file is no stand-in").
+"file:line: function NAME in a pending file is no stand-in",
+"functions declared in a lower room and defined in a higher one: N, above
+the ceiling of C ...").
 """
 import os
 import re
@@ -66,6 +90,15 @@ LIBRARIES = [
 
 # Folders whose files may include anything.
 FREE = ("tests/", "bench/", "fuzz/", "tools/")
+
+# The rooms that declare the NX and kernel interfaces: rooms above them
+# define what they declare, by design.
+INTERFACE_ROOMS = ("platform/nx_ugopen", "platform/kernel_ki")
+
+# The most functions a room's header may declare that only a higher room
+# defines (outside INTERFACE_ROOMS). It only comes down: a function goes
+# into a header of the room that defines it, unless a lower room calls it.
+DECLARED_HIGH_CEILING = 343
 
 # The rooms of each library, bottom to top. A library of one room (all its
 # files in one folder) needs no line.
@@ -385,39 +418,47 @@ TYPE_WORDS = {"void", "int", "char", "bool", "double", "float", "long", "short",
               "const", "auto"}
 
 
+LEXEME = re.compile(r"//[^\n]*|/\*.*?(?:\*/|\Z)"
+                    r"|\"(?:\\.|\\\Z|[^\"\\\n])*(?:\"|\n|\Z)"
+                    r"|'(?:\\.|\\\Z|[^'\\\n])*(?:'|\n|\Z)", re.S)
+NOT_NEWLINE = re.compile(r"[^\n]")
+PREPROCESSOR = re.compile(r"(?m)^[ \t]*#.*$")
+STOPS = re.compile(r"[;{}]")
+BRACES = re.compile(r"[{}]")
+
+
+def blank(s):
+    """s with every character but the newlines made a space."""
+    return NOT_NEWLINE.sub(" ", s) if "\n" in s else " " * len(s)
+
+
 def code_and_strings(text):
     """(code, bare): the text with comments blanked, and with comments,
     string and character literals blanked too; newlines stay, so offsets
-    and lines are those of the file. Preprocessor lines are blanked in
-    the second."""
-    keep, bare, i, n = [], [], 0, len(text)
-    blank = lambda s: re.sub(r"[^\n]", " ", s)
-    while i < n:
-        if text.startswith("//", i):
-            j = text.find("\n", i)
-            j = n if j < 0 else j
-            keep.append(blank(text[i:j]))
-            bare.append(blank(text[i:j]))
-        elif text.startswith("/*", i):
-            j = text.find("*/", i + 2)
-            j = n if j < 0 else j + 2
-            keep.append(blank(text[i:j]))
-            bare.append(blank(text[i:j]))
-        elif text[i] in "\"'":
-            j = i + 1
-            while j < n and text[j] != text[i] and text[j] != "\n":
-                j += 2 if text[j] == "\\" else 1
-            j = min(j + 1, n)
-            keep.append(text[i:j])
-            bare.append(text[i] + blank(text[i + 1:j - 1]) + text[j - 1])
-        else:
-            j = i + 1
-            keep.append(text[i])
-            bare.append(text[i])
-        i = j
-    code, bare = "".join(keep), "".join(bare)
-    bare = re.sub(r"(?m)^[ \t]*#.*$", lambda m: blank(m.group(0)), bare)
-    return code, bare
+    and lines are those of the file. A literal ends at its closing quote
+    or at the end of its line. Preprocessor lines are blanked in the
+    second."""
+    def keep(m):
+        s = m.group(0)
+        return blank(s) if s[0] == "/" else s
+
+    def bare(m):
+        s = m.group(0)
+        if s[0] == "/":
+            return blank(s)
+        return s[0] + blank(s[1:-1]) + s[-1] if len(s) > 1 else s
+    code = LEXEME.sub(keep, text)
+    return code, PREPROCESSOR.sub(lambda m: blank(m.group(0)), LEXEME.sub(bare, text))
+
+
+def closing_brace(bare, i):
+    """The offset of the brace that closes the one at bare[i], or the end."""
+    depth = 0
+    for m in BRACES.finditer(bare, i):
+        depth += 1 if m.group(0) == "{" else -1
+        if depth == 0:
+            return m.start()
+    return len(bare)
 
 
 def top_level_items(bare):
@@ -426,9 +467,13 @@ def top_level_items(bare):
     definition, body bare[body_start:end]) or "declaration" (a function
     declared, not defined). Namespaces and extern "C" blocks are looked
     into; is_local says the item is in an anonymous namespace or static."""
-    items, i, n, start = [], 0, len(bare), 0
+    items, i, start = [], 0, 0
     anonymous = []  # per open namespace: is it anonymous
-    while i < n:
+    while True:
+        stop = STOPS.search(bare, i)
+        if not stop:
+            break
+        i = stop.start()
         ch = bare[i]
         if ch == ";":
             head = bare[start:i]
@@ -443,15 +488,7 @@ def top_level_items(bare):
                 anonymous.append(bool(re.search(r"\bnamespace\s*$", head)))
                 start = i + 1
             else:
-                j, depth = i, 0
-                while j < n:
-                    if bare[j] == "{":
-                        depth += 1
-                    elif bare[j] == "}":
-                        depth -= 1
-                        if depth == 0:
-                            break
-                    j += 1
+                j = closing_brace(bare, i)
                 name = function_name(head)
                 if name and not re.search(r"=\s*$", head):
                     items.append(("function", name, start, i, j,
@@ -499,6 +536,26 @@ def function_name(head):
     return None
 
 
+PARSED = {}
+
+
+def parsed_source(root, path):
+    """(code, bare, items) of a source file (code_and_strings, then
+    top_level_items of the bare text), read once a run."""
+    key = (root, path)
+    if key not in PARSED:
+        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
+            code, bare = code_and_strings(fh.read())
+        PARSED[key] = (code, bare, top_level_items(bare))
+    return PARSED[key]
+
+
+def line_of(text, start):
+    """The line where the item that starts at offset start begins."""
+    at = re.compile(r"\S").search(text, start)
+    return text.count("\n", 0, at.start() if at else start) + 1
+
+
 def pending_faults(root, paths):
     """Functions in files named *pending* that are no stand-ins, and
     functions a *pending*.h declares that no pending source beside it
@@ -507,20 +564,13 @@ def pending_faults(root, paths):
     defined_in = {}  # folder -> names defined in its pending sources
     parsed = {}
     for path in pending:
-        with open(os.path.join(root, path), encoding="utf-8", errors="replace") as fh:
-            code, bare = code_and_strings(fh.read())
-        items = top_level_items(bare)
-        parsed[path] = (code, bare, items)
+        parsed[path] = parsed_source(root, path)
+        items = parsed[path][2]
         if not path.endswith((".h", ".hpp")):
             folder = os.path.dirname(path)
             defined_in.setdefault(folder, set()).update(
                 it[1] for it in items if it[0] == "function")
     faults = []
-
-    def line_of(code, start):
-        """The line where the item that starts at offset start begins."""
-        at = re.compile(r"\S").search(code, start)
-        return code.count("\n", 0, at.start() if at else start) + 1
     for path in pending:
         code, bare, items = parsed[path]
         functions = [it for it in items if it[0] == "function"]
@@ -553,8 +603,54 @@ def pending_faults(root, paths):
     return faults
 
 
+# --- Functions declared low and defined high --------------------------------
+
+DECLARED_HIGH = "functions declared in a lower room and defined in a higher one"
+
+
+def room_order():
+    """Every room of the tree, bottom to top: the libraries in their order,
+    each library's rooms in the order of its ROOMS line (a library without
+    one is one room)."""
+    order = []
+    for lib, folders in LIBRARIES:
+        order.extend(ROOMS.get(lib, folders))
+    return order
+
+
+def declared_high(root, paths):
+    """(rows, at_most): rows (header, line, name, room, room2, file2), one
+    per function a room's header declares at file scope that only a
+    higher room's source defines; at_most counts the declarations that at
+    least one higher room defines."""
+    ranks = {room: i for i, room in enumerate(room_order())}
+    declarations, defined = [], {}
+    for path in paths:
+        room = room_of(path) or path.split("/")[0]
+        if room not in ranks:
+            continue
+        _, bare, items = parsed_source(root, path)
+        header = path.endswith((".h", ".hpp"))
+        for kind, name, start, _, _, local in items:
+            if local:
+                continue
+            if header and kind == "declaration" and room not in INTERFACE_ROOMS:
+                declarations.append((path, line_of(bare, start), name, room))
+            elif not header and kind == "function":
+                defined.setdefault(name, []).append((ranks[room], room, path))
+    rows, at_most = [], 0
+    for path, lineno, name, room in declarations:
+        homes = sorted(defined.get(name, []))
+        higher = [h for h in homes if h[0] > ranks[room]]
+        at_most += bool(higher)
+        if higher and len(higher) == len(homes):
+            rows.append((path, lineno, name, room, higher[0][1], higher[0][2]))
+    return rows, at_most
+
+
 def main(argv):
     graph = "--graph" in argv
+    list_high = "--declared-high" in argv
     args = [a for a in argv if not a.startswith("--")]
     root = os.path.abspath(args[0] if args else
                            os.path.join(os.path.dirname(__file__), ".."))
@@ -595,6 +691,11 @@ def main(argv):
     faults.extend(header_list_faults(root, crossings))
     faults.extend(layout_faults(root))
     faults.extend(pending_faults(root, paths))
+    high, at_most = declared_high(root, paths)
+    if len(high) > DECLARED_HIGH_CEILING:
+        faults.append("%s: %d, above the ceiling of %d: declare a new function in a header "
+                      "of the room that defines it (--declared-high lists them)"
+                      % (DECLARED_HIGH, len(high), DECLARED_HIGH_CEILING))
     declared = declared_deps(root)
     for lib, _ in LIBRARIES:
         if lib in NOT_BUILT_AS_LIBRARY or lib not in declared:
@@ -613,8 +714,12 @@ def main(argv):
         for lib, _ in LIBRARIES:
             for other in sorted(edges.get(lib, ()), key=rank):
                 print("%s -> %s" % (lib, other))
+    if list_high:
+        for row in high:
+            print("%s:%d: %s declared in %s, defined in %s (%s)" % row)
     for f in faults:
         print(f)
+    print("%s: %d (at most %d)" % (DECLARED_HIGH, len(high), at_most))
     if not faults and not graph:
         print("layers hold: %d libraries, %d include edges, no include reaches up"
               % (len(declared), sum(len(v) for v in edges.values())))

@@ -31,6 +31,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"

@@ -2,9 +2,11 @@
 // one store: each model once, through a temporary store appended whole, its
 // standalone entries the members of a detail placed by dittos.
 #include "catia4_read/file/component_models.h"
+#include "catia4_read/driver/dittos.h"
 
 #include "catia4_read/file/model_file.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
 #include "frame/log/search_paths.h"

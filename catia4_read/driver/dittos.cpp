@@ -19,6 +19,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/element_iteration.h"
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/driver/read_passes.h"
 #include "catia4_read/wire/store_growth.h"
 #include "catia4_read/wire/texts_axes.h"
 #include "frame/log/run_log.h"
@@ -30,7 +31,6 @@
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "catia4_read/file/component_models.h"
 #include "gco/transforms/detail_explosion.h"
 #include "gco/transforms/place_entity_range.h"
 

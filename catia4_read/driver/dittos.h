@@ -33,4 +33,10 @@ int explode_cat_ditto(int model, int wsp, const double placement[12], const int 
 // written unless its history fails.
 void link_cat_csg_breps(gco_block *store, int first);
 
+// The placement's scale, the length of its first row, with the rows
+// divided by it and the translation as it is in matrix; 0 (matrix not
+// filled) when that length is 0 or a value is not finite. The dittos of a
+// model and those of an assembly or session file are placed so.
+double normalise_cat_placement(const double placement[12], double matrix[12]);
+
 #endif

@@ -1,6 +1,7 @@
 // read_cat_gco: the order of the whole-model passes and the element loop
 // that hands every wanted element of the current workspace to its reader.
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/driver/read_passes.h"
 
 #include "catia4_read/csg/csg_pass.h"
 #include "catia4_read/wire/curve_records.h"

@@ -2,6 +2,7 @@
 // faces, annotations on background planes and sets, and the plane test
 // that decides which drafting elements are wanted.
 #include "catia4_read/wire/read_pass.h"
+#include "catia4_read/driver/read_passes.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_access.h"

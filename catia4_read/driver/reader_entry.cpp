@@ -3,13 +3,14 @@
 // the CATIA-id map sized from the counts, the DESIGN entry, the read pass.
 #include "brep/split/partial_degeneracy.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "catia4_read/wire/store_growth.h"
 
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/element_id_map.h"
 #include "catia4_read/wire/element_count.h"
 #include "catia4_read/file/masks.h"
-#include "catia4_read/wire/read_pass.h"
+#include "catia4_read/driver/read_passes.h"
 #include "catia4_read/driver/dittos.h"
 #include "catia4_read/drafting/dim_v4.h"
 #include "catia4_read/solids/surface_check_points.h"

@@ -68,11 +68,6 @@ int find_detail_by_tag(gco_block *store, const char *name);
 // not null): its id, or -1.
 int add_component_detail(gco_block *store, const std::vector<int32_t> &members, int he_id, const char *tag);
 
-// The placement's scale, the length of its first row, with the rows
-// divided by it and the translation as it is in matrix; 0 (matrix not
-// filled) when that length is 0 or a value is not finite.
-double normalise_cat_placement(const double placement[12], double matrix[12]);
-
 // Appends a DITTO of detail_id placed by the raw 12 values, normalised to
 // the length of the first row as its scale: its id, or -1 with an error
 // line when that length is 0 or not finite, or the store cannot grow.

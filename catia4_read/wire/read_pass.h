@@ -1,24 +1,15 @@
-// The main read pass of a CATIA V4 model: whole-model passes (drafts, CSG
-// solids, exact solids, volumes, skins, faces), then one walk over the
-// elements of the current workspace, then annotations and sets. The
-// CATIA-id map (cell jent: the GCO id made from element jent, -1 while
-// unread; cell 0: minus the highest address) keeps every element to one
-// read.
+// What the element readers share with the read passes above them: the
+// background plane test and the plane sets of the element loop, the
+// element's tag text and the dimension setting. The readers below the
+// passes call them, so they are declared here; their bodies sit with the
+// passes (catia4_read/driver, read_passes.h).
 #ifndef QX_CATIA4_READ_READ_PASS_H
 #define QX_CATIA4_READ_READ_PASS_H
 
 #include <unordered_set>
-#include "catia4_read/file/element_id_map.h"
 
-struct gco_block;
 struct gco_data;
 
-// 0, or -1 when a pass fails (read_status set for every failure).
-int read_cat_gco(int model, cat_id_map *ids, gco_block *store, int count);
-
-int read_cat_drafts(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents, int *draft_count,
-                    int **draft_ids);
-int read_fac_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids);
 // Whether a drafting element on background plane bpln is wanted: 1 for a
 // model element (plane 0), for the plane of the store's first DRAWING and
 // for the plane of any VIEW; else 0.
@@ -45,13 +36,6 @@ int bpln_on_drawing(const cat_bpln_planes *planes, int bpln);
 // that the readers it calls place their entries without a scan of the
 // store.
 cat_bpln_planes *cat_loop_bpln_planes(void);
-int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents);
-void get_cat_dim_setting(void *context, int *setting, int *ier);
-int read_cat_sets(int model, gco_block *store, int count);
-void next_cat_set(int current, int *next, int *end, int *ier);
-void next_cat_set_member(int set, int current, int *next, int *end, int *ier);
-// -2 when the entry already has a SET attribute.
-int add_set_attribute(gco_data *entries, int id, const char *name);
 
 // The element's identifier without its blank padding, as the entity's
 // name: its length (0 when it has none or it cannot be read).

@@ -1,19 +1,14 @@
-// The entry through which a CATIA V4 model becomes a GCO store: model
-// figures and comment page in the progress file, the store and the
-// CATIA-id map sized from the element count, the DESIGN entry, the read
-// pass, and the return of the access layer to its start afterwards. Also
-// the element user attributes that every element reader transfers.
+// The parts of the entry through which a CATIA V4 model becomes a GCO
+// store (get_cat_gco, catia4_read/driver/model_read.h) that stand alone:
+// model figures and comment page in the progress file, the store's
+// capacity, the DESIGN entry, and the end of a model's read. Also the
+// element user attributes that every element reader transfers.
 #ifndef QX_CATIA4_READ_READER_ENTRY_H
 #define QX_CATIA4_READ_READER_ENTRY_H
 
 struct gco_block;
 struct gco_data;
 
-// Reads the model opened last into the empty store. 0 when the read pass
-// ran (its own failures are in read_status); -1 when the model holds no
-// element, the layer filter fails, or neither the store nor the CATIA-id
-// map can be allocated (read_status is set).
-int get_cat_gco(gco_block *store);
 // Ends the reading of a model; the title is not looked at.
 void close_cat_model(char *title);
 

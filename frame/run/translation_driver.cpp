@@ -5,6 +5,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/session_read.h"
 #include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/run/option_table.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"

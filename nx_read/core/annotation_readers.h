@@ -1,8 +1,7 @@
 // The readers of NX dimensions and drafting aids that make one DIMENSION2
-// record each without letting NX draw them, and the resolution of the
-// records' datums to the entries read from their objects. The core, the
-// views and the writer's checks call them; their bodies sit with the
-// annotation readers (nx_read/stroking).
+// record each without letting NX draw them. The core, the views and the
+// writer's checks call them; their bodies sit with the annotation readers
+// (nx_read/stroking).
 #ifndef QX_NX_READ_CORE_ANNOTATION_READERS_H
 #define QX_NX_READ_CORE_ANNOTATION_READERS_H
 
@@ -16,12 +15,5 @@ struct gco_data;
 // dimension information (no record).
 int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count);
 int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count);
-
-// Every datum of the DIMENSION2 entries first .. end - 1 becomes the index
-// of the first entry read from its object (an EDGE, FACE, BREPSOL, DITTO or
-// DIMENSION2; a component datum also by the entry's target tag), named by
-// an "AT-TYPE" attribute ("FACE,<tag>"); a datum without one is removed.
-// Always 0.
-int add_pmi_datum_attributes(gco_data *entries, int first, int end);
 
 #endif

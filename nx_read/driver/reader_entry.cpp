@@ -25,7 +25,7 @@
 #include "nx_read/core/face_features.h"
 #include "nx_read/core/feature_prepass.h"
 #include "nx_read/core/model_view_steps.h"
-#include "nx_read/core/annotation_readers.h"
+#include "nx_read/stroking/pmi_datum_attrs.h"
 #include "nx_read/core/object_count.h"
 #include "nx_read/core/output_packaging.h"
 #include "nx_read/core/part_data.h"

@@ -1,14 +1,14 @@
 // The datums of the DIMENSION2 entries of a read resolved to the entries
 // read from their objects, each named by an "AT-TYPE" attribute
-// (add_pmi_datum_attributes, declared for the reader's entry in
-// nx_read/core/annotation_readers.h).
+// (add_pmi_datum_attributes, which the reader's entry runs).
+#include "nx_read/stroking/pmi_datum_attrs.h"
+
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "nx_read/core/annotation_readers.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cstdio>

@@ -7,7 +7,7 @@
 #include "catia4_read/file/cat_state.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/model_file.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/program_identity.h"
 #include "frame/log/translator_options.h"
 #include "gco/store/attributes_numbered.h"

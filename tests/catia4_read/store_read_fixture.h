@@ -6,7 +6,7 @@
 
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/masks.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/program_identity.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"

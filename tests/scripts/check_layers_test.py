@@ -4,20 +4,25 @@ named with its file and line, DEPS that differ from the includes are named,
 and a tree whose layers hold passes with --graph printing its edges; the
 rooms' header lists are held against the includes between rooms, the
 layer table of docs/layout.md against ROOMS, and files named *pending*
-hold stand-ins only.
+hold stand-ins only; functions a room's header declares and only a
+higher room defines are counted, listed, and held under the ceiling.
 
 Usage: check_layers_test.py PATH_TO_check_layers.py
 Prints 'N passed, N failed' and exits non-zero on a failure.
 """
 import os
+import re
 import runpy
 import subprocess
 import sys
 import tempfile
 
 CHECK = sys.argv[1]
-# The check's own ROOMS table, which a sound layer table repeats.
-ROOMS = runpy.run_path(CHECK)["ROOMS"]
+# The check's own ROOMS table, which a sound layer table repeats, and its
+# ceiling on the functions declared low and defined high.
+CHECK_TABLES = runpy.run_path(CHECK)
+ROOMS = CHECK_TABLES["ROOMS"]
+CEILING = CHECK_TABLES["DECLARED_HIGH_CEILING"]
 
 
 def write(root, path, text):
@@ -285,6 +290,96 @@ def pending_files_hold_stand_ins_only():
         write(root, "tests/gco/fixture_pending.cpp", "int built(void)\n{\n    return 1;\n}\n")
         code, out = run(root)
         assert code == 0, out
+
+
+def declared_high_line(count, at_most):
+    return "functions declared in a lower room and defined in a higher one: %d (at most %d)" % (
+        count, at_most)
+
+
+def body(head):
+    return "%s\n{\n    return 0;\n}\n" % head
+
+
+@case
+def functions_declared_low_and_defined_high_are_counted_and_listed():
+    # The sound tree's catia4_read/wire/read_pass.h declares read_pass and
+    # frame/log/run_log.h progress_info; nothing defines them.
+    table = [
+        # (files written, count, at most, line --declared-high lists)
+        ({"catia4_read/driver/pass.cpp": body("int read_pass(void)")}, 1, 1,
+         "catia4_read/wire/read_pass.h:1: read_pass declared in catia4_read/wire, defined in "
+         "catia4_read/driver (catia4_read/driver/pass.cpp)"),
+        # Across libraries too.
+        ({"gco/records/log.cpp": body("int progress_info(const char *)")}, 1, 1,
+         "frame/log/run_log.h:1: progress_info declared in frame/log, defined in gco/records "
+         "(gco/records/log.cpp)"),
+        # Defined where it is declared, or below.
+        ({"catia4_read/wire/pass.cpp": body("int read_pass(void)")}, 0, 0, None),
+        ({"catia4_read/file/pass.cpp": body("int read_pass(void)")}, 0, 0, None),
+        # A name defined both in the header's room and above (an overload):
+        # only in the "at most" figure.
+        ({"catia4_read/wire/pass.cpp": body("int read_pass(int)"),
+          "catia4_read/driver/pass.cpp": body("int read_pass(void)")}, 0, 1, None),
+        # A static function above is another function.
+        ({"catia4_read/driver/pass.cpp": body("static int read_pass(void)")}, 0, 0, None),
+        ({"catia4_read/driver/pass.cpp": "namespace {\n" + body("int read_pass(void)") + "}\n"},
+         0, 0, None),
+        # Declarations in extern "C" blocks and namespaces, each overload apart;
+        # a definition by its qualified name.
+        ({"catia4_read/wire/hooks.h": 'extern "C" {\nint hook_a(void);\n}\n\nnamespace cat {\n'
+          "int hook_b(int);\nint hook_b(double);\n}  // namespace cat\n",
+          "catia4_read/driver/hooks.cpp": body('extern "C" int hook_a(void)') +
+          body("int cat::hook_b(int)") + body("int cat::hook_b(double)")}, 3, 3,
+         "catia4_read/wire/hooks.h:7: hook_b declared in catia4_read/wire, defined in "
+         "catia4_read/driver (catia4_read/driver/hooks.cpp)"),
+        # An inline or template body in a header is a definition, a static
+        # declaration is the file's own.
+        ({"catia4_read/wire/hooks.h": body("inline int hook_c(void)") +
+          "template <typename T>\n" + body("T hook_d(T)") + "static int hook_e(void);\n",
+          "catia4_read/driver/hooks.cpp": body("int hook_c(void)") + body("int hook_d(int)") +
+          body("int hook_e(void)")}, 0, 0, None),
+        # The NX and kernel interfaces are defined above them by design.
+        ({"platform/nx_ugopen/uf.h": "int UF_ask(void);\n",
+          "platform/nx_core/uf.cpp": body("int UF_ask(void)"),
+          "platform/kernel_ki/ki.h": "int KI_ask(void);\n",
+          "platform/kernel_store/ki.cpp": body("int KI_ask(void)")}, 0, 0, None),
+        # Tests, benchmarks and tools define what they like.
+        ({"tests/catia4_read/pass_test.cpp": body("int read_pass(void)"),
+          "tools/pass_tool.cpp": body("int read_pass(void)")}, 0, 0, None),
+    ]
+    for files, count, at_most, listed in table:
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            for path, text in files.items():
+                write(root, path, text)
+            code, out = run(root)
+            assert code == 0, (files, out)
+            assert declared_high_line(count, at_most) in out.split("\n"), (files, out)
+            code, out = run(root, "--declared-high")
+            assert code == 0, (files, out)
+            lines = [line for line in out.split("\n") if re.match(r"\S+:\d+: \w+ declared in ", line)]
+            assert len(lines) == count, (files, out)
+            assert listed is None or listed in lines, (listed, out)
+
+
+@case
+def a_rise_above_the_ceiling_is_caught():
+    for count, fails in ((CEILING, False), (CEILING + 1, True)):
+        with tempfile.TemporaryDirectory() as root:
+            sound_tree(root)
+            write(root, "catia4_read/wire/hooks.h",
+                  "".join("int hook_%d(void);\n" % i for i in range(count)))
+            write(root, "catia4_read/driver/hooks.cpp",
+                  "".join(body("int hook_%d(void)" % i) for i in range(count)))
+            code, out = run(root)
+            assert declared_high_line(count, count) in out.split("\n"), out
+            rise = ("functions declared in a lower room and defined in a higher one: %d, "
+                    "above the ceiling of %d" % (count, CEILING))
+            if fails:
+                assert code == 1 and rise in out, out
+            else:
+                assert code == 0 and rise not in out, out
 
 
 def layer_table(rows):

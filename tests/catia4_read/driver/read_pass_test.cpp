@@ -5,7 +5,7 @@
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/file/masks.h"
 #include "catia4_read/wire/read_pass.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/program_identity.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

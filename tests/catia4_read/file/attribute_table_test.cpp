@@ -4,7 +4,7 @@
 // that run past their data.
 #include "catia4_read/file/attribute_table.h"
 #include "catia4_read/file/masks.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/program_identity.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"

@@ -14,7 +14,7 @@
 #include "catia4_read/drafting/back_planes.h"
 #include "catia4_read/drafting/drafts.h"
 #include "catia4_read/drafting/draw_dittos.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "frame/log/program_identity.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_point.h"

@@ -8,7 +8,7 @@
 
 #include "catia4_read/file/char_tables.h"
 #include "catia4_read/file/masks.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "catia4_write/elements/symbol_elements.h"
 #include "catia4_write/entities/dim2_text_writer.h"
 #include "catia4_write/entities/symbol_graphics.h"

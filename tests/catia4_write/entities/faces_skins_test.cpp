@@ -9,7 +9,7 @@
 #include "catia4_read/file/masks.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/wire/element_iteration.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "catia4_read/file/reader_services.h"
 #include "catia4_write/elements/face_elements.h"
 #include "frame/log/program_identity.h"

@@ -5,7 +5,7 @@
 
 #include "catia4_read/file/masks.h"
 #include "catia4_read/solids/volume_reader.h"
-#include "catia4_read/wire/reader_entry.h"
+#include "catia4_read/driver/model_read.h"
 #include "catia4_write/elements/solide_elements.h"
 #include "catia4_write/elements/volume_elements.h"
 #include "catia4_write/entities/csg_members.h"

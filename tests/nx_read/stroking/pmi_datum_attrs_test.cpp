@@ -5,7 +5,7 @@
 
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/attributes.h"
-#include "nx_read/core/annotation_readers.h"
+#include "nx_read/stroking/pmi_datum_attrs.h"
 #include "nx_read/core/reader_state.h"
 #include "nx_read/stroking/pmi_assoc_objects.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
