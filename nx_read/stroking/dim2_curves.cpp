@@ -25,6 +25,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 // Graphics types: an item of the drawing itself, and one of a symbol the
 // reader draws.
 const int kDimensionItem = 0;
@@ -65,11 +65,11 @@ int append_line(dimension2 *record, int type, const double a[2], const double b[
 
 double wrap_angle(double a)
 {
-    a = std::fmod(a, kTwoPi);
+    a = std::fmod(a, QX_TWO_PI);
     if (a < 0)
-        a += kTwoPi;
+        a += QX_TWO_PI;
     // A direction a rounding error below the positive x axis is on it.
-    if (kTwoPi - a < 1e-12)
+    if (QX_TWO_PI - a < 1e-12)
         a = 0.0;
     return a;
 }

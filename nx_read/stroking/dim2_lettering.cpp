@@ -8,15 +8,10 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-const double DEGREES_PER_RADIAN = 57.29577951308232;
-
-}  // namespace
 
 dim2_lettering_values dim2_lettering_of(const nx_drf_prefs &prefs, dim2_lettering_kind kind)
 {
@@ -114,7 +109,7 @@ void set_block_layout(Gco_char_block2 *block, const nx_drf_prefs &prefs, const d
     block->params.proportional = 'n';
     block->params.mirror = 'n';
     block->params.direction = 'l';
-    block->params.base_angle = drf_mpr(prefs, 4) / DEGREES_PER_RADIAN;
+    block->params.base_angle = drf_mpr(prefs, 4) / QX_DEGREES_PER_RADIAN;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             block->orient[j][i] = matrix[3 * i + j];

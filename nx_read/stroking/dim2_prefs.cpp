@@ -7,6 +7,7 @@
 #include "nx_read/core/display_setup.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -201,5 +202,5 @@ double dim2_line_angle(const dimension2 *record, int index)
     if (!record || index < 0 || index >= record->ngraphics || record->graphics[index]->sub_type != DIM2_LINE)
         return 0;
     const dim2_line &l = record->graphics[index]->dim_graphics.dim_line;
-    return (45.0 / atan(1.0)) * atan2(l.end.y - l.start.y, l.end.x - l.start.x);
+    return QX_DEGREES_PER_RADIAN * atan2(l.end.y - l.start.y, l.end.x - l.start.x);
 }

@@ -24,6 +24,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -408,7 +409,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
             int k = gr->term_symbols ? gr->term_symbols[0] : -1;
             if (k < 0 || k >= line->nsymbols || !line->term_symbols || !line->term_symbols[k])
                 continue;
-            double a = (line->term_symbols[k]->angle - 180.0) * atan(1.0) / 45.0;
+            double a = (line->term_symbols[k]->angle - 180.0) * QX_PI / 180.0;
             arrow[0] = cos(a), arrow[1] = sin(a), arrow[2] = 0;
             have_arrow = true;
         } else {
@@ -484,7 +485,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     entries[sl].he_id = -1;
     const double turn = view_turn_ug(v);
     if (turn != 0.0) {
-        double degrees = turn * 45.0 / atan(1.0);
+        double degrees = turn * 180.0 / QX_PI;
         if (translator_options.dim_diags)
             progress_info("INFO : View Name %s : Angle = %f\n", nx_writer.view_name, degrees);
         if ((status = UF_DRAW_set_view_angle(*tag, degrees)) != 0) {

@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -230,7 +231,7 @@ int add_view_to_drawing_ug(gco_data *entries, int count, int index)
     // modelling view holds the axes before it.
     const double turn = view_turn_ug(v);
     if (turn != 0.0) {
-        const double degrees = turn * 45.0 / std::atan(1.0);
+        const double degrees = turn * 180.0 / QX_PI;
         if (translator_options.dim_diags)
             progress_info("INFO : View Name %s : Angle = %f\n", member_name, degrees);
         if ((status = UF_DRAW_set_view_angle(member, degrees)) != 0) {

@@ -10,6 +10,7 @@
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "plugin/pmi/dim_check_records.h"
 #include "plugin/pmi/dim_extents.h"
 #include "plugin/pmi/dim_text_checks.h"
@@ -21,8 +22,6 @@
 #include <cstring>
 
 namespace {
-
-const double kDegrees = 180.0 / M_PI;
 
 void reset_check_state(dimension2 *copy)
 {
@@ -81,7 +80,7 @@ int append_arrow(dimension2 *d, int g, double x, double y, double angle, int loc
 
 double line_degrees(const dim2_line &l)
 {
-    return atan2(l.end.y - l.start.y, l.end.x - l.start.x) * kDegrees;
+    return atan2(l.end.y - l.start.y, l.end.x - l.start.x) * QX_DEGREES_PER_RADIAN;
 }
 
 // An arrow at the start (end 0) or the end (end 1) of line graphic g.
