@@ -326,7 +326,7 @@ int orient_dim2_graphics(tag_t region, gco_data *curves, int count, dimension2 *
         free_plane(&ref);
         return -1;
     }
-    record->dim_type = 17;
+    record->dim_type = DIM2_KIND_PATTERN;
     record->sub_type = (translator_options.read_pmi == 1 || translator_options.read_pmi == 3) ? 99 : 0;
     double z[3] = {ref->uvec[1] * ref->vvec[2] - ref->uvec[2] * ref->vvec[1],
                    ref->uvec[2] * ref->vvec[0] - ref->uvec[0] * ref->vvec[2],

@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/dim2_lettering.h"
 #include "nx_read/stroking/dim_text_value.h"
 #include "nx_read/stroking/ug_text_controls.h"
@@ -80,7 +81,7 @@ int in(int value, std::initializer_list<int> set)
 int text_type_of(const dimension2 *record, int kind, int form, const nx_drf_prefs &prefs)
 {
     if (kind != 1)
-        return record->dim_type == 9 && record->associative == 'y' ? 1 : 0;
+        return record->dim_type == DIM2_KIND_TEXT && record->associative == 'y' ? 1 : 0;
     const int site = drf_mpi(prefs, 9);
     switch (form) {
     case 1:

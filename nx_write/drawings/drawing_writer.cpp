@@ -385,7 +385,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     int sl = -1;
     for (int i = 0; i < count && sl < 0; i++)
         if (entries[i].he_id == v->section_line && entries[i].header && entries[i].header->entity_type == DIMENSION2 &&
-            entries[i].entity && static_cast<const dimension2 *>(entries[i].entity)->dim_type == 22)
+            entries[i].entity && static_cast<const dimension2 *>(entries[i].entity)->dim_type == DIM2_KIND_SECTION_LINE)
             sl = i;
     if (sl < 0) {
         progress_error("Error in finding section line for section view - %d\n", index);

@@ -641,7 +641,8 @@ int repair_dim2_fcf_frames(int id, dimension2 *record, tparam **tparams, int *co
 
 int drop_dim2_true_frames(int id, dimension2 *record, int framed, int *count)
 {
-    if (!record || !record->text || !framed || record->dim_type < 0 || record->dim_type > 2)
+    if (!record || !record->text || !framed || record->dim_type < DIM2_KIND_LINEAR ||
+        record->dim_type > DIM2_KIND_ANGULAR)
         return 0;
     report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, but has frame ref in text - check validity", id,
                        record->dim_type);

@@ -178,7 +178,7 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
                 break;
             }
     }
-    if (record->dim_type == DIM2_TYPE_ROUGHNESS && n == 0 && t->nstxt == 7 && fabs(t->params.base_angle) > 1e-6)
+    if (record->dim_type == DIM2_KIND_SURFACE_FINISH && n == 0 && t->nstxt == 7 && fabs(t->params.base_angle) > 1e-6)
         report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??", id, n,
                            t->params.base_angle);
     if (n > 0) {
@@ -189,7 +189,8 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
         }
         return 0;
     }
-    const int measured = (record->dim_type >= 0 && record->dim_type <= 3) || record->dim_type == 8;
+    const int measured = (record->dim_type >= DIM2_KIND_LINEAR && record->dim_type <= DIM2_KIND_ARC_LENGTH) ||
+                         record->dim_type == DIM2_KIND_ORDINATE;
     if (!measured || (t->text_orientation != 1 && t->text_orientation != 2))
         return 0;
     if (t->orientation_relative_to != 3) {
