@@ -3,6 +3,7 @@
 #include "catia4_write/elements/annotation_elements.h"
 
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 
@@ -206,7 +207,7 @@ int build_cat_ann_index(cat_write_state *ws, unsigned char **entry, int data_siz
 void cat_create_annotation(cat_write_state *ws, int *, const double *angle, const double position[2], const int *length,
                            const char *chars, int *element, int *ier)
 {
-    *ier = 1994;
+    *ier = CAT_ELEMENT_FAILED;
     const int n = *length;
     if (n < 1 || n > CAT_ANN_MAX_CHARS)
         return;

@@ -3,6 +3,7 @@
 
 #include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/elements/geometry_services.h"
@@ -107,7 +108,7 @@ void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int
     int size = 0;
     if (status != 0) {
         cat_rec_free(&r);
-        *ier = 1994;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     if (cat_rec_end(&r, &rec, &size) != 0) {
