@@ -38,7 +38,7 @@ bool debug4()
 double units()
 {
     const double u = translator_options.units_factor;
-    return u > 0 ? u : 1;
+    return effective_units_factor(u);
 }
 
 // The terminator in force while the symbol table is walked.

@@ -5,6 +5,7 @@
 #include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 #include "platform/os/math_constants.h"
 
 #include <cfloat>
@@ -208,7 +209,7 @@ void estimate_crv_seg_length_2d(const double *p, int count, double tol, double s
 
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
 {
-    const double u = ws->units > 0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     const int n = half_at(b, HEAD);
     set_half_at(b, HEAD + 2, 111);
     ws->last_crv_npts = 0;

@@ -7,6 +7,7 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/elements/geometry_services.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <vector>
@@ -92,7 +93,7 @@ void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int
         cat_rec_half(&r, 35);
     cat_rec_zeros(&r, 2 * ((4 - (2 * nspu * nspv) % 4) % 4));
     cat_rec_sub(&r, 180);
-    double margin = double(static_cast<float>(0.03 / (ws->units > 0 ? ws->units : 1.0)));
+    double margin = double(static_cast<float>(0.03 / effective_units_factor(ws->units)));
     double box[6];
     int status = span_box(ws, u->start, u->end, v->start, v->end, margin, box);
     for (int k = 0; status == 0 && k < 6; ++k)

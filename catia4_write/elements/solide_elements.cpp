@@ -7,6 +7,7 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/face_elements.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <vector>
@@ -103,7 +104,7 @@ void cat_create_solide(cat_write_state *ws, int *, const int ids[3], void *, voi
     const int mode = ws->opts.solide_mode;
     const cat_solid_ctx &ctx = ws->solid_ctx;
     const int mvs = ws->opts.mvs_model;
-    const double u = ws->units > 0.0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     *ier = CAT_ELEMENT_FAILED;
     if ((mode != 2 && mode != 3) || !ctx.sol_shell_faces || ctx.sol_shell_count < 1)
         return;

@@ -220,7 +220,7 @@ void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], in
     // The text part carries the graphism and the size factors of the run.
     unsigned char *t = b.body[CAT_ANN_TEXT];
     t[27] = static_cast<unsigned char>(number & 0xFF);
-    const double u = ws->units > 0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     if (u * sizes[0] > 0)
         put_cat_float(t + 16, u * sizes[0] / (3.5 * r1), ws->opts.mvs_model);
     if (u * sizes[1] != 0)

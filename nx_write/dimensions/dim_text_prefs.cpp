@@ -683,7 +683,7 @@ static void dim_prefs_value_formats(dim_prefs_work *w)
         // the previous dimension's preferences decided the text.
         mpi[3] = mpi[4] = decimals;
         mpi[6] = 1;
-        mpi[13] = std::fabs(translator_options.units_factor - 25.4) < 1e-5 ? 3 : 1;
+        mpi[13] = units_are_inches(translator_options.units_factor, 1e-5) ? 3 : 1;
         mpi[14] = 1;
         mpi[15] = 1;
         mpi[16] = comma ? 2 : 1;

@@ -123,7 +123,7 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
     UF_DRAW_info_t info = {};
     if (fabs(d->units - 1.0) <= 1e-6) {
         info.drawing_units = 1;
-    } else if (fabs(d->units - 25.4) <= 1e-6) {
+    } else if (units_are_inches(d->units, 1e-6)) {
         info.drawing_units = 2;
     } else {
         progress_error("Error - Drawing units are not handled by UG\n");
@@ -456,8 +456,8 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         return status;
     }
     // The centre in the drawing's units, through the view's own axes.
-    const bool part_inch = fabs(translator_options.units_factor - 25.4) < 1e-6;
-    const bool drawing_inch = fabs(dr->units - 25.4) < 1e-6;
+    const bool part_inch = units_are_inches(translator_options.units_factor, 1e-6);
+    const bool drawing_inch = units_are_inches(dr->units, 1e-6);
     const double f = part_inch == drawing_inch ? 1.0 : part_inch ? 25.4 : 1.0 / 25.4;
     for (int i = 0; i < 2; i++) {
         double c = 0;

@@ -41,7 +41,7 @@ int placement_failure(int status)
 // inches, else the factor between them.
 double part_to_drawing_units(double units_factor, double drawing_units)
 {
-    const bool part_inch = std::fabs(units_factor - 25.4) < 1e-6, drawing_inch = std::fabs(drawing_units - 25.4) < 1e-6;
+    const bool part_inch = units_are_inches(units_factor, 1e-6), drawing_inch = units_are_inches(drawing_units, 1e-6);
     if (part_inch == drawing_inch)
         return 1.0;
     return part_inch ? 25.4 : 1.0 / 25.4;

@@ -443,7 +443,7 @@ int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int>
                 T[k] = point[k] - ax->offset[k];
             moved = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
         }
-        const double mm = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+        const double mm = effective_units_factor(translator_options.units_factor);
         if (moved > 0.001 / mm) {
             std::snprintf(text, sizeof text,
                           "is not converted: the profile of the sweep primitive %d moves %g model units to its guide",
