@@ -10,6 +10,7 @@
 #include "platform/nx_ugopen/uf_ugfont.h"
 #include "platform/os/math_constants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 
@@ -66,8 +67,10 @@ void store_subtext_font_name(dim2_subtext *sub, const char *name, int tag)
     if (strlen(name) > DIM2_FONT_NAME_MAX)
         progress_warning("Warning - Font name '%s' of drafting object %d cut to %d characters\n", name, tag,
                          (int)DIM2_FONT_NAME_MAX);
-    strncpy(field, name, DIM2_FONT_NAME_MAX);
-    field[DIM2_FONT_NAME_MAX] = '\0';
+    // The first DIM2_FONT_NAME_MAX characters, the rest of the field zeros.
+    const size_t n = std::min(strlen(name), size_t(DIM2_FONT_NAME_MAX));
+    memcpy(field, name, n);
+    memset(field + n, 0, size_t(DIM2_FONT_NAME_MAX) + 1 - n);
 }
 
 int ask_annotation_matrix(int tag, double matrix[9], int warn)
