@@ -7,6 +7,11 @@
 
 #include "catia4_write/file/write_state.h"
 
+// The pi the annotation and dimension elements turn their angles from
+// degrees into radians with: the ten digits CATIA's own annotations are
+// written with, not QX_PI.
+const double CAT_ANN_PI = 3.141592654;
+
 // The most characters one annotation text holds.
 enum { CAT_ANN_MAX_CHARS = 132 };
 

@@ -3,6 +3,7 @@
 #include "catia4_write/elements/dimension_elements.h"
 
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_write/elements/annotation_elements.h"
 #include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/font_map.h"
@@ -18,9 +19,6 @@
 #include <cstring>
 
 namespace {
-
-// Degrees of the dimension routines turn into radians with this pi.
-const double k_dim_pi = 3.141592654;
 
 int draw_thickness(const cat_write_state *ws)
 {
@@ -298,7 +296,7 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
 void cat_create_dim_arc(cat_write_state *ws, int *, const double centre[2], const double *radius, const double *start,
                         const double *end, int *element, int *ier)
 {
-    const double values[5] = {centre[0], centre[1], *radius, *start * k_dim_pi / 180.0, *end * k_dim_pi / 180.0};
+    const double values[5] = {centre[0], centre[1], *radius, *start * CAT_ANN_PI / 180.0, *end * CAT_ANN_PI / 180.0};
     unsigned char *rec = nullptr;
     int size = 0;
     const int r = build_cat_dim_curve_rec(ws, values, &rec, &size);
