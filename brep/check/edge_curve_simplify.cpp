@@ -17,7 +17,7 @@ int simplify_edge_pcurve(gco_data *entries, int curve, double tol)
         return EDGE_CURVE_KEPT;
     pcurve *pc = static_cast<pcurve *>(entries[curve].entity);
     const double uf = translator_options.units_factor;
-    const double biggest = 1e5 / (uf > 0.0 ? uf : 1.0);
+    const double biggest = 1e5 / effective_units_factor(uf);
     string *line = nullptr;
     conic *arc = nullptr;
     if (simplify_string_to_line(pc, tol, &line) == 0) {

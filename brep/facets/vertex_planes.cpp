@@ -23,7 +23,7 @@ const int kMaxVertexPlanes = 20;
 double unit_length()
 {
     const double f = translator_options.units_factor;
-    return f > 0.0 ? f : 1.0;
+    return effective_units_factor(f);
 }
 
 }  // namespace

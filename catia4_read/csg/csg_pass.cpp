@@ -42,6 +42,17 @@ bool lone_import(int model, int solid, int steps)
     return kind == CSG_KIND_IMPORT;
 }
 
+// One int of the reader's state set for a scope: whichever way the scope is
+// left, the value it had is put back.
+struct scoped_setting {
+    int *at;
+    int saved;
+    scoped_setting(int *where, int value) : at(where), saved(*where) { *where = value; }
+    ~scoped_setting() { *at = saved; }
+    scoped_setting(const scoped_setting &) = delete;
+    scoped_setting &operator=(const scoped_setting &) = delete;
+};
+
 bool debug4(void)
 {
     return translator_options.debug_level == 4;
@@ -120,8 +131,8 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, cat_
         count_left_out(model, ids);
         return 0;
     }
-    const int draft_mode = o->draft_mode;
-    o->draft_mode = 0;
+    // The solids' histories are read without their drafting.
+    const scoped_setting no_drafts(&o->draft_mode, 0);
     // The solids an outer pass dropped so far are its own to report.
     const int outer_dropped = take_csg_solids_dropped();
     store->num_ents = *count;
@@ -140,7 +151,6 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, cat_
                 continue;
             progress_error("Error: CSG solids processsing - locating next entity - %d\n", ier);
             add_csg_solids_dropped(outer_dropped);
-            o->draft_mode = draft_mode;
             *count = store->num_ents;
             return -1;
         }
@@ -169,26 +179,25 @@ int read_csg_gco(int model, int bound, int detail, const int *entmask_copy, cat_
         }
         // A pass nested in a solid's walk (a macro's workspace) leaves the
         // state as the walk had it.
-        const int reading = cat_csg_reading;
-        cat_csg_reading = 1;
-        const int sol = ent_type_mask[ENT_MASK_SOLID];
-        ent_type_mask[ENT_MASK_SOLID] = 1;
-        const bool selected = gcheck_mask_cat(ptype, stype, &lay, sho) != 0 && check_set_mask_cat(model, jent) != 0 &&
-                              check_tag_mask_cat(model, jent) != 0;
-        ent_type_mask[ENT_MASK_SOLID] = sol;
+        const scoped_setting reading(&cat_csg_reading, 1);
+        bool selected = false;
+        {
+            // The solid mask is open while the solid's own masks are asked.
+            const scoped_setting solids(&ent_type_mask[ENT_MASK_SOLID], 1);
+            selected = gcheck_mask_cat(ptype, stype, &lay, sho) != 0 && check_set_mask_cat(model, jent) != 0 &&
+                       check_tag_mask_cat(model, jent) != 0;
+        }
         if (selected) {
             if (debug4())
                 progress_debug("Debug: in read_csg_gco() ichk==1\n");
             if (o->csg_entity == 0 || o->csg_entity == -1)
                 read_solid(model, jent, lay, col, detail, entmask_copy, ids, store);
         }
-        cat_csg_reading = reading;
     }
     if (jent >= 0 && rounds > 0)
         cat_walk_unfinished("the CSG solids pass", round);
     report_dropped();
     add_csg_solids_dropped(outer_dropped);
-    o->draft_mode = draft_mode;
     *count = store->num_ents;
     return 0;
 }

@@ -41,6 +41,10 @@ int is_ann_plot_type4_catia(int offset, int *flag);
 int get_ann_ext_line_mode_catia(int offset, int *mode);
 int get_ann_dual_flag_catia(int offset, int *dual);
 // Twelve slots, 1 absent and 2 present, by the item kinds of sub-record 165.
+// The pi the annotation routines compare and convert angles with: ten
+// digits, not QX_PI, and the annotations' angles are measured with it.
+const double ANN_PI = 3.141592654;
+
 enum { ANN_SUBTEXT_SLOTS = 12 };
 int get_ann_subtext_kinds_catia(int offset, int slots[ANN_SUBTEXT_SLOTS]);
 // The description walk of sub-record 166; the category code is left as

@@ -12,7 +12,6 @@
 #include <cmath>
 
 namespace {
-const double k_pi = 3.141592654;
 
 struct frame_values {
     int F, V, D, T3;
@@ -250,7 +249,7 @@ int frame_segment(int offset, const frame_values &v, int i, int j, double mm, in
     }
     case 19:
     case 20: {
-        const double h = (F == 19 ? 3.5 : 5) * mm, b = 3 * h / std::tan(k_pi / 3);
+        const double h = (F == 19 ? 3.5 : 5) * mm, b = 3 * h / std::tan(ANN_PI / 3);
         double apex[2], left[2], right[2];
         at(C, u, 0, n, 2 * h, apex);
         at(C, u, -b, n, -h, left);

@@ -15,7 +15,6 @@
 #include <vector>
 
 namespace {
-const double k_pi = 3.141592654;
 
 void clear6(double xy[6])
 {
@@ -156,7 +155,7 @@ int build_ann_fraction_bar_catia(int offset, int bar, double *thickness, int *co
         if (!is_fraction_part(t.code) || ++seen < bar)
             continue;
         *thickness = t.thickness, *colour = t.colour;
-        const double a = t.angle * k_pi / 180;
+        const double a = t.angle * ANN_PI / 180;
         const double u[2] = {std::cos(a), std::sin(a)}, n[2] = {-u[1], u[0]};
         const double q = t.code == 501 ? 0.75 : 0.625;
         point_on(t.c, u, -t.w / 2, n, q * t.h, xy);

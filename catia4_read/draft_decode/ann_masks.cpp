@@ -1,6 +1,7 @@
 // Mask boxes and text boxes built from the placed value texts.
 #include "catia4_read/draft_decode/ann_masks.h"
 
+#include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_chain_counts.h"
 #include "catia4_read/draft_decode/ann_placed_texts.h"
 #include "catia4_read/file/element_interface_codes.h"
@@ -10,7 +11,6 @@
 #include <cmath>
 
 namespace {
-const double k_pi = 3.141592654;
 // Stacked parts of fractions and tolerances take 1.25 times their height;
 // a text above or below the value moves its side by three heights.
 const double k_stack = 1.25, k_step = 3;
@@ -188,7 +188,7 @@ frame_dir direction_of(const ann_placed_texts *p)
 {
     frame_dir d = {{0, 0}, {0, 0}};
     if (!p->t.empty()) {
-        const double r = p->t[0].angle * k_pi / 180;
+        const double r = p->t[0].angle * ANN_PI / 180;
         d.u[0] = std::cos(r), d.u[1] = std::sin(r);
         d.n[0] = -d.u[1], d.n[1] = d.u[0];
     }

@@ -1,6 +1,7 @@
 // Numbers and angles of an annotation as the characters the drawing shows:
 // decimal numbers rounded to their display step, fractions reduced, angles
 // in degrees, minutes and seconds, each cut into segments.
+#include "catia4_read/draft_decode/ann_accessors.h"
 #include "catia4_read/draft_decode/ann_values.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -11,7 +12,6 @@
 #include <cstring>
 
 namespace {
-const double k_pi = 3.141592654;
 const double k_inch_per_mm = 0.03937;
 // Decimals beyond this say nothing a drawing can show.
 const int k_max_decimals = 10;
@@ -210,7 +210,7 @@ int format_angle_catia(double radians, int code, int precision_type, double prec
     if (!std::isfinite(radians))
         radians = 0;
     const double e = precision_type == 1 ? precision / 2 : precision > 0 ? 1 / (2 * precision) : 0.5;
-    const double v = code == 9 ? radians : radians / k_pi * 180;
+    const double v = code == 9 ? radians : radians / ANN_PI * 180;
     if (code == 8 || code == 9) {
         ann_number_text n;
         const int r = format_number_catia(v, 0, precision_type, precision, separator, &n);

@@ -12,7 +12,7 @@
 #include <cmath>
 
 namespace {
-const double k_pi = 3.141592654, k_eps = 0.0001;
+const double k_eps = 0.0001;
 
 // Length in half-words of a symbol list item by its size code; 0 outside
 // the table.
@@ -40,13 +40,13 @@ int item_length(int size_code)
 double polar(const double v[2])
 {
     const double x = v[0], y = v[1];
-    double a = std::fabs(x) < k_eps ? k_pi / 2 : std::atan(std::fabs(y / x));
+    double a = std::fabs(x) < k_eps ? ANN_PI / 2 : std::atan(std::fabs(y / x));
     if (x < -k_eps && y < -k_eps)
-        a += k_pi;
+        a += ANN_PI;
     else if (x < -k_eps)
-        a = k_pi - a;
+        a = ANN_PI - a;
     else if (y < -k_eps)
-        a = 2 * k_pi - a;
+        a = 2 * ANN_PI - a;
     return a;
 }
 
@@ -223,12 +223,12 @@ void line_symbol_angle_catia(const double p[2], const double q[2], int reverse, 
     double dx = q[0] - p[0], dy = q[1] - p[1];
     if (reverse)
         dx = -dx, dy = -dy;
-    double a = std::fabs(dx) < 0.0001 ? k_pi / 2 : std::atan(dy / dx);
+    double a = std::fabs(dx) < 0.0001 ? ANN_PI / 2 : std::atan(dy / dx);
     if (a < 0 || (dx < 0 && a == 0))
-        a += k_pi;
+        a += ANN_PI;
     if (dy < 0)
-        a += k_pi;
-    *degrees = a * 180 / k_pi;
+        a += ANN_PI;
+    *degrees = a * 180 / ANN_PI;
 }
 
 void arc_symbol_angle_catia(const double p[2], const double q[2], const double c[2], double span, double *degrees)
@@ -238,11 +238,11 @@ void arc_symbol_angle_catia(const double p[2], const double q[2], const double c
     const double g = std::fabs(ap - aq);
     double r = 0;
     if (std::fabs(g - span) > k_eps)
-        r = ap > aq ? ap - k_pi / 2 : ap + k_pi / 2;
+        r = ap > aq ? ap - ANN_PI / 2 : ap + ANN_PI / 2;
     else
-        r = ap > aq ? ap + k_pi / 2 : ap - k_pi / 2;
-    r = r < k_pi ? r + k_pi : r - k_pi;
-    *degrees = r * 180 / k_pi;
+        r = ap > aq ? ap + ANN_PI / 2 : ap - ANN_PI / 2;
+    r = r < ANN_PI ? r + ANN_PI : r - ANN_PI;
+    *degrees = r * 180 / ANN_PI;
 }
 
 int get_ann_chain_symbol_catia(int offset, int *type, int *cls, float *vertex)
@@ -273,7 +273,7 @@ int get_ann_chain_symbol_catia(int offset, int *type, int *cls, float *vertex)
     int standard = 0;
     if (get_ann_std_catia(offset, &standard) != 0)
         return -8;
-    const double arrow = standard == ANN_STD_ANSI ? k_pi / 10 : k_pi / 6;
+    const double arrow = standard == ANN_STD_ANSI ? ANN_PI / 10 : ANN_PI / 6;
     const int t = *type;
     if (t == 0)
         *cls = 0, *vertex = 0;
@@ -282,13 +282,13 @@ int get_ann_chain_symbol_catia(int offset, int *type, int *cls, float *vertex)
     else if (t >= 2 && t <= 4)
         *cls = 3, *vertex = float(arrow);
     else if (t == 5)
-        *cls = 1, *vertex = float(k_pi / 4);
+        *cls = 1, *vertex = float(ANN_PI / 4);
     else if (t >= 6 && t <= 8)
         *cls = 1, *vertex = 0;
     else if (t >= 9 && t <= 11)
         *cls = 3, *vertex = 0;
     else
-        *cls = 2, *type = 1, *vertex = float(k_pi / 6);
+        *cls = 2, *type = 1, *vertex = float(ANN_PI / 6);
     return 0;
 }
 
@@ -335,7 +335,7 @@ int get_ann_symbol_catia(int offset, int b, ann_symbol *out)
                 c1 = ct, k1 = cc, vertex = double(cv);
         }
     }
-    out->angles[0] = vertex * 180 / k_pi;
+    out->angles[0] = vertex * 180 / ANN_PI;
     if (code == 0x401 || code == 0x402)
         out->type = c3, out->graphics = k3;
     else if (code == 0x503)

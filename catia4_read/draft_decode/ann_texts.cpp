@@ -19,7 +19,7 @@
 namespace {
 
 const int k_no_texts = 1995;
-const double k_width_ratio = 0.7285714, k_spacing_ratio = 0.2, k_pi = 3.141592654;
+const double k_width_ratio = 0.7285714, k_spacing_ratio = 0.2;
 const int k_main_kind = 9, k_leader_text_kind = 15, k_font_code = 4;
 
 // Finds the occurrence-th item of the kind: 1 with the item, 0 when none.
@@ -320,7 +320,7 @@ int get_ann_free_text_catia(int offset, int text_number, ann_text_desc *out)
     out->metrics[1] = h;
     out->metrics[2] = 0;
     out->metrics[3] = k_spacing_ratio;
-    out->metrics[4] = angle / k_pi * 180;
+    out->metrics[4] = angle / ANN_PI * 180;
     for (int k = 0; k < 5; ++k)
         out->flags[k] = 1;
     out->texture = 1;

@@ -38,7 +38,4 @@ int open_ann_cell_context(int offset, ann_cell_context *x);
 // lambda when the text is at angle a (radians).
 double ann_text_clearance(double w, double h, double a, double lambda);
 
-// The constant the annotation routines compare and convert angles with.
-const double ANN_PI = 3.141592654;
-
 #endif

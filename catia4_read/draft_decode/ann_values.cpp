@@ -12,7 +12,6 @@
 #include <cstring>
 
 namespace {
-const double k_pi = 3.141592654;
 const int k_no_second_value = 5792;
 
 int offset_of(const int *jent)
@@ -114,7 +113,7 @@ void get_ann_value_catia(const int *, const int *jent, const int *index, int *me
             *error = CAT_ELEMENT_UNREADABLE;
         } else {
             if (code > 5 && code < 14 && code != 10 && code != 11)
-                v *= 180 / k_pi;
+                v *= 180 / ANN_PI;
             *value = v;
         }
     }

@@ -20,7 +20,7 @@
 
 namespace {
 
-const double k_tol = 1e-4, k_pi = 3.141592654;
+const double k_tol = 1e-4;
 const float k_stack = 1.5f, k_tol_narrow = 0.75f, k_tol_wide = 1.375f, k_tol_far = 2.0f, k_mark_lift = 0.2f,
             k_sign_factor = 0.857f;
 const double k_ansi_thickness = 0.8128, k_thickness = 0.2;
@@ -39,8 +39,8 @@ double wrap(double a)
 {
     if (std::fabs(a) < k_tol)
         return 0;
-    a = std::fmod(a, 2 * k_pi);
-    return a < 0 ? a + 2 * k_pi : a;
+    a = std::fmod(a, 2 * ANN_PI);
+    return a < 0 ? a + 2 * ANN_PI : a;
 }
 // A text direction that would read right to left or downwards.
 bool backwards(vec u)
@@ -376,8 +376,8 @@ static bool dim_place_frame_on_line(dim_place_work *wk, int *status)
         N = {-tl.y, tl.x};
         phi = std::atan2(tl.y, tl.x) + theta;
         const double theta0 = theta;
-        if (theta > k_pi / 2 && theta <= 3 * k_pi / 2)
-            theta += k_pi;
+        if (theta > ANN_PI / 2 && theta <= 3 * ANN_PI / 2)
+            theta += ANN_PI;
         theta = wrap(theta);
         phi = wrap(phi);
         u = {std::cos(phi), std::sin(phi)};
@@ -392,7 +392,7 @@ static bool dim_place_frame_on_line(dim_place_work *wk, int *status)
             R = p2 - tl * (l1 + ct * w_max / 2);
             if (!has_dual)
                 R = R + N * (l2 + st * w_max / 2);
-            if (theta0 >= k_pi - k_tol && theta0 < 2 * k_pi - k_tol)
+            if (theta0 >= ANN_PI - k_tol && theta0 < 2 * ANN_PI - k_tol)
                 v = -v;
         } else {
             R = p2 + tl * (l1 + ct * w_max / 2 + st * h_own / 2);
@@ -499,7 +499,7 @@ static void dim_place_block_start(dim_place_work *wk)
         J = 2;
     wk->S0 = J == 1 ? B - u * (w_max / 2) : J == 3 ? B + u * (w_max / 2 - w_own) : B - u * (w_own / 2);
 
-    double angle = std::atan2(u.y, u.x) * 180 / k_pi;
+    double angle = std::atan2(u.y, u.x) * 180 / ANN_PI;
     if (std::fabs(angle) < k_tol)
         angle = 0;
     wk->out->metrics[4] = angle < 0 ? angle + 360 : angle;

@@ -58,7 +58,7 @@ int hand_out(const std::string &s, int build, int *length, char **text)
 int format_dim_value_catia(int ityp, double x, int p, int role, int build, int *length, char **text)
 {
     if (role == 2) {
-        if (translator_options.units_factor == 25.4)
+        if (units_are_inches(translator_options.units_factor, 0.0))
             x *= 25.4;
         else if (translator_options.units_factor == 1.0)
             x /= 25.4;

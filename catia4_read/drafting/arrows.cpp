@@ -80,7 +80,7 @@ int dr_cat_arrow(int, int arrow_type, int back_plane, double view_scale, double,
     if (!d)
         return -4;
     d->picture_number = back_plane;
-    d->dim_type = 21;
+    d->dim_type = DIM2_KIND_ARROW;
     const arrow_kind &k = kinds[arrow_type - 11];
     const double x = util_read_model_double(data), y = util_read_model_double(data + 8);
     const double a = util_read_model_double(data + 16);

@@ -420,7 +420,7 @@ void dr_cat_dim_texts_v4(int model, int jent, int ntexts, int nframes, dimension
         Gco_char_block2 *target = pb;
         if (dual != -1) {
             int number = 1;
-            if (record->dim_type == 6 &&
+            if (record->dim_type == DIM2_KIND_CHAMFER &&
                 dim_int_parameter(model, jent, "SMESRE  ", 8, record->sub_type, "chanfer type", &number) != 0)
                 number = 1;
             const bool on_primary = find_line(model, jent, primary, raw, t.count, s, number, &line_count, colour);

@@ -38,7 +38,7 @@ bool debug4()
 double units()
 {
     const double u = translator_options.units_factor;
-    return u > 0 ? u : 1;
+    return effective_units_factor(u);
 }
 
 // The terminator in force while the symbol table is walked.
@@ -305,7 +305,7 @@ int dr_cat_dim_dist_v3(int model, int jent, int back_plane, char realm, int colo
     const double u = units();
     int ier = 0;
     dim2_value_format *fv = record->appearance->first_value;
-    record->dim_type = 0;
+    record->dim_type = DIM2_KIND_LINEAR;
     record->sub_type = 4;
     if (translator_options.pt_assoc)
         strcpy(fv->units, std::fabs(u - 1) < 0.001 ? "MM" : "IN");
@@ -402,8 +402,8 @@ int dr_cat_dim_angle_v3(int model, int jent, int back_plane, char realm, int col
     const double u = units();
     int ier = 0;
     dim2_value_format *fv = record->appearance->first_value;
-    record->dim_type = 2;
-    record->sub_type = -1;
+    record->dim_type = DIM2_KIND_ANGULAR;
+    record->sub_type = DIM2_UNDEFINED_SUB_TYPE;
     record->proj_angle = 0;
     double centre[2] = {0, 0}, radius = 0;
     cirdan(&mnum, &jent, centre, &record->dim_angle, &radius, &ier);
@@ -484,7 +484,7 @@ int dr_cat_dim_radius_v3(int model, int jent, int back_plane, char realm, int co
     const double u = units();
     int ier = 0;
     dim2_value_format *fv = record->appearance->first_value;
-    record->dim_type = 1;
+    record->dim_type = DIM2_KIND_RADIUS;
     record->proj_angle = 0;
     int kind = 0, icir = 0;
     double dimpt[2] = {0, 0}, xlen1 = 0, xlen2 = 0, ang2 = 0;

@@ -125,8 +125,8 @@ void report_dims_without_values_cat(void)
 
 void dim_v4_kind(int ann_type, int k, int measure, int *dim_type, int *sub_type)
 {
-    *dim_type = 0;
-    *sub_type = -1;
+    *dim_type = DIM2_KIND_LINEAR;
+    *sub_type = DIM2_UNDEFINED_SUB_TYPE;
     switch (ann_type) {
     case 1:
         *sub_type = 5;
@@ -136,27 +136,27 @@ void dim_v4_kind(int ann_type, int k, int measure, int *dim_type, int *sub_type)
         *sub_type = 4;
         break;
     case 3:
-        *dim_type = 2;
+        *dim_type = DIM2_KIND_ANGULAR;
         break;
     case 4: {
         static const int radius[6] = {-1, 13, 11, 14, 12, 14};
-        *dim_type = 1;
+        *dim_type = DIM2_KIND_RADIUS;
         *sub_type = k >= 1 && k <= 5 ? radius[k] : -1;
         break;
     }
     case 5: {
         static const int diameter[7] = {-1, 7, 5, 9, 6, 9, 8};
-        *dim_type = 1;
+        *dim_type = DIM2_KIND_RADIUS;
         *sub_type = k >= 1 && k <= 6 ? diameter[k] : -1;
         break;
     }
     case 6:
-        *dim_type = 6;
+        *dim_type = DIM2_KIND_CHAMFER;
         *sub_type = measure >= 1 && measure <= 4 ? measure - 1 : measure == 0 ? 0 : -1;
         break;
     case 9:
     case 15:
-        *dim_type = 9;
+        *dim_type = DIM2_KIND_TEXT;
         break;
     default:
         break;

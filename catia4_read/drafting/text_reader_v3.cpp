@@ -23,7 +23,7 @@ int dr_cat_text_v3(int model, int jent, int layer, int usage, double view_angle,
     dimension2 *record = create_dimension2(-1);
     if (!record)
         return -1;
-    record->dim_type = 9;
+    record->dim_type = DIM2_KIND_TEXT;
     record->sub_type = 0;
     record->picture_number = back_plane;
     record->nvals = 0;

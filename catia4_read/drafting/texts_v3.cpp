@@ -29,7 +29,7 @@ bool text_debug_at(int level)
 double text_units()
 {
     const double u = translator_options.units_factor;
-    return u > 0 ? u : 1;
+    return effective_units_factor(u);
 }
 
 bool text_kanji_font(const char *name)

@@ -53,7 +53,7 @@ void take_cat_read_defaults(void)
     }
     double u = o->units_factor;
     if (o->cont_tol < 0) {
-        if (std::fabs(u - 25.4) <= 0.1)
+        if (units_are_inches(u, 0.1))
             o->cont_tol = 0.001;
         else if (std::fabs(u - 1.0) <= 0.1)
             o->cont_tol = 0.025;

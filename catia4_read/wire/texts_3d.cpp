@@ -341,7 +341,7 @@ bool make_text_records(const cat_3d_text &t, int lay, int colour, text_records *
     dimension2 *d = r->dim;
     Gco_char_block2 *b = d->text[0];
     dim2_subtext *s = b->stxt[0];
-    d->dim_type = 9;
+    d->dim_type = DIM2_KIND_TEXT;
     b->text_type = 0;
     b->nlines = 1;
     b->params.justification = t.centred == 1 ? 'c' : 'l';

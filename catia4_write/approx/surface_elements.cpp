@@ -8,6 +8,7 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_psurface.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "platform/os/math_constants.h"
@@ -409,7 +410,7 @@ void set_count(grid_view &v, int patch_word, bool constant_v, int count)
 void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *analysis, bool constant_v)
 {
     grid_view v{g->words};
-    double unit = ws->units > 0 ? ws->units : 1.0, a = 0.2 / unit, b = 15.0 / unit;
+    double unit = effective_units_factor(ws->units), a = 0.2 / unit, b = 15.0 / unit;
     int npu = v.npu(), npv = v.npv();
     int outer = constant_v ? npu : npv, inner = constant_v ? npv : npu;
     // Words of the analysis: angles, gap, start length, end length.
@@ -794,7 +795,7 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
     }
     analyse_direction(ws, g, *analysis, true);
     analyse_direction(ws, g, *analysis, false);
-    double unit = ws->units > 0 ? ws->units : 1.0, a = 0.2 / unit, b = 15.0 / unit;
+    double unit = effective_units_factor(ws->units), a = 0.2 / unit, b = 15.0 / unit;
     boundary middle;
     std::vector<double> rows;
     for (int p = 0; p < n; ++p) {

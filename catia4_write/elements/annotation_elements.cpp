@@ -3,6 +3,7 @@
 #include "catia4_write/elements/annotation_elements.h"
 
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 
@@ -70,7 +71,7 @@ int build_cat_ann_position(const cat_write_state *ws, double angle, const double
     b.halves({1, 268, 2305, 257, 5378, 513, 257, 257, 257, 257, 1, 257});
     // The text's angle, in radians as in the format, where readers of the
     // annotation take it.
-    b.doubles({angle * 3.141592654 / 180.0, position[0], position[1]});
+    b.doubles({angle * CAT_ANN_PI / 180.0, position[0], position[1]});
     return 0;
 }
 
@@ -83,7 +84,7 @@ int build_cat_ann_format(const cat_write_state *ws, double angle, unsigned char 
     b.halves({7, 0, 7, 0, 1, 14, 0, 1});
     // The stored angle keeps the ten digits of pi that CATIA's own
     // annotations are written with.
-    b.doubles({1.0, five, 0.0, five, 0.0, 0.0, angle * 3.141592654 / 180.0});
+    b.doubles({1.0, five, 0.0, five, 0.0, 0.0, angle * CAT_ANN_PI / 180.0});
     b.floats({ann_mm(ws, 1.0), ann_mm(ws, 2.0), ann_mm(ws, 2.0), ann_mm(ws, 2.0), five, 0.0, ann_mm(ws, 0.2)});
     b.halves({0, 257, 258, 257, 1281, 512 + ws->text_just_code, 1026, 256 + ws->text_writing_rule, 0, 0});
     return 0;
@@ -206,7 +207,7 @@ int build_cat_ann_index(cat_write_state *ws, unsigned char **entry, int data_siz
 void cat_create_annotation(cat_write_state *ws, int *, const double *angle, const double position[2], const int *length,
                            const char *chars, int *element, int *ier)
 {
-    *ier = 1994;
+    *ier = CAT_ELEMENT_FAILED;
     const int n = *length;
     if (n < 1 || n > CAT_ANN_MAX_CHARS)
         return;

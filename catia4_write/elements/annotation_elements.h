@@ -7,6 +7,11 @@
 
 #include "catia4_write/file/write_state.h"
 
+// The pi the annotation and dimension elements turn their angles from
+// degrees into radians with: the ten digits CATIA's own annotations are
+// written with, not QX_PI.
+const double CAT_ANN_PI = 3.141592654;
+
 // The most characters one annotation text holds.
 enum { CAT_ANN_MAX_CHARS = 132 };
 
@@ -53,7 +58,7 @@ int build_cat_ann_index(cat_write_state *ws, unsigned char **entry, int data_siz
 
 // Creates an annotation text of length CATIA character codes (1 to 132) at
 // the position of the current view, turned by angle degrees. ier 0 with the
-// element id set, or 1994 when a body, the record or the entry cannot be
+// element id set, or CAT_ELEMENT_FAILED when a body, the record or the entry cannot be
 // built or written (nothing further is written).
 void cat_create_annotation(cat_write_state *ws, int *model, const double *angle, const double position[2],
                            const int *length, const char *chars, int *element, int *ier);

@@ -2,8 +2,10 @@
 #include "catia4_write/elements/curve2d_elements.h"
 
 #include "catia4_write/elements/dimension_elements.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 #include "platform/os/math_constants.h"
 
 #include <cfloat>
@@ -66,7 +68,7 @@ void write_2d_conic(cat_write_state *ws, int type, const double values[7], int *
         r = -1;
     free(rec);
     free(entry);
-    *ier = r == 0 ? 0 : CAT_DIM_FAILED;
+    *ier = r == 0 ? 0 : CAT_ELEMENT_FAILED;
 }
 
 // The sum of the segment lengths (dw) of the buffer, -1 when a segment
@@ -167,7 +169,7 @@ void cat_create_2d_curve(cat_write_state *ws, int *, unsigned char *buffer, int 
 {
     const int S = buffer ? segments_dw(buffer) : -1;
     if (S < 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     calc_crv_characteristics_2d(ws, buffer);
@@ -180,7 +182,7 @@ void cat_create_2d_curve(cat_write_state *ws, int *, unsigned char *buffer, int 
         r = -1;
     free(rec);
     free(entry);
-    *ier = r == 0 ? 0 : CAT_DIM_FAILED;
+    *ier = r == 0 ? 0 : CAT_ELEMENT_FAILED;
 }
 
 void estimate_crv_seg_length_2d(const double *p, int count, double tol, double step, double *length, int *display)
@@ -207,7 +209,7 @@ void estimate_crv_seg_length_2d(const double *p, int count, double tol, double s
 
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
 {
-    const double u = ws->units > 0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     const int n = half_at(b, HEAD);
     set_half_at(b, HEAD + 2, 111);
     ws->last_crv_npts = 0;

@@ -6,7 +6,7 @@
 
 #include "catia4_write/file/write_state.h"
 
-// Interface routines: ier 0 or 1994; the element id is the DATA address.
+// Interface routines: ier 0 or CAT_ELEMENT_FAILED; the element id is the DATA address.
 // centre: x and y first. Angles in degrees; a parabola's and a hyperbola's
 // start and end are their own parameters.
 void cat_create_2d_ellipse(cat_write_state *ws, int *model, const double *centre, const double *a, const double *b,

@@ -4,6 +4,7 @@
 #include "catia4_write/elements/curve_buffers.h"
 
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 #include "platform/os/vec3.h"
 
 #include <cfloat>
@@ -163,7 +164,7 @@ void estimate_crv_seg_length(const double *p, int count, double tol, double step
 
 void calc_crv_characteristics(cat_write_state *ws, unsigned char *b, unsigned char *chars)
 {
-    double u = ws->units > 0 ? ws->units : 1.0;
+    double u = effective_units_factor(ws->units);
     int n = get16(b, 24);
     set16(b, 26, 111);
     ws->last_crv_npts = 0;

@@ -6,6 +6,7 @@
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "gco/records/rec_pcurve.h"
 
@@ -117,7 +118,7 @@ void cat_create_nurbs_curve(cat_write_state *ws, int *, int *, int *npol, const 
         cat_rec_half(&r, 19);
     cat_rec_zeros(&r, 2 * ((4 - (s - 1) % 4) % 4));
     cat_rec_sub(&r, 180);
-    double margin = double(static_cast<float>(0.03 / (ws->units > 0 ? ws->units : 1.0)));
+    double margin = double(static_cast<float>(0.03 / effective_units_factor(ws->units)));
     for (int span = -1; span < s - 1; ++span) {
         double a = span < 0 ? *udeb : vn[mult[span] - 1], b = span < 0 ? *ufin : vn[mult[span + 1] - 1];
         double box[6];

@@ -3,6 +3,8 @@
 #include "catia4_write/elements/dimension_elements.h"
 
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_write/elements/annotation_elements.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/font_map.h"
 #include "catia4_write/file/record_frame.h"
@@ -18,16 +20,13 @@
 
 namespace {
 
-// Degrees of the dimension routines turn into radians with this pi.
-const double k_dim_pi = 3.141592654;
-
 int draw_thickness(const cat_write_state *ws)
 {
     const int t = ws->display.draw_thickness;
     return t < 0 ? 0 : t > 31 ? 31 : t;
 }
 
-// Builds, appends and frees one 2D element: ier 0 or 1994.
+// Builds, appends and frees one 2D element: ier 0 or CAT_ELEMENT_FAILED.
 void write_dim_element(cat_write_state *ws, int r, unsigned char *rec, int size, int type, int subtype, int *element,
                        int *ier)
 {
@@ -38,7 +37,7 @@ void write_dim_element(cat_write_state *ws, int r, unsigned char *rec, int size,
         r = -1;
     free(rec);
     free(entry);
-    *ier = r == 0 ? 0 : CAT_DIM_FAILED;
+    *ier = r == 0 ? 0 : CAT_ELEMENT_FAILED;
 }
 
 int end_rec(cat_write_state *ws, cat_rec *r, unsigned char **record, int *size)
@@ -219,7 +218,7 @@ void cat_create_dim_symbol(cat_write_state *ws, int *, const int *point_b, const
     double a[2], b[2], frame[9];
     if (read_cat_dim_point(ws, *point_b, b) != 0 || read_cat_dim_point(ws, *point_a, a) != 0 ||
         get_cat_view_frame(ws, ws->cur_view_number, frame) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     double values[5];
@@ -285,7 +284,7 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
     // draw on.
     if (get_cat_view_frame(ws, ws->cur_view_number, frame) != 0 ||
         calc_cat_line_params(ws, start, *start_bounded, end, *end_bounded, values) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     unsigned char *rec = nullptr;
@@ -297,7 +296,7 @@ void cat_create_dim_line(cat_write_state *ws, int *, const double start[2], cons
 void cat_create_dim_arc(cat_write_state *ws, int *, const double centre[2], const double *radius, const double *start,
                         const double *end, int *element, int *ier)
 {
-    const double values[5] = {centre[0], centre[1], *radius, *start * k_dim_pi / 180.0, *end * k_dim_pi / 180.0};
+    const double values[5] = {centre[0], centre[1], *radius, *start * CAT_ANN_PI / 180.0, *end * CAT_ANN_PI / 180.0};
     unsigned char *rec = nullptr;
     int size = 0;
     const int r = build_cat_dim_curve_rec(ws, values, &rec, &size);
@@ -367,7 +366,7 @@ void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const doubl
         return;
     int64_t at = 0;
     if (find_text_format_sub(ws, *text, &at) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     const double u = ws->units;
@@ -376,7 +375,7 @@ void amend_cat_dep_text(cat_write_state *ws, int *, const int *text, const doubl
         const double height = *h * u / (3.5 * positive_or_one(ws->ann_ratio1));
         const double width = *w * u / (2.375 * positive_or_one(ws->ann_ratio2));
         if (write_float_at(ws, at + 24, height) != 0 || write_float_at(ws, at + 28, width) != 0)
-            *ier = CAT_DIM_FAILED;
+            *ier = CAT_ELEMENT_FAILED;
     }
 }
 
@@ -388,7 +387,7 @@ void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *gra
     int64_t at = 0;
     unsigned char word[4];
     if (find_text_format_sub(ws, *text, &at) != 0 || cat_work_read(&ws->work[CAT_T3], at + 16, word, 4) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     const double ratio = get_model_float(word, ws->opts.mvs_model);
@@ -397,11 +396,11 @@ void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *gra
         // infinite one.
         progress_warning("Warning text element %d has no character ratio - its height is kept\n", *text);
     } else if (write_float_at(ws, at + 24, *q / ratio) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     if (cat_work_read(&ws->work[CAT_T3], at + 32, word, 4) != 0) {
-        *ier = CAT_DIM_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     int g = ws->ann_graphism;
@@ -413,6 +412,6 @@ void amend_cat_text(cat_write_state *ws, int *, const int *text, const char *gra
     if (g >= 2) {
         word[3] = (unsigned char)(g & 0xFF);
         if (cat_work_write_at(&ws->work[CAT_T3], at + 32, word, 4) != 0)
-            *ier = CAT_DIM_FAILED;
+            *ier = CAT_ELEMENT_FAILED;
     }
 }

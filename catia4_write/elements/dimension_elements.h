@@ -5,12 +5,10 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_DIMENSION_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_DIMENSION_ELEMENTS_H
 
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/write_state.h"
 
-// Code of every routine that cannot build or write its element.
-enum { CAT_DIM_FAILED = 1994 };
-
-// Creating routines: ier 0 or 1994; the element id is the DATA address.
+// Creating routines: ier 0 or CAT_ELEMENT_FAILED; the element id is the DATA address.
 void cat_create_dim_point(cat_write_state *ws, int *model, const double point[2], int *element, int *ier);
 // Only sets ier to 0 (mode 1 before, 0 after a symbol's construction points).
 void set_cat_dim_point_mode(const int *mode, int *ier);
@@ -56,11 +54,11 @@ void cat_get_text_params(int *model, const void *, const void *, int ints[2], ch
 
 // The character height and width factors of a written annotation text from
 // the dimension text's v = (height, width, slant, spacing), with the ratios
-// of the graphism chosen last (nothing when the width is 0). ier 0 or 1994.
+// of the graphism chosen last (nothing when the width is 0). ier 0 or CAT_ELEMENT_FAILED.
 void amend_cat_dep_text(cat_write_state *ws, int *model, const int *text, const double v[4], int *ier);
 // The character height of a written annotation text from q over its ratio,
 // and its graphism number from the graphism chosen last (or from the
-// graphism name). Nothing when q is 0. ier 0 or 1994.
+// graphism name). Nothing when q is 0. ier 0 or CAT_ELEMENT_FAILED.
 void amend_cat_text(cat_write_state *ws, int *model, const int *text, const char *graphism_name, const double *q,
                     int *ier);
 

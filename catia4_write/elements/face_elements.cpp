@@ -6,6 +6,7 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 
 #include <algorithm>
 #include <cmath>
@@ -100,7 +101,7 @@ int build_cat_face_comp_data(cat_write_state *ws, const face_parts &p, unsigned 
     cat_rec_sub(&r, 180);
     cat_rec_word(&r, 1);
     cat_rec_word(&r, 0);
-    const double d = 0.02 / (ws->units > 0.0 ? ws->units : 1.0);
+    const double d = 0.02 / effective_units_factor(ws->units);
     for (int axis = 0; axis < 3; ++axis) {
         cat_rec_float(&r, ws->face_box[axis] - d);
         cat_rec_float(&r, ws->face_box[axis + 3] + d);

@@ -123,7 +123,7 @@ void calc_cat_fsol_box(const unsigned char *buffer, double units, double box[6])
             box[2 * k] = std::min(box[2 * k], x);
             box[2 * k + 1] = std::max(box[2 * k + 1], x);
         }
-    const double t = std::fabs(units - 25.4) <= 0.1 ? 0.00004 : 0.001 / (units > 0.0 ? units : 1.0);
+    const double t = units_are_inches(units, 0.1) ? 0.00004 : 0.001 / effective_units_factor(units);
     for (int k = 0; k < 6; ++k) {
         double widen = std::max(t, 1e-6 * std::fabs(box[k]));
         box[k] += k % 2 ? widen : -widen;

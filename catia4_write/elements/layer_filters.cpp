@@ -1,6 +1,7 @@
 // Layer-filter elements and their application to views and workspaces.
 #include "catia4_write/elements/layer_filters.h"
 
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
@@ -86,7 +87,7 @@ void create_cat_layer_filter(cat_write_state *ws, int *, const int *name_length,
         r = -1;
     free(rec);
     free(entry);
-    *ier = r == 0 ? 0 : 1994;
+    *ier = r == 0 ? 0 : CAT_ELEMENT_FAILED;
 }
 
 void set_cat_layer_filter(cat_write_state *ws, int *, const int *filter, const int *skip, const int *target, int *ier)

@@ -8,7 +8,7 @@
 #include "catia4_write/file/write_state.h"
 
 // visibility: one byte per layer 0-254, non-zero visible; layer 255 is
-// always shown. ier 0 or 1994.
+// always shown. ier 0 or CAT_ELEMENT_FAILED.
 void create_cat_layer_filter(cat_write_state *ws, int *model, const int *name_length, const char *name,
                              const unsigned char visibility[255], int *filter, int *ier);
 // Copies the filter's mask into the target's kind-21 sub-record; nothing

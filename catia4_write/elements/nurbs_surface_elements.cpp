@@ -3,9 +3,11 @@
 
 #include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/elements/geometry_services.h"
+#include "frame/log/translator_options.h"
 
 #include <cmath>
 #include <vector>
@@ -91,7 +93,7 @@ void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int
         cat_rec_half(&r, 35);
     cat_rec_zeros(&r, 2 * ((4 - (2 * nspu * nspv) % 4) % 4));
     cat_rec_sub(&r, 180);
-    double margin = double(static_cast<float>(0.03 / (ws->units > 0 ? ws->units : 1.0)));
+    double margin = double(static_cast<float>(0.03 / effective_units_factor(ws->units)));
     double box[6];
     int status = span_box(ws, u->start, u->end, v->start, v->end, margin, box);
     for (int k = 0; status == 0 && k < 6; ++k)
@@ -107,7 +109,7 @@ void cat_create_nurbs_surface(cat_write_state *ws, int *, int *, int *npolu, int
     int size = 0;
     if (status != 0) {
         cat_rec_free(&r);
-        *ier = 1994;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     if (cat_rec_end(&r, &rec, &size) != 0) {

@@ -15,7 +15,7 @@ struct cat_nurbs_knots {
 };
 
 // Boxes are taken from cur_src_psurface; an element whose boxes cannot be
-// evaluated is not written (ier 1994).
+// evaluated is not written (ier CAT_ELEMENT_FAILED).
 void cat_create_nurbs_surface(cat_write_state *ws, int *model, int *icrea, int *npolu, int *npolv, const double *poles,
                               int *irat, const double *weights, int *ndegu, int *ndegv, const cat_nurbs_knots *u,
                               const cat_nurbs_knots *v, int *element, int *reserved, int *ier);

@@ -3,9 +3,11 @@
 
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_links.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/face_elements.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdio>
 #include <vector>
@@ -102,8 +104,8 @@ void cat_create_solide(cat_write_state *ws, int *, const int ids[3], void *, voi
     const int mode = ws->opts.solide_mode;
     const cat_solid_ctx &ctx = ws->solid_ctx;
     const int mvs = ws->opts.mvs_model;
-    const double u = ws->units > 0.0 ? ws->units : 1.0;
-    *ier = 1994;
+    const double u = effective_units_factor(ws->units);
+    *ier = CAT_ELEMENT_FAILED;
     if ((mode != 2 && mode != 3) || !ctx.sol_shell_faces || ctx.sol_shell_count < 1)
         return;
     int32_t comp1 = 0, comp2 = 0, second_link = 0, link = 0, body = 0, volume = 0;

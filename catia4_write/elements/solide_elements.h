@@ -17,7 +17,7 @@ void make_cat_stamp(char stamp[17]);
 
 // The solide on the three ids of cat_create_volume (the volume, its first
 // and second companion), in solide mode 2 or 3. solide: the solide
-// element. ier: 0; 1001, 1002 the identifier; 1994 any other failure (the
+// element. ier: 0; 1001, 1002 the identifier; CAT_ELEMENT_FAILED any other failure (the
 // elements written before it stay).
 void cat_create_solide(cat_write_state *ws, int *model, const int ids[3], void *, void *, int *solide, int *ier);
 

@@ -6,6 +6,7 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_SYMBOL_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_SYMBOL_ELEMENTS_H
 
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/write_state.h"
 
 #include <cstdint>
@@ -29,8 +30,8 @@ enum {
     NFIG_TERMINATOR = 100,
 };
 
-// Codes of the symbol routines.
-enum { CAT_SYMBOL_NO_MEMORY = -1, CAT_SYMBOL_FAILED = 1994 };
+// Codes of the symbol routines besides CAT_ELEMENT_FAILED.
+enum { CAT_SYMBOL_NO_MEMORY = -1 };
 
 // Room for one more entry of bytes at the end of the buffer (zeroed): its
 // start, or null when the buffer cannot grow (the buffer is then as it was).

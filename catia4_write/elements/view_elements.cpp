@@ -2,6 +2,7 @@
 #include "catia4_write/elements/view_elements.h"
 
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/file/work_file_io.h"
@@ -347,7 +348,7 @@ void create_cat_draft(cat_write_state *ws, int *, const int *name_length, const 
     free(rec);
     free(entry);
     if (r != 0) {
-        *ier = CAT_VIEW_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     if (!ws->start_part)
@@ -355,7 +356,7 @@ void create_cat_draft(cat_write_state *ws, int *, const int *name_length, const 
     const double unit_m[6] = {1, 0, 0, 1, 0, 0};
     int plane = -1;
     if (write_view(ws, new_view_body(ws, 0, unit_m), &plane, view) != 0)
-        *ier = CAT_VIEW_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
 }
 
 void create_cat_view(cat_write_state *ws, int *, const double origin[3], const double u[3], const double v[3],
@@ -371,7 +372,7 @@ void create_cat_view(cat_write_state *ws, int *, const double origin[3], const d
         int size = 0;
         build_cat_view_axis_rec(ws, m, &rec, &size);
         free(rec);
-        *ier = CAT_VIEW_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     unsigned char *rec = nullptr, *entry = nullptr;
@@ -391,7 +392,7 @@ void create_cat_view(cat_write_state *ws, int *, const double origin[3], const d
     if (r == 0)
         r = add_cat_plane_entry(ws, *plane, p);
     if (r != 0)
-        *ier = CAT_VIEW_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
 }
 
 void set_cat_cur_view(cat_write_state *ws, int *, const int *view, int *ier)
@@ -423,7 +424,7 @@ void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *
     cat_work_file *t3 = &ws->work[CAT_T3];
     unsigned char word[4];
     if (cat_read_word(t3, nullptr, data_word(*view, 5), word) != 0) {
-        *ier = CAT_VIEW_FAILED;
+        *ier = CAT_ELEMENT_FAILED;
         return;
     }
     const int64_t f5 = 2 * int64_t(*view) + 2 * int64_t(get_cat_word(word)) + 11;
@@ -456,7 +457,7 @@ void modify_cat_view(cat_write_state *ws, int *, const int *view, const double *
             continue;
         put_cat_float(word, w.value, ws->opts.mvs_model);
         if (cat_write_word(t3, nullptr, w.at, word) != 0) {
-            *ier = CAT_VIEW_FAILED;
+            *ier = CAT_ELEMENT_FAILED;
             return;
         }
     }

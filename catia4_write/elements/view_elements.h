@@ -6,20 +6,21 @@
 #ifndef QX_CATIA4_WRITE_ELEMENTS_VIEW_ELEMENTS_H
 #define QX_CATIA4_WRITE_ELEMENTS_VIEW_ELEMENTS_H
 
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/write_state.h"
 
-// Codes of the routines.
-enum { CAT_VIEW_FAILED = 1994, CAT_VIEW_UNKNOWN = 5014 };
+// Codes of the routines besides CAT_ELEMENT_FAILED.
+enum { CAT_VIEW_UNKNOWN = 5014 };
 
 // A draft of the name (1 to 16 characters; a name a start part's draft
 // begins with takes "_00", "_01" ... at its 14th character at most) and its
 // first view, on the plane of the model's initial view and current. ier 0
-// or 1994.
+// or CAT_ELEMENT_FAILED.
 void create_cat_draft(cat_write_state *ws, int *model, const int *name_length, const char *name, int *draft, int *view,
                       int *ier);
 // A view of the latest draft through origin with the axes u and v, on a new
 // background plane (out), with its axis element; it becomes the current
-// view. show 1 shows it. ier 0 or 1994.
+// view. show 1 shows it. ier 0 or CAT_ELEMENT_FAILED.
 void create_cat_view(cat_write_state *ws, int *model, const double origin[3], const double u[3], const double v[3],
                      const int *show, int *plane, int *view, int *axis, int *ier);
 // ier 0, or 5014 for a view not in the view table or an INDEX update that
@@ -29,7 +30,7 @@ void set_cat_cur_view(cat_write_state *ws, int *model, const int *view, int *ier
 // (x minimum, x maximum, y maximum, y minimum; written when any of them
 // differs from 0 by more than 1e-5) into the view's record, and a view
 // angle in degrees other than 0 as the view's turn. The caller's values are
-// not changed. ier 0 or 1994.
+// not changed. ier 0 or CAT_ELEMENT_FAILED.
 void modify_cat_view(cat_write_state *ws, int *model, const int *view, const double *scale, const void *unused,
                      const double *angle, const double translation[2], const double clip[4], const int *show, int *ier);
 // Every output 0, ier 0.

@@ -6,6 +6,7 @@
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/elements/face_elements.h"
 #include "catia4_write/file/record_frame.h"
+#include "frame/log/translator_options.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -38,7 +39,7 @@ int build_cat_vol_data(cat_write_state *ws, const volume_parts &p, unsigned char
 {
     const cat_visu_class &vol = ws->visu_settings[7];
     const cat_solid_ctx &ctx = ws->solid_ctx;
-    const double u = ws->units > 0.0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     const bool plain = ws->opts.solide_mode <= 0;
     cat_rec r;
     cat_rec_begin(&r, ws->opts.mvs_model, ws->next_index_addr, 1, ws->rec_serial);

@@ -2,6 +2,7 @@
 #include "catia4_write/entities/detail_names.h"
 
 #include "catia4_write/elements/geometry_services.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_detail.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -96,7 +97,7 @@ void calc_detail_view(const cat_write_state *ws, gco_data *entries, int count, i
             box[k] = -10;
             box[k + 3] = 10;
         }
-    const double units = ws->units > 0 ? ws->units : 1.0;
+    const double units = effective_units_factor(ws->units);
     bool near = true;
     for (double v : box)
         near = near && std::fabs(v) <= 1000.0 / units;

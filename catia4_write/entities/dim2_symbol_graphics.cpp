@@ -40,7 +40,7 @@ struct dsg_setup {
 
 dsg_setup dsg_start(cat_write_state *ws, gco_data *entries, int gco_id, nfig_buffer *buffer)
 {
-    dsg_setup s{ws, &entries[gco_id], gco_id, 0.001 / (ws->units > 0 ? ws->units : 1.0), 0, 0, buffer, 0};
+    dsg_setup s{ws, &entries[gco_id], gco_id, 0.001 / effective_units_factor(ws->units), 0, 0, buffer, 0};
     s.layer = dim2_drafting_layer(s.entry);
     int32_t kind = 0, value = 0;
     if (get_colour_attribute(entries, gco_id, &kind, &value) == 0 && kind == 1)

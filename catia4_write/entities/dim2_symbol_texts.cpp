@@ -5,6 +5,7 @@
 #include "catia4_read/file/graphism_ratios.h"
 #include "catia4_write/elements/annotation_elements.h"
 #include "catia4_write/elements/display_settings.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/dim2_text_runs.h"
 #include "catia4_write/entities/dim2_text_writer.h"
@@ -213,13 +214,13 @@ void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], in
         r = build_cat_ann_sr166(ws, &b.body[CAT_ANN_TRAILER], &b.size[CAT_ANN_TRAILER]);
     if (r != 0) {
         free_cat_ann_bodies(&b);
-        *status = CAT_SYMBOL_FAILED;
+        *status = CAT_ELEMENT_FAILED;
         return;
     }
     // The text part carries the graphism and the size factors of the run.
     unsigned char *t = b.body[CAT_ANN_TEXT];
     t[27] = static_cast<unsigned char>(number & 0xFF);
-    const double u = ws->units > 0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     if (u * sizes[0] > 0)
         put_cat_float(t + 16, u * sizes[0] / (3.5 * r1), ws->opts.mvs_model);
     if (u * sizes[1] != 0)

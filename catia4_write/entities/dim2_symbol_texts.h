@@ -12,7 +12,7 @@ struct gco_data;
 // Appends one text figure: the six annotation bodies (angle in degrees, the
 // run's characters, sizes: scaled height, scaled width, slant, scaled
 // spacing) behind a head and a directory of the bodies' places in the
-// buffer. status 0, 1994 when a body cannot be built, -1 when the buffer
+// buffer. status 0, CAT_ELEMENT_FAILED when a body cannot be built, -1 when the buffer
 // cannot grow (it is left as it was).
 void add_nfig_text(cat_write_state *ws, double angle, const double origin[2], int length, const char *chars,
                    const double sizes[4], int colour, const char *graphism, int font_id, nfig_buffer *buffer,

@@ -6,6 +6,7 @@
 #include "catia4_write/entities/entity_dispatch.h"
 #include "catia4_write/entities/symbol_services.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
@@ -71,7 +72,7 @@ int dgw_item(cat_write_state *ws, int *model, const dim2_graphics *g)
     int element = 0, ier = 0;
     if (g->sub_type == DIM2_LINE) {
         const dim2_line &l = g->dim_graphics.dim_line;
-        const double shortest = 0.001 / (ws->units > 0 ? ws->units : 1.0);
+        const double shortest = 0.001 / effective_units_factor(ws->units);
         if (std::hypot(l.end.x - l.start.x, l.end.y - l.start.y) <= shortest) {
             progress_warning("Warning dimension line length < %f\n", shortest);
             return 0;

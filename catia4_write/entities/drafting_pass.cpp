@@ -46,7 +46,7 @@ int make_current(cat_write_state *ws, int *model, int view)
 // terminators, of at most one block of at most one piece.
 bool plain_note(const dimension2 *d)
 {
-    return d->dim_type == 9 && d->nsymbols == 0 && d->ngraphics == 0 && d->ntext <= 1 &&
+    return d->dim_type == DIM2_KIND_TEXT && d->nsymbols == 0 && d->ngraphics == 0 && d->ntext <= 1 &&
            (d->ntext < 1 || !d->text || !d->text[0] || d->text[0]->nstxt <= 1);
 }
 
@@ -145,7 +145,7 @@ int pass_dimension(drafting_pass &p, int i, int status)
         return status;
     return write_in_view(p, i, k, "dimension", status, [&](double scale) {
         int r = 0;
-        if (mode == 2 || (mode == 1 && (d->dim_type != 9 || d->ngraphics > 0))) {
+        if (mode == 2 || (mode == 1 && (d->dim_type != DIM2_KIND_TEXT || d->ngraphics > 0))) {
             if ((r = wr_dim_symbol_catia(p.ws, p.model, p.entries, i, scale)) != 0)
                 progress_error("Error in symbol dimension gco id %d\n", i);
         } else if ((r = wr_dim_graphics_catia(p.ws, p.model, p.entries, i, scale)) != 0) {

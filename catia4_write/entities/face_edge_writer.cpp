@@ -90,7 +90,7 @@ bool check_joint_3d(cat_write_state *ws, gco_block *store, int face_id, const fa
         if (have_prev && have_cur) {
             double d = std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
                                  (a[2] - b[2]) * (a[2] - b[2]));
-            ok = d <= 0.1 / (ws->units > 0.0 ? ws->units : 1.0);
+            ok = d <= 0.1 / effective_units_factor(ws->units);
         }
     }
     if (ok)

@@ -191,7 +191,7 @@ void write_face_check_lines(cat_write_state *ws, int *model, gco_block *store, i
     }
     calc_face_inner_point(store, id, f->surfid, ws->face_box, ws->face_ref_point);
     const double *r = ws->face_ref_point, *b = ws->face_box;
-    const double d = 0.02 / (ws->units > 0.0 ? ws->units : 1.0);
+    const double d = 0.02 / effective_units_factor(ws->units);
     fprintf(fcp, "FACE\n%d %d %d %15.10g %15.10g %g\n", f->ndom, e, int(points.size() / 3), r[0], r[1], r[2]);
     fprintf(fcp, "%15.10g %15.10g %15.10g %15.10g %15.10g %g\n", b[0] - d, b[1] - d, b[2] - d, b[3] + d, b[4] + d,
             b[5] + d);
@@ -206,7 +206,7 @@ void remake_plane_arc(cat_write_state *ws, pcurve **p)
 {
     if (!*p || (*p)->rational <= 0)
         return;
-    const double tol = 0.0001 / (ws->units > 0.0 ? ws->units : 1.0);
+    const double tol = 0.0001 / effective_units_factor(ws->units);
     conic *arc = nullptr;
     if (convert_pcurve_to_arc(*p, tol, &arc) == 0 && arc) {
         pcurve *made = nullptr;

@@ -10,6 +10,7 @@
 #include "catia4_write/entities/symbol_graphics.h"
 #include "catia4_write/entities/symbol_writer.h"
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_point.h"
@@ -184,7 +185,7 @@ int nsw_string(const nsw_call &c, int id, const nsw_style &s)
     if (!str || str->nsections < 1 || !str->sections)
         return 0;
     const section &sec = str->sections[0];
-    const double shortest = 0.001 / (c.ws->units > 0 ? c.ws->units : 1.0);
+    const double shortest = 0.001 / effective_units_factor(c.ws->units);
     int status = 0;
     for (int p = 0; p + 1 < sec.npoints; ++p) {
         const double *a = sec.points + 3 * p, *b = a + 3;

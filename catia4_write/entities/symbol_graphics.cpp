@@ -2,6 +2,7 @@
 // a symbol's nfig buffer.
 #include "catia4_write/entities/symbol_graphics.h"
 
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/symbol_services.h"
 #include "platform/os/math_constants.h"
@@ -45,7 +46,7 @@ void add_nfig_line(cat_write_state *ws, const double start[2], int start_bound, 
     double axes[9], values[5];
     if (get_cat_view_frame(ws, ws->cur_view_number, axes) != 0 ||
         calc_cat_line_params(ws, start, start_bound, end, end_bound, values) != 0) {
-        *status = CAT_SYMBOL_FAILED;
+        *status = CAT_ELEMENT_FAILED;
         return;
     }
     append_nfig_record(ws, NFIG_LINE, thickness, nfig_line_code(line_type), layer, colour, values, 5, buffer, status);

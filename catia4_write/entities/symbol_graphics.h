@@ -1,7 +1,7 @@
 // Graphic records of 2D symbols: points, lines, arcs, ellipses, parabolas
 // and hyperbolas appended to a symbol's nfig buffer in the model's form,
 // each with the common 8-byte head. Every builder sets status 0, -1 when
-// the buffer cannot grow (nothing is appended then), or 1994 when the line
+// the buffer cannot grow (nothing is appended then), or CAT_ELEMENT_FAILED when the line
 // geometry cannot be worked out.
 #ifndef QX_CATIA4_WRITE_ENTITIES_SYMBOL_GRAPHICS_H
 #define QX_CATIA4_WRITE_ENTITIES_SYMBOL_GRAPHICS_H

@@ -4,6 +4,7 @@
 
 #include "catia4_read/file/ebcdic_text.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
 #include "catia4_write/entities/symbol_services.h"
@@ -84,7 +85,7 @@ void add_nfig_curve(cat_write_state *ws, unsigned char *curve, int size, int thi
 {
     const int n = curve_segments_dw(curve, size);
     if (n < 0 || calc_crv_characteristics_2d(ws, curve) != 0) {
-        *status = CAT_SYMBOL_FAILED;
+        *status = CAT_ELEMENT_FAILED;
         return;
     }
     unsigned char *at = grow_nfig_buffer(buffer, 40 + 8 * n);
@@ -136,7 +137,7 @@ void wr_symbol_catia(cat_write_state *ws, double centre_x, double centre_y, doub
     if (append_cat_element(ws, r, record, entry) != 0) {
         // An occurrence of a definition that is not there would place
         // nothing: leave it out.
-        *status = CAT_SYMBOL_FAILED;
+        *status = CAT_ELEMENT_FAILED;
         return;
     }
     *symbol_id = element;
@@ -146,5 +147,5 @@ void wr_symbol_catia(cat_write_state *ws, double centre_x, double centre_y, doub
     r = build_cat_symbol_occ_rec(ws, &record, &size);
     if (r == 0)
         r = build_cat_symbol_occ_index(ws, &entry, size, ws->cur_view_number, definition, &occurrence);
-    *status = append_cat_element(ws, r, record, entry) == 0 ? 0 : CAT_SYMBOL_FAILED;
+    *status = append_cat_element(ws, r, record, entry) == 0 ? 0 : CAT_ELEMENT_FAILED;
 }

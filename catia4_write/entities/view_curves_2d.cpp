@@ -5,6 +5,7 @@
 #include "catia4_write/elements/curve2d_elements.h"
 #include "catia4_write/elements/dimension_elements.h"
 #include "catia4_write/elements/display_settings.h"
+#include "catia4_write/elements/element_status.h"
 #include "catia4_write/entities/dim_graphics_writer.h"
 #include "catia4_write/entities/point_writers.h"
 #include "frame/log/run_log.h"
@@ -280,7 +281,7 @@ int wr_str_2d_catia(cat_write_state *ws, int *model, const string *s, double t0,
             one.sections = const_cast<section *>(&sec);
             pcurve *pc = nullptr;
             if (string_to_pcurve(&one, &pc) != 0 || !pc) {
-                code = CAT_DIM_FAILED;
+                code = CAT_ELEMENT_FAILED;
                 break;
             }
             code = wr_pcurve_2d_catia(ws, model, pc, element);

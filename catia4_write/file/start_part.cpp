@@ -238,7 +238,7 @@ int read_start_part_header(cat_start_part *sp)
     sp->model_dim_from_start_part = 1;
     if (std::fabs(sp->units - 1.0) < 1e-7)
         sp->units_code = 1;
-    else if (std::fabs(sp->units - 25.4) < 1e-7)
+    else if (units_are_inches(sp->units, 1e-7))
         sp->units_code = 2;
     return 0;
 }

@@ -74,7 +74,7 @@ void set_cat_visu_words(cat_write_state *ws)
 {
     const translator_option_state &t = translator_options;
     const cat_write_options &o = ws->opts;
-    const double u = ws->units > 0.0 ? ws->units : 1.0;
+    const double u = effective_units_factor(ws->units);
     cat_visu_class *face = &ws->visu_settings[1], *skin = &ws->visu_settings[4], *vol = &ws->visu_settings[7];
     set_visu_ints(face, {{0, o.face_ids},
                          {1, o.face_boundary_pick},

@@ -176,7 +176,10 @@ int order_degenerate(gco_data *entries, face *f, const surface_periods &s)
         const int q = c == 1 ? 0 : 1;
         const double start = first->points[q] + first->origin[q];
         const double end = last->points[4 * (last->npoints - 1) + q] + last->origin[q];
-        (start > end ? desc : asc)[c] = d;
+        // The array picked by name first: GCC 12's UBSan miscompiles an
+        // element of a conditional array.
+        int *const slots = start > end ? desc : asc;
+        slots[c] = d;
     }
     if (m && l)
         return -1;

@@ -113,7 +113,7 @@ int check_triangle(ogl_point_store *build, int i, int report)
 
 double fsol_planarity_tolerance(void)
 {
-    return std::fabs(translator_options.units_factor - 25.4) < 0.1 ? 1e-5 : 5e-4;
+    return units_are_inches(translator_options.units_factor, 0.1) ? 1e-5 : 5e-4;
 }
 
 void fsol_point_distance(const ogl_point_store *build, int a, int b, double *distance)

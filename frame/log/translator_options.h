@@ -7,6 +7,7 @@
 #ifndef QX_FRAME_TRANSLATOR_OPTIONS_H
 #define QX_FRAME_TRANSLATOR_OPTIONS_H
 
+#include <cmath>
 #include <string>
 
 // Size of the fixed text buffers of the option state (terminator included).
@@ -391,6 +392,16 @@ extern translator_option_state translator_options;
 inline double effective_units_factor(double units_factor)
 {
     return units_factor > 0 ? units_factor : 1.0;
+}
+
+// Whether a units factor (millimetres per unit) is inches: within
+// `tolerance` of 25.4, never for a NaN; a tolerance of 0 asks for 25.4
+// exactly. Each question keeps the tolerance it has always been asked with
+// (1e-7 for a start part's header up to 0.5 for the writer's model size), so
+// a factor near 25.4 is answered as before wherever it is asked.
+inline bool units_are_inches(double units_factor, double tolerance)
+{
+    return std::fabs(units_factor - 25.4) <= tolerance;
 }
 
 // Frees the heap texts of the option state and gives every field its

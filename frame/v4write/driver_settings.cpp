@@ -27,11 +27,6 @@ double model_dim = 0.0;
 namespace {
 enum { SESSION_DIRECTORY_LIMIT = 44, BASE_NAME_LIMIT = 80 };
 
-bool inch_units(double units)
-{
-    return fabs(units - 25.4) <= 0.5;
-}
-
 // The last '.' after the index of the separator, or -1.
 int extension_dot(const char *path, int separator)
 {
@@ -149,7 +144,7 @@ void open_prefix_start_part(void)
     translator_option_state &o = translator_options;
     if (!o.start_part_file.empty() || o.start_part_prefix.empty())
         return;
-    o.start_part_file = o.start_part_prefix + "_" + (inch_units(o.units_factor) ? "in.model" : "mm.model");
+    o.start_part_file = o.start_part_prefix + "_" + (units_are_inches(o.units_factor, 0.5) ? "in.model" : "mm.model");
     const char *path = o.start_part_file.c_str();
     std::error_code failed;
     if (!std::filesystem::exists(path, failed)) {
@@ -169,10 +164,10 @@ double set_model_dimension_catia(void)
 {
     translator_option_state &o = translator_options;
     const double units = o.units_factor;
-    if (inch_units(units)) {
+    if (units_are_inches(units, 0.5)) {
         model_dim = o.smart_solids ? 100.0 : 400.0;
         if (o.surf_facet_tol < 0.0)
-            o.surf_facet_tol = fabs(units - 25.4) <= 0.1 ? 0.01 : 0.25 / units;
+            o.surf_facet_tol = units_are_inches(units, 0.1) ? 0.01 : 0.25 / units;
     } else {
         model_dim = (o.smart_solids ? 2540.0 : 10000.0) / units;
         if (o.surf_facet_tol < 0.0)
@@ -196,7 +191,7 @@ double set_model_dimension_catia(void)
         if (o.mdim_units == 1)
             model_dim = fabs(units - 1.0) <= 1e-7 ? o.model_dimension : o.model_dimension / units;
         else if (o.mdim_units == 2)
-            model_dim = fabs(units - 25.4) <= 1e-7 ? o.model_dimension : o.model_dimension * 25.4 / units;
+            model_dim = units_are_inches(units, 1e-7) ? o.model_dimension : o.model_dimension * 25.4 / units;
         else
             model_dim = o.model_dimension;
     }

@@ -9,8 +9,6 @@
 
 namespace {
 
-const int32_t gdt_dim_type = 10;
-
 int compartment_of(int code)
 {
     switch (code) {
@@ -33,7 +31,7 @@ int get_gdt_modifier(gco_data *entries, int id, int text_index, int compartment_
     if (!e || !e->header || e->header->entity_type != DIMENSION2 || !e->entity)
         return -1;
     const dimension2 *d = static_cast<const dimension2 *>(e->entity);
-    if (d->dim_type != gdt_dim_type)
+    if (d->dim_type != DIM2_KIND_GDT)
         return -1;
     if (text_index < 1 || text_index > d->ntext || !d->text || !d->text[text_index - 1])
         return -2;

@@ -160,7 +160,7 @@ dimension2 *create_dimension2(int mode)
         return rd;
     }
     rd->dim_type = (m < 0) ? 0 : -1;
-    rd->sub_type = -1;
+    rd->sub_type = DIM2_UNDEFINED_SUB_TYPE;
     rd->associative = 'n';
     if (m == -2 || m == 1) {
         rd->appearance = alloc_one<dim2_appearance>();

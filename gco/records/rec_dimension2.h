@@ -183,6 +183,49 @@ struct dim2_datum {
     int32_t dim_point;
 };
 
+// The kinds a record's dim_type holds, and the sub_types that mean the same
+// whatever the kind (the other sub_types count within their kind: a linear
+// dimension's 0 horizontal, 1 vertical, ...).
+enum {
+    DIM2_KIND_UNDEFINED = -1,             // a kind not (yet) known
+    DIM2_KIND_LINEAR = 0,                 // horizontal, vertical, point to point, parallel, perpendicular
+    DIM2_KIND_RADIUS = 1,                 // radius or diameter
+    DIM2_KIND_ANGULAR = 2,                // angle between two lines
+    DIM2_KIND_ARC_LENGTH = 3,             // length along an arc
+    DIM2_KIND_FOLDED = 4,                 // folded radius
+    DIM2_KIND_SLOPE = 5,                  // slope or cone taper
+    DIM2_KIND_CHAMFER = 6,                // chamfer, distance or angle forms
+    DIM2_KIND_THICKNESS = 7,              // thickness between two curves
+    DIM2_KIND_ORDINATE = 8,               // ordinate from an origin
+    DIM2_KIND_TEXT = 9,                   // note or label: text only
+    DIM2_KIND_GDT = 10,                   // feature control frame
+    DIM2_KIND_DATUM_FEATURE = 11,         // datum feature symbol
+    DIM2_KIND_DATUM_TARGET = 12,          // datum target
+    DIM2_KIND_BALLOON = 13,               // balloon (ID symbol)
+    DIM2_KIND_SURFACE_FINISH = 14,        // surface finish (roughness) symbol
+    DIM2_KIND_WELD = 15,                  // weld symbol
+    DIM2_KIND_ASSORTED_PARTS = 16,        // assorted parts: loose lines, arcs and texts
+    DIM2_KIND_PATTERN = 17,               // cross hatching, area fill or solid fill
+    DIM2_KIND_CENTRE_LINE = 18,           // centre line or centre mark
+    DIM2_KIND_BOLT_CIRCLE = 19,           // bolt circle, full or part
+    DIM2_KIND_POINT = 20,                 // intersection, target, offset centre or draft point
+    DIM2_KIND_ARROW = 21,                 // draw arrow
+    DIM2_KIND_SECTION_LINE = 22,          // section line of a section view
+    DIM2_KIND_RENDERED_TEXT = 23,         // text or symbol already drawn as graphics
+    DIM2_KIND_RENDERED_DIM = 24,          // dimension already drawn as graphics
+    DIM2_KIND_SPLICE = 25,                // splice symbol
+    DIM2_KIND_WELD_LINE = 26,             // weld line
+    DIM2_KIND_NOA = 27,                   // the printer's "noa" kind
+    DIM2_KIND_LOCATOR_DESIGNATOR = 28,    // locator designator
+    DIM2_KIND_SYMBOL = 29,                // custom (user defined) symbol
+    DIM2_KIND_CUTTING_PLANE_SYMBOL = 30,  // cutting plane symbol of a 3D section
+    DIM2_KIND_RESTRICTED_AREA = 31,       // restricted area
+
+    DIM2_PRESTROKED_SUB_TYPE = -2,  // drawn already by its reader (a locator designator): not stroked again
+    DIM2_UNDEFINED_SUB_TYPE = -1,   // no sub-type within the kind
+    DIM2_RENDERED_SUB_TYPE = 99,    // "Rendered": the record's texts and symbols are drawn as graphics
+};
+
 struct dimension2 {
     int32_t type;  // always 37
     int32_t dim_type;

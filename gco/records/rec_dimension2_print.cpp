@@ -85,30 +85,30 @@ const char *const kSubPoint[] = {"intersection point", "target point", "offset c
 
 const char *sub_type_word(int dim_type, int sub_type)
 {
-    if (sub_type == -1)
+    if (sub_type == DIM2_UNDEFINED_SUB_TYPE)
         return "undefined";
-    if (sub_type == 99)
+    if (sub_type == DIM2_RENDERED_SUB_TYPE)
         return "Rendered";
     switch (dim_type) {
-    case 0:
+    case DIM2_KIND_LINEAR:
         return word(table(0, kSubLinear), sub_type);
-    case 1:
+    case DIM2_KIND_RADIUS:
         return word(table(0, kSubRadius), sub_type);
-    case 5:
+    case DIM2_KIND_SLOPE:
         return word(table(0, kSubSlope), sub_type);
-    case 6:
+    case DIM2_KIND_CHAMFER:
         return word(table(0, kSubChamfer), sub_type);
-    case 8:
+    case DIM2_KIND_ORDINATE:
         return word(table(0, kSubOrdinate), sub_type);
-    case 11:
+    case DIM2_KIND_DATUM_FEATURE:
         return word(table(0, kSubDatumFeature), sub_type);
-    case 17:
+    case DIM2_KIND_PATTERN:
         return word(table(0, kSubPattern), sub_type);
-    case 18:
+    case DIM2_KIND_CENTRE_LINE:
         return word(table(0, kSubCentreLine), sub_type);
-    case 19:
+    case DIM2_KIND_BOLT_CIRCLE:
         return word(table(0, kSubBoltCircle), sub_type);
-    case 20:
+    case DIM2_KIND_POINT:
         return word(table(1, kSubPoint), sub_type);
     default:
         return "unknown";
@@ -567,7 +567,7 @@ void print_dimension2(const dimension2 *rd)
     progress_info("<int>    rd->nsymbols = %d\n", rd->nsymbols);
     for (int i = 0; rd->term_symbols && i < rd->nsymbols; i++)
         if (rd->term_symbols[i])
-            print_symbol(rd->term_symbols[i], i, rd->dim_type == 15);
+            print_symbol(rd->term_symbols[i], i, rd->dim_type == DIM2_KIND_WELD);
 
     progress_info("<int>    rd->ndatum = %d\n", rd->ndatum);
     for (int i = 0; rd->datum && i < rd->ndatum; i++)

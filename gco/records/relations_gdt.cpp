@@ -15,7 +15,7 @@ dimension2 *new_gdt_record(int n_texts)
     dimension2 *rd = create_dimension2(0);
     if (!rd)
         return nullptr;
-    rd->dim_type = 10;
+    rd->dim_type = DIM2_KIND_GDT;
     rd->ntext = 0;
     rd->nvals = 0;
     rd->value_factor = 1.0;

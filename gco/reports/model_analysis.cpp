@@ -411,7 +411,7 @@ int analyse_gco_model(gco_block *store, double tol, int solid_id)
     if (prepare_gco_analysis(store) != 0)
         progress_error("Error in preparation of data for analysis\n");
     const double u = translator_options.units_factor;
-    if (std::fabs(u - 25.4) < 0.001)
+    if (units_are_inches(u, 0.001))
         progress_info("#AMSG99 Part units are in inches\n");
     else if (std::fabs(u - 1.0) < 0.001)
         progress_info("#AMSG99 Part units are in mms\n");

@@ -76,7 +76,7 @@ void move_text_blocks(const double m[12], dimension2 *d, int count, double s, do
         if (!b)
             continue;
         double x0 = b->origin[0], y0 = b->origin[1];
-        if (d->dim_type == 9 && d->sub_type == 0)
+        if (d->dim_type == DIM2_KIND_TEXT && d->sub_type == 0)
             move_text_origin_2d(m, b);
         else
             transform_text_frame(m, b->origin, b->orient, divisor);

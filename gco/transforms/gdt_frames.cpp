@@ -246,7 +246,7 @@ dimension2 *dim2_with_block(std::vector<dim2_subtext *> &subs)
     blocks[0] = b;
     d->text = blocks;
     d->ntext = 1;
-    d->dim_type = 0;
+    d->dim_type = DIM2_KIND_LINEAR;
     d->sub_type = 0;
     return d;
 }
@@ -285,7 +285,7 @@ int get_gdt_characteristic(gco_data *entries, int index, int n)
     const dimension2 *d = dim2_at(entries, index);
     // Each turn moves n down by one: at most n turns.
     for (int turn = 0; turn <= (n > 0 ? n : 0) + 1; turn++) {
-        if (!d || (d->dim_type != 0 && d->dim_type != 1 && d->dim_type != 10))
+        if (!d || (d->dim_type != DIM2_KIND_LINEAR && d->dim_type != DIM2_KIND_RADIUS && d->dim_type != DIM2_KIND_GDT))
             return -1;
         if (d->ntext < n) {
             const Gco_char_block2 *b0 = block_at(d, 1);
@@ -417,7 +417,7 @@ int get_gdt_frame_datum_refs(gco_data *entries, int index, int n, int *d1, int *
 int get_gdt_frame_tolerance(gco_data *entries, int index, int n, int t, double *value, int *modifier)
 {
     const dimension2 *d = dim2_at(entries, index);
-    if (!d || d->dim_type != 10)
+    if (!d || d->dim_type != DIM2_KIND_GDT)
         return -1;
     if (n < 1 || n > d->nvals || !d->value)
         return -2;
@@ -476,7 +476,8 @@ int get_size_tolerance_links(gco_data *entries, int index, int32_t **ids, int *c
 int put_gdt_size_tolerance(gco_data *entries, int index, int characteristic, double value, double upper, double lower)
 {
     dimension2 *d = dim2_at(entries, index);
-    if (!d || (d->dim_type != 0 && d->dim_type != 1 && d->dim_type != 2 && d->dim_type != 10)) {
+    if (!d || (d->dim_type != DIM2_KIND_LINEAR && d->dim_type != DIM2_KIND_RADIUS && d->dim_type != DIM2_KIND_ANGULAR &&
+               d->dim_type != DIM2_KIND_GDT)) {
         progress_error("Error - GCO id %d is not a GDT Feature\n", index);
         return -1;
     }
@@ -615,7 +616,7 @@ int create_datum_target_dim2(gco_block *block, int *next, int kind, const char *
     free_datum_list(d);
     d->datum = list;
     d->ndatum = npts;
-    d->dim_type = 12;
+    d->dim_type = DIM2_KIND_DATUM_TARGET;
     d->sub_type = kind;
     gco_data &e = entries[i];
     e.entity = d;
@@ -646,7 +647,7 @@ int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, 
             free(d->appearance);
             d->appearance = nullptr;
         }
-        d->dim_type = 11;
+        d->dim_type = DIM2_KIND_DATUM_FEATURE;
     } else {
         std::vector<dim2_subtext *> subs;
         subs.push_back(new_subtext_with(text_chars(name)));
@@ -662,7 +663,7 @@ int add_datum_to_tag_name(gco_block *block, int *next, const int32_t *face_ids, 
             free_dimension2(&d);
             return -1;
         }
-        d->dim_type = 11;
+        d->dim_type = DIM2_KIND_DATUM_FEATURE;
         progress_debug("DEBUG - Written Datum %c to GCO Chars\n", name && *name ? *name : ' ');
         e.entity = d;
         e.header = h;

@@ -176,7 +176,8 @@ int classify_face_edge_dimension2(gco_data *entries, int count, int index)
     if (type_at(entries, count, index) != DIMENSION2)
         return 0;
     dimension2 *d = static_cast<dimension2 *>(entries[index].entity);
-    if (d->dim_type != 0 || d->sub_type == 3 || d->ndatum != 2 || !d->datum || !d->datum[0] || !d->datum[1])
+    if (d->dim_type != DIM2_KIND_LINEAR || d->sub_type == 3 || d->ndatum != 2 || !d->datum || !d->datum[0] ||
+        !d->datum[1])
         return 0;
     dim2_datum *fd = d->datum[0], *ed = d->datum[1];
     bool swapped = false;

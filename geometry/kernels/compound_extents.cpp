@@ -164,7 +164,7 @@ void calc_dim2_annotation_extents(const dimension2 *d, int rendered_as_graphics,
     const Gco_char_block2 *first = (d->ntext > 0 && d->text) ? d->text[0] : nullptr;
     if (placed && !first)
         return;  // no plane to place symbols and graphics in
-    if (!(rendered_as_graphics && d->sub_type == 99)) {
+    if (!(rendered_as_graphics && d->sub_type == DIM2_RENDERED_SUB_TYPE)) {
         for (int i = 0; i < d->ntext && d->text; i++) {
             const Gco_char_block2 *b = d->text[i];
             if (!b)

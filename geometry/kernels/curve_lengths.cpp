@@ -5,6 +5,7 @@
 #include "geometry/kernels/bspline_basis.h"
 #include "geometry/kernels/pcurve_sample_search.h"
 #include "geometry/kernels/segment_distribution.h"
+#include "platform/os/math_constants.h"
 
 #include "geometry/entity_ops/curve_length.h"
 #include "gco/records/distinct_knots.h"
@@ -29,8 +30,6 @@ int composite_depth = 0;
 // relative tolerance.
 const double kConicLengthTolerance = 1e-12;
 const double kConicNoLeast = HUGE_VAL;
-const double kConicHalfPi = 1.5707963267948966;
-const double kConicPi = 3.141592653589793;
 
 // 10-point Gauss-Legendre rule on [-1, 1], the nodes +-x with weight w.
 const double kConicGaussX[5] = {0.1488743389816312, 0.4333953941292472, 0.6794095682990244, 0.8650633666889845,
@@ -208,9 +207,9 @@ int measure_conic_length(const conic *c, double least, double *total)
     if (c->type == 'h') {
         // One branch between two asymptotes (cos t = 0), integrated in
         // tan t, which runs over the whole branch where t runs between them.
-        const double branch = std::floor((lo + kConicHalfPi) / kConicPi);
-        const double edge = branch * kConicPi + kConicHalfPi;
-        if (!(hi < edge) || !(lo > edge - kConicPi) || std::cos(lo) == 0.0 || std::cos(hi) == 0.0) {
+        const double branch = std::floor((lo + QX_HALF_PI) / QX_PI);
+        const double edge = branch * QX_PI + QX_HALF_PI;
+        if (!(hi < edge) || !(lo > edge - QX_PI) || std::cos(lo) == 0.0 || std::cos(hi) == 0.0) {
             *total = HUGE_VAL;
             return HUGE_VAL >= least ? kConicReached : kConicMeasured;
         }
@@ -236,22 +235,22 @@ int measure_conic_length(const conic *c, double least, double *total)
     // one measured, the rest in pieces between quarter turns, where the
     // speed is smallest or largest.
     double start = lo;
-    const double turns = std::floor((hi - lo) / kConicPi);
+    const double turns = std::floor((hi - lo) / QX_PI);
     if (turns >= 1.0) {
         double half = 0.0;
-        if (add_conic_length(f, 0.0, kConicHalfPi, kConicNoLeast, &half) != kConicMeasured ||
-            add_conic_length(f, kConicHalfPi, kConicPi, kConicNoLeast, &half) != kConicMeasured)
+        if (add_conic_length(f, 0.0, QX_HALF_PI, kConicNoLeast, &half) != kConicMeasured ||
+            add_conic_length(f, QX_HALF_PI, QX_PI, kConicNoLeast, &half) != kConicMeasured)
             return kConicUnmeasured;
         *total += turns * half;
         if (*total >= least)
             return kConicReached;
-        start = lo + turns * kConicPi;
+        start = lo + turns * QX_PI;
     }
     // At most three quarter turns inside what is left; where the angles are
     // too large for a quarter turn to tell apart, the rest is one piece.
     double from = start;
     for (int n = 0; n < 4 && from < hi; n++) {
-        double to = std::fmin((std::floor(from / kConicHalfPi) + 1.0) * kConicHalfPi, hi);
+        double to = std::fmin((std::floor(from / QX_HALF_PI) + 1.0) * QX_HALF_PI, hi);
         if (!(to > from) || n == 3)
             to = hi;
         const int s = add_conic_length(f, from, to, least, total);

@@ -616,7 +616,7 @@ int set_wcs_absolute_ug(tag_t body, tag_t abs_csys, const double abs_matrix[9], 
             }
         }
     }
-    bool inch = fabs(translator_options.units_factor - 25.4) < 0.1;
+    bool inch = units_are_inches(translator_options.units_factor, 0.1);
     int units = inch ? 1 : 4;
     double acc[11] = {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
     double props[47] = {0}, stats[13] = {0};

@@ -28,7 +28,7 @@ const int CGR_FLAG_CODE = 46238;
 double facet_point_tolerance(void)
 {
     double units = translator_options.units_factor;
-    return 1e-5 / (units > 0.0 ? units : 1.0);
+    return 1e-5 / effective_units_factor(units);
 }
 
 int facet_debug_level(void)

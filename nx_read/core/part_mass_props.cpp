@@ -248,7 +248,7 @@ int filter_visible_solids_ug(tag_t part, int *n_solids, tag_t *solids, int n_giv
 int apply_mprops_ug(gco_data *entries, int gco_id, int n_solids, const tag_t *solids)
 {
     progress_info("Apply mass props\n");
-    bool inches = fabs(translator_options.units_factor - 25.4) <= 0.1;
+    bool inches = units_are_inches(translator_options.units_factor, 0.1);
     int units = inches ? 1 : 4;
     double s = inches ? 1.0 : 1000.0;
     double acc[11] = {1.0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};

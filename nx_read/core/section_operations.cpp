@@ -152,7 +152,7 @@ int split_body_at_section_plane(tag_t body, tag_t plane, const double normal[3],
     if (body == NULL_TAG)
         return 0;
     const double uf = effective_units_factor(translator_options.units_factor);
-    const int units = std::fabs(uf - 25.4) < 0.001 ? 1 : 4;
+    const int units = units_are_inches(uf, 0.001) ? 1 : 4;
     const double accuracy = 0.01 / uf;
     const int before = face_count(body);
     progress_debug("INFO : Attempt split body on tag %d\n", (int)body);

@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "nx_read/core/part_units.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
@@ -472,7 +473,7 @@ int RD_opn_UG(const char *path)
     if (result == 0 && part != NULL_TAG) {
         int units = 0;
         if (UF_PART_ask_units(part, &units) == 0)
-            o->units_factor = units == UF_PART_METRIC ? 1.0 : 25.4;
+            o->units_factor = nx_part_units_factor(units);
     }
     if (o->dev_debug)
         progress_info("DEBG : End RD_opn_UG [%d]\n", result);

@@ -80,15 +80,15 @@ const char *name_in(const char *const (&table)[N], int code)
 int datum_type_of(int dim_type)
 {
     switch (dim_type) {
-    case 0:
+    case DIM2_KIND_LINEAR:
         return 2;
-    case 1:
+    case DIM2_KIND_RADIUS:
         return 5;
-    case 2:
+    case DIM2_KIND_ANGULAR:
         return 3;
-    case 3:
+    case DIM2_KIND_ARC_LENGTH:
         return 2;
-    case 4:
+    case DIM2_KIND_FOLDED:
         return 5;
     default:
         return 0;
@@ -138,8 +138,8 @@ int sketch_dimension_kind(int nx_code, int *dim_type, int *sub_type, int *ndatum
             *ndatum = r.ndatum;
             return 1;
         }
-    *dim_type = -1;
-    *sub_type = -1;
+    *dim_type = DIM2_KIND_UNDEFINED;
+    *sub_type = DIM2_UNDEFINED_SUB_TYPE;
     *ndatum = 2;
     return 0;
 }

@@ -128,7 +128,7 @@ int gdt_hand_over_record(gco_block *store, dimension2 *record, int dim_type)
         free_dimension2(&record);
         return -1;
     }
-    if (dim_type >= 0 && record->dim_type == -1)
+    if (dim_type >= DIM2_KIND_LINEAR && record->dim_type == DIM2_KIND_UNDEFINED)
         record->dim_type = dim_type;
     store->gco_data[i].entity = record;
     store->gco_data[i].header = header;
@@ -158,7 +158,8 @@ int gdt_find_datum_entry(const gco_block *store, tag_t tag, bool groups)
         const gco_data &e = entries[i];
         if (e.he_id != (int32_t)tag || !e.header || !e.entity)
             continue;
-        if (e.header->entity_type == DIMENSION2 && static_cast<const dimension2 *>(e.entity)->dim_type == 11)
+        if (e.header->entity_type == DIMENSION2 &&
+            static_cast<const dimension2 *>(e.entity)->dim_type == DIM2_KIND_DATUM_FEATURE)
             return i;
         if (groups && e.header->entity_type == GROUP)
             return i;
@@ -194,7 +195,8 @@ int read_gdt_datum_identifier(tag_t tag, gco_block *store)
         snprintf(number, sizeof number, "%lld", t.number);
         const std::string target_name = name + number;
         const int before = store->num_ents;
-        const int shown = gdt_hand_over_record(store, read_gdt_display_instances(targets[k], t.subtype), -1);
+        const int shown =
+            gdt_hand_over_record(store, read_gdt_display_instances(targets[k], t.subtype), DIM2_KIND_UNDEFINED);
         int next = shown >= 0 ? shown : store->num_ents;
         const int index = create_datum_target_dim2(store, &next, t.code, target_name.c_str(), t.sizes, t.p1,
                                                    t.code == GDT_TARGET_LINE ? t.p2 : nullptr);
@@ -211,9 +213,9 @@ int read_gdt_datum_identifier(tag_t tag, gco_block *store)
     }
     UF_free(targets);
 
-    const int shown = gdt_hand_over_record(store, read_gdt_display_instances(tag, 1), 11);
+    const int shown = gdt_hand_over_record(store, read_gdt_display_instances(tag, 1), DIM2_KIND_DATUM_FEATURE);
     if (shown >= 0)
-        static_cast<dimension2 *>(store->gco_data[shown].entity)->dim_type = 11;
+        static_cast<dimension2 *>(store->gco_data[shown].entity)->dim_type = DIM2_KIND_DATUM_FEATURE;
     int next = shown >= 0 ? shown : store->num_ents;
     const int index = add_datum_to_tag_name(store, &next, faces.data(), (int)faces.size(), name.c_str(),
                                             (int)made.size(), made.data());

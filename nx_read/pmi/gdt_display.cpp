@@ -3,6 +3,7 @@
 // GD&T symbols and the frame curves.
 #include "nx_read/pmi/gdt_reader.h"
 #include "nx_read/pmi/gdt_render.h"
+#include "platform/os/math_constants.h"
 
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -204,7 +205,7 @@ Gco_char_block2 *gdt_text_block(const std::vector<gdt_nx_text> &texts, const nx_
     block->params.proportional = 'n';
     block->params.mirror = 'n';
     block->params.direction = 'l';
-    block->params.base_angle = drf_mpr(prefs, 3) * (atan(1.0) / 45.0);
+    block->params.base_angle = drf_mpr(prefs, 3) * QX_RADIANS_PER_DEGREE;
     const int density = drf_mpi(prefs, 89) >= 1 && drf_mpi(prefs, 89) <= 3 ? drf_mpi(prefs, 89) : 1;
     const int colour = get_ug_colour_rgb(drf_mpi(prefs, dimension ? 78 : 87));
     for (const gdt_nx_text &t : texts) {

@@ -284,7 +284,7 @@ int add_gdt_frame_value(gco_data *entries, int index, int frame, double value, c
     gco_data *e = entries && index >= 0 ? &entries[index] : nullptr;
     dimension2 *d =
         e && e->header && e->header->entity_type == DIMENSION2 ? static_cast<dimension2 *>(e->entity) : nullptr;
-    if (!d || d->dim_type != 10 || frame < 1) {
+    if (!d || d->dim_type != DIM2_KIND_GDT || frame < 1) {
         progress_error("Error - GCO id %d is not a Feature Control Frame\n", index);
         return -1;
     }
@@ -346,8 +346,8 @@ int RD_GDT_info_UG(tag_t tag, int, gco_block *store)
                     dimension2 *d = first.header && first.header->entity_type == DIMENSION2
                                         ? static_cast<dimension2 *>(first.entity)
                                         : nullptr;
-                    if (d && d->dim_type == -1)
-                        d->dim_type = 11;
+                    if (d && d->dim_type == DIM2_KIND_UNDEFINED)
+                        d->dim_type = DIM2_KIND_DATUM_FEATURE;
                 }
             }
             processed = true;

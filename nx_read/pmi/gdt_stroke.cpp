@@ -93,7 +93,6 @@ std::vector<int> gdt_stroke_subtypes(const int *types, int n, bool symbol_render
 namespace {
 
 // The dim_type of a rendered text or symbol (a datum feature symbol drawn).
-const int kRenderedTextSymbol = 23;
 
 dimension2 *dim2_at(gco_data *entries, int i)
 {
@@ -294,7 +293,7 @@ int RD_GDT_stroke_info_UG(tag_t tag, int, gco_data *entries, int *count)
         gco_data *E = store ? store->gco_data : entries;
         for (int i = 1; i < *count && !rendered; i++) {
             const dimension2 *d = dim2_at(E, i);
-            rendered = d && E[i].he_id == (int)tag && d->dim_type == kRenderedTextSymbol;
+            rendered = d && E[i].he_id == (int)tag && d->dim_type == DIM2_KIND_RENDERED_TEXT;
         }
     }
     const std::vector<int> subtypes = gdt_stroke_subtypes(list.data(), (int)list.size(), rendered);

@@ -31,7 +31,6 @@
 
 namespace {
 
-enum { DIM_ROUGHNESS = 14, DIM_WELD = 15 };
 enum { LISTING_FILE_TYPE = 4 };
 
 // The number after the line's last '=' (false without one).
@@ -270,10 +269,10 @@ void read_leader2(const nx_open::pmi_leader &leader, dimension2 *dim2, tag_t tag
     }
     double T[3] = {q[0], q[1], q[2]};
     if (status == 0 && dim2 && t) {
-        if (dim2->dim_type == DIM_ROUGHNESS) {
+        if (dim2->dim_type == DIM2_KIND_SURFACE_FINISH) {
             for (int i = 0; i < 3; i++)
                 T[i] = t->origin[i];
-        } else if (dim2->dim_type != DIM_WELD) {
+        } else if (dim2->dim_type != DIM2_KIND_WELD) {
             T[0] = e[0];
             T[1] = (e[1] + e[7]) / 2;
             T[2] = t->origin[2];

@@ -19,7 +19,6 @@
 
 namespace {
 
-enum { DIM_DATUM_TARGET = 12, DIM_BALLOON = 13, DIM_ROUGHNESS = 14 };
 enum { LEADER_PLAIN = 0, LEADER_ALL_AROUND = 1, LEADER_FLAG = 3, LEADER_NO_STUB = 4, LEADER_DATUM = 5 };
 enum { ITEM_EXTENSION = 1, ITEM_RENDERED_TEXT = 12 };
 enum { STUB_LEFT = 0, STUB_RIGHT = 1 };
@@ -110,7 +109,7 @@ bool datum_target_circle_box(leader_work &w)
 void first_attach_point(leader_work &w)
 {
     const double *o = w.text->origin;
-    if (w.box && w.record->dim_type != DIM_ROUGHNESS) {
+    if (w.box && w.record->dim_type != DIM2_KIND_SURFACE_FINISH) {
         w.attach[0] = w.e[0];
         w.attach[1] = (w.e[1] + w.e[7]) / 2;
     } else {
@@ -142,7 +141,7 @@ void place_stub(leader_work &w)
                                                : "");
     if (w.stub_side != STUB_RIGHT || !w.box)
         return;
-    if (w.record->dim_type != DIM_ROUGHNESS) {
+    if (w.record->dim_type != DIM2_KIND_SURFACE_FINISH) {
         w.attach[0] = w.e[2];
         w.attach[1] = (w.e[3] + w.e[5]) / 2;
     }
@@ -163,7 +162,7 @@ void decide_leader_type(leader_work &w, int terminator_type, bool datum_target)
         w.leader_type = LEADER_ALL_AROUND;
         break;
     case 2:
-        if (w.record->dim_type == DIM_DATUM_TARGET) {
+        if (w.record->dim_type == DIM2_KIND_DATUM_TARGET) {
             name = "PlainNoStub";
             w.leader_type = LEADER_NO_STUB;
         } else {
@@ -306,8 +305,8 @@ void read_leader3(const nx_open::pmi_leader &leader, gco_data *entries, int inde
     w.record = record;
     w.text = record->text[0];
     read_object_preferences(w, entries[index].he_id);
-    const bool circle =
-        (record->dim_type == DIM_BALLOON || record->dim_type == DIM_DATUM_TARGET) && datum_target_circle_box(w);
+    const bool circle = (record->dim_type == DIM2_KIND_BALLOON || record->dim_type == DIM2_KIND_DATUM_TARGET) &&
+                        datum_target_circle_box(w);
     if (!circle) {
         read_box_attribute(w, entries[index]);
         if (o->calc_dim_extents) {

@@ -38,7 +38,7 @@
 namespace {
 
 enum { REGION_CYLINDRICAL = 3, REGION_ARBITRARY = 4 };
-enum { DIM_PATTERN = 17, SET_CODE = 11001 };
+enum { SET_CODE = 11001 };
 
 // The region's builder, opened on the region and destroyed on every way
 // out.
@@ -205,7 +205,7 @@ int add_pcurve_pattern(tag_t tag, gco_block *store, int first, int end, int colo
     dimension2 *d = create_dimension2(1);
     if (!d)
         return -1;
-    d->dim_type = DIM_PATTERN;
+    d->dim_type = DIM2_KIND_PATTERN;
     d->sub_type = pattern_sub_type();
     const int g = add_pattern_text(d, colour) ? reserve_dim2_graphics(d, end - first, "pattern") : -1;
     if (g < 0) {
@@ -336,7 +336,7 @@ int get_planar_region_data(tag_t tag, gco_data *entries, int *num_ents)
     dimension2 *d = create_dimension2(1);
     if (!d)
         return -1;
-    d->dim_type = DIM_PATTERN;
+    d->dim_type = DIM2_KIND_PATTERN;
     d->sub_type = pattern_sub_type();
     const reader_lines lines = {"ERROR : Exception thrown in 'get_planar_region_data' for tag ",
                                 "ERROR : Unknown Exception thrown for Planar Region PMI Tag "};

@@ -213,7 +213,7 @@ void place_surface_finish_texts(dimension2 *record)
 int get_surface_finish_graphics(gco_data *entries, int index)
 {
     dimension2 *record = record_at(entries, index);
-    if (!record || record->dim_type != 14) {
+    if (!record || record->dim_type != DIM2_KIND_SURFACE_FINISH) {
         progress_error("INFO : Gco id %d is not a dim2 roughness symbol\n", index);
         return -1;
     }
@@ -267,7 +267,7 @@ int get_surface_finish_graphics(gco_data *entries, int index)
 int get_locator_designator_graphics(gco_data *entries, int index)
 {
     dimension2 *record = record_at(entries, index);
-    if (!record || record->dim_type != 28) {
+    if (!record || record->dim_type != DIM2_KIND_LOCATOR_DESIGNATOR) {
         progress_error("INFO : Gco id %d is not a dim2 locator designator symbol\n", index);
         return -1;
     }

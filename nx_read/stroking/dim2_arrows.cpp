@@ -4,6 +4,7 @@
 
 #include "frame/log/run_log.h"
 #include "gco/records/rec_conic.h"
+#include "gco/records/rec_dimension2.h"
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/display_setup.h"
@@ -315,7 +316,7 @@ void add_dim2_arrow_symbol_indexed(dim2_end_index *index, dimension2 *record, in
         location = 0;
     }
     create_dim2_term_symbol(record, form, angle, graphic, location, position[0], position[1], mpi, mpr);
-    record->sub_type = -1;
+    record->sub_type = DIM2_UNDEFINED_SUB_TYPE;
 }
 
 void add_dim2_arrow_symbol(dimension2 *record, int form, const double position[2], double angle, const int *mpi,

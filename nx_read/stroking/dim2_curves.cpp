@@ -25,6 +25,7 @@
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -32,7 +33,6 @@
 
 namespace {
 
-const double kTwoPi = 8.0 * std::atan(1.0);
 // Graphics types: an item of the drawing itself, and one of a symbol the
 // reader draws.
 const int kDimensionItem = 0;
@@ -65,11 +65,11 @@ int append_line(dimension2 *record, int type, const double a[2], const double b[
 
 double wrap_angle(double a)
 {
-    a = std::fmod(a, kTwoPi);
+    a = std::fmod(a, QX_TWO_PI);
     if (a < 0)
-        a += kTwoPi;
+        a += QX_TWO_PI;
     // A direction a rounding error below the positive x axis is on it.
-    if (kTwoPi - a < 1e-12)
+    if (QX_TWO_PI - a < 1e-12)
         a = 0.0;
     return a;
 }
@@ -326,7 +326,7 @@ int orient_dim2_graphics(tag_t region, gco_data *curves, int count, dimension2 *
         free_plane(&ref);
         return -1;
     }
-    record->dim_type = 17;
+    record->dim_type = DIM2_KIND_PATTERN;
     record->sub_type = (translator_options.read_pmi == 1 || translator_options.read_pmi == 3) ? 99 : 0;
     double z[3] = {ref->uvec[1] * ref->vvec[2] - ref->uvec[2] * ref->vvec[1],
                    ref->uvec[2] * ref->vvec[0] - ref->uvec[0] * ref->vvec[2],

@@ -13,8 +13,6 @@
 
 namespace {
 
-const int kRoughness = 14;  // dim_type of a surface roughness symbol
-
 enum { TO_BOX, TO_ORIGIN };
 
 struct basic_leader {
@@ -59,9 +57,9 @@ void leader_sizes(const dimension2 *d, double stub_size, double arrow_size, basi
     const Gco_char_block2 *T = d->text[0];
     const dim2_subtext *S = T->stxt[0];
     b->arrow = arrow_size < 0 ? S->params.height / 2 : arrow_size;
-    b->stub = stub_size > 0.001 || d->dim_type == kRoughness;
+    b->stub = stub_size > 0.001 || d->dim_type == DIM2_KIND_SURFACE_FINISH;
     *stub = stub_size;
-    if (d->dim_type == kRoughness && stub_size < 0.01) {
+    if (d->dim_type == DIM2_KIND_SURFACE_FINISH && stub_size < 0.01) {
         int longest = 0;
         for (int k = 0; k < T->nstxt && k < 3; k++) {
             const dim2_subtext *t = T->stxt[k];
@@ -140,7 +138,7 @@ int add_leader_to_text(dimension2 *d, int mode, const double arrow_point[3], dou
     const double ox = T->origin[0], oy = T->origin[1];
     if (mode == TO_BOX) {
         double attach[2] = {ox, oy};
-        if (d->dim_type != kRoughness) {
+        if (d->dim_type != DIM2_KIND_SURFACE_FINISH) {
             attach[0] = side == 1 ? box[0] : box[2];
             attach[1] = (box[1] + box[7]) / 2;
         }

@@ -8,15 +8,11 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
+#include "platform/os/math_constants.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
-
-namespace {
-
-const double DEGREES_PER_RADIAN = 57.29577951308232;
-
-}  // namespace
 
 dim2_lettering_values dim2_lettering_of(const nx_drf_prefs &prefs, dim2_lettering_kind kind)
 {
@@ -71,8 +67,10 @@ void store_subtext_font_name(dim2_subtext *sub, const char *name, int tag)
     if (strlen(name) > DIM2_FONT_NAME_MAX)
         progress_warning("Warning - Font name '%s' of drafting object %d cut to %d characters\n", name, tag,
                          (int)DIM2_FONT_NAME_MAX);
-    strncpy(field, name, DIM2_FONT_NAME_MAX);
-    field[DIM2_FONT_NAME_MAX] = '\0';
+    // The first DIM2_FONT_NAME_MAX characters, the rest of the field zeros.
+    const size_t n = std::min(strlen(name), size_t(DIM2_FONT_NAME_MAX));
+    memcpy(field, name, n);
+    memset(field + n, 0, size_t(DIM2_FONT_NAME_MAX) + 1 - n);
 }
 
 int ask_annotation_matrix(int tag, double matrix[9], int warn)
@@ -114,7 +112,7 @@ void set_block_layout(Gco_char_block2 *block, const nx_drf_prefs &prefs, const d
     block->params.proportional = 'n';
     block->params.mirror = 'n';
     block->params.direction = 'l';
-    block->params.base_angle = drf_mpr(prefs, 4) / DEGREES_PER_RADIAN;
+    block->params.base_angle = drf_mpr(prefs, 4) / QX_DEGREES_PER_RADIAN;
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             block->orient[j][i] = matrix[3 * i + j];

@@ -11,14 +11,13 @@
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
 
 namespace {
-
-const double RADIANS_PER_DEGREE = 0.017453292519943295;
 
 // The object's preferences, else the part's, else the fixed defaults.
 void read_params_prefs(int tag, nx_drf_prefs *prefs)
@@ -104,7 +103,7 @@ int add_dim2_params_text(dimension2 *record, const double origin[3], int tag)
     sub->nline = 1;
     sub->origin_in_use = 0;
     set_subtext_lettering(sub, set);
-    sub->params.slant = char_reals[0] * RADIANS_PER_DEGREE;
+    sub->params.slant = char_reals[0] * QX_RADIANS_PER_DEGREE;
     char name[48];
     if (ask_nx_font_name(set.font, name, sizeof name) == 0)
         store_subtext_font_name(sub, name, tag);

@@ -4,9 +4,11 @@
 
 #include "frame/log/run_log.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "nx_read/core/display_setup.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_sket.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -104,7 +106,7 @@ void fix_dim2_triangle_leaders(dimension2 *record)
 
 void fix_dim2_gdt_leader(dimension2 *record)
 {
-    if (!record || record->dim_type != 10 || record->nsymbols != 1 || record->ngraphics != 2)
+    if (!record || record->dim_type != DIM2_KIND_GDT || record->nsymbols != 1 || record->ngraphics != 2)
         return;
     dim2_graphics *first = record->graphics[0];
     const dim2_graphics *second = record->graphics[1];
@@ -186,9 +188,10 @@ void set_dim2_symbol_prefs(dimension2 *record, const nx_drf_prefs &prefs)
 
 int mark_dim2_rendered_assorted(dimension2 *record, int blank_type)
 {
-    if (!record || record->dim_type != 16 || record->ngraphics <= 0 || record->nsymbols != 0 || record->ntext != 1)
+    if (!record || record->dim_type != DIM2_KIND_ASSORTED_PARTS || record->ngraphics <= 0 || record->nsymbols != 0 ||
+        record->ntext != 1)
         return 0;
-    record->sub_type = 99;
+    record->sub_type = DIM2_RENDERED_SUB_TYPE;
     const Gco_char_block2 *block = record->text[0];
     const dim2_string *s = block && block->nstxt == 1 && block->stxt[0] ? block->stxt[0]->string : nullptr;
     if (s && s->nchars == 1 && s->gco_chars && s->gco_chars[0] == ' ')
@@ -201,5 +204,5 @@ double dim2_line_angle(const dimension2 *record, int index)
     if (!record || index < 0 || index >= record->ngraphics || record->graphics[index]->sub_type != DIM2_LINE)
         return 0;
     const dim2_line &l = record->graphics[index]->dim_graphics.dim_line;
-    return (45.0 / atan(1.0)) * atan2(l.end.y - l.start.y, l.end.x - l.start.x);
+    return QX_DEGREES_PER_RADIAN * atan2(l.end.y - l.start.y, l.end.x - l.start.x);
 }

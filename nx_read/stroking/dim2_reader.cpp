@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_read/core/entity_loop.h"
 #include "nx_read/core/annotation_readers.h"
@@ -24,7 +25,6 @@ namespace {
 // The drafting diagnostics' switch.
 const int DIM_DIAGS = 271197;
 // Kinds of the record this reader tells apart.
-const int ASSORTED_PARTS = 16, RENDERED_DIM = 24;
 // NX subtypes with ordinate queries.
 const int HORIZONTAL_ORDINATE = 13, ORDINATE_ORIGIN = 18;
 
@@ -162,7 +162,8 @@ int dim2_kind_of_nx_subtype(int subtype, int *dim_type, int *sub_type)
             *sub_type = k[2];
             return 0;
         }
-    *dim_type = *sub_type = -1;
+    *dim_type = DIM2_KIND_UNDEFINED;
+    *sub_type = DIM2_UNDEFINED_SUB_TYPE;
     return -1;
 }
 
@@ -364,8 +365,8 @@ int RD_dimension2_UG(tag_t tag, gco_data *entries, int *count)
     record->dim_angle = dim2_line_angle(record, first_dimension);
     record->proj_angle = dim2_line_angle(record, first_extension);
     dr_ug_dim2_associativity(static_cast<int>(tag), record);
-    if (record->dim_type == ASSORTED_PARTS)
-        mark_dim2_rendered_assorted(record, RENDERED_DIM);
+    if (record->dim_type == DIM2_KIND_ASSORTED_PARTS)
+        mark_dim2_rendered_assorted(record, DIM2_KIND_RENDERED_DIM);
 
     entries[index].entity = record;
     if (diags)

@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/dim2_arrows.h"
@@ -51,7 +52,7 @@ void line_kind(int form, int dim_type, int *type, int *colour_pref)
         *type = 1;
         break;
     case 4:
-        *type = dim_type == 9 || dim_type == 11 ? 2 : 0;
+        *type = dim_type == DIM2_KIND_TEXT || dim_type == DIM2_KIND_DATUM_FEATURE ? 2 : 0;
         break;
     case 5:
         *type = 2;

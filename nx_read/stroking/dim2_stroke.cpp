@@ -110,7 +110,7 @@ int dim2_stroke_type_codes(int nx_type, int *dim_type, int *code)
             *code = row[2];
             return 0;
         }
-    *dim_type = -1;
+    *dim_type = DIM2_KIND_UNDEFINED;
     *code = -1;
     return -1;
 }
@@ -123,7 +123,7 @@ void dim2_stroke_set_kind(dimension2 *record, int nx_type, tag_t tag)
         progress_error("Error - Dimension Cannot set type/subtype for tag %d\n", (int)tag);
         translator_options.read_status = 1;
     }
-    record->sub_type = 99;
+    record->sub_type = DIM2_RENDERED_SUB_TYPE;
     record->picture_number = record->dim_type * 100 + code;
 }
 

@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "nx_read/stroking/dim2_lettering.h"
 #include "nx_read/stroking/dim_text_value.h"
 #include "nx_read/stroking/ug_text_controls.h"
@@ -14,6 +15,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_text.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -26,7 +28,6 @@
 namespace {
 
 const int MAX_LINE_CHARS = 255;
-const double RADIANS_PER_DEGREE = 0.017453292519943295;
 
 bool tracing()
 {
@@ -80,7 +81,7 @@ int in(int value, std::initializer_list<int> set)
 int text_type_of(const dimension2 *record, int kind, int form, const nx_drf_prefs &prefs)
 {
     if (kind != 1)
-        return record->dim_type == 9 && record->associative == 'y' ? 1 : 0;
+        return record->dim_type == DIM2_KIND_TEXT && record->associative == 'y' ? 1 : 0;
     const int site = drf_mpi(prefs, 9);
     switch (form) {
     case 1:
@@ -354,7 +355,7 @@ int control(dim2_text_parse *p, const char *line, int len, int i, int j)
         break;
     case 'I':
         new_run(p);
-        cur(p)->params.slant = (has_number ? n : p->base_slant) * RADIANS_PER_DEGREE;
+        cur(p)->params.slant = (has_number ? n : p->base_slant) * QX_RADIANS_PER_DEGREE;
         break;
     case 'Z':
         if (i == 0 && j == len - 1)
@@ -624,7 +625,7 @@ Gco_char_block2 *make_block(dimension2 *record, dim2_text_parse *p, int kind, in
         progress_warning("Warning - Unexpected value %d for Entity Site\n", drf_mpi(prefs, 31));
     const dim2_lettering_values set = dim2_lettering_of(prefs, lettering_kind_of(kind, form));
     set_subtext_lettering(sub, set);
-    sub->params.slant = slant_degrees * RADIANS_PER_DEGREE;
+    sub->params.slant = slant_degrees * QX_RADIANS_PER_DEGREE;
     char name[48];
     *script = false;
     int font_status = ask_nx_font_name(set.font, name, sizeof name);

@@ -14,6 +14,7 @@
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,7 +23,6 @@
 namespace {
 
 const double kFlipAngle = 0.001;
-const double kPi = 3.141592653589793;
 const double kAlignGap = 0.1;
 
 bool debugging()
@@ -290,7 +290,7 @@ int check_aid_orient(const aid_placement &p, gco_data *entries, int gco_id, doub
         o->angle[i] = util_angle_between_vectors(p.A + 3 * i, o->V + 3 * i);
     progress_debug("INFO : Ann-View Vector angle diff (X Y Z) = %f %f %f\n", o->angle[0], o->angle[1], o->angle[2]);
     o->xflip = o->angle[0] > kFlipAngle;
-    o->yflip = std::fabs(o->angle[1] - kPi) < kFlipAngle;
+    o->yflip = std::fabs(o->angle[1] - QX_PI) < kFlipAngle;
     progress_debug("INFO : xflip = %d, yflip = %d\n", (int)o->xflip, (int)o->yflip);
     view_extents(p, o, line_length, E, extents);
     if (*extents)

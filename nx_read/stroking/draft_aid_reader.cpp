@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
 #include "nx_read/core/annotation_readers.h"
 #include "nx_read/core/reader_state.h"
@@ -27,7 +28,6 @@ namespace {
 // The drafting diagnostics' switch.
 const int DIM_DIAGS = 271197;
 // Record kinds this reader tells apart.
-const int GDT = 10, DATUM_FEATURE = 11, ASSORTED_PARTS = 16, RENDERED_TEXT_SYMBOL = 23;
 // NX drafting-aid subtypes.
 const int LABEL = 2, ID_SYMBOL = 3, GDT_SYMBOL = 4, USER_SYMBOL = 10;
 // Block frame type of a rectangular composite frame.
@@ -124,8 +124,8 @@ void draft_aid_kind_of_nx_subtype(int subtype, int *dim_type, int *sub_type)
                                    {7, 16, -1}, {8, 20, 1},  {9, 20, 2},  {10, 14, -1}, {11, 17, 1}, {12, 17, 2},
                                    {13, 18, 1}, {14, 18, 2}, {15, 18, 3}, {16, 19, 0},  {17, 19, 1}, {18, 20, 3},
                                    {19, 18, 4}, {20, 18, 5}, {37, 20, 4}};
-    *dim_type = 9;
-    *sub_type = -1;
+    *dim_type = DIM2_KIND_TEXT;
+    *sub_type = DIM2_UNDEFINED_SUB_TYPE;
     for (const auto &k : kinds)
         if (k[0] == subtype) {
             *dim_type = k[1];
@@ -221,9 +221,9 @@ int get_draft_aid_instance_data(int tag, int subtype, int gco_id, gco_data *entr
     case GDT_SYMBOL: {
         const dimension2 *record =
             entries && gco_id >= 0 ? static_cast<const dimension2 *>(entries[gco_id].entity) : nullptr;
-        if (record && record->dim_type == GDT)
+        if (record && record->dim_type == DIM2_KIND_GDT)
             return get_pmi_fcf_data(tag, gco_id, entries, gco_id_address);
-        if (record && record->dim_type == DATUM_FEATURE)
+        if (record && record->dim_type == DIM2_KIND_DATUM_FEATURE)
             return get_pmi_datum_data(tag, gco_id, entries, gco_id_address);
         return 0;
     }
@@ -259,7 +259,7 @@ int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count)
     if (record->ntext == 0)
         dr_ug_dim2_origin(static_cast<int>(tag), record);
     if (subtype == GDT_SYMBOL && dim2_has_gdt_character(record))
-        record->dim_type = GDT;
+        record->dim_type = DIM2_KIND_GDT;
     sort_dim2_graphics_by_kind(record);
     // The arrow walk leaves the record's sub_type at -1: the kind stays.
     const int sub_type = record->sub_type;
@@ -295,8 +295,8 @@ int RD_drafting_aid2_UG(tag_t tag, int subtype, gco_data *entries, int *count)
             progress_debug("INFO : datum id %d is type, subtype (%d %d)\n", record->datum[d]->he_id, type,
                            datum_subtype);
         }
-        if (record->dim_type == ASSORTED_PARTS)
-            mark_dim2_rendered_assorted(record, RENDERED_TEXT_SYMBOL);
+        if (record->dim_type == DIM2_KIND_ASSORTED_PARTS)
+            mark_dim2_rendered_assorted(record, DIM2_KIND_RENDERED_TEXT);
         if (translator_options.rddim_diags == DIM_DIAGS)
             print_dimension2(record);
     }

@@ -22,19 +22,9 @@ struct drafting_aid_kind {
     bool geometric;
 };
 
-// Sub-type numbers and kinds the reader gives.
-enum {
-    DIM2_RENDERED_SUB_TYPE = 99,
-    DRAFTING_AID_NO_TEXT_NUMBER = 99,
-    DIM2_KIND_TEXT = 9,
-    DIM2_KIND_GDT = 10,
-    DIM2_KIND_DATUM_FEATURE = 11,
-    DIM2_KIND_DATUM_TARGET = 12,
-    DIM2_KIND_BALLOON = 13,
-    DIM2_KIND_WELD = 15,
-    DIM2_KIND_CENTRE_LINE = 18,
-    DIM2_KIND_CUTTING_PLANE_SYMBOL = 30
-};
+// The text number of an aid without text (the record's kinds and sub-types
+// are the DIMENSION2 record's own).
+enum { DRAFTING_AID_NO_TEXT_NUMBER = 99 };
 
 // The kind of a drafting aid of NX subtype `subtype`: weld for a label
 // that is a weld symbol, mpi30 the aid's MPI[30] "Arrowhead 1 Type" (6

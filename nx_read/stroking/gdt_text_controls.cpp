@@ -3,6 +3,7 @@
 
 #include "frame/log/run_log.h"
 #include "nx_read/stroking/ug_text_controls.h"
+#include "platform/os/math_constants.h"
 
 #include <cctype>
 #include <cmath>
@@ -223,7 +224,7 @@ int control(gdt_text_state *s, Gco_char_block2 *block, const gdt_lettering &base
         break;
     case 'I':
         start_run(s, block);
-        current(s, block)->params.slant = has_number ? f * atan(1.0) / 45.0 : base.angle;
+        current(s, block)->params.slant = has_number ? f * QX_PI / 180.0 : base.angle;
         break;
     case 'N':
         break;

@@ -42,7 +42,7 @@ const dim2_term_symbol *symbol_of(const dimension2 *record, int s)
 // arrows on dimension lines at the arrow's own point.
 bool dimension_kind(const dimension2 *record)
 {
-    return record->dim_type >= 0 && record->dim_type <= 3;
+    return record->dim_type >= DIM2_KIND_LINEAR && record->dim_type <= DIM2_KIND_ARC_LENGTH;
 }
 
 void symbol_style(dim2_graphics *g, const dim2_term_symbol *s)

@@ -27,7 +27,6 @@ namespace {
 
 enum { ITEM_LEADER = 2, ITEM_SYMBOL = 3, ITEM_RENDERED_TEXT = 12 };
 enum { LEADER_ALL_AROUND = 1, LEADER_DATUM_TARGET = 4, LEADER_DATUM = 5 };
-enum { DIM_DATUM_TARGET = 12, DIM_ROUGHNESS = 14, DIM_WELD = 15 };
 
 struct plane_frame {
     double O[9];  // plane to model (the text block's orient)
@@ -314,13 +313,13 @@ int add_pmi_leader_to_dim2(dimension2 *dim2, const double arrow_point[3], const 
         const double u[2] = {std::fabs(theta) < 0.001 ? 1.0 : std::cos(theta),
                              std::fabs(theta) < 0.001 ? 0.0 : std::sin(theta)};
         const double sign = stub_side == 1 ? 1.0 : -1.0;
-        double *moved = dim2->dim_type == DIM_WELD ? Ep : Sp;
-        const double k = dim2->dim_type == DIM_ROUGHNESS ? 2 * s : dim2->dim_type == DIM_WELD ? -s : s;
+        double *moved = dim2->dim_type == DIM2_KIND_WELD ? Ep : Sp;
+        const double k = dim2->dim_type == DIM2_KIND_SURFACE_FINISH ? 2 * s : dim2->dim_type == DIM2_KIND_WELD ? -s : s;
         moved[0] += sign * k * u[0];
         moved[1] += sign * k * u[1];
     }
     // 4. Datum target circles.
-    if (leader_type == LEADER_DATUM_TARGET && dim2->dim_type == DIM_DATUM_TARGET)
+    if (leader_type == LEADER_DATUM_TARGET && dim2->dim_type == DIM2_KIND_DATUM_TARGET)
         end_on_datum_target_circle(dim2, in.a, Sp);
 
     double first_jog[2] = {Sp[0], Sp[1]};

@@ -543,8 +543,8 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
     }
     dimension2 *record = made.record;
     record->type = 37;
-    record->dim_type = 9;
-    record->sub_type = 99;
+    record->dim_type = DIM2_KIND_TEXT;
+    record->sub_type = DIM2_RENDERED_SUB_TYPE;
     dr_ug_dim2_origin((int)first, record);
 
     int header_rows = 0, columns = 0, rows = 0;

@@ -4,6 +4,7 @@
 // its parent, the part's own objects are read, one ditto is placed per
 // shown instance and, below the input part, what the walk added for the
 // part becomes its detail.
+#include "nx_read/core/part_units.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/component_dittos.h"
 #include "nx_read/views/component_services.h"
@@ -655,7 +656,7 @@ int walk_part(walk_call &w)
         set_part_laymask_ug();
     int units = 1;
     UF_PART_ask_units(w.part, &units);
-    component_units_factor = units == 1 ? 1.0 : 25.4;
+    component_units_factor = nx_part_units_factor(units);
     if (trace)
         progress_debug("INFO : Units of part %d = %d\n", (int)w.part, units);
 

@@ -32,7 +32,6 @@ namespace {
 const int PLANE_ORIGIN_CODE = 20161220;
 const int PLANE_TEXT_CODE = 20161221;
 const int TAG_CODE = 1001;
-const int SYMBOL_DIM_TYPE = 30;
 const double OWNER_DISTANCE = 0.001;  // part units
 const int SECTION_VIEW_TYPE = 60;
 const int LIGHTWEIGHT_SECTION_SUBTYPE = 17;
@@ -74,7 +73,7 @@ dimension2 *symbol_record(gco_block *store, int s)
     if (e.he_id < 0 || e.header == nullptr || e.header->entity_type != DIMENSION2 || e.entity == nullptr)
         return nullptr;
     dimension2 *d = (dimension2 *)e.entity;
-    if (d->dim_type != SYMBOL_DIM_TYPE || d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr)
+    if (d->dim_type != DIM2_KIND_CUTTING_PLANE_SYMBOL || d->ntext < 1 || d->text == nullptr || d->text[0] == nullptr)
         return nullptr;
     return d;
 }

@@ -230,8 +230,8 @@ int add_pmi_cutting_plane_stroke_text(gco_block *store, int symbol, const double
         return end_stroke(0);
     }
     rendered->type = 37;
-    rendered->dim_type = 23;
-    rendered->sub_type = 99;
+    rendered->dim_type = DIM2_KIND_RENDERED_TEXT;
+    rendered->sub_type = DIM2_RENDERED_SUB_TYPE;
     dr_ug_dim2_origin((int)note, rendered);
     for (int k = 0; k < rendered->ntext; k++)
         if (rendered->text[k] != nullptr)

@@ -223,7 +223,7 @@ void view_layer_bits(int kind, const int layers[256], uint16_t mask[17])
 
 double part_to_drawing_factor(double units_factor, int unit_code)
 {
-    const bool inch_part = units_factor == 25.4;
+    const bool inch_part = units_are_inches(units_factor, 0.0);
     if (inch_part == (unit_code == 1))
         return 1.0;
     return inch_part ? 25.4 : 1.0 / 25.4;

@@ -89,8 +89,8 @@ int RD_kanji_note_UG(tag_t note, int rgb, gco_data *entry)
         return 0;
     }
     record->type = 37;
-    record->dim_type = 9;
-    record->sub_type = -1;
+    record->dim_type = DIM2_KIND_TEXT;
+    record->sub_type = DIM2_UNDEFINED_SUB_TYPE;
     stxt[0] = first;
     block->stxt = stxt;
     block->nlines = 1;

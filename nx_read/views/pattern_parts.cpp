@@ -6,6 +6,7 @@
 #include "frame/log/translator_options.h"
 #include "gco/store/store.h"
 #include "gco/transforms/transform_entity.h"
+#include "nx_read/core/part_units.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -114,7 +115,7 @@ int read_part(gco_block *store, const pattern_ref *ref, const std::string &path)
     const double host_units_factor = component_units_factor;
     int units = 0;
     if (UF_PART_ask_units(part, &units) == 0)
-        component_units_factor = units == UF_PART_METRIC ? 1.0 : 25.4;
+        component_units_factor = nx_part_units_factor(units);
     int drawings = 0;
     for (tag_t o = UF_OBJ_cycle_all(part, NULL_TAG); o != NULL_TAG; o = UF_OBJ_cycle_all(part, o)) {
         // The pattern part's own drawings are not placed by the pattern:

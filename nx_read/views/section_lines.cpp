@@ -218,8 +218,8 @@ int RD_section_line_UG(tag_t sxline, gco_data *entries, int index, int *count, t
         return 0;
     }
     record->type = 37;
-    record->dim_type = 22;
-    record->sub_type = -1;
+    record->dim_type = DIM2_KIND_SECTION_LINE;
+    record->sub_type = DIM2_UNDEFINED_SUB_TYPE;
 
     UF_DRAW_sxline_prfs_t prefs{};
     int status = UF_DRAW_ask_sxline_display(sxline, &prefs);

@@ -3,6 +3,7 @@
 // placed component, without geometry; then the dittos whose reference set
 // has an origin or matrix of its own are moved so that a component part
 // translated in its own coordinates lands where NX shows it.
+#include "nx_read/core/part_units.h"
 #include "nx_read/views/assembly_reader.h"
 #include "nx_read/views/component_data.h"
 #include "nx_read/views/part_structure.h"
@@ -299,7 +300,7 @@ int process_assembly_struct(tag_t occ, gco_block *store, const char *refset)
             break;
     if (go_on) {
         int units = units_of(part);
-        component_units_factor = part == NULL_TAG ? o->units_factor : units == 1 ? 1.0 : 25.4;
+        component_units_factor = part == NULL_TAG ? o->units_factor : nx_part_units_factor(units);
         int first = walk_store->num_ents;
         bool placed_all = true;
         for (tag_t c : children)
@@ -399,8 +400,8 @@ int post_process_refset_dittos(gco_block *store)
         UF_ASSEM_set_work_part(part);
         // The offset is in the component part's own units, the ditto's
         // translation in the output's.
-        double own_factor = p.part_units == 1 ? 1.0 : 25.4;
-        double parent_factor = p.parent_units < 0 ? o->units_factor : p.parent_units == 1 ? 1.0 : 25.4;
+        double own_factor = nx_part_units_factor(p.part_units);
+        double parent_factor = p.parent_units < 0 ? o->units_factor : nx_part_units_factor(p.parent_units);
         double to_output = o->units_factor > 0 ? own_factor / o->units_factor : 1.0;
         for (const auto &w : work) {
             tag_t rs = find_ref_set_by_name(w.second.c_str());

@@ -420,7 +420,7 @@ void survey_one(surveyed_body &b)
         UF_free(tiny);
     }
     double uf = translator_options.units_factor;
-    int units = std::fabs(uf - 25.4) < 0.1 ? 1 : 4;
+    int units = units_are_inches(uf, 0.1) ? 1 : 4;
     double accuracy[11] = {0.9, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, props[47] = {0}, stats[13] = {0};
     tag_t one = b.tag;
     int s =

@@ -295,7 +295,7 @@ int open_output_part_file(const char *name, int kind, int units, int has_dittos,
     double uf = translator_options.units_factor;
     int nx_units;
     double limit;
-    if (units == 2 || std::fabs(uf - 25.4) < 0.01) {
+    if (units == 2 || units_are_inches(uf, 0.01)) {
         nx_units = UF_PART_ENGLISH;
         limit = 3.94e-7;
     } else if (units == 1 || std::fabs(uf - 1.0) < 0.01) {

@@ -777,7 +777,7 @@ int import_bodies(gco_data *entries, int index, solid_call &c, const std::string
         if (colour_known)
             UF_OBJ_set_color(body, colour);
         if (density_known) {
-            int units = std::fabs(uf - 25.4) <= 0.001 ? 1 : 3;
+            int units = units_are_inches(uf, 0.001) ? 1 : 3;
             double value = units == 1 ? density : density * 1000;
             int failed = 0;
             uf6548(&body, &value, &units, &failed);

@@ -10,8 +10,6 @@
 
 namespace {
 
-const int RENDERED_DIMENSION = 99;
-
 int entry_type(const gco_data *entries, int num_ents, int id)
 {
     if (id < 0 || id >= num_ents || entries[id].header == nullptr)
@@ -30,7 +28,7 @@ bool store_has_gdt_on_topology(const gco_data *entries, int num_ents)
         if (e.he_id < 0 || entry_type(entries, num_ents, id) != DIMENSION2 || e.entity == nullptr ||
             e.relations == nullptr || e.relations->items == nullptr)
             continue;
-        if (static_cast<const dimension2 *>(e.entity)->sub_type == RENDERED_DIMENSION)
+        if (static_cast<const dimension2 *>(e.entity)->sub_type == DIM2_RENDERED_SUB_TYPE)
             continue;
         for (int k = 0; k < e.relations->count; k++) {
             const Gco_relation &r = e.relations->items[k];

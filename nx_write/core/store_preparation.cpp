@@ -22,7 +22,7 @@ int scale_store_to_millimetres(gco_block *block)
 {
     translator_option_state &o = translator_options;
     // NX parts are in millimetres or inches; other units are scaled.
-    if (std::fabs(o.units_factor - 25.4) <= 0.001 || std::fabs(o.units_factor - 1.0) <= 0.0001)
+    if (units_are_inches(o.units_factor, 0.001) || std::fabs(o.units_factor - 1.0) <= 0.0001)
         return 0;
     progress_info("INFO : Scaling GCO data to millimetres\n");
     int errors = scale_gco_block(block, o.units_factor);

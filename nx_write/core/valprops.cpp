@@ -36,11 +36,6 @@ int type_of(const gco_data *entries, int id)
     return id >= 0 && entries[id].header ? entries[id].header->entity_type : -1;
 }
 
-bool inches(void)
-{
-    return std::fabs(translator_options.units_factor - 25.4) <= 0.1;
-}
-
 // The five values of attribute `code` on an entry: 1 found, 0 without the
 // attribute, -1 when its values cannot be read.
 int props_of(gco_data *entries, int id, int code, double v[5])
@@ -244,7 +239,7 @@ int compare_mass_props_ug(gco_data *entries, int index, int n_bodies, const tag_
 {
     double accuracy = mass_prop_accuracy();
     progress_info("INFO : Using Accuracy of %f for Mass Props calculation\n", accuracy);
-    const bool in = inches();
+    const bool in = units_are_inches(translator_options.units_factor, 0.1);
     const int units = in ? 1 : 4;
     const double scale = in ? 1.0 : 1000.0;
     const char *unit_word = in ? "in" : "mm";

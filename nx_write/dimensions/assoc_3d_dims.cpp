@@ -115,7 +115,7 @@ int create_3d_associative_dimension2_ug(gco_data *entries, int num_ents, int id,
         !entries[id].entity)
         return traced_end(-1);
     dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
-    if (d->dim_type == 0)
+    if (d->dim_type == DIM2_KIND_LINEAR)
         classify_face_edge_dimension2(entries, num_ents, id);
     if (std::getenv("QX_ADJUST_STEP_CHAR_WIDTH") && check_attribute_code(entries, id, ATTR_STEP_CHARS_ADJUSTED) == 0) {
         fit_dim2_text_spacing(d);

@@ -119,7 +119,7 @@ int used_datums(const dimension2 *d, int id)
         if (t->dim_point > 2 || t->dim_point < -1) {
             if (debug_on())
                 progress_debug("<DIM_INFO> - param values exist for dim '%d'\n", id);
-            if (third && (d->dim_type == 8 || (d->dim_type == 0 && d->sub_type == 3)))
+            if (third && (d->dim_type == DIM2_KIND_ORDINATE || (d->dim_type == DIM2_KIND_LINEAR && d->sub_type == 3)))
                 return 2;
             return -1;
         }
@@ -128,7 +128,7 @@ int used_datums(const dimension2 *d, int id)
                 return -1;
             if (t->type == 2) {
                 progress_debug("<DIM_INFO> - datum_he_id = -1 for dim '%d'\n", id);
-                if (d->dim_type != 8)
+                if (d->dim_type != DIM2_KIND_ORDINATE)
                     return -1;
             }
             return 2;
@@ -434,9 +434,9 @@ int create_by_kind(gco_data *entries, int count, int id, int drawing_id, dimensi
     int rc = -1;
     bool check_once = true;
     switch (d->dim_type) {
-    case 0:
+    case DIM2_KIND_LINEAR:
         return create_linear(entries, count, id, d, model, a, b, &text, origin, dim);
-    case 1:
+    case DIM2_KIND_RADIUS:
         switch (d->sub_type) {
         case 1:
         case 3:
@@ -682,7 +682,7 @@ int create_assoc_dimension_core(gco_data *entries, int num_ents, int id, int dra
         else
             slots[0].object_assoc_modifier = UF_DRF_first_end_point;
     }
-    if (!model && d->dim_type == 0 && translator_options.krw_option && num_views > 0 &&
+    if (!model && d->dim_type == DIM2_KIND_LINEAR && translator_options.krw_option && num_views > 0 &&
         std::getenv("QX_MASTER_MODEL") && !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
         const int rc = check_datum_views(entries, num_ents, drawing_id, gco_ids, used, slots);
         if (debug_on())
@@ -759,7 +759,7 @@ int create_dims_of_pairs(gco_data *entries, int num_ents, int id, int drawing_id
 
     // Ordinates take both objects at once; a chain of three datums gives a
     // dimension per neighbouring pair, the last one returned.
-    const int pairs = d->dim_type == 8 || used < 3 ? 1 : used - 1;
+    const int pairs = d->dim_type == DIM2_KIND_ORDINATE || used < 3 ? 1 : used - 1;
     int result = -1;
     for (int p = 0; p < pairs; p++) {
         if (p > 0) {

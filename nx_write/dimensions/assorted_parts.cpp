@@ -322,7 +322,7 @@ int create_3d_non_associative_dimension2_ug(gco_data *entries, int num_ents, int
     }
     bool aid = d->appearance == nullptr;
     int result = 0;
-    if (d->sub_type != 99) {
+    if (d->sub_type != DIM2_RENDERED_SUB_TYPE) {
         if (add_texts(d, 0, 0, lists, true) != 0)
             result = -1;
     } else if (init_note_text_list(&lists.texts, 1) != 0) {

@@ -50,7 +50,7 @@ std::string created_text(tag_t dimension, double *number)
 const char *part_units()
 {
     const double f = translator_options.units_factor;
-    return std::fabs(f - 1) < 1e-5 ? "MM" : std::fabs(f - 25.4) < 1e-5 ? "IN" : "";
+    return std::fabs(f - 1) < 1e-5 ? "MM" : units_are_inches(f, 1e-5) ? "IN" : "";
 }
 
 }  // namespace

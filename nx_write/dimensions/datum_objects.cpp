@@ -131,11 +131,11 @@ int ask_dim2_datum_type(gco_data *entries, int count, int dimension_id)
         return 0;
     const dimension2 *d = static_cast<const dimension2 *>(entries[dimension_id].entity);
     int kind = 0;
-    if (d->dim_type == 0 && d->sub_type >= 0 && d->sub_type <= 5)
+    if (d->dim_type == DIM2_KIND_LINEAR && d->sub_type >= 0 && d->sub_type <= 5)
         kind = 1;
-    else if (d->dim_type == 2)
+    else if (d->dim_type == DIM2_KIND_ANGULAR)
         kind = 2;
-    else if (d->dim_type == 8)
+    else if (d->dim_type == DIM2_KIND_ORDINATE)
         kind = 5;
     if (kind == 1 && d->sub_type == 3 && d->datum) {
         if (d->ndatum == 3)

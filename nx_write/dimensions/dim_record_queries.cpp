@@ -87,7 +87,7 @@ int list_dim_datum_candidates(const dimension2 *d, dim_datum_candidate list[DIM_
         list[n++] = {t1, a1, t2, m2};
     if (a1 && a2)
         list[n++] = {t1, a1, t2, a2};
-    if (d && d->dim_type == 0 && d->sub_type == 3) {
+    if (d && d->dim_type == DIM2_KIND_LINEAR && d->sub_type == 3) {
         // The objects exchanged, each with its own modifiers.
         list[n++] = {t2, m2, t1, m1};
         if (a2)

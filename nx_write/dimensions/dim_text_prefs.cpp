@@ -516,7 +516,7 @@ static void dim_prefs_terminators(dim_prefs_work *w)
     const int krw = w->krw;
     dim2_term_symbol **ts = w->ts = R->term_symbols;
     int ns = w->ns = ts ? R->nsymbols : 0;
-    if (krw && R->dim_type == 1 && R->sub_type == 2)
+    if (krw && R->dim_type == DIM2_KIND_RADIUS && R->sub_type == 2)
         for (int s = 0; s < ns; s++)
             if (ts[s] && ts[s]->type == 1 && ts[s]->symbol_in == 1)
                 ts[s]->symbol_in = 0;
@@ -683,7 +683,7 @@ static void dim_prefs_value_formats(dim_prefs_work *w)
         // the previous dimension's preferences decided the text.
         mpi[3] = mpi[4] = decimals;
         mpi[6] = 1;
-        mpi[13] = std::fabs(translator_options.units_factor - 25.4) < 1e-5 ? 3 : 1;
+        mpi[13] = units_are_inches(translator_options.units_factor, 1e-5) ? 3 : 1;
         mpi[14] = 1;
         mpi[15] = 1;
         mpi[16] = comma ? 2 : 1;
@@ -798,7 +798,7 @@ static void dim_prefs_lines_and_arrows(dim_prefs_work *w)
     const conic *arc = arc_id > 0 && entries[arc_id].header && entries[arc_id].header->entity_type == CONIC
                            ? static_cast<const conic *>(entries[arc_id].entity)
                            : nullptr;
-    if (R->associative == 'y' && R->dim_type == 1 && R->sub_type == 2 && arc && arc->type == 'a') {
+    if (R->associative == 'y' && R->dim_type == DIM2_KIND_RADIUS && R->sub_type == 2 && arc && arc->type == 'a') {
         for (int g = 0; g < R->ngraphics && R->graphics; g++) {
             const dim2_graphics *gr = R->graphics[g];
             if (!gr || gr->type != 0 || gr->sub_type != DIM2_LINE)
@@ -879,7 +879,7 @@ static void dim_prefs_tolerance_values(dim_prefs_work *w)
             mpr[27] = 60;
         mpr[28] = arrow1->diam;
     }
-    if (R->dim_type == 1)
+    if (R->dim_type == DIM2_KIND_RADIUS)
         apply_dim2_cr_radius_symbol(R, w->mpi);
 }
 
@@ -899,7 +899,7 @@ int set_dim_prefs_ug(gco_data *entries, int unused, int id, int value, int arc_i
     w.fv = R->appearance ? R->appearance->first_value : nullptr;
     w.dv = R->appearance ? R->appearance->dual_value : nullptr;
     w.t = w.fv ? w.fv->tolerance_type : 0;
-    w.align = R->dim_type == 8 && krw && e.align_dim_text;
+    w.align = R->dim_type == DIM2_KIND_ORDINATE && krw && e.align_dim_text;
     int32_t colour_kind = 0, colour_value = 0;
     w.coloured = get_colour_attribute(entries, id, &colour_kind, &colour_value) == 0;
     w.dir = direction_of(R);

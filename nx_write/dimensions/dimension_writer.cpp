@@ -178,7 +178,7 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
                 fv->linear_precision = decimals;
         }
         value = atof(taken.c_str());
-        if (d->dim_type == 2)
+        if (d->dim_type == DIM2_KIND_ANGULAR)
             value *= QX_PI / 180;
         progress_debug("DEBUG : Dim value extracted from text = %f\n", value);
         read = true;
@@ -207,7 +207,7 @@ int make_pt_assoc_dim_copy(gco_data *entries, int, int id, dimension2 **copy)
     }
     // A linear dimension of another kind than horizontal or vertical takes
     // the direction its first straight dimension or extension line shows.
-    if (c->dim_type == 0 && c->sub_type != 0 && c->sub_type != 1) {
+    if (c->dim_type == DIM2_KIND_LINEAR && c->sub_type != 0 && c->sub_type != 1) {
         for (int g = 0; g < c->ngraphics && c->graphics; g++) {
             const dim2_graphics *gr = c->graphics[g];
             if (!gr || gr->sub_type != DIM2_LINE || (gr->type != 0 && gr->type != 1))
@@ -327,9 +327,10 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
             return -1;
         }
         progress_debug("<INFO> - creating 3D dimension\n");
-        bool kind3d = (d->dim_type == 0 && d->sub_type >= 0 && d->sub_type <= 5) ||
-                      (d->dim_type == 1 && d->sub_type >= 0 && d->sub_type <= 14) || d->dim_type == 2 ||
-                      d->dim_type == 3 || d->dim_type == 8;
+        bool kind3d = (d->dim_type == DIM2_KIND_LINEAR && d->sub_type >= 0 && d->sub_type <= 5) ||
+                      (d->dim_type == DIM2_KIND_RADIUS && d->sub_type >= 0 && d->sub_type <= 14) ||
+                      d->dim_type == DIM2_KIND_ANGULAR || d->dim_type == DIM2_KIND_ARC_LENGTH ||
+                      d->dim_type == DIM2_KIND_ORDINATE;
         if (d->associative != 'n' && associative_dims() && kind3d) {
             status = create_3d_associative_dimension2_ug(entries, num_ents, id, -1, tag);
             if (status != 0 || *tag == NULL_TAG) {
@@ -364,7 +365,7 @@ int wr_dimension_ug(gco_data *entries, int num_ents, int id, tag_t *tag)
         if (d->ngraphics == 0 && d->nsymbols == 0) {
             status = wr_dim2_note_ug(entries, num_ents, id, drawing_id, tag);
             done = true;
-        } else if (d->dim_type == 9 || d->dim_type == 10) {
+        } else if (d->dim_type == DIM2_KIND_TEXT || d->dim_type == DIM2_KIND_GDT) {
             if (leaders > 1)
                 set_leader_stub_length_ug(entries, id);
             bool none = leaders + frames + lines + others == 0;

@@ -51,7 +51,7 @@ int first_subtext_colour(const Gco_char_block2 *b)
 
 int apply_dim2_cr_radius_symbol(dimension2 *d, int *mpi)
 {
-    if (!d || d->dim_type != 1 || (d->sub_type != 0 && d->sub_type != 2) || d->ntext < 1 || !d->text)
+    if (!d || d->dim_type != DIM2_KIND_RADIUS || (d->sub_type != 0 && d->sub_type != 2) || d->ntext < 1 || !d->text)
         return 0;
     for (int b = 0; b < d->ntext; b++) {
         Gco_char_block2 *blk = d->text[b];
@@ -78,7 +78,8 @@ void set_dim2_colour_prefs_ug(gco_data *entries, int id)
     if (!e.header || e.header->entity_type != DIMENSION2 || !e.entity)
         return;
     dimension2 *d = static_cast<dimension2 *>(e.entity);
-    bool rendered = d->dim_type == 23 || d->dim_type == 24 || d->sub_type == 99;
+    bool rendered = d->dim_type == DIM2_KIND_RENDERED_TEXT || d->dim_type == DIM2_KIND_RENDERED_DIM ||
+                    d->sub_type == DIM2_RENDERED_SUB_TYPE;
     if (rendered) {
         int32_t kind = 0, value = 0;
         if (get_colour_attribute(entries, id, &kind, &value) == 0)

@@ -68,7 +68,7 @@ dimension2 *sampling_record(const dimension2 *old, const char *font)
     blocks[0] = b;
     d->text = blocks;
     d->ntext = 1;
-    d->dim_type = 9;
+    d->dim_type = DIM2_KIND_TEXT;
     d->associative = 'n';
     return d;
 }

@@ -51,7 +51,7 @@ struct frame_lines_store {
 int adjust_dim2_prefix_origin(dimension2 *d)
 {
     const char *f = getenv("QXL_ADJUST_PREFIX_ORIGIN");
-    if (!f || d->dim_type != 0 || d->ntext < 1 || !d->text || !d->text[0])
+    if (!f || d->dim_type != DIM2_KIND_LINEAR || d->ntext < 1 || !d->text || !d->text[0])
         return 0;
     Gco_char_block2 *b = d->text[0];
     if (b->nlines < 1 || b->nstxt < 1 || !b->stxt[0] || b->stxt[0]->params.font_id != 9)

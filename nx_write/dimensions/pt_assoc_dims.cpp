@@ -118,7 +118,7 @@ int create_on_anchors(const dimension2 *d, int kind, const drawing *dr, double o
     const UF_DRF_object_t *a = &objects[0], *b = &objects[1];
     int rc = -1;
     switch (d->dim_type) {
-    case 0:
+    case DIM2_KIND_LINEAR:
         switch (linear_kind(d, kind, a)) {
         case 0:
             rc = UF_DRF_create_horizontal_dim(a, b, &text, origin, made);
@@ -257,8 +257,8 @@ int create_pt_assoc_dimension2_ug(gco_data *entries, int num_ents, int id, int d
         free(views);
         return -1;
     }
-    if (d->dim_type == 0 && translator_options.krw_option && nviews > 0 && std::getenv("QX_MASTER_MODEL") &&
-        !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
+    if (d->dim_type == DIM2_KIND_LINEAR && translator_options.krw_option && nviews > 0 &&
+        std::getenv("QX_MASTER_MODEL") && !std::getenv("QX_ALLOW_ALL_DATUM_VIEWS")) {
         const int ids[DATUM_OBJECTS_MAX] = {-1, -1, -1};
         const int rc = check_datum_views(entries, num_ents, drawing_id, ids, n, objects);
         if (debug_on())

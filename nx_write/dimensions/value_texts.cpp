@@ -91,7 +91,7 @@ int reconcile_fake_values(dimension2 *d, int result)
 {
     const dim2_value_format *fv = d->appearance ? d->appearance->first_value : nullptr;
     double value = d->nvals > 0 && d->value ? d->value[0] : 0;
-    if (d->dim_type == 2)
+    if (d->dim_type == DIM2_KIND_ANGULAR)
         value *= 180 / QX_PI;
     char printed[64];
     snprintf(printed, sizeof printed, "%.*f", fv ? std::max(0, std::min(fv->linear_precision, 15)) : 0, value);
@@ -224,7 +224,7 @@ int preprocess_dim_text(dimension2 *d)
         progress_debug("<DIM_INFO> - Warning - dim has value factor = '%f'\n", d->value_factor);
         return -1;
     }
-    if (d->dim_type == 9 || d->dim_type == 10 || d->dim_type == -1) {
+    if (d->dim_type == DIM2_KIND_TEXT || d->dim_type == DIM2_KIND_GDT || d->dim_type == DIM2_KIND_UNDEFINED) {
         bool retyped = false;
         for (int b = 0; d->text && b < d->ntext; b++)
             if (fake(d->text[b])) {
@@ -253,7 +253,7 @@ int preprocess_dim_text(dimension2 *d)
         int c = s->string->gco_chars[0] & 0xFF;
         if (value_digit(c) || c == '+' || c == '-' || c == ',' || c == ' ' || c == '.')
             continue;
-        if (!(d->dim_type == 1 && (c == 'R' || c == DIAMETER_SIGN))) {
+        if (!(d->dim_type == DIM2_KIND_RADIUS && (c == 'R' || c == DIAMETER_SIGN))) {
             blk->text_type = b <= value_block ? PREFIX_TEXT : SUFFIX_TEXT;
             result = 1;
             const char *shift = getenv("QXL_ADJUST_PREFIX_ORIGIN");

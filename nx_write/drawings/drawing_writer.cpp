@@ -24,6 +24,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -122,7 +123,7 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
     UF_DRAW_info_t info = {};
     if (fabs(d->units - 1.0) <= 1e-6) {
         info.drawing_units = 1;
-    } else if (fabs(d->units - 25.4) <= 1e-6) {
+    } else if (units_are_inches(d->units, 1e-6)) {
         info.drawing_units = 2;
     } else {
         progress_error("Error - Drawing units are not handled by UG\n");
@@ -384,7 +385,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     int sl = -1;
     for (int i = 0; i < count && sl < 0; i++)
         if (entries[i].he_id == v->section_line && entries[i].header && entries[i].header->entity_type == DIMENSION2 &&
-            entries[i].entity && static_cast<const dimension2 *>(entries[i].entity)->dim_type == 22)
+            entries[i].entity && static_cast<const dimension2 *>(entries[i].entity)->dim_type == DIM2_KIND_SECTION_LINE)
             sl = i;
     if (sl < 0) {
         progress_error("Error in finding section line for section view - %d\n", index);
@@ -408,7 +409,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
             int k = gr->term_symbols ? gr->term_symbols[0] : -1;
             if (k < 0 || k >= line->nsymbols || !line->term_symbols || !line->term_symbols[k])
                 continue;
-            double a = (line->term_symbols[k]->angle - 180.0) * atan(1.0) / 45.0;
+            double a = (line->term_symbols[k]->angle - 180.0) * QX_PI / 180.0;
             arrow[0] = cos(a), arrow[1] = sin(a), arrow[2] = 0;
             have_arrow = true;
         } else {
@@ -455,8 +456,8 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
         return status;
     }
     // The centre in the drawing's units, through the view's own axes.
-    const bool part_inch = fabs(translator_options.units_factor - 25.4) < 1e-6;
-    const bool drawing_inch = fabs(dr->units - 25.4) < 1e-6;
+    const bool part_inch = units_are_inches(translator_options.units_factor, 1e-6);
+    const bool drawing_inch = units_are_inches(dr->units, 1e-6);
     const double f = part_inch == drawing_inch ? 1.0 : part_inch ? 25.4 : 1.0 / 25.4;
     for (int i = 0; i < 2; i++) {
         double c = 0;
@@ -484,7 +485,7 @@ int wr_section_view_ug(gco_data *entries, int count, int index, tag_t *tag)
     entries[sl].he_id = -1;
     const double turn = view_turn_ug(v);
     if (turn != 0.0) {
-        double degrees = turn * 45.0 / atan(1.0);
+        double degrees = turn * 180.0 / QX_PI;
         if (translator_options.dim_diags)
             progress_info("INFO : View Name %s : Angle = %f\n", nx_writer.view_name, degrees);
         if ((status = UF_DRAW_set_view_angle(*tag, degrees)) != 0) {

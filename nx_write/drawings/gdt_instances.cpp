@@ -94,7 +94,7 @@ int find_nearest_face_edge(gco_data *entries, int face_id, int dim2_id, int *edg
             total += f->nedges[dom];
         if (total > 0)
             *edge_id = f->edgeptr[0] > 0 || total < 2 ? f->edgeptr[0] : f->edgeptr[1];
-        if (d->dim_type != 11)
+        if (d->dim_type != DIM2_KIND_DATUM_FEATURE)
             return 0;
     } else {
         anchor[0] = d->term_symbols[0]->position.x;

@@ -110,7 +110,8 @@ void set_columns(Gco_char_block2 *b, const double x[3], const double y[3], const
 int rebuild_size_dim_graphics(gco_data *entries, int id)
 {
     dimension2 *d = static_cast<dimension2 *>(const_cast<void *>(record_of(entries, id, DIMENSION2)));
-    if (d == nullptr || d->dim_type != 0 || d->ngraphics != 0 || d->ndatum != 2 || d->nvals < 1 || !is_size_mark(d))
+    if (d == nullptr || d->dim_type != DIM2_KIND_LINEAR || d->ngraphics != 0 || d->ndatum != 2 || d->nvals < 1 ||
+        !is_size_mark(d))
         return 0;
     const dim2_datum *first = d->datum[0], *second = d->datum[1];
     if (second->type < first->type)
@@ -192,8 +193,8 @@ int rebuild_size_dim_graphics(gco_data *entries, int id)
 int place_datum_feature_text(gco_data *entries, int num_ents, int id)
 {
     dimension2 *d = static_cast<dimension2 *>(const_cast<void *>(record_of(entries, id, DIMENSION2)));
-    if (d == nullptr || d->dim_type != 11 || d->ntext != 1 || d->text == nullptr || d->text[0] == nullptr ||
-        d->ngraphics != 0 || d->text[0]->nstxt != 1)
+    if (d == nullptr || d->dim_type != DIM2_KIND_DATUM_FEATURE || d->ntext != 1 || d->text == nullptr ||
+        d->text[0] == nullptr || d->ngraphics != 0 || d->text[0]->nstxt != 1)
         return 0;
     Gco_char_block2 *b = d->text[0];
     double set = 0;

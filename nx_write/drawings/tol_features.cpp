@@ -79,7 +79,7 @@ int add_face_datums_from_relations(gco_data *entries, int id)
     }
     // A linear dimension between two datums keeps them: its relations only
     // repeat what it measures.
-    if (!(d->dim_type == 0 && before == 2)) {
+    if (!(d->dim_type == DIM2_KIND_LINEAR && before == 2)) {
         for (int k = 0; k < n; k++) {
             const Gco_relation &r = e.relations->items[k];
             if (r.code != RELATION_TOLERANCED)

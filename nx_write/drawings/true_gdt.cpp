@@ -323,7 +323,7 @@ int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part)
     for (size_t i = 0; i < list.size(); i++) {
         const int id = list[i];
         dimension2 *d = static_cast<dimension2 *>(entries[id].entity);
-        if (d->dim_type == 10) {
+        if (d->dim_type == DIM2_KIND_GDT) {
             int row = 1, block = 1;
             bool size = false;
             while (block <= d->ntext) {
@@ -340,7 +340,7 @@ int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part)
             }
             if (size && !dropped[i])
                 write_size_tolerance_ug(entries, num_ents, list.data(), (int)i);
-        } else if (d->dim_type == 0 || d->dim_type == 1) {
+        } else if (d->dim_type == DIM2_KIND_LINEAR || d->dim_type == DIM2_KIND_RADIUS) {
             int code = get_gdt_characteristic(entries, id, 1);
             if (code == GDT_SIZE_DIAMETER || code == GDT_SIZE_DIRECTED || code == GDT_SIZE_RADIUS)
                 write_size_tolerance_ug(entries, num_ents, list.data(), (int)i);
@@ -350,7 +350,8 @@ int wr_true_GDT_UG(gco_data *entries, int num_ents, tag_t part)
     }
     for (size_t i = 0; i < list.size(); i++) {
         const int id = list[i];
-        if (!dropped[i] && static_cast<dimension2 *>(entries[id].entity)->dim_type == 11 && entries[id].tg_id < 0)
+        if (!dropped[i] && static_cast<dimension2 *>(entries[id].entity)->dim_type == DIM2_KIND_DATUM_FEATURE &&
+            entries[id].tg_id < 0)
             write_datum_identifier_ug(entries, num_ents, id);
     }
     return 0;

@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/os/math_constants.h"
 
 namespace {
 
@@ -40,7 +41,7 @@ int placement_failure(int status)
 // inches, else the factor between them.
 double part_to_drawing_units(double units_factor, double drawing_units)
 {
-    const bool part_inch = std::fabs(units_factor - 25.4) < 1e-6, drawing_inch = std::fabs(drawing_units - 25.4) < 1e-6;
+    const bool part_inch = units_are_inches(units_factor, 1e-6), drawing_inch = units_are_inches(drawing_units, 1e-6);
     if (part_inch == drawing_inch)
         return 1.0;
     return part_inch ? 25.4 : 1.0 / 25.4;
@@ -230,7 +231,7 @@ int add_view_to_drawing_ug(gco_data *entries, int count, int index)
     // modelling view holds the axes before it.
     const double turn = view_turn_ug(v);
     if (turn != 0.0) {
-        const double degrees = turn * 45.0 / std::atan(1.0);
+        const double degrees = turn * 180.0 / QX_PI;
         if (translator_options.dim_diags)
             progress_info("INFO : View Name %s : Angle = %f\n", member_name, degrees);
         if ((status = UF_DRAW_set_view_angle(member, degrees)) != 0) {

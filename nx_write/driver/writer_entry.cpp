@@ -530,7 +530,7 @@ int write_parts(const char *name, gco_block *block, bool *saved)
     progress_info("INFO : Opening a top level part\n");
 
     int units = 0;
-    if (std::fabs(o.units_factor - 25.4) < 0.01)
+    if (units_are_inches(o.units_factor, 0.01))
         units = 2;
     else if (std::fabs(o.units_factor - 1.0) < 0.01)
         units = 1;

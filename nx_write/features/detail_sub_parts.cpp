@@ -257,7 +257,7 @@ int open_sub_part(sub_part_job &j)
     if (nx_writer.debug)
         progress_debug("Opening a new part for current detail and scale\n");
     const double uf = translator_options.units_factor;
-    const int units = std::fabs(uf - 25.4) < 0.01 ? 2 : std::fabs(uf - 1.0) < 0.01 ? 1 : 0;
+    const int units = units_are_inches(uf, 0.01) ? 2 : std::fabs(uf - 1.0) < 0.01 ? 1 : 0;
     if (open_ug_output_part(j.work.c_str(), 0, units, j.has_dittos ? 1 : 0, &j.part) != 0) {
         screen_print("Error in opening a sub-part (%s) in Unigraphics system\n", j.work.c_str());
         progress_error("ERROR : Error in opening a sub-part (%s) in Unigraphics system\n", j.work.c_str());

@@ -40,6 +40,7 @@
 #include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
+#include "platform/os/math_constants.h"
 
 #include <cfloat>
 #include <cmath>
@@ -442,7 +443,7 @@ int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int>
                 T[k] = point[k] - ax->offset[k];
             moved = std::sqrt(T[0] * T[0] + T[1] * T[1] + T[2] * T[2]);
         }
-        const double mm = translator_options.units_factor > 0 ? translator_options.units_factor : 1;
+        const double mm = effective_units_factor(translator_options.units_factor);
         if (moved > 0.001 / mm) {
             std::snprintf(text, sizeof text,
                           "is not converted: the profile of the sweep primitive %d moves %g model units to its guide",
@@ -1127,7 +1128,6 @@ int chamfer(csg_walk &w, const step_ref &s, int feature_id, const std::vector<in
 
 // ---- Face features ----
 
-const double kPi = 3.14159265358979323846;
 // Two store faces whose centres lie this close (model units) are one face.
 const double kSameFace = 0.01;
 
@@ -1273,7 +1273,7 @@ int face_feature(csg_walk &w, const step_ref &s, int feature_id, const std::vect
                     const double l = std::sqrt(x[0] * x[0] + x[1] * x[1] + x[2] * x[2]);
                     for (int k = 0; k < 3; ++k)
                         pull[k] = l > 0 ? x[k] / l : 0;
-                    code = l > 0 ? KF_taper_faces(body, nf, faces.data(), point, pull, d->angle * kPi / 180) : -1;
+                    code = l > 0 ? KF_taper_faces(body, nf, faces.data(), point, pull, d->angle * QX_PI / 180) : -1;
                     call = "KF_taper_faces";
                 } else if (s.code == OP_SHELL) {
                     const pshll *h = static_cast<const pshll *>(record);

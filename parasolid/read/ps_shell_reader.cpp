@@ -294,7 +294,7 @@ int read_ps_density(int body_tag, double *density)
     // Kilograms per cubic metre to the mass per cubic model unit: pounds
     // (2.205 to the kilogram) per cubic inch in an inch model.
     double s = translator_options.scale_factor;
-    if (std::fabs(translator_options.units_factor - 25.4) < 0.001)
+    if (units_are_inches(translator_options.units_factor, 0.001))
         *density = value * 2.205 / (s * s * s);
     else
         *density = value / (s * s * s);

@@ -47,7 +47,7 @@ void units_line()
     const double u = translator_options.units_factor;
     if (std::fabs(u - 1.0) <= 0.001)
         progress_info("Model units are mm\n");
-    else if (std::fabs(u - 25.4) <= 0.001)
+    else if (units_are_inches(u, 0.001))
         progress_info("Model units are inch\n");
     else if (std::fabs(u - 1000.0) <= 0.001)
         progress_info("Model units are metres\n");

@@ -83,7 +83,7 @@ void solid_report_volume(const char *title, double kernel_volume, bool say_unit)
     bool unknown = false;
     if (std::fabs(uf - 1) < 1e-7)
         progress_continue(" cubic mms\n");
-    else if (std::fabs(uf - 25.4) < 1e-7)
+    else if (units_are_inches(uf, 1e-7))
         progress_continue(" cubic ins\n");
     else if (std::fabs(uf - 1000) < 1e-7)
         progress_continue(" cubic metres\n");

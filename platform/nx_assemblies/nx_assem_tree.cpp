@@ -7,6 +7,7 @@
 // occurrence's placement follows the arrangements in use at the time it
 // is asked: the root part's active one, below it each component's used one.
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_assem.h"
 
 #include <cstring>
@@ -73,7 +74,7 @@ const Instance *instance_data(tag_t instance, Object **obj)
 
 double millimetres_per_unit(const Part *p)
 {
-    return p->units == 2 ? 25.4 : 1.0;
+    return part_in_inches(p) ? 25.4 : 1.0;
 }
 
 // A new occurrence object in the root part, leaving the part's ids and

@@ -3,6 +3,7 @@
 // objects. Sizes are measured on the modelling library's shape of the
 // kernel body; kernel lengths are metres, a part's lengths its units.
 #include "platform/nx_core/nx_body.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_tag.h"
@@ -27,12 +28,6 @@ namespace {
 
 const double INCH = 0.0254;
 const double POUND = 0.45359237;
-
-// Metres per length unit of a part.
-double metres_per_unit(const Part *p)
-{
-    return p->units == 2 ? INCH : 0.001;
-}
 
 // The library's shape of a kernel body.
 const kernel::BodyShape *shape_of_body(const char *routine, int ps_body)
@@ -144,7 +139,7 @@ extern "C" int UF_MODL_ask_tiny_geometry(tag_t body, double tolerance, int *num_
     const kernel::BodyShape *shape = shape_of_body("UF_MODL_ask_tiny_geometry", ps);
     if (shape == nullptr)
         return NX_ERR_KERNEL_FAILED;
-    double limit = (tolerance > 0 ? tolerance : b->part->distance_tolerance) * metres_per_unit(b->part);
+    double limit = (tolerance > 0 ? tolerance : b->part->distance_tolerance) * part_metres_per_unit(b->part);
     std::vector<tag_t> tiny;
     // The boxes are kept with the body's shape: asked again, they cost nothing.
     if (kernel::body_box(*shape).diagonal() < limit) {

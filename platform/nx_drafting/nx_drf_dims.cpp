@@ -4,6 +4,7 @@
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
 
@@ -56,7 +57,7 @@ int kernel_edge(const Object *o)
 int model_geo(const Object *o, Geo *g)
 {
     if (int ps = kernel_edge(o)) {
-        int status = edge_as_curve(ps, o->part->units == 2 ? 0.0254 : 0.001, &g->type, g->d, g->m);
+        int status = edge_as_curve(ps, part_metres_per_unit(o->part), &g->type, g->d, g->m);
         return status == NX_ERR_BAD_TAG || status == 0 ? status : NX_ERR_NOT_SUPPORTED;
     }
     if (o->type != UF_point_type && o->type != UF_line_type && o->type != UF_circle_type)

@@ -4,6 +4,7 @@
 #include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>
@@ -75,7 +76,7 @@ void init_part_prefs(Part *part)
     double *mpr = part->drafting_reals;
     std::memset(mpi, 0, sizeof part->drafting_ints);
     std::memset(mpr, 0, sizeof part->drafting_reals);
-    bool inch = part->units == 2;
+    bool inch = part_in_inches(part);
     // Entries as the preference listing numbers them, from 1.
     auto i = [mpi](int n, int v) { mpi[n - 1] = v; };
     auto r = [mpr](int n, double v) { mpr[n - 1] = v; };

@@ -6,6 +6,7 @@
 // Kernel lengths are metres, the part's its units.
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -36,11 +37,6 @@ using namespace nx;
 namespace {
 
 const char ROUTINE[] = "LightweightSectionBuilder::GetSectionCurves";
-
-double metres_per_unit(const Part *p)
-{
-    return p->units == 2 ? 0.0254 : 0.001;
-}
 
 // One section curve in part units: a line from a to b; an arc of radius r
 // about c in the plane of the axes x, y from angle a0 to a1 (radians, from
@@ -162,7 +158,7 @@ int body_section(const Part *p, uint32_t slot, const double origin[3], const dou
     int status = body_shape_of(p, slot, &shape);
     if (status != 0)
         return status;
-    double m = metres_per_unit(p);
+    double m = part_metres_per_unit(p);
     gp_Pln plane(gp_Pnt(origin[0] * m, origin[1] * m, origin[2] * m), gp_Dir(normal[0], normal[1], normal[2]));
     BRepAlgoAPI_Section section(shape->shape, plane, false);
     section.Approximation(false);
@@ -200,7 +196,7 @@ int body_box_section(const Part *p, uint32_t slot, const double box[6], std::vec
     int status = body_shape_of(p, slot, &shape);
     if (status != 0)
         return status;
-    double m = metres_per_unit(p);
+    double m = part_metres_per_unit(p);
     BRepPrimAPI_MakeBox cutter(gp_Pnt(box[0] * m, box[1] * m, box[2] * m), gp_Pnt(box[3] * m, box[4] * m, box[5] * m));
     BRepAlgoAPI_Common piece(shape->shape, cutter.Shape());
     if (!piece.IsDone() || piece.HasErrors())

@@ -7,6 +7,7 @@
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_undo_journal.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -30,11 +31,6 @@ using namespace nx;
 namespace {
 
 const char ROUTINE[] = "UF_MODL_split_body";
-
-double metres_per_unit(const Part *p)
-{
-    return p->units == 2 ? 0.0254 : 0.001;
-}
 
 // The solids of one body cut by the plane (metres): one piece when the
 // plane misses it. NX_ERR_NOT_SUPPORTED when the library cannot split it.
@@ -85,7 +81,7 @@ extern "C" int UF_MODL_split_body(int num_bodies, tag_t *bodies, tag_t cutting_b
         status = NX_ERR_NOT_SUPPORTED;
     if (status != 0)
         return status;
-    const double m = metres_per_unit(p);
+    const double m = part_metres_per_unit(p);
     const gp_Pln plane(gp_Pnt(origin[0] * m, origin[1] * m, origin[2] * m), gp_Dir(normal[0], normal[1], normal[2]));
     // Every body is cut before any is changed: a refusal leaves them all.
     std::vector<Object *> split;

@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <algorithm>
 #include <cmath>
@@ -398,13 +399,12 @@ void closed_bounds(const BoxSearch &s, int r, double a, double b, double *low, d
             *low = std::fmin(*low, v), *high = std::fmax(*high, v);
         }
     };
-    const double pi = 3.14159265358979323846;
     switch (s.form) {
     case BoxSearch::SINE: {
         // Extremes where -P sin a + Q cos a = 0, every half turn.
         const double phi = std::atan2(s.Q[r], s.P[r]);
-        for (double n = std::ceil((a - phi) / pi); phi + n * pi < b; n += 1)
-            take(phi + n * pi);
+        for (double n = std::ceil((a - phi) / QX_PI); phi + n * QX_PI < b; n += 1)
+            take(phi + n * QX_PI);
         break;
     }
     case BoxSearch::SQUARE:

@@ -15,6 +15,7 @@
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
@@ -485,7 +486,7 @@ extern "C" int UF_MODL_mswp_init_extrude_data(UF_MODL_mswp_extrude_p_t extrude)
     Part *p = work_part();
     std::snprintf(extrude->limits.start_limit.distance.string, UF_MODL_MSWP_MAX_EXP, "0");
     std::snprintf(extrude->limits.end_limit.distance.string, UF_MODL_MSWP_MAX_EXP, "%s",
-                  p != nullptr && p->units == 2 ? "1" : "25");
+                  p != nullptr && part_in_inches(p) ? "1" : "25");
     std::snprintf(extrude->offsets.start_offset.string, UF_MODL_MSWP_MAX_EXP, "0");
     std::snprintf(extrude->offsets.end_offset.string, UF_MODL_MSWP_MAX_EXP, "0");
     std::snprintf(extrude->taper.angle.string, UF_MODL_MSWP_MAX_EXP, "0");
@@ -530,7 +531,7 @@ extern "C" int UF_MODL_mswp_ask_extrude(tag_t feature, UF_MODL_mswp_extrude_p_t 
     extrude->sign = (UF_FEATURE_SIGN)f->sign;
     Object *body = feature_body(p, *f);
     extrude->target_body = f->sign != UF_NULLSIGN && body != nullptr ? body->tag : NULL_TAG;
-    extrude->dist_tol = p->units == 2 ? 0.001 : 0.0254;
+    extrude->dist_tol = part_in_inches(p) ? 0.001 : 0.0254;
     extrude->chain_tol = extrude->dist_tol * 0.95;
     extrude->angle_tol = 0.5;
     return 0;
@@ -599,7 +600,7 @@ extern "C" int UF_MODL_ask_section(tag_t section, int *n_rules, UF_MODL_section_
         static_cast<UF_MODL_section_rule_t *>(std::calloc(rules.size(), sizeof(UF_MODL_section_rule_t)));
     if (out == nullptr)
         return NX_ERR_NO_MEMORY;
-    double tol = work_part() != nullptr && work_part()->units == 2 ? 0.001 : 0.0254;
+    double tol = work_part() != nullptr && part_in_inches(work_part()) ? 0.001 : 0.0254;
     bool ok = true;
     for (size_t r = 0; r < rules.size(); r++) {
         UF_MODL_section_rule_t &s = out[r];

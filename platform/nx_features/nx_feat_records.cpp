@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_consumed.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include "platform/kernel_ki/ki_features.h"
@@ -22,7 +23,7 @@ const char ROLE_SECTION[] = "Extrude Section";
 
 double kernel_per_unit(const Part *part)
 {
-    return part->units == 2 ? 0.0254 : 0.001;
+    return part_metres_per_unit(part);
 }
 
 int feature_record(tag_t tag, Object **obj, Feature **feature)

@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
@@ -83,7 +84,7 @@ extern "C" int UF_EVAL_initialize(tag_t object, UF_EVAL_p_t *evaluator)
     e->ps_edge = ps_edge;
     e->ps_face = ps_face;
     if (ps_edge != 0 || ps_face != 0)
-        e->metres = o->part->units == 2 ? 0.0254 : 0.001;
+        e->metres = part_metres_per_unit(o->part);
     if (o->nd > 0)
         std::memcpy(e->d, o->d, o->nd * sizeof(double));
     if (o->matrix != nullptr)

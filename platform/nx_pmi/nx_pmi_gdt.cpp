@@ -13,6 +13,7 @@
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
+#include "platform/os/math_constants.h"
 
 #include <cmath>
 #include <cstdio>
@@ -210,7 +211,7 @@ int add_circle(Part *p, const double centre[3], double radius, std::vector<uint3
     Shape shape;
     shape.type = UF_circle_type;
     shape.matrix = p->wcs->matrix;
-    const double d[] = {0, 2 * 3.14159265358979323846, centre[0], centre[1], centre[2], radius};
+    const double d[] = {0, QX_TWO_PI, centre[0], centre[1], centre[2], radius};
     for (int k = 0; k < 6; k++)
         shape.d[k] = d[k];
     shape.nd = 6;
@@ -241,7 +242,7 @@ int add_hatch(Part *p, const double centre[3], double radius, std::vector<uint32
     n->hatch = true;
     n->hatch_bounds = {1};
     n->hatch_kinds = {2};  // one full circle about the origin
-    n->hatch_curves = {0, 0, radius, 0, 2 * 3.14159265358979323846};
+    n->hatch_curves = {0, 0, radius, 0, QX_TWO_PI};
     int colour = prefs.ints[67];
     if (colour >= 1 && colour < NUM_COLORS)
         o->color = (int16_t)colour;

@@ -63,7 +63,8 @@ std::vector<hidden_dim2> hide_unlinked_dim2_ids(gco_block *store)
     std::vector<hidden_dim2> hidden;
     for (int i = 0; i < store->num_ents; i++) {
         gco_data &d = store->gco_data[i];
-        if (!is_dimension2(d) || static_cast<dimension2 *>(d.entity)->sub_type == 99 || d.he_id <= 0)
+        if (!is_dimension2(d) || static_cast<dimension2 *>(d.entity)->sub_type == DIM2_RENDERED_SUB_TYPE ||
+            d.he_id <= 0)
             continue;
         hidden.push_back({i, d.he_id});
         d.he_id = -d.he_id;

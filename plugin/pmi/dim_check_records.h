@@ -5,17 +5,10 @@
 #define QX_PLUGIN_PMI_DIM_CHECK_RECORDS_H
 
 #include "frame/util/printf_format.h"
+#include "gco/records/rec_dimension2.h"
 
 struct dimension2;
 
-enum {
-    DIM2_TYPE_LINEAR = 0,
-    DIM2_TYPE_RADIUS = 1,
-    DIM2_TYPE_ANGULAR = 2,
-    DIM2_TYPE_ARC_LENGTH = 3,
-    DIM2_TYPE_GDT = 10,
-    DIM2_TYPE_ROUGHNESS = 14
-};
 enum {
     DIM2_TEXT_SIMPLE = 0,
     DIM2_TEXT_VALUE = 1,

@@ -10,6 +10,7 @@
 #include "gco/records/pmi_attributes.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/store/store.h"
+#include "platform/os/math_constants.h"
 #include "plugin/pmi/dim_check_records.h"
 #include "plugin/pmi/dim_extents.h"
 #include "plugin/pmi/dim_text_checks.h"
@@ -21,8 +22,6 @@
 #include <cstring>
 
 namespace {
-
-const double kDegrees = 180.0 / M_PI;
 
 void reset_check_state(dimension2 *copy)
 {
@@ -81,7 +80,7 @@ int append_arrow(dimension2 *d, int g, double x, double y, double angle, int loc
 
 double line_degrees(const dim2_line &l)
 {
-    return atan2(l.end.y - l.start.y, l.end.x - l.start.x) * kDegrees;
+    return atan2(l.end.y - l.start.y, l.end.x - l.start.x) * QX_DEGREES_PER_RADIAN;
 }
 
 // An arrow at the start (end 0) or the end (end 1) of line graphic g.
@@ -165,10 +164,10 @@ void check_extents(gco_data *entries, int id, dimension2 *d, int *count)
             for (int k = 0; b->stxt && k < b->nstxt; k++)
                 if (b->stxt[k]) {
                     b->stxt[k]->origin.x = b->stxt[k]->origin.y = 0.0;
-                    if (d->dim_type != DIM2_TYPE_ROUGHNESS)
+                    if (d->dim_type != DIM2_KIND_SURFACE_FINISH)
                         b->stxt[k]->origin_in_use = 0;
                 }
-            if (d->dim_type != DIM2_TYPE_ROUGHNESS) {
+            if (d->dim_type != DIM2_KIND_SURFACE_FINISH) {
                 b->origin[0] = lo[0];
                 b->origin[1] = lo[1];
             }
@@ -468,7 +467,7 @@ int add_dim2_term_symbols(dimension2 *record, int *count)
         return 0;
     int added = 0;
     const int dt = record->dim_type;
-    if (record->ntext != 0 && ((dt >= 0 && dt <= 3) || dt == DIM2_TYPE_GDT)) {
+    if (record->ntext != 0 && ((dt >= DIM2_KIND_LINEAR && dt <= DIM2_KIND_ARC_LENGTH) || dt == DIM2_KIND_GDT)) {
         for (int g = 0; g < record->ngraphics; g++) {
             const dim2_graphics *gr = record->graphics[g];
             if (!gr || gr->type != DIM2_GRA_DIMENSION)
@@ -480,7 +479,7 @@ int add_dim2_term_symbols(dimension2 *record, int *count)
                 continue;
             }
             added += arrow_at_line_end(record, g, 0);
-            if (record->dim_type != DIM2_TYPE_RADIUS)
+            if (record->dim_type != DIM2_KIND_RADIUS)
                 added += arrow_at_line_end(record, g, 1);
         }
         return added;
@@ -580,7 +579,7 @@ int check_dim2_consistency(gco_data *entries, int id)
         return 0;
     }
     const int dt = copy->dim_type;
-    dim2_check.true_dimension = (dt >= 0 && dt <= 3) || dt == DIM2_TYPE_GDT;
+    dim2_check.true_dimension = (dt >= DIM2_KIND_LINEAR && dt <= DIM2_KIND_ARC_LENGTH) || dt == DIM2_KIND_GDT;
     if (copy->nsymbols < 0) {
         copy->nsymbols = 0;
         report_dim2_errorf(&count, "GCO_ID=%d, dim2->nsymbols < 0", id);
@@ -599,7 +598,7 @@ int check_dim2_consistency(gco_data *entries, int id)
                            copy->nsymbols, symbol_sum);
     check_extents(entries, id, copy, &count);
     check_symbols(id, copy, leaders, dim_lines, symbol_sum, &count);
-    if (dt == 0 || dt == 1 || dt == 2 || dt == DIM2_TYPE_GDT) {
+    if (dt == DIM2_KIND_LINEAR || dt == DIM2_KIND_RADIUS || dt == DIM2_KIND_ANGULAR || dt == DIM2_KIND_GDT) {
         check_value_texts(id, copy, &count);
         dim2_check.true_dimension = 1;
     }

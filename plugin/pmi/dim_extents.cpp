@@ -157,7 +157,7 @@ int make_blank_render_dim2(dimension2 **record, const dimension2 *source)
     if (!d)
         return 0;
     d->dim_type = source ? source->dim_type : 0;
-    d->sub_type = DIM2_SUB_TYPE_RENDERED;
+    d->sub_type = DIM2_RENDERED_SUB_TYPE;
     Gco_char_block2 *t = create_dim2_text(0);
     dim2_subtext *s = create_dim2_subtext(0);
     Gco_char_block2 **texts = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));

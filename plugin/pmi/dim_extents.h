@@ -1,3 +1,5 @@
+#include "gco/records/rec_dimension2.h"
+
 // The extents attributes the stroke engine leaves on dimension entries (the
 // boxes of stroked frames, the rotated text box), a dimension turned about
 // its text base angle, the test for texts in stroked language fonts and a
@@ -12,7 +14,6 @@ struct gco_data;
 enum {
     FRAME_EXTENTS_ATTR_CODE = 30409,     // 6 doubles a box: minimum x, y, z, maximum x, y, z
     DIM_EXTENTS_ROT_ATTR_CODE = 444446,  // 9 doubles: four corners (x, y), the angle (radians)
-    DIM2_SUB_TYPE_RENDERED = 99
 };
 
 // 1 when any sub-text has a language font id (-5 to -2), else 0.

@@ -3,6 +3,7 @@
 // and last sub-texts without extents), and a missing tolerance text added.
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 #include "plugin/pmi/dim_check_records.h"
 #include "plugin/pmi/dim_text_checks.h"
 
@@ -57,7 +58,7 @@ dim2_graphics *new_circle(double cx, double cy, double r)
     dim2_graphics *g = static_cast<dim2_graphics *>(calloc(1, sizeof(dim2_graphics)));
     if (g) {
         g->sub_type = DIM2_ARC;
-        g->dim_graphics.dim_arc = {{cx, cy}, r, 0.0, 2.0 * M_PI};
+        g->dim_graphics.dim_arc = {{cx, cy}, r, 0.0, QX_TWO_PI};
     }
     return g;
 }
@@ -375,7 +376,7 @@ bool arc_crossing(const dim2_point2 &p0, const dim2_point2 &p1, const dim2_arc &
         return false;
     const double root = sqrt(disc);
     const double ts[2] = {(-qb - root) / (2 * qa), (-qb + root) / (2 * qa)};
-    const bool full = a.end_angle - a.start_angle >= 2 * M_PI - 1e-9;
+    const bool full = a.end_angle - a.start_angle >= QX_TWO_PI - 1e-9;
     for (double t : ts) {
         if (t < -1e-9 || t > 1 + 1e-9)
             continue;
@@ -383,9 +384,9 @@ bool arc_crossing(const dim2_point2 &p0, const dim2_point2 &p1, const dim2_arc &
         if (!full) {
             // Within the arc's span, counter-clockwise from its start.
             double u = atan2(y - a.origin.y, x - a.origin.x) - a.start_angle;
-            u = fmod(u, 2 * M_PI);
+            u = fmod(u, QX_TWO_PI);
             if (u < 0)
-                u += 2 * M_PI;
+                u += QX_TWO_PI;
             if (u > a.end_angle - a.start_angle + 1e-9)
                 continue;
         }
@@ -640,7 +641,8 @@ int repair_dim2_fcf_frames(int id, dimension2 *record, tparam **tparams, int *co
 
 int drop_dim2_true_frames(int id, dimension2 *record, int framed, int *count)
 {
-    if (!record || !record->text || !framed || record->dim_type < 0 || record->dim_type > 2)
+    if (!record || !record->text || !framed || record->dim_type < DIM2_KIND_LINEAR ||
+        record->dim_type > DIM2_KIND_ANGULAR)
         return 0;
     report_dim2_errorf(count, "GCO_ID=%d, dim2->dim_type = %d, but has frame ref in text - check validity", id,
                        record->dim_type);

@@ -15,7 +15,6 @@
 
 namespace {
 
-enum { DIM2_TYPE_RENDERED_TEXT = 23, DIM2_TYPE_RENDERED_DIM = 24, DIM2_SUB_TYPE_NOT_STROKED = -2 };
 enum { ORIGIN_RELATIVE = 0, ORIGIN_UPPER = 2, ORIGIN_LOWER = 3 };
 
 dimension2 *dim2_of(gco_data *entries, int id)
@@ -33,8 +32,8 @@ bool preprocess_eligible(const gco_data &e)
     if (e.he_id < 0 || !e.header || e.header->entity_type != DIMENSION2 || !e.entity)
         return false;
     const dimension2 *d = static_cast<const dimension2 *>(e.entity);
-    return d->dim_type != DIM2_TYPE_RENDERED_TEXT && d->dim_type != DIM2_TYPE_RENDERED_DIM &&
-           d->sub_type != DIM2_SUB_TYPE_NOT_STROKED && d->sub_type != DIM2_SUB_TYPE_RENDERED;
+    return d->dim_type != DIM2_KIND_RENDERED_TEXT && d->dim_type != DIM2_KIND_RENDERED_DIM &&
+           d->sub_type != DIM2_PRESTROKED_SUB_TYPE && d->sub_type != DIM2_RENDERED_SUB_TYPE;
 }
 
 // A heap copy of n doubles (null for none); *ok is cleared when the copy

@@ -3,6 +3,7 @@
 
 #include "frame/log/run_log.h"
 #include "gco/records/rec_dimension2.h"
+#include "platform/os/math_constants.h"
 #include "plugin/pmi/dim_check_records.h"
 #include "plugin/pmi/stroke_fonts.h"
 
@@ -14,8 +15,6 @@
 #include <cstring>
 
 namespace {
-
-const double kHalfPi = 1.5707963267948966;
 
 dim2_subtext *subtext_at(const dimension2 *record, int text, int stxt)
 {
@@ -74,10 +73,10 @@ char default_text_char(int which)
 double line_angle(const dim2_line &l)
 {
     double a = atan2(l.end.y - l.start.y, l.end.x - l.start.x);
-    if (a > kHalfPi + 1e-12)
-        a -= M_PI;
-    else if (a <= -kHalfPi + 1e-12)
-        a += M_PI;
+    if (a > QX_HALF_PI + 1e-12)
+        a -= QX_PI;
+    else if (a <= -QX_HALF_PI + 1e-12)
+        a += QX_PI;
     return a;
 }
 
@@ -179,7 +178,7 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
                 break;
             }
     }
-    if (record->dim_type == DIM2_TYPE_ROUGHNESS && n == 0 && t->nstxt == 7 && fabs(t->params.base_angle) > 1e-6)
+    if (record->dim_type == DIM2_KIND_SURFACE_FINISH && n == 0 && t->nstxt == 7 && fabs(t->params.base_angle) > 1e-6)
         report_dim2_errorf(count, "GCO_ID=%d, dim2->text[%d] - Roughness dim2_type base_angle (%f) != 0.0 ??", id, n,
                            t->params.base_angle);
     if (n > 0) {
@@ -190,7 +189,8 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
         }
         return 0;
     }
-    const int measured = (record->dim_type >= 0 && record->dim_type <= 3) || record->dim_type == 8;
+    const int measured = (record->dim_type >= DIM2_KIND_LINEAR && record->dim_type <= DIM2_KIND_ARC_LENGTH) ||
+                         record->dim_type == DIM2_KIND_ORDINATE;
     if (!measured || (t->text_orientation != 1 && t->text_orientation != 2))
         return 0;
     if (t->orientation_relative_to != 3) {
@@ -208,14 +208,15 @@ int check_dim2_text_params(int id, dimension2 *record, tparam *tparams, int n, i
         const double dx = l.end.x - l.start.x, dy = l.end.y - l.start.y;
         if (gr->type == DIM2_GRA_LEADER && fabs(dx) < 1e-5 && fabs(dy) <= 1e-5)
             continue;  // a point: no direction
-        double angle = (gr->type == DIM2_GRA_DIMENSION && fabs(dx) < 1e-5 && fabs(dy) < 1e-5) ? kHalfPi : line_angle(l);
+        double angle =
+            (gr->type == DIM2_GRA_DIMENSION && fabs(dx) < 1e-5 && fabs(dy) < 1e-5) ? QX_HALF_PI : line_angle(l);
         report_dim2_errorf(count,
                            gr->type == DIM2_GRA_DIMENSION
                                ? "GCO_ID=%d, dim2->text[%d], dim line (graphics %d) is at angle %f"
                                : "GCO_ID=%d, dim2->text[%d], dim leader (graphics %d) is at angle %f",
                            id, n, g, angle);
         if (t->text_orientation == 2)
-            angle += kHalfPi;
+            angle += QX_HALF_PI;
         tp.base_angle = t->params.base_angle = angle;
         dim2_check.base_angle_from_line = 1;
     }

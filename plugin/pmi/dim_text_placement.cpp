@@ -285,7 +285,7 @@ int separate_dim2_overlapping_texts(int id, dimension2 *record, tparam *tparams,
 int fit_dim2_single_text(int id, dimension2 *record, tparam *tparams, int *count)
 {
     dim2_check_state &c = dim2_check;
-    if (!record || !record->text || !tparams || c.true_dimension || record->dim_type == DIM2_TYPE_ROUGHNESS ||
+    if (!record || !record->text || !tparams || c.true_dimension || record->dim_type == DIM2_KIND_SURFACE_FINISH ||
         !record->text[0] || record->text[0]->nlines < 2 || !c.dim_extents_found || c.extents_height <= 0.0)
         return 0;
     const int n = record->text[0]->nlines;
@@ -315,7 +315,7 @@ int fit_dim2_single_text(int id, dimension2 *record, tparam *tparams, int *count
 int check_dim2_roughness_origins(int id, dimension2 *record, const tparam *tparams, int *count)
 {
     const dim2_check_state &c = dim2_check;
-    if (!record || !record->text || !tparams || record->dim_type != DIM2_TYPE_ROUGHNESS || !c.dim_extents_found)
+    if (!record || !record->text || !tparams || record->dim_type != DIM2_KIND_SURFACE_FINISH || !c.dim_extents_found)
         return 0;
     const double *lo = c.extents_min, *hi = c.extents_max;
     for (int t = 0; t < record->ntext; t++) {

@@ -87,7 +87,7 @@ void add_two_subtexts(Gco_char_block2 *b, const char *a, const char *lower)
 
 int set_sfinish_tolerance_text(dimension2 *dim2)
 {
-    if (!dim2 || dim2->dim_type != 14) {
+    if (!dim2 || dim2->dim_type != DIM2_KIND_SURFACE_FINISH) {
         progress_error("INFO : not a dim2 roughness symbol\n");
         return -1;
     }
@@ -300,7 +300,7 @@ int stroke_dim2_sfinish(gco_data *entries, int id)
         return -1;
     }
     dimension2 *record = static_cast<dimension2 *>(e.entity);
-    if (record->dim_type != 14) {
+    if (record->dim_type != DIM2_KIND_SURFACE_FINISH) {
         progress_error("INFO : Gco id %d is not a dim2 roughness symbol\n", id);
         return -1;
     }

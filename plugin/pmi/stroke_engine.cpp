@@ -18,7 +18,8 @@
 
 int is_dim2_rendered(const dimension2 *dim2)
 {
-    return dim2 && (dim2->sub_type == 99 || dim2->sub_type == -2 || dim2->dim_type == 23 || dim2->dim_type == 24);
+    return dim2 && (dim2->sub_type == DIM2_RENDERED_SUB_TYPE || dim2->sub_type == DIM2_PRESTROKED_SUB_TYPE ||
+                    dim2->dim_type == DIM2_KIND_RENDERED_TEXT || dim2->dim_type == DIM2_KIND_RENDERED_DIM);
 }
 
 namespace {
@@ -32,10 +33,11 @@ enum stroker { NOT_STROKED, GENERAL, SURFACE_FINISH };
 
 stroker stroker_of(int dim_type)
 {
-    if ((dim_type >= 0 && dim_type <= 3) || (dim_type >= 8 && dim_type <= 13) || dim_type == 15 || dim_type == 27 ||
-        dim_type == 28)
+    if ((dim_type >= DIM2_KIND_LINEAR && dim_type <= DIM2_KIND_ARC_LENGTH) ||
+        (dim_type >= DIM2_KIND_ORDINATE && dim_type <= DIM2_KIND_BALLOON) || dim_type == DIM2_KIND_WELD ||
+        dim_type == DIM2_KIND_NOA || dim_type == DIM2_KIND_LOCATOR_DESIGNATOR)
         return GENERAL;
-    return dim_type == 14 ? SURFACE_FINISH : NOT_STROKED;
+    return dim_type == DIM2_KIND_SURFACE_FINISH ? SURFACE_FINISH : NOT_STROKED;
 }
 
 }  // namespace
@@ -47,7 +49,7 @@ int prepare_sfinish_texts(gco_block *store)
         if (!model_dimension(e))
             continue;
         dimension2 *d = static_cast<dimension2 *>(e.entity);
-        if (!is_dim2_rendered(d) && d->dim_type == 14)
+        if (!is_dim2_rendered(d) && d->dim_type == DIM2_KIND_SURFACE_FINISH)
             set_sfinish_tolerance_text(d);
     }
     return 0;

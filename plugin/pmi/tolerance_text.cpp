@@ -109,7 +109,7 @@ int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams)
     f.precision = vf->toler_precision < 0 ? 0 : (vf->toler_precision > 15 ? 15 : vf->toler_precision);
     f.strip_zeros = vf->suppress_trailing_zeros == 'y' || vf->suppress_trailing_zeros == ' ';
     f.comma = vf->decimal_separator == ',';
-    f.degrees = record->dim_type == DIM2_TYPE_ANGULAR && strncmp(vf->units, "DEGREES", sizeof(vf->units)) == 0;
+    f.degrees = record->dim_type == DIM2_KIND_ANGULAR && strncmp(vf->units, "DEGREES", sizeof(vf->units)) == 0;
     const double a = tol->params.base_angle;
     for (int i = 0; i < 3; i++)
         tol->origin[i] = record->text[0]->origin[i];

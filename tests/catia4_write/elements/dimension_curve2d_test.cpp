@@ -245,7 +245,7 @@ TEST_F(Drafting2D, LinesArcsAndSymbolsAsWritten)
             // A construction point that does not exist stops the symbol.
             const int missing = 999999;
             cat_create_dim_symbol(ws, &model_number, &missing, &a, &scale, &symbol, nullptr, nullptr, &element, &ier);
-            EXPECT_EQ(CAT_DIM_FAILED, ier);
+            EXPECT_EQ(CAT_ELEMENT_FAILED, ier);
             return 0;
         };
         ASSERT_TRUE(cwf_write_model(m).ok());

@@ -150,7 +150,7 @@ TEST(DimTextParams, LinearTextTakesItsBaseAngleFromTheDimensionLine)
     };
     for (const Case &c : cases) {
         DtRecord r;
-        r.d->dim_type = DIM2_TYPE_LINEAR;
+        r.d->dim_type = DIM2_KIND_LINEAR;
         Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
         b->params = {'l', 'b', 'l', 'n', 'n', 'l', 0.0};
         b->text_orientation = c.orientation;
@@ -175,7 +175,7 @@ TEST(DimTextParams, LinearTextTakesItsBaseAngleFromTheDimensionLine)
 TEST(DimTextParams, LaterTextTakesJustificationAndAngleOfTextZero)
 {
     DtRecord r;
-    r.d->dim_type = DIM2_TYPE_GDT;
+    r.d->dim_type = DIM2_KIND_GDT;
     Gco_char_block2 *b0 = xf_dim2_add_text(r.d, 0, 0, 0);
     b0->params = {'c', 't', 'c', 'y', 'n', 'l', 0.25};
     Gco_char_block2 *b1 = xf_dim2_add_text(r.d, 0, 5, 0);
@@ -387,7 +387,7 @@ TEST(DimTextFrames, TextIsScaledToItsFrame)
 struct DtTolerance {
     DtRecord r;
     DtTolerance(int precision, double upper, double lower, char suppress = 'y', char separator = '.',
-                int dim_type = DIM2_TYPE_LINEAR, const char *units = "MM")
+                int dim_type = DIM2_KIND_LINEAR, const char *units = "MM")
     {
         dimension2 *d = r.d;
         d->dim_type = dim_type;
@@ -448,31 +448,31 @@ TEST(DimToleranceText, ValuesAreWrittenAsOneOrTwoTexts)
         const char *first;
         const char *second;  // null: one text led by the plus-minus sign
     } cases[] = {
-        {2, 0.1, -0.1, 'y', '.', DIM2_TYPE_LINEAR, "MM",
+        {2, 0.1, -0.1, 'y', '.', DIM2_KIND_LINEAR, "MM",
          "\xC2\xB1"
          "0.1",
          nullptr},
-        {3, 0.2, -0.1, 'n', '.', DIM2_TYPE_LINEAR, "MM", "+0.200", "-0.100"},
-        {3, 0.2, -0.1, 'y', '.', DIM2_TYPE_LINEAR, "MM", "+0.2", "-0.1"},
-        {2, 0.0, -0.05, 'y', '.', DIM2_TYPE_LINEAR, "MM", "0", "-0.05"},
-        {2, 0.5, -0.25, 'y', '.', DIM2_TYPE_ANGULAR, "DEGREES", "+0.5\xC2\xB0", "-0.25\xC2\xB0"},
-        {2, 0.25, -0.25, 'y', ',', DIM2_TYPE_LINEAR, "MM",
+        {3, 0.2, -0.1, 'n', '.', DIM2_KIND_LINEAR, "MM", "+0.200", "-0.100"},
+        {3, 0.2, -0.1, 'y', '.', DIM2_KIND_LINEAR, "MM", "+0.2", "-0.1"},
+        {2, 0.0, -0.05, 'y', '.', DIM2_KIND_LINEAR, "MM", "0", "-0.05"},
+        {2, 0.5, -0.25, 'y', '.', DIM2_KIND_ANGULAR, "DEGREES", "+0.5\xC2\xB0", "-0.25\xC2\xB0"},
+        {2, 0.25, -0.25, 'y', ',', DIM2_KIND_LINEAR, "MM",
          "\xC2\xB1"
          "0,25",
          nullptr},
-        {0, 10.0, 0.0, 'y', '.', DIM2_TYPE_LINEAR, "MM", "+10", "0"},
-        {0, 10.0, -10.0, ' ', '.', DIM2_TYPE_LINEAR, "MM",
+        {0, 10.0, 0.0, 'y', '.', DIM2_KIND_LINEAR, "MM", "+10", "0"},
+        {0, 10.0, -10.0, ' ', '.', DIM2_KIND_LINEAR, "MM",
          "\xC2\xB1"
          "10",
          nullptr},
-        {2, 0.1, 0.1, 'y', '.', DIM2_TYPE_LINEAR, "MM", "+0.1", "+0.1"},
-        {2, 0.05, -0.001, 'y', '.', DIM2_TYPE_LINEAR, "MM", "+0.05", "0"},
-        {2, 1.0, -1.0, 'y', '.', DIM2_TYPE_LINEAR, "MM",
+        {2, 0.1, 0.1, 'y', '.', DIM2_KIND_LINEAR, "MM", "+0.1", "+0.1"},
+        {2, 0.05, -0.001, 'y', '.', DIM2_KIND_LINEAR, "MM", "+0.05", "0"},
+        {2, 1.0, -1.0, 'y', '.', DIM2_KIND_LINEAR, "MM",
          "\xC2\xB1"
          "1.",
          nullptr},
-        {4, 0.002, -0.001, 'y', '.', DIM2_TYPE_LINEAR, "INCHES", "+0.002", "-0.001"},
-        {2, 0.0, 0.0, 'y', '.', DIM2_TYPE_LINEAR, "MM",
+        {4, 0.002, -0.001, 'y', '.', DIM2_KIND_LINEAR, "INCHES", "+0.002", "-0.001"},
+        {2, 0.0, 0.0, 'y', '.', DIM2_KIND_LINEAR, "MM",
          "\xC2\xB1"
          "0",
          nullptr},
@@ -791,7 +791,7 @@ namespace {
 TEST(DimTextChecks, RepairsAreMadeOnACopyThatReplacesTheRecord)
 {
     DtRecord r;
-    r.d->dim_type = DIM2_TYPE_GDT;
+    r.d->dim_type = DIM2_KIND_GDT;
     Gco_char_block2 *b = xf_dim2_add_text(r.d, 0, 0, 0);
     b->params = {'l', 'b', 'l', 'n', 'n', 'l', 0.0};
     b->nlines = 1;
@@ -1365,7 +1365,7 @@ namespace {
 TEST(DimTextPlacement, RoughnessSymbolStartsInsideItsExtents)
 {
     DtRecord r;
-    r.d->dim_type = DIM2_TYPE_ROUGHNESS;
+    r.d->dim_type = DIM2_KIND_SURFACE_FINISH;
     Gco_char_block2 *b = xf_dim2_add_text(r.d, 2, 1, 0);
     for (int s = 1; s < 7; s++)
         dt_add_subtext(b, 1);
