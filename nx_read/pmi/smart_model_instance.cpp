@@ -213,6 +213,13 @@ struct kept_attribute {
         std::memset(&data, 0, sizeof data);
         held = false;
     }
+    // Keeps `d` (held: to be released) in place of the one kept.
+    void take(const UF_PD_product_attribute_t &d, bool is_held)
+    {
+        release();
+        data = d;
+        held = is_held;
+    }
     kept_attribute(const kept_attribute &) = delete;
     kept_attribute &operator=(const kept_attribute &) = delete;
 };
@@ -468,279 +475,366 @@ int smi_display_part_guard::switch_to(tag_t part)
     return check_uf_status("calling UF_PART_set_display_part", UF_PART_set_display_part(part));
 }
 
-int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count, int input_part_flag)
-{
-    (void)subtype;
-    const int index = *count;
-    gco_data &entry = entries[index];
-    const int start_he_id = entry.he_id;
-    entry.entity = nullptr;
+namespace {
+
+// What the steps of one instance's read share: the entry and the count,
+// the preferences, the product definition and the record made of it, and
+// its placement. The display part is given back and the last attribute's
+// data released (in that order reversed) when the work leaves.
+struct smi_work {
+    tag_t tag = NULL_TAG;
+    gco_data *entries = nullptr;
+    int *count = nullptr;
+    int index = 0;  // the entry's, for the whole read
+    gco_data *entry = nullptr;
+    int input_part_flag = 0;
+    // Sizes from the preferences; the character size is read as NX gives
+    // it but no step uses it.
     double char_size = 3.5, stub_size = 0, arrow_size = -1.0;
     int side = -1, standard = -1;
-    (void)char_size;
-    if (translator_options.dev_debug)
-        progress_debug("DEBG : Begin RD_smart_model_instance_UG\n");
-    smi_display_part_guard display_part;
-
-    log_smart_object(tag);
-
-    // Preferences: the instance's, else the part's.
     int mpi[UF_DRF_MPI_COUNT] = {0};
     double mpr[UF_DRF_MPR_COUNT] = {0};
     char radius[UF_DRF_SYMBOL_BUFSIZE] = "", diameter[UF_DRF_SYMBOL_BUFSIZE] = "";
-    bool prefs = UF_DRF_ask_object_preferences(tag, mpi, mpr, radius, diameter) == 0;
-    if (!prefs) {
-        int status = UF_DRF_ask_preferences(mpi, mpr, radius, diameter);
-        check_uf_status("calling UF_DRF_ask_preferences", status);
-        prefs = status == 0;
-    }
-    if (prefs) {
-        char_size = mpr[44];
-        stub_size = mpr[9];
-        arrow_size = mpi[29] >= 6 ? 0.0 : mpr[5];
-    }
-    int type = 0, stype = 0;
-    int status = UF_OBJ_ask_type_and_subtype(tag, &type, &stype);
-    check_uf_status("calling UF_OBJ_ask_type_and_subtype", status);
-    if (status == 0)
-        progress_info("INFO : Tag (smi_tag) %d is ptype %d, stype %d\n", (int)tag, type, stype);
-
-    // The product definition, in the owning part when not in the display part.
+    smi_display_part_guard display_part;
     tag_t pd = NULL_TAG;
-    status = UF_PD_ask_product_definition_from_instance(tag, &pd);
-    if (pd == NULL_TAG) {
-        tag_t owner = NULL_TAG;
-        UF_OBJ_ask_owning_part(tag, &owner);
-        if (display_part.switch_to(owner) == 0)
-            status = UF_PD_ask_product_definition_from_instance(tag, &pd);
-    }
-
     dimension2 *record = nullptr;
     bool keep = false;
     int pd_type = -1;
     kept_attribute last;
     UF_PD_product_definition_t pd_data;
-    std::memset(&pd_data, 0, sizeof pd_data);
     bool pd_data_held = false;
-    if (pd == NULL_TAG || status != 0) {
-        progress_info("Error %d for pd from instance %d\n", status, (int)tag);
-    } else {
-        progress_debug("INFO : PD tag %d from instance %d\n", (int)pd, (int)tag);
-        status = UF_OBJ_ask_type_and_subtype(pd, &type, &stype);
-        check_uf_status("calling UF_OBJ_ask_type_and_subtype", status);
-        progress_debug("INFO : Tag (pd) %d is ptype %d, stype %d\n", (int)pd, type, stype);
-        status = UF_PD_ask_product_definition_data(pd, &pd_data);
-        check_uf_status("UF_PD_ask_product_definition_data", status);
-        progress_debug("irc for ask product def data %d\n", status);
-        pd_data_held = status == 0;
-        const UF_PD_attribute_t *pa = status == 0 ? pd_data.attribute : nullptr;
-        if (pa) {
-            pd_type = pa->attribute_type;
-            progress_info("INFO : Attr Type = %d\n", pa->attribute_type);
-            progress_info("     : Attr Group = '%s'\n", pa->group ? pa->group : "");
-            progress_info("     : Attr Name = '%s'\n", pa->name ? pa->name : "");
-            progress_info("     : Attr SymbolDisp = '%s'\n", pa->symbol_display_name ? pa->symbol_display_name : "");
-            int dim_type = -1, sub_type = -1;
-            if (!smi_record_kind(tag, pd_type, pa->symbol_display_name, &dim_type, &sub_type, &standard)) {
-                progress_info("INFO : Product definition type %d not currently supported\n", pd_type);
-            } else if ((record = new_record(dim_type, sub_type)) != nullptr) {
-                keep = true;
-                entry.entity = record;
-                int n = 0;
-                tag_t *attrs = nullptr;
-                status = UF_PD_ask_product_attributes(pd, &n, &attrs);
-                check_uf_status("UF_PD_ask_product_attributes", status);
-                if (n > 0)
-                    progress_debug("INFO : Product has %d attributes\n", n);
-                for (int i = 0; attrs && i < n; i++) {
-                    UF_PD_product_attribute_t data;
-                    std::memset(&data, 0, sizeof data);
-                    status = UF_PD_ask_product_attribue_data(attrs[i], &data);
-                    check_uf_status("UF_PD_ask_product_attribue_data", status);
-                    if (status != 0)
-                        continue;
-                    last.release();
-                    last.data = data;
-                    last.held = true;
-                    log_attribute(i, data);
-                    log_values(data);
-                    if (keep && !smi_add_attribute_text(record, &data, pd_type, standard, pd, input_part_flag, entries))
-                        keep = false;
-                }
-                UF_free(attrs);
-                if (keep && pd_data.num_geometry_references > 0 && translator_options.pmi_assoc_body_prefer != 1)
-                    smi_add_reference_datums(record, pd_data.num_geometry_references, pd_data.geometry_references);
-                for (int t = 0; pa->titled_texts && t < pa->num_titled_texts; t++) {
-                    const UF_PD_titled_strings_t &tt = pa->titled_texts[t];
-                    progress_debug("INFO : PD Text Title = '%s'\n", tt.title ? tt.title : "");
-                    for (int s = 0; tt.strings && s < tt.num_strings; s++)
-                        progress_debug("PD Text String : '%s'\n", tt.strings[s] ? tt.strings[s] : "");
-                }
-            }
-        } else {
-            // No attribute record: each attribute makes the record afresh.
-            int n = 0;
-            tag_t *attrs = nullptr;
-            status = UF_PD_ask_product_attribues(pd, &n, &attrs);
-            check_uf_status("UF_PD_ask_product_attributes", status);
-            if (n > 0)
-                progress_debug("INFO : Product has %d attributes\n", n);
-            for (int i = 0; attrs && i < n; i++) {
-                UF_PD_product_attribute_t data;
-                std::memset(&data, 0, sizeof data);
-                status = UF_PD_ask_product_attribue_data(attrs[i], &data);
-                check_uf_status("UF_PD_ask_product_attribue_data", status);
-                last.release();
-                last.data = data;
-                last.held = status == 0;
-                log_attribute(i, data);
-                free_dimension2(&record);
-                entry.entity = nullptr;
-                record = new_record(9, -1);
-                if (!record) {
-                    keep = false;
-                    break;
-                }
-                entry.entity = record;
-                keep = true;
-                if (data.num_values > 0 && data.values) {
-                    log_values(data);
-                    std::string unused;
-                    add_product_def_text_to_dim2(record, &data, data.attribute_type, &unused);
-                } else if (data.attribute_type == 0) {
-                    add_empty_block(record);
-                }
-            }
-            UF_free(attrs);
-        }
-    }
-
-    // Placement, only for a record kept.
+    // The placement, only for a record kept.
     double M[9] = {0}, V[9] = {0}, O[3] = {0, 0, 0};
     double extents[8] = {0};
     double box_length = 0, box_height = 0;
     bool has_box = false, display_instance = false, reoriented = false, leader = false;
     double arrow_point[3] = {0, 0, 0};
-    if (keep) {
-        logical is_di = false;
-        status = UF_DRF_is_pmi_display_instance(tag, &is_di);
-        check_uf_status("UF_DRF_is_pmi_display_instance", status);
-        if (status == 0) {
-            display_instance = is_di;
-            progress_debug("INFO : Dim tag %d is %sa display instance\n", (int)tag, is_di ? "" : "NOT ");
+    smi_work() { std::memset(&pd_data, 0, sizeof pd_data); }
+};
+
+// Preferences: the instance's, else the part's.
+void smi_read_preferences(smi_work &w)
+{
+    bool prefs = UF_DRF_ask_object_preferences(w.tag, w.mpi, w.mpr, w.radius, w.diameter) == 0;
+    if (!prefs) {
+        int status = UF_DRF_ask_preferences(w.mpi, w.mpr, w.radius, w.diameter);
+        check_uf_status("calling UF_DRF_ask_preferences", status);
+        prefs = status == 0;
+    }
+    if (prefs) {
+        w.char_size = w.mpr[44];
+        w.stub_size = w.mpr[9];
+        w.arrow_size = w.mpi[29] >= 6 ? 0.0 : w.mpr[5];
+    }
+}
+
+// The instance's NX type, for the log.
+void smi_trace_type(const smi_work &w)
+{
+    int type = 0, stype = 0;
+    const int status = UF_OBJ_ask_type_and_subtype(w.tag, &type, &stype);
+    check_uf_status("calling UF_OBJ_ask_type_and_subtype", status);
+    if (status == 0)
+        progress_info("INFO : Tag (smi_tag) %d is ptype %d, stype %d\n", (int)w.tag, type, stype);
+}
+
+// The product definition, in the owning part when not in the display part:
+// NX's status.
+int smi_find_product_definition(smi_work &w)
+{
+    int status = UF_PD_ask_product_definition_from_instance(w.tag, &w.pd);
+    if (w.pd == NULL_TAG) {
+        tag_t owner = NULL_TAG;
+        UF_OBJ_ask_owning_part(w.tag, &owner);
+        if (w.display_part.switch_to(owner) == 0)
+            status = UF_PD_ask_product_definition_from_instance(w.tag, &w.pd);
+    }
+    return status;
+}
+
+// The product definition's attribute tags (NX's array, for the caller to
+// free) and their count; `bare` asks them as a product definition without
+// an attribute record is asked.
+tag_t *smi_ask_attributes(tag_t pd, bool bare, int *n)
+{
+    tag_t *attrs = nullptr;
+    const int status = bare ? UF_PD_ask_product_attribues(pd, n, &attrs) : UF_PD_ask_product_attributes(pd, n, &attrs);
+    check_uf_status("UF_PD_ask_product_attributes", status);
+    if (*n > 0)
+        progress_debug("INFO : Product has %d attributes\n", *n);
+    return attrs;
+}
+
+// One product attribute's data, zeroed first: NX's status.
+int smi_ask_attribute_data(tag_t attribute, UF_PD_product_attribute_t *data)
+{
+    std::memset(data, 0, sizeof *data);
+    const int status = UF_PD_ask_product_attribue_data(attribute, data);
+    check_uf_status("UF_PD_ask_product_attribue_data", status);
+    return status;
+}
+
+// The record of a product definition with an attribute record: its kind by
+// the attribute type, each product attribute's text (one that gives none
+// drops the instance), the datums of its geometry references.
+void smi_read_attribute_record(smi_work &w, const UF_PD_attribute_t *pa)
+{
+    w.pd_type = pa->attribute_type;
+    progress_info("INFO : Attr Type = %d\n", pa->attribute_type);
+    progress_info("     : Attr Group = '%s'\n", pa->group ? pa->group : "");
+    progress_info("     : Attr Name = '%s'\n", pa->name ? pa->name : "");
+    progress_info("     : Attr SymbolDisp = '%s'\n", pa->symbol_display_name ? pa->symbol_display_name : "");
+    int dim_type = -1, sub_type = -1;
+    if (!smi_record_kind(w.tag, w.pd_type, pa->symbol_display_name, &dim_type, &sub_type, &w.standard)) {
+        progress_info("INFO : Product definition type %d not currently supported\n", w.pd_type);
+        return;
+    }
+    if ((w.record = new_record(dim_type, sub_type)) == nullptr)
+        return;
+    w.keep = true;
+    w.entry->entity = w.record;
+    int n = 0;
+    tag_t *attrs = smi_ask_attributes(w.pd, false, &n);
+    for (int i = 0; attrs && i < n; i++) {
+        UF_PD_product_attribute_t data;
+        if (smi_ask_attribute_data(attrs[i], &data) != 0)
+            continue;
+        w.last.take(data, true);
+        log_attribute(i, data);
+        log_values(data);
+        if (w.keep &&
+            !smi_add_attribute_text(w.record, &data, w.pd_type, w.standard, w.pd, w.input_part_flag, w.entries))
+            w.keep = false;
+    }
+    UF_free(attrs);
+    if (w.keep && w.pd_data.num_geometry_references > 0 && translator_options.pmi_assoc_body_prefer != 1)
+        smi_add_reference_datums(w.record, w.pd_data.num_geometry_references, w.pd_data.geometry_references);
+    for (int t = 0; pa->titled_texts && t < pa->num_titled_texts; t++) {
+        const UF_PD_titled_strings_t &tt = pa->titled_texts[t];
+        progress_debug("INFO : PD Text Title = '%s'\n", tt.title ? tt.title : "");
+        for (int s = 0; tt.strings && s < tt.num_strings; s++)
+            progress_debug("PD Text String : '%s'\n", tt.strings[s] ? tt.strings[s] : "");
+    }
+}
+
+// No attribute record: each attribute makes the record afresh, the last
+// one's kept.
+void smi_read_bare_attributes(smi_work &w)
+{
+    int n = 0;
+    tag_t *attrs = smi_ask_attributes(w.pd, true, &n);
+    for (int i = 0; attrs && i < n; i++) {
+        UF_PD_product_attribute_t data;
+        const int status = smi_ask_attribute_data(attrs[i], &data);
+        w.last.take(data, status == 0);
+        log_attribute(i, data);
+        free_dimension2(&w.record);
+        w.entry->entity = nullptr;
+        w.record = new_record(9, -1);
+        if (!w.record) {
+            w.keep = false;
+            break;
         }
-        if (read_matrix(tag, M, false)) {
-            double U[3];
-            status = UF_DRF_ask_annotation_text_box(tag, U, &box_length, &box_height);
-            check_debug("calling UF_DRF_ask_annotation_text_box", status);
-            if (status == 0) {
-                progress_debug("INFO : text box origin (%f %f %f), box_height = %f, box_length = %f\n", U[0], U[1],
-                               U[2], box_height, box_length);
-                double angle = 0;
-                const int angle_ok = get_pmi_surface_finish_symbol_angle(tag, &angle) == 0;
-                smi_text_box_extents(M, U, box_length, box_height, angle_ok, angle, extents);
-                has_box = true;
-            }
-        }
-        if (translator_options.orient_pmi_in_view && display_instance) {
-            UF_DRF_ask_origin(tag, O);
-            if (read_matrix(tag, M, false)) {
-                progress_debug("INFO : ann (tag %d) matrix :\n", (int)tag);
-                for (int r = 0; r < 3; r++)
-                    progress_debug("%f %f %f\n", M[3 * r], M[3 * r + 1], M[3 * r + 2]);
-                PMI_view_struct *views = nullptr;
-                int nviews = 0;
-                check_pmi_orient_in_views(tag, M, &views, &nviews);
-                for (int v = 0; views && v < nviews; v++)
-                    if (views[v].orient_status != PMI_VIEW_OK)
-                        progress_info("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", v, nviews,
-                                      (int)views[v].view_tag, views[v].view_name);
-                if (views && nviews > 0 && views[0].orient_status != PMI_VIEW_OK) {
-                    if (nviews >= 2) {
-                        progress_debug("INFO : PMI orient does not match view orient\n");
-                        progress_debug("        but PMI is displayed in %d views [NOT YET FULLY SUPPORTED]\n", nviews);
-                        progress_debug("  -- The PMI will be reoriented to that of the FIRST view only\n");
-                    }
-                    reoriented = true;
-                    char work_name[UF_OBJ_NAME_BUFSIZE] = "";
-                    tag_t work = NULL_TAG;
-                    uc6448(work_name);
-                    check_uf_status("UF_VIEW_ask_tag_of_view_name for current work view",
-                                    UF_VIEW_ask_tag_of_view_name(work_name, &work));
-                    UF_VIEW_ask_work_view(&work);
-                    for (int r = 0; r < 3; r++)
-                        for (int c = 0; c < 3; c++)
-                            V[3 * r + c] = views[0].view_matrix[r][c];
-                    tag_t matrix = NULL_TAG;
-                    status = check_uf_status("UF_CSYS_create_matrix", UF_CSYS_create_matrix(V, &matrix));
-                    if (status == 0 && check_uf_status("UF_CSYS_edit_matrix_of_object",
-                                                       UF_CSYS_edit_matrix_of_object(tag, matrix)) == 0) {
-                        progress_debug("INFO : Dim (Tag %d) re-oriented\n", (int)tag);
-                    }
-                }
-                std::free(views);
-            }
-        }
-        dr_ug_dim2_associativity((int)tag, record);
-        int nitems = 0;
-        UF_DRF_assoc_item_t *items = nullptr;
-        status = UF_DRF_ask_associativity_data(tag, &nitems, &items);
-        check_uf_status("calling UF_DRF_ask_associativity_data", status);
-        if (status == 0 && items && nitems > 0) {
-            progress_debug("INFO : num leaders = %d\n", nitems);
-            leader = true;
-            for (int c = 0; c < 3; c++)
-                arrow_point[c] = items[0].point[c];
-        }
-        UF_free(items);
-        if (read_matrix(tag, M, true)) {
-            if (record->ntext > 0 && record->text[0])
-                for (int i = 0; i < 3; i++)
-                    for (int j = 0; j < 3; j++)
-                        record->text[0]->orient[j][i] = M[3 * i + j];
-            if (leader) {
-                double seen[3];
-                util_matrix3_times_vector(M, arrow_point, seen);
-                progress_debug("INFO : arrow pt (abs model) = %f %f %f\n", arrow_point[0], arrow_point[1],
-                               arrow_point[2]);
-                progress_debug("INFO : arrow pt (transformed) = %f %f %f\n", seen[0], seen[1], seen[2]);
-            }
-        }
-        if (has_box) {
-            if (reoriented) {
-                smi_reorient_extents(V, M, O[2], extents);
-                log_extents(" Dim_extents (re-oriented)\n", extents);
-            }
-            if (smi_flip_extents(extents))
-                log_extents(" Dim_extents (flipped)\n", extents);
-            put_dim_extents_attr(entries, index, extents);
+        w.entry->entity = w.record;
+        w.keep = true;
+        if (data.num_values > 0 && data.values) {
+            log_values(data);
+            std::string unused;
+            add_product_def_text_to_dim2(w.record, &data, data.attribute_type, &unused);
+        } else if (data.attribute_type == 0) {
+            add_empty_block(w.record);
         }
     }
+    UF_free(attrs);
+}
 
-    // The text origin in the annotation plane.
-    status = UF_DRF_ask_origin(tag, O);
-    check_uf_status("calling UF_DRF_ask_origin", status);
+// The product definition's data, and the record made of it.
+void smi_read_product_definition(smi_work &w)
+{
+    progress_debug("INFO : PD tag %d from instance %d\n", (int)w.pd, (int)w.tag);
+    int type = 0, stype = 0;
+    int status = UF_OBJ_ask_type_and_subtype(w.pd, &type, &stype);
+    check_uf_status("calling UF_OBJ_ask_type_and_subtype", status);
+    progress_debug("INFO : Tag (pd) %d is ptype %d, stype %d\n", (int)w.pd, type, stype);
+    status = UF_PD_ask_product_definition_data(w.pd, &w.pd_data);
+    check_uf_status("UF_PD_ask_product_definition_data", status);
+    progress_debug("irc for ask product def data %d\n", status);
+    w.pd_data_held = status == 0;
+    const UF_PD_attribute_t *pa = status == 0 ? w.pd_data.attribute : nullptr;
+    if (pa)
+        smi_read_attribute_record(w, pa);
+    else
+        smi_read_bare_attributes(w);
+}
+
+// Whether the instance is a display instance, and its text box as extents
+// in the annotation plane (turned with a surface finish symbol's angle).
+void smi_read_text_box(smi_work &w)
+{
+    logical is_di = false;
+    int status = UF_DRF_is_pmi_display_instance(w.tag, &is_di);
+    check_uf_status("UF_DRF_is_pmi_display_instance", status);
     if (status == 0) {
-        progress_debug("UF_DRF_ask_origin returns %f, %f, %f\n", O[0], O[1], O[2]);
-        if (keep && record->ntext > 0 && record->text[0]) {
-            Gco_char_block2 *b = record->text[0];
-            for (int i = 0; i < 3; i++)
-                b->origin[i] = b->orient[0][i] * O[0] + b->orient[1][i] * O[1] + b->orient[2][i] * O[2];
-            if (record->dim_type == 13) {
-                b->origin[0] += 0.15 * box_length;
-                b->origin[1] -= 0.15 * box_height;
-            }
+        w.display_instance = is_di;
+        progress_debug("INFO : Dim tag %d is %sa display instance\n", (int)w.tag, is_di ? "" : "NOT ");
+    }
+    if (!read_matrix(w.tag, w.M, false))
+        return;
+    double U[3];
+    status = UF_DRF_ask_annotation_text_box(w.tag, U, &w.box_length, &w.box_height);
+    check_debug("calling UF_DRF_ask_annotation_text_box", status);
+    if (status == 0) {
+        progress_debug("INFO : text box origin (%f %f %f), box_height = %f, box_length = %f\n", U[0], U[1], U[2],
+                       w.box_height, w.box_length);
+        double angle = 0;
+        const int angle_ok = get_pmi_surface_finish_symbol_angle(w.tag, &angle) == 0;
+        smi_text_box_extents(w.M, U, w.box_length, w.box_height, angle_ok, angle, w.extents);
+        w.has_box = true;
+    }
+}
+
+// A display instance that the first view showing it sees in another
+// orientation takes that view's matrix.
+void smi_reorient_into_view(smi_work &w)
+{
+    const tag_t tag = w.tag;
+    UF_DRF_ask_origin(tag, w.O);
+    if (!read_matrix(tag, w.M, false))
+        return;
+    progress_debug("INFO : ann (tag %d) matrix :\n", (int)tag);
+    for (int r = 0; r < 3; r++)
+        progress_debug("%f %f %f\n", w.M[3 * r], w.M[3 * r + 1], w.M[3 * r + 2]);
+    PMI_view_struct *views = nullptr;
+    int nviews = 0;
+    check_pmi_orient_in_views(tag, w.M, &views, &nviews);
+    for (int v = 0; views && v < nviews; v++)
+        if (views[v].orient_status != PMI_VIEW_OK)
+            progress_info("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", v, nviews,
+                          (int)views[v].view_tag, views[v].view_name);
+    if (views && nviews > 0 && views[0].orient_status != PMI_VIEW_OK) {
+        if (nviews >= 2) {
+            progress_debug("INFO : PMI orient does not match view orient\n");
+            progress_debug("        but PMI is displayed in %d views [NOT YET FULLY SUPPORTED]\n", nviews);
+            progress_debug("  -- The PMI will be reoriented to that of the FIRST view only\n");
+        }
+        w.reoriented = true;
+        char work_name[UF_OBJ_NAME_BUFSIZE] = "";
+        tag_t work = NULL_TAG;
+        uc6448(work_name);
+        check_uf_status("UF_VIEW_ask_tag_of_view_name for current work view",
+                        UF_VIEW_ask_tag_of_view_name(work_name, &work));
+        UF_VIEW_ask_work_view(&work);
+        for (int r = 0; r < 3; r++)
+            for (int c = 0; c < 3; c++)
+                w.V[3 * r + c] = views[0].view_matrix[r][c];
+        tag_t matrix = NULL_TAG;
+        const int status = check_uf_status("UF_CSYS_create_matrix", UF_CSYS_create_matrix(w.V, &matrix));
+        if (status == 0 &&
+            check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, matrix)) == 0) {
+            progress_debug("INFO : Dim (Tag %d) re-oriented\n", (int)tag);
         }
     }
+    std::free(views);
+}
 
-    // Preferences again and diagnostics.
-    if (UF_DRF_ask_object_preferences(tag, mpi, mpr, radius, diameter) == 0) {
-        side = mpi[1];
-        stub_size = mpr[9];
+// The datums, and the point a leader of our own would start from: the
+// first associativity's.
+void smi_read_associativity(smi_work &w)
+{
+    dr_ug_dim2_associativity((int)w.tag, w.record);
+    int nitems = 0;
+    UF_DRF_assoc_item_t *items = nullptr;
+    const int status = UF_DRF_ask_associativity_data(w.tag, &nitems, &items);
+    check_uf_status("calling UF_DRF_ask_associativity_data", status);
+    if (status == 0 && items && nitems > 0) {
+        progress_debug("INFO : num leaders = %d\n", nitems);
+        w.leader = true;
+        for (int c = 0; c < 3; c++)
+            w.arrow_point[c] = items[0].point[c];
+    }
+    UF_free(items);
+}
+
+// The first text block takes the annotation's matrix (the view's after a
+// re-orientation), as its transpose.
+void smi_orient_text(smi_work &w)
+{
+    if (!read_matrix(w.tag, w.M, true))
+        return;
+    dimension2 *record = w.record;
+    if (record->ntext > 0 && record->text[0])
+        for (int i = 0; i < 3; i++)
+            for (int j = 0; j < 3; j++)
+                record->text[0]->orient[j][i] = w.M[3 * i + j];
+    if (w.leader) {
+        double seen[3];
+        util_matrix3_times_vector(w.M, w.arrow_point, seen);
+        progress_debug("INFO : arrow pt (abs model) = %f %f %f\n", w.arrow_point[0], w.arrow_point[1],
+                       w.arrow_point[2]);
+        progress_debug("INFO : arrow pt (transformed) = %f %f %f\n", seen[0], seen[1], seen[2]);
+    }
+}
+
+// The box onto the entry: in the view after a re-orientation, its corners
+// put in order.
+void smi_store_extents(smi_work &w)
+{
+    if (!w.has_box)
+        return;
+    if (w.reoriented) {
+        smi_reorient_extents(w.V, w.M, w.O[2], w.extents);
+        log_extents(" Dim_extents (re-oriented)\n", w.extents);
+    }
+    if (smi_flip_extents(w.extents))
+        log_extents(" Dim_extents (flipped)\n", w.extents);
+    put_dim_extents_attr(w.entries, w.index, w.extents);
+}
+
+// The record kept is placed: its box, the view it is seen in, its datums
+// and leader point, its text's orientation and the extents.
+void smi_place_record(smi_work &w)
+{
+    smi_read_text_box(w);
+    if (translator_options.orient_pmi_in_view && w.display_instance)
+        smi_reorient_into_view(w);
+    smi_read_associativity(w);
+    smi_orient_text(w);
+    smi_store_extents(w);
+}
+
+// The text origin in the annotation plane (a balloon's moved into its box).
+void smi_place_text_origin(smi_work &w)
+{
+    const int status = UF_DRF_ask_origin(w.tag, w.O);
+    check_uf_status("calling UF_DRF_ask_origin", status);
+    if (status != 0)
+        return;
+    const double *O = w.O;
+    progress_debug("UF_DRF_ask_origin returns %f, %f, %f\n", O[0], O[1], O[2]);
+    dimension2 *record = w.record;
+    if (w.keep && record->ntext > 0 && record->text[0]) {
+        Gco_char_block2 *b = record->text[0];
+        for (int i = 0; i < 3; i++)
+            b->origin[i] = b->orient[0][i] * O[0] + b->orient[1][i] * O[1] + b->orient[2][i] * O[2];
+        if (record->dim_type == 13) {
+            b->origin[0] += 0.15 * w.box_length;
+            b->origin[1] -= 0.15 * w.box_height;
+        }
+    }
+}
+
+// Preferences again (the leader's side and stub, and the product
+// definition's line font) and the diagnostics of NX's PMI queries.
+void smi_query_instance_again(smi_work &w)
+{
+    const tag_t tag = w.tag, pd = w.pd;
+    if (UF_DRF_ask_object_preferences(tag, w.mpi, w.mpr, w.radius, w.diameter) == 0) {
+        w.side = w.mpi[1];
+        w.stub_size = w.mpr[9];
     }
     if (pd != NULL_TAG)
         check_debug("calling UF_DRF_ask_object_preferences:pd",
-                    UF_DRF_ask_object_preferences(pd, mpi, mpr, radius, diameter));
+                    UF_DRF_ask_object_preferences(pd, w.mpi, w.mpr, w.radius, w.diameter));
     UF_DRF_lettering_preferences_t lettering;
     check_debug("calling UF_DRF_ask_lettering_preferences:smi", UF_DRF_ask_lettering_preferences(tag, &lettering));
     int nleaders = 0;
@@ -754,42 +848,82 @@ int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entr
     check_uf_status("calling UF_DRF_is_pmi_display_instance:smi", UF_DRF_is_pmi_display_instance(tag, &flag));
     check_uf_status("calling UF_DRF_is_inherited_pmi:smi", UF_DRF_is_inherited_pmi(tag, &flag));
     check_uf_status("calling UF_DRF_ask_parent_of_inherited_pmi:smi", UF_DRF_ask_parent_of_inherited_pmi(tag, &parent));
+}
 
-    // The builders, then a leader of our own when they drew none.
-    if (keep) {
-        entry.he_id = (int)tag;
-        if (last.held)
-            RD_pmi_attribute_UG(tag, &last.data, entries, count);
-        record = static_cast<dimension2 *>(entry.entity);
-        if (leader && record && leaders_of(record) == 0) {
-            progress_info("INFO : No leaders created using OPENPP, using old method\n");
-            if (has_box) {
-                if (side == -1)
-                    side = record->ntext > 0 && record->text[0] && arrow_point[0] > record->text[0]->origin[0] ? 2 : 1;
-                add_leader_to_dim2_text_box(record, arrow_point, stub_size, arrow_size, mpi[48], side, extents, entries,
-                                            count);
-            } else {
-                add_leader_to_dim2_text_origin(record, arrow_point, stub_size, arrow_size, mpi[48], entries, count);
-            }
-        }
+// The builders, then a leader of our own when they drew none.
+void smi_read_builders_and_leader(smi_work &w)
+{
+    w.entry->he_id = (int)w.tag;
+    if (w.last.held)
+        RD_pmi_attribute_UG(w.tag, &w.last.data, w.entries, w.count);
+    dimension2 *record = static_cast<dimension2 *>(w.entry->entity);
+    w.record = record;
+    if (!w.leader || !record || leaders_of(record) != 0)
+        return;
+    progress_info("INFO : No leaders created using OPENPP, using old method\n");
+    if (w.has_box) {
+        if (w.side == -1)
+            w.side = record->ntext > 0 && record->text[0] && w.arrow_point[0] > record->text[0]->origin[0] ? 2 : 1;
+        add_leader_to_dim2_text_box(record, w.arrow_point, w.stub_size, w.arrow_size, w.mpi[48], w.side, w.extents,
+                                    w.entries, w.count);
+    } else {
+        add_leader_to_dim2_text_origin(record, w.arrow_point, w.stub_size, w.arrow_size, w.mpi[48], w.entries, w.count);
     }
-    if (pd_data_held)
-        UF_PD_free_product_definition_data(&pd_data);
+}
 
-    // NX's annotation data decides whether the entry is completed.
+// NX's annotation data decides whether the entry is completed.
+void smi_complete(smi_work &w, int layer, int start_he_id)
+{
     const int mask[4] = {1, 1, 1, 1};
     int cycle = 0, ann_data[10] = {0}, data_type = 0, data_form = 0, nsegments = 0;
     double ann_origin[2] = {0, 0}, radius_angle = 0;
-    tag_t ann = tag;
-    status = UF_DRF_ask_ann_data(&ann, mask, &cycle, ann_data, &data_type, &data_form, &nsegments, ann_origin,
-                                 &radius_angle);
+    tag_t ann = w.tag;
+    const int status = UF_DRF_ask_ann_data(&ann, mask, &cycle, ann_data, &data_type, &data_form, &nsegments, ann_origin,
+                                           &radius_angle);
     if (status == 0)
         progress_debug("UF_DRF_ask_ann_data returns 0 : cycle %d\n", cycle);
     else
         check_uf_status("calling UF_DRF_ask_ann_data", status);
-    record = static_cast<dimension2 *>(entry.entity);
-    smi_complete_entry(entries, index, count, record, keep, status == 0, has_box, tag, layer, start_he_id);
+    w.record = static_cast<dimension2 *>(w.entry->entity);
+    smi_complete_entry(w.entries, w.index, w.count, w.record, w.keep, status == 0, w.has_box, w.tag, layer,
+                       start_he_id);
+}
 
+}  // namespace
+
+int RD_smart_model_instance_UG(tag_t tag, int subtype, int layer, gco_data *entries, int *count, int input_part_flag)
+{
+    (void)subtype;
+    const int index = *count;
+    gco_data &entry = entries[index];
+    const int start_he_id = entry.he_id;
+    entry.entity = nullptr;
+    if (translator_options.dev_debug)
+        progress_debug("DEBG : Begin RD_smart_model_instance_UG\n");
+    smi_work w;
+    w.tag = tag;
+    w.entries = entries;
+    w.count = count;
+    w.index = index;
+    w.entry = &entry;
+    w.input_part_flag = input_part_flag;
+    log_smart_object(tag);
+    smi_read_preferences(w);
+    smi_trace_type(w);
+    const int pd_status = smi_find_product_definition(w);
+    if (w.pd == NULL_TAG || pd_status != 0)
+        progress_info("Error %d for pd from instance %d\n", pd_status, (int)tag);
+    else
+        smi_read_product_definition(w);
+    if (w.keep)
+        smi_place_record(w);
+    smi_place_text_origin(w);
+    smi_query_instance_again(w);
+    if (w.keep)
+        smi_read_builders_and_leader(w);
+    if (w.pd_data_held)
+        UF_PD_free_product_definition_data(&w.pd_data);
+    smi_complete(w, layer, start_he_id);
     if (translator_options.dev_debug)
         progress_debug("DEBG : End RD_smart_model_instance_UG [0]\n");
     return 0;

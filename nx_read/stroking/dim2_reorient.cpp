@@ -512,56 +512,49 @@ int dim2_place_texts(dim2_reorient *ro, dimension2 *record, UF_DRF_draft_aid_tex
     return 0;
 }
 
-int reorient_stroked_dimension(dim2_stroke_state *state)
+namespace {
+
+// 2 to 5. The views that show the annotation, checked again with the
+// annotation turned by its base angle when the text angle is used.
+void reorient_check_views(dim2_stroke_state *state)
 {
     const tag_t tag = state->tag;
-    free_dim2_reorient(&state->reorient);
-    dim2_reorient *ro = new dim2_reorient();
-    state->reorient = ro;
-
-    // 1. The annotation's geometry read again.
-    double origin[3] = {0, 0, 0};
-    tag_t object = NULL_TAG;
-    read_annotation_matrix(tag, origin, &object, state->M);
-    transpose(state->M, ro->Mt);
-    log_annotation_matrix(tag, state->M, ro->Mt);
-
-    // 2 to 4. The views.
+    dim2_reorient *ro = state->reorient;
     progress_debug("INFO : checking PMI orient in view(s)\n");
     if (check_pmi_orient_in_views(tag, state->M, &ro->views, &ro->nviews) == 0 && ro->nviews > 0)
         ro->orient_status_in_view = dim2_tally_flipped_views(tag, ro->views, ro->nviews, &ro->first_view);
     progress_debug("INFO : orient_status_in_view = %d\n", ro->orient_status_in_view);
-
-    // 5. Checked again with the annotation turned by its base angle.
     const bool use_angle = translator_options.use_pmi_text_angle != 0;
-    if (ro->orient_status_in_view != 0 && big_base_angle(state->base_angle, 0.001) && use_angle) {
-        progress_debug("INFO : Re-checking PMI orient in view(s) for base_angle %f\n", state->base_angle);
-        release_views(ro);
-        ro->orient_status_in_view = 0;
-        ro->first_view = -1;
-        if (check_pmi_orient_in_views2(tag, state->M, &ro->views, &ro->nviews, state->base_angle) == 0)
-            for (int i = 0; i < ro->nviews; i++) {
-                if (ro->views[i].orient_status != PMI_VIEW_FLIPPED)
-                    continue;
-                progress_info("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i, ro->nviews,
-                              (int)ro->views[i].view_tag, ro->views[i].view_name);
-                if (ro->orient_status_in_view++ == 0)
-                    ro->first_view = i;
-            }
-    }
+    if (ro->orient_status_in_view == 0 || !big_base_angle(state->base_angle, 0.001) || !use_angle)
+        return;
+    progress_debug("INFO : Re-checking PMI orient in view(s) for base_angle %f\n", state->base_angle);
+    release_views(ro);
+    ro->orient_status_in_view = 0;
+    ro->first_view = -1;
+    if (check_pmi_orient_in_views2(tag, state->M, &ro->views, &ro->nviews, state->base_angle) == 0)
+        for (int i = 0; i < ro->nviews; i++) {
+            if (ro->views[i].orient_status != PMI_VIEW_FLIPPED)
+                continue;
+            progress_info("INFO : annotation orient differs in view (%d of %d) tag %d '%s' \n", i, ro->nviews,
+                          (int)ro->views[i].view_tag, ro->views[i].view_name);
+            if (ro->orient_status_in_view++ == 0)
+                ro->first_view = i;
+        }
+}
 
-    // 6.
-    if (ro->orient_status_in_view == 0) {
-        free_dim2_reorient(&state->reorient);
-        return 0;
-    }
+// 6. The dimension is re-oriented (its text turned with a base angle) and
+// its texts' layout analysed: 0, or 1 when its texts cannot be read.
+int reorient_analyse_texts(dim2_stroke_state *state)
+{
+    const tag_t tag = state->tag;
+    dim2_reorient *ro = state->reorient;
     if (ro->orient_status_in_view > 1) {
         progress_debug("INFO : PMI orient does not match view orient\n");
         progress_debug("        but PMI is displayed in %d views [NOT YET FULLY SUPPORTED]\n", ro->nviews);
         progress_debug("  -- The PMI will be reoriented to that of the FIRST view only\n");
     }
     state->reoriented = 1;
-    if (big_base_angle(state->base_angle, 0.001) && use_angle)
+    if (big_base_angle(state->base_angle, 0.001) && translator_options.use_pmi_text_angle != 0)
         state->text_rotated = 1;
     int n = 0;
     UF_DRF_draft_aid_text_info_t *texts = nullptr;
@@ -571,7 +564,6 @@ int reorient_stroked_dimension(dim2_stroke_state *state)
                        state->subtype);
         return 1;
     }
-    const double h = state->text_height;
     double corner0[3] = {0, 0, 0}, length0 = 0, height0 = 0, P0[3] = {0, 0, 0};
     if (UF_DRF_ask_annotation_text_box(tag, corner0, &length0, &height0) == 0)
         util_matrix3_times_vector(state->M, corner0, P0);
@@ -588,16 +580,19 @@ int reorient_stroked_dimension(dim2_stroke_state *state)
                        state->subtype);
         progress_info("please check output - continuing with graphic data (lines/arrows/etc)\n");
     } else {
-        dim2_analyse_texts(texts, n, h, P0, &ro->layout);
+        dim2_analyse_texts(texts, n, state->text_height, P0, &ro->layout);
     }
     if (texts)
         UF_DRF_free_text(n, &texts);
+    return 0;
+}
 
-    // 7. Logged only, and only when wanted: it reads another annotation.
+// 7 and 8. Logged only: the aligned origin (only when wanted: it reads
+// another annotation) and the work view.
+void reorient_log_work_view(tag_t tag)
+{
     if (qxl_debug_set)
         log_aligned_origin(tag);
-
-    // 8. The work view.
     char work_name[UF_OBJ_NAME_BUFSIZE] = "";
     uc6448(work_name);
     progress_debug("INFO : Current work view = '%s'\n", work_name);
@@ -605,8 +600,12 @@ int reorient_stroked_dimension(dim2_stroke_state *state)
     check_uf_status("UF_VIEW_ask_tag_of_view_name for current work view",
                     UF_VIEW_ask_tag_of_view_name(work_name, &work));
     UF_VIEW_ask_work_view(&work);
+}
 
-    // 9 and 10. The view's frame and the flips.
+// 9 and 10. The first flipped view's frame and the flips.
+void reorient_take_view_frame(dim2_stroke_state *state)
+{
+    dim2_reorient *ro = state->reorient;
     std::memcpy(ro->V, &ro->views[ro->first_view].view_matrix[0][0], sizeof ro->V);
     transpose(ro->V, ro->Vt);
     log_matrix("vMatrix before normalise\n", ro->V);
@@ -616,52 +615,92 @@ int reorient_stroked_dimension(dim2_stroke_state *state)
     progress_debug("INFO : Ann-View Vector angle diff (X Y Z) = %f %f %f\n", ro->a[0], ro->a[1], ro->a[2]);
     progress_debug("INFO : =====================================================\n");
     progress_debug("INFO : xflip = %d, yflip = %d\n", ro->xflip, ro->yflip);
+}
 
-    // 11 to 17. The text box in the view.
+// 11 to 17. The text box in the view, stored as the entry's extents.
+void reorient_view_box(dim2_stroke_state *state, double origin_z)
+{
+    dim2_reorient *ro = state->reorient;
     dim2_view_box_input in;
     std::memset(&in, 0, sizeof in);
     in.M = state->M;
     in.Mt = ro->Mt;
     in.V = ro->V;
     in.Vt = ro->Vt;
-    const int status = UF_DRF_ask_annotation_text_box(tag, in.corner, &in.length, &in.height);
+    const int status = UF_DRF_ask_annotation_text_box(state->tag, in.corner, &in.length, &in.height);
     if (g_run_log.progress_debug_enabled)
         check_uf_status("calling UF_DRF_ask_annotation_text_box", status);
-    if (status == 0) {
-        progress_debug("INFO : Text box corner pt - (orig) (%f %f %f), box_length = %f, box_height = %f\n",
-                       in.corner[0], in.corner[1], in.corner[2], in.length, in.height);
-        in.text_height = h;
-        in.base_angle = state->base_angle;
-        in.text_orientation = drf_mpi(state->prefs, 9);
-        in.text_rotated = state->text_rotated;
-        in.xflip = ro->xflip;
-        in.yflip = ro->yflip;
-        std::memcpy(in.a, ro->a, sizeof in.a);
-        in.has_type2 = ro->layout.type2 >= 0;
-        in.origin_z = origin[2];
-        double P[3], C[3];
-        dim2_view_box(&in, P, C, ro->dim_extents, ro->box_vec);
-        put_dim_extents_attr(state->entries, state->entry, ro->dim_extents);
-    }
+    if (status != 0)
+        return;
+    progress_debug("INFO : Text box corner pt - (orig) (%f %f %f), box_length = %f, box_height = %f\n", in.corner[0],
+                   in.corner[1], in.corner[2], in.length, in.height);
+    in.text_height = state->text_height;
+    in.base_angle = state->base_angle;
+    in.text_orientation = drf_mpi(state->prefs, 9);
+    in.text_rotated = state->text_rotated;
+    in.xflip = ro->xflip;
+    in.yflip = ro->yflip;
+    std::memcpy(in.a, ro->a, sizeof in.a);
+    in.has_type2 = ro->layout.type2 >= 0;
+    in.origin_z = origin_z;
+    double P[3], C[3];
+    dim2_view_box(&in, P, C, ro->dim_extents, ro->box_vec);
+    put_dim_extents_attr(state->entries, state->entry, ro->dim_extents);
+}
 
-    // 18 and 19. The switch to the view's matrix tried once.
+// 18 and 19. The switch to the view's matrix tried once, and the
+// annotation's own matrix put back.
+void reorient_try_view_matrix(dim2_stroke_state *state)
+{
+    const tag_t tag = state->tag;
+    dim2_reorient *ro = state->reorient;
     tag_t view_matrix = NULL_TAG;
-    if (check_uf_status("UF_CSYS_create_matrix", UF_CSYS_create_matrix(ro->V, &view_matrix)) == 0 &&
-        view_matrix != NULL_TAG) {
-        ro->view_matrix = view_matrix;
-        int edit = UF_CSYS_edit_matrix_of_object(tag, view_matrix);
-        if (g_run_log.progress_debug_enabled)
-            check_uf_status("UF_CSYS_edit_matrix_of_object", edit);
-        if (edit == 0) {
-            double o[3] = {0, 0, 0}, N[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
-            tag_t now = NULL_TAG;
-            read_annotation_matrix(tag, o, &now, N);
-            progress_debug("INFO : Dim (Tag %d) re-oriented\n", (int)tag);
-            progress_debug(" Org (%f %f %f)\nMatrix\n", o[0], o[1], o[2]);
-            log_matrix("", N);
-            check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, state->own_matrix));
-        }
+    if (check_uf_status("UF_CSYS_create_matrix", UF_CSYS_create_matrix(ro->V, &view_matrix)) != 0 ||
+        view_matrix == NULL_TAG)
+        return;
+    ro->view_matrix = view_matrix;
+    int edit = UF_CSYS_edit_matrix_of_object(tag, view_matrix);
+    if (g_run_log.progress_debug_enabled)
+        check_uf_status("UF_CSYS_edit_matrix_of_object", edit);
+    if (edit != 0)
+        return;
+    double o[3] = {0, 0, 0}, N[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t now = NULL_TAG;
+    read_annotation_matrix(tag, o, &now, N);
+    progress_debug("INFO : Dim (Tag %d) re-oriented\n", (int)tag);
+    progress_debug(" Org (%f %f %f)\nMatrix\n", o[0], o[1], o[2]);
+    log_matrix("", N);
+    check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(tag, state->own_matrix));
+}
+
+}  // namespace
+
+int reorient_stroked_dimension(dim2_stroke_state *state)
+{
+    const tag_t tag = state->tag;
+    free_dim2_reorient(&state->reorient);
+    dim2_reorient *ro = new dim2_reorient();
+    state->reorient = ro;
+
+    // 1. The annotation's geometry read again.
+    double origin[3] = {0, 0, 0};
+    tag_t object = NULL_TAG;
+    read_annotation_matrix(tag, origin, &object, state->M);
+    transpose(state->M, ro->Mt);
+    log_annotation_matrix(tag, state->M, ro->Mt);
+
+    reorient_check_views(state);
+    // 6. An annotation no view sees flipped stays as it is.
+    if (ro->orient_status_in_view == 0) {
+        free_dim2_reorient(&state->reorient);
+        return 0;
     }
+    if (reorient_analyse_texts(state) != 0)
+        return 1;
+    reorient_log_work_view(tag);
+    reorient_take_view_frame(state);
+    reorient_view_box(state, origin[2]);
+    reorient_try_view_matrix(state);
 
     // 20.
     release_views(ro);

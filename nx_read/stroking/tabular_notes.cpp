@@ -250,6 +250,12 @@ struct tabnot_read {
     double origin[3] = {0, 0, 0};
     std::vector<double> widths, heights;
     double total_width = 0, total_height = 0;
+    // The template's preferences as asked (the walk's without them), and the
+    // first section with its own.
+    nx_drf_prefs prefs = {};
+    tag_t first = NULL_TAG;
+    UF_TABNOT_section_prefs_t section_prefs = {0, 0, 0, 0, 0};
+    bool section_prefs_read = false;
 };
 
 // The template text takes the current lettering.
@@ -413,19 +419,14 @@ void tabnot_read_row(tabnot_read &t, int k, int columns, double &y_offset)
     }
 }
 
-int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
+// The template note borrowed for the cells: its preferences (the walk's
+// too) and its matrix, kept to be put back.
+void tabnot_borrow_template(tabnot_read &t, int subtype)
 {
-    if (def_tag == NULL_TAG) {
-        progress_error("ERROR: can't process Tabular Data  -no text default (Contact Quillon)\n");
-        return -1;
-    }
-    tabnot_template tpl;
+    tabnot_template &tpl = *t.tpl;
     tpl.tag = def_tag;
-    tabnot_read t;
-    t.tag = tag;
-    t.tpl = &tpl;
     t.cfw[0] = default_obj_colour;
-    nx_drf_prefs prefs = {};
+    nx_drf_prefs &prefs = t.prefs;
     if (UF_DRF_ask_object_preferences(def_tag, prefs.mpi, prefs.mpr, prefs.radius, prefs.diameter) == 0) {
         tpl.own = prefs;
         tpl.prefs_read = true;
@@ -434,44 +435,53 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
         t.cfw[2] = drf_mpi(prefs, 90);
     }
     check_uf_status("UF_CSYS_ask_matrix_of_object (def_tag)", UF_CSYS_ask_matrix_of_object(def_tag, &tpl.own_matrix));
-    progress_info("INFO : Processing tabular note tag %d, subtype %d\n", (int)tag, subtype);
+    progress_info("INFO : Processing tabular note tag %d, subtype %d\n", (int)t.tag, subtype);
+}
 
+// The note's sections, traced, and the first one with its preferences: 0,
+// or -1 (with its error) when there is none or the first cannot be read.
+int tabnot_find_first_section(tabnot_read &t)
+{
     int sections = 0;
-    const int counted = check_uf_status("UF_TABNOT_ask_nm_sections", UF_TABNOT_ask_nm_sections(tag, &sections));
+    const int counted = check_uf_status("UF_TABNOT_ask_nm_sections", UF_TABNOT_ask_nm_sections(t.tag, &sections));
     progress_debug("INFO : No of sections = %d\n", sections);
     if (counted != 0 || sections < 1) {
         progress_error("ERROR: Tabular Note processing requires at least 1 section\n");
         return -1;
     }
-    tag_t first = NULL_TAG;
-    UF_TABNOT_section_prefs_t section_prefs = {0, 0, 0, 0, 0};
-    bool section_prefs_read = false;
     for (int i = 0; i < sections; i++) {
         tag_t section = NULL_TAG;
-        if (check_uf_status("UF_TABNOT_ask_nth_section", UF_TABNOT_ask_nth_section(tag, i, &section)) != 0 ||
+        if (check_uf_status("UF_TABNOT_ask_nth_section", UF_TABNOT_ask_nth_section(t.tag, i, &section)) != 0 ||
             section == NULL_TAG)
             continue;
         if (i == 0)
-            first = section;
+            t.first = section;
         progress_debug("INFO : Section (%d of %d) Tag %d\n", i + 1, sections, (int)section);
         UF_TABNOT_section_prefs_t p;
         if (check_uf_status("UF_TABNOT_ask_section_prefs", UF_TABNOT_ask_section_prefs(section, &p)) == 0 && i == 0) {
-            section_prefs = p;
-            section_prefs_read = true;
+            t.section_prefs = p;
+            t.section_prefs_read = true;
         }
         int rows = 0;
         if (check_uf_status("UF_TABNOT_ask_nm_rows_in_section", UF_TABNOT_ask_nm_rows_in_section(section, &rows)) == 0)
             progress_debug("INFO : No of rows in section %d = %d\n", i, rows);
     }
-    if (first == NULL_TAG) {
-        progress_error("ERROR: Tabular Note tag %d - its first section cannot be read\n", (int)tag);
+    if (t.first == NULL_TAG) {
+        progress_error("ERROR: Tabular Note tag %d - its first section cannot be read\n", (int)t.tag);
         return -1;
     }
+    return 0;
+}
 
-    // The section's lettering; what the section builder does not give
-    // stays as the section's UF preferences (or the template's) give it.
+// The section's lettering; what the section builder does not give stays as
+// the section's UF preferences (or the template's) give it. The template
+// takes it for the cells.
+void tabnot_set_lettering(tabnot_read &t, gco_data *entries)
+{
+    tabnot_template &tpl = *t.tpl;
     tabnot_lettering &l = t.letter;
-    if (section_prefs_read) {
+    if (t.section_prefs_read) {
+        const UF_TABNOT_section_prefs_t &section_prefs = t.section_prefs;
         l.height = section_prefs.text_height;
         l.font = section_prefs.text_font;
         l.aspect = section_prefs.text_aspect;
@@ -482,29 +492,35 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
         l.font = drf_mpi(tpl.own, 89);
     }
     int position = 0;
-    get_tabular_note_data(first, 0, entries, 0, &position, &l.height, &l.aspect, &l.space, &l.alignment, &l.font);
+    get_tabular_note_data(t.first, 0, entries, 0, &position, &l.height, &l.aspect, &l.space, &l.alignment, &l.font);
     progress_debug("INFO : tabular note data : text_height = %f\n", l.height);
-    if (tpl.prefs_read) {
-        nx_drf_prefs set = tpl.own;
-        drf_mpi(set, 31) = l.alignment;
-        drf_mpi(set, 1) = 2;
-        drf_mpi(set, 80) = l.font;
-        drf_mpi(set, 89) = l.font;
-        drf_mpi(set, 11) = tabnot_justification(l.alignment);
-        drf_mpr(set, 46) = l.aspect;
-        drf_mpr(set, 47) = l.space;
-        if (l.height > 0)
-            drf_mpr(set, 45) = l.height;
-        if (check_uf_status("UF_DRF_set_object_preferences for def tag text align",
-                            UF_DRF_set_object_preferences(def_tag, set.mpi, set.mpr, set.radius, set.diameter)) == 0)
-            tpl.prefs_changed = true;
-    }
+    if (!tpl.prefs_read)
+        return;
+    nx_drf_prefs set = tpl.own;
+    drf_mpi(set, 31) = l.alignment;
+    drf_mpi(set, 1) = 2;
+    drf_mpi(set, 80) = l.font;
+    drf_mpi(set, 89) = l.font;
+    drf_mpi(set, 11) = tabnot_justification(l.alignment);
+    drf_mpr(set, 46) = l.aspect;
+    drf_mpr(set, 47) = l.space;
+    if (l.height > 0)
+        drf_mpr(set, 45) = l.height;
+    if (check_uf_status("UF_DRF_set_object_preferences for def tag text align",
+                        UF_DRF_set_object_preferences(def_tag, set.mpi, set.mpr, set.radius, set.diameter)) == 0)
+        tpl.prefs_changed = true;
+}
 
+// The first section's origin and matrix, which the template takes for the
+// cells: 0, or -1 (with its error) when they cannot be read.
+int tabnot_place_on_section(tabnot_read &t)
+{
+    const tag_t first = t.first;
     tag_t matrix = NULL_TAG;
     if (check_uf_status("UF_DRF_ask_origin", UF_DRF_ask_origin(first, t.origin)) != 0 ||
         check_uf_status("UF_CSYS_ask_matrix_of_object", UF_CSYS_ask_matrix_of_object(first, &matrix)) != 0 ||
         check_uf_status("UF_CSYS_ask_matrix_values", UF_CSYS_ask_matrix_values(matrix, t.m)) != 0) {
-        progress_error("ERROR: Tabular Note tag %d - the origin or matrix of its section cannot be read\n", (int)tag);
+        progress_error("ERROR: Tabular Note tag %d - the origin or matrix of its section cannot be read\n", (int)t.tag);
         return -1;
     }
     progress_debug("INFO : Annot origin (Anchor) - (orig) (%f %f %f)\n", t.origin[0], t.origin[1], t.origin[2]);
@@ -524,8 +540,15 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
             progress_debug("INFO : No text box for tabular note section %d (status %d)\n", (int)first, boxed);
     }
     if (check_uf_status("UF_CSYS_edit_matrix_of_object", UF_CSYS_edit_matrix_of_object(def_tag, matrix)) == 0)
-        tpl.matrix_changed = true;
+        t.tpl->matrix_changed = true;
+    return 0;
+}
 
+// The template's text, which each cell's text replaces, lettered as the
+// section: 0, or -1 (with its error) when NX gives none.
+int tabnot_take_template_text(tabnot_read &t)
+{
+    tabnot_template &tpl = *t.tpl;
     const int texts = check_uf_status("UF_DRF_ask_draft_aid_text_info",
                                       UF_DRF_ask_draft_aid_text_info(def_tag, &tpl.ntext, &tpl.info));
     if (texts != 0 || tpl.ntext < 1 || tpl.info == nullptr || tpl.info[0].num_lines < 1) {
@@ -534,7 +557,86 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
     }
     tpl.info[0].text_type = 1;
     tabnot_letter_template(t);
+    return 0;
+}
 
+// The rows of data cells, each cell's text stroked, after the header rows
+// are traced; the widths and heights of the grid are sized to the note.
+void tabnot_read_rows(tabnot_read &t)
+{
+    int header_rows = 0, columns = 0, rows = 0;
+    check_uf_status("UF_TABNOT_ask_nm_header_rows", UF_TABNOT_ask_nm_header_rows(t.tag, &header_rows));
+    check_uf_status("UF_TABNOT_ask_nm_columns", UF_TABNOT_ask_nm_columns(t.tag, &columns));
+    check_uf_status("UF_TABNOT_ask_nm_rows", UF_TABNOT_ask_nm_rows(t.tag, &rows));
+    progress_debug("INFO : No of header rows = %d\n", header_rows);
+    progress_debug("INFO : No of columns = %d\n", columns);
+    progress_debug("INFO : No of rows = %d\n", rows);
+    columns = columns > 0 ? columns : 0;
+    rows = rows > 0 ? rows : 0;
+    t.widths.assign((size_t)columns, 0.0);
+    t.heights.assign((size_t)rows, 0.0);
+    if (columns > 0) {
+        tabnot_log_header_rows(t.tag, header_rows, columns);
+        double y_offset = 0;
+        for (int k = 0; k < rows; k++)
+            tabnot_read_row(t, k, columns, y_offset);
+    }
+}
+
+// The strokes and the grid into the record, its section's own lines and
+// arcs after them, and the record into the entry: 0, or -1 when the note
+// gave nothing (the entry left free) or memory ran out.
+int tabnot_store_record(tabnot_read &t, tabnot_record_scope &made, gco_data *entries, int gco_id)
+{
+    dimension2 *record = made.record;
+    gco_data &entry = entries[gco_id];
+    if (record->ngraphics == 0 && t.drawn.items.empty()) {
+        progress_warning("Warning - No valid info returned for PMI Tabular Note tag %d\n", (int)t.tag);
+        if (entry.attributes != nullptr)
+            free_attributes(&entry.attributes);
+        entry.he_id = -1;
+        return -1;
+    }
+    if (!t.widths.empty() && !t.heights.empty()) {
+        double p0[3];
+        util_matrix3_times_vector(t.m, t.origin, p0);
+        tabnot_add_grid(t.drawn, p0, t.widths, t.heights, t.total_width, t.total_height);
+    }
+    if (t.drawn.attach(record) != 0) {
+        progress_error("Error - Out of memory adding %d strokes of tabular note %d\n", (int)t.drawn.items.size(),
+                       (int)t.tag);
+        return -1;
+    }
+    entry.he_id = (int32_t)t.first;
+    const int mask[4] = {1, 1, 0, 0};
+    double value = 0;
+    const nx_drf_prefs &walk = t.tpl->prefs_read ? t.tpl->own : t.prefs;
+    dr_ug_dim2_ann_data((int)t.first, 2, record, mask, walk.mpi, walk.mpr, &value);
+    entry.entity = made.record;
+    made.record = nullptr;
+    if (translator_options.rddim_diags)
+        print_dimension2(static_cast<const dimension2 *>(entry.entity));
+    return 0;
+}
+
+// The note read through the template, which keeps its appearance (tpl),
+// into one record (made until the entry takes it).
+int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
+{
+    if (def_tag == NULL_TAG) {
+        progress_error("ERROR: can't process Tabular Data  -no text default (Contact Quillon)\n");
+        return -1;
+    }
+    tabnot_template tpl;
+    tabnot_read t;
+    t.tag = tag;
+    t.tpl = &tpl;
+    tabnot_borrow_template(t, subtype);
+    if (tabnot_find_first_section(t) != 0)
+        return -1;
+    tabnot_set_lettering(t, entries);
+    if (tabnot_place_on_section(t) != 0 || tabnot_take_template_text(t) != 0)
+        return -1;
     tabnot_record_scope made;
     made.record = create_dimension2(0);
     if (made.record == nullptr) {
@@ -545,54 +647,9 @@ int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
     record->type = 37;
     record->dim_type = DIM2_KIND_TEXT;
     record->sub_type = DIM2_RENDERED_SUB_TYPE;
-    dr_ug_dim2_origin((int)first, record);
-
-    int header_rows = 0, columns = 0, rows = 0;
-    check_uf_status("UF_TABNOT_ask_nm_header_rows", UF_TABNOT_ask_nm_header_rows(tag, &header_rows));
-    check_uf_status("UF_TABNOT_ask_nm_columns", UF_TABNOT_ask_nm_columns(tag, &columns));
-    check_uf_status("UF_TABNOT_ask_nm_rows", UF_TABNOT_ask_nm_rows(tag, &rows));
-    progress_debug("INFO : No of header rows = %d\n", header_rows);
-    progress_debug("INFO : No of columns = %d\n", columns);
-    progress_debug("INFO : No of rows = %d\n", rows);
-    columns = columns > 0 ? columns : 0;
-    rows = rows > 0 ? rows : 0;
-    t.widths.assign((size_t)columns, 0.0);
-    t.heights.assign((size_t)rows, 0.0);
-    if (columns > 0) {
-        tabnot_log_header_rows(tag, header_rows, columns);
-        double y_offset = 0;
-        for (int k = 0; k < rows; k++)
-            tabnot_read_row(t, k, columns, y_offset);
-    }
-
-    gco_data &entry = entries[gco_id];
-    if (record->ngraphics == 0 && t.drawn.items.empty()) {
-        progress_warning("Warning - No valid info returned for PMI Tabular Note tag %d\n", (int)tag);
-        if (entry.attributes != nullptr)
-            free_attributes(&entry.attributes);
-        entry.he_id = -1;
-        return -1;
-    }
-    if (columns > 0 && rows > 0) {
-        double p0[3];
-        util_matrix3_times_vector(t.m, t.origin, p0);
-        tabnot_add_grid(t.drawn, p0, t.widths, t.heights, t.total_width, t.total_height);
-    }
-    if (t.drawn.attach(record) != 0) {
-        progress_error("Error - Out of memory adding %d strokes of tabular note %d\n", (int)t.drawn.items.size(),
-                       (int)tag);
-        return -1;
-    }
-    entry.he_id = (int32_t)first;
-    const int mask[4] = {1, 1, 0, 0};
-    double value = 0;
-    const nx_drf_prefs &walk = tpl.prefs_read ? tpl.own : prefs;
-    dr_ug_dim2_ann_data((int)first, 2, record, mask, walk.mpi, walk.mpr, &value);
-    entry.entity = made.record;
-    made.record = nullptr;
-    if (translator_options.rddim_diags)
-        print_dimension2(static_cast<const dimension2 *>(entry.entity));
-    return 0;
+    dr_ug_dim2_origin((int)t.first, record);
+    tabnot_read_rows(t);
+    return tabnot_store_record(t, made, entries, gco_id);
 }
 
 }  // namespace

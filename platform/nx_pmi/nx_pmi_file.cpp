@@ -306,7 +306,8 @@ int class_in(const json &j)
     throw Bad();
 }
 
-void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
+// Where the annotation sits: its origin, plane and associative origin.
+void annotation_placement_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
 {
     reals_in(at(j, "origin"), d.origin, 3);
     reals_in(at(j, "plane"), d.plane, 9);
@@ -320,6 +321,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.associative_origin.object = r.ref(at(ao, "object"));
     d.associative_origin.view = r.ref(at(ao, "view"));
     reals_in(at(ao, "offset"), d.associative_origin.offset, 3);
+}
+
+// What it is attached to: its associated objects, views and leaders.
+void annotation_attachments_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
+{
     for (const json &a : array_in(at(j, "associativities"), 0, MAX_ITEMS)) {
         nx_open::pmi_associativity x;
         x.object = r.ref(at(a, "object"));
@@ -350,6 +356,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
             x.jogs.push_back(real_in(c));
         d.leaders.push_back(x);
     }
+}
+
+// Its lettering and texts, and a dimension's value, tolerances and hole.
+void annotation_lettering_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
+{
     const json &le = at(j, "lettering");
     d.lettering.size = real_in(at(le, "size"));
     reals_in(at(le, "color"), d.lettering.color, 3);
@@ -366,6 +377,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.precision = int_in(at(j, "precision"), 0, 1000);
     d.hole_feature = r.ref(at(j, "hole"));
     d.measurement_method = int_in(at(j, "measurement_method"), 0, 1000);
+}
+
+// A dimension's line, text and arrow components.
+void annotation_components_in(const json &j, nx_open::pmi_annotation_data &d)
+{
     for (const json &l : array_in(at(j, "line_components"), 0, MAX_ITEMS)) {
         nx_open::pmi_line_component x;
         x.type = int_in(at(l, "type"), 0, 1000);
@@ -387,6 +403,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
             x.angle = real_in(at(a, "angle"));
             d.arrow_components.push_back(x);
         }
+}
+
+// A hole callout's features and their parameters.
+void annotation_hole_callout_in(const json &j, nx_open::pmi_annotation_data &d)
+{
     for (const json &c : array_in(at(j, "hole_callout"), 0, MAX_ITEMS)) {
         nx_open::pmi_hole_callout x;
         x.feature_type = int_in(at(c, "feature_type"), 0, 1000);
@@ -407,6 +428,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         }
         d.hole_callout.push_back(x);
     }
+}
+
+// An attribute note's values.
+void annotation_values_in(const json &j, nx_open::pmi_annotation_data &d)
+{
     for (const json &v : array_in(at(j, "values"), 0, MAX_ITEMS)) {
         nx_open::pmi_value x;
         x.kind = int_in(at(v, "kind"), 0, 4);
@@ -419,6 +445,11 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         x.number = real_in(at(v, "number"));
         d.values.push_back(x);
     }
+}
+
+// A coordinate note's point and lines, and the symbols' own fields.
+void annotation_symbol_fields_in(const json &j, nx_open::pmi_annotation_data &d)
+{
     reals_in(at(j, "point"), d.point, 3);
     d.decimal_place = int_in(at(j, "decimal_place"), 0, 15);
     const json &coordinate =
@@ -441,6 +472,12 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
     d.draw_x = draw_x.get<bool>();
     d.id_symbol_size = real_in(at(j, "id_symbol_size"));
     d.region_type = int_in(at(j, "region_type"), 0, 4);
+}
+
+// What only some kinds carry: a centre line's, a region's, a weld's, a
+// custom symbol's, a note's text entries and a surface finish's.
+void annotation_kind_data_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
+{
     if (j.contains("centerline")) {
         const json &c = j.at("centerline");
         d.face = r.ref(at(c, "face"));
@@ -473,6 +510,18 @@ void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data 
         d.angle = real_in(at(f, "angle"));
         d.symbol_name = text_in(at(f, "symbol"));
     }
+}
+
+void annotation_in(const Reader &r, const json &j, nx_open::pmi_annotation_data &d)
+{
+    annotation_placement_in(r, j, d);
+    annotation_attachments_in(r, j, d);
+    annotation_lettering_in(r, j, d);
+    annotation_components_in(j, d);
+    annotation_hole_callout_in(j, d);
+    annotation_values_in(j, d);
+    annotation_symbol_fields_in(j, d);
+    annotation_kind_data_in(r, j, d);
 }
 
 // A cutting-plane symbol whose section view was deleted goes with it.
