@@ -590,10 +590,10 @@ struct Part {
     // the part has none; nx_assem_arrangements.cpp).
     uint32_t default_arrangement = NO_OBJECT;
     uint32_t active_arrangement = NO_OBJECT;
-    // Notes, font tables and the preferences of drafting objects (nx_drf.h);
+    // Notes, font tables and the preferences of drafting objects (nx_drf_data.h);
     // null until the part has any.
     DrfPart *drf = nullptr;
-    // True GD&T on the faces of its bodies (nx_gdt.h); null until it has any.
+    // True GD&T on the faces of its bodies (nx_gdt_data.h); null until it has any.
     GdtPart *gdt = nullptr;
     // PMI annotations in model views (nx_pmi_file.h); null until it has any.
     PmiPart *pmi = nullptr;

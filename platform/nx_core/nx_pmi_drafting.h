@@ -6,7 +6,7 @@
 #ifndef QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
 #define QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
 
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_drf_data.h"
 
 #include <string>
 #include <vector>

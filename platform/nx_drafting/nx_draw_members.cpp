@@ -2,7 +2,7 @@
 // boundary and section display, and the views a drawing holds.
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"

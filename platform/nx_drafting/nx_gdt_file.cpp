@@ -6,7 +6,7 @@
 // Every value read is checked before it is used.
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_drafting/nx_gdt.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -5,7 +5,7 @@
 // the other conics conics.
 // Kernel lengths are metres, the part's its units.
 #include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_obj.h"

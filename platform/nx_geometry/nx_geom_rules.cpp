@@ -177,7 +177,7 @@ int check_object_data(const Shape *o)
         // The placement lives beside the instance (Instance).
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_drafting_entity_type:
-        // A note: its origin; its lines live beside it (nx_drf.h).
+        // A note: its origin; its lines live beside it (nx_drf_data.h).
         return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_dimension_type:
         return dimension && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
