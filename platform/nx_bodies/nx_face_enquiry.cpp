@@ -2,7 +2,7 @@
 // data, parameters and properties at a point, intersections of a line
 // with planes and faces, and the planes and datum planes the writer cuts
 // with.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_rules.h"

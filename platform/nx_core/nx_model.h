@@ -794,13 +794,11 @@ Object *create_feature(Part *part, const std::string &type, const std::vector<Ob
 Part *work_part();
 bool finite_values(const double *values, int count);
 
-// Facet models: the facets of a facet model object (null for another
-// object); the pooled index of a value of three doubles, added when new.
+// Facet models (defined with the bodies, platform/nx_bodies, whose nx_body.h
+// holds the facet calls the core makes none of): the facets of a facet model
+// object (null for another object).
 FacetModel *facets_of(Object *obj);
 const FacetModel *facets_of(const Object *obj);
-uint32_t pool_value(ValuePool &pool, PodArray<double> &values, const double v[3]);
-// Appends a facet whose corners are already pooled; the caller checked them.
-void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals, const int32_t *adjacent, uint32_t n);
 // Checks a facet model read from a file: every index in range, every count
 // within the rules. 0 or NX_ERR_BAD_GEOMETRY.
 int check_facet_model(const FacetModel &m);

@@ -3,7 +3,7 @@
 // (references by persistent id), and a closing record with the object count.
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_feat_history.h"
 #include "platform/nx_core/nx_feat_replay.h"

@@ -1,6 +1,6 @@
 // Associative dimensions: the points of their objects, the value each kind
 // measures from them, and the creating calls.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_drafting/nx_view_model.h"

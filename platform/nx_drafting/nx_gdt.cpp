@@ -4,7 +4,7 @@
 // of them. Datum targets, display instances and smart points are in
 // nx_gdt_targets.cpp.
 #include "platform/nx_drafting/nx_gdt.h"
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"

@@ -1,7 +1,7 @@
 // Datum targets of datum identifiers, display instances of GD&T objects in
 // a view, and the smart scalars and points targets are placed by.
 #include "platform/nx_drafting/nx_gdt.h"
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,7 +1,7 @@
 // Booleans of bodies (UNITE, SUBTRACT and INTERSECT features), the
 // interference check and the body copy of the numbered routines, trims and
 // patches, over the kernel stand-in's booleans, clashes, splits and copies.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_undo_journal.h"

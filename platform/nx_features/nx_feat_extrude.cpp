@@ -11,7 +11,7 @@
 // parents are the rules' inputs in rule order (role "Extrude Section"),
 // then the selected limit objects. Its section and smart direction are
 // objects of their own among the feature's members.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_test.h"

@@ -5,7 +5,7 @@
 #include "platform/nx_core/nx_feat_history.h"
 #include "platform/nx_core/nx_feat_replay.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"

@@ -4,7 +4,7 @@
 // the part.
 #include "platform/nx_core/nx_feat_replay.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

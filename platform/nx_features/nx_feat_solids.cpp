@@ -2,7 +2,7 @@
 // extrusions and revolutions of curve profiles, over the kernel stand-in's
 // primitives and sweeps; a signed one is combined with the work part's
 // most recent solid.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_test.h"

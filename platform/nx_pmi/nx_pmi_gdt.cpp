@@ -2,7 +2,7 @@
 // keeps (nx_gdt_data.h): a feature's frames and size tolerance, a datum's label,
 // members and targets, each target's parameters, and display instances
 // with the GD&T symbols and frame curves made with them.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
