@@ -2,7 +2,7 @@
 // session, and LINKED_BODY features whose bodies are the kernel's placed
 // copies of component bodies.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_so.h"

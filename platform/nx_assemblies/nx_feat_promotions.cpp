@@ -5,8 +5,8 @@
 // name and the body's persistent id, as a linked body keeps its source.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_assem_model.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_modl_feat_enquiries.h"
 #include "platform/nx_ugopen/uf_obj.h"

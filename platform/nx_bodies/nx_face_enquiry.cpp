@@ -4,7 +4,7 @@
 // with.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"

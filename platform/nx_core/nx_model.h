@@ -815,12 +815,12 @@ int copy_object_data(const Object *from, tag_t *copy);
 // A heap array of the objects' tags for UF_free (null for none).
 int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
 
-// Expressions: the expression object of a name in the part (null when
-// none); the names a formula refers to (identifiers not followed by "(").
+// Expressions and features (defined with the features, platform/nx_features,
+// whose nx_feat.h holds the rest): the expression object of a name in the
+// part (null when none); a feature made in the part, appended to the
+// feature order and numbered, its type that of its subtype until the caller
+// names another.
 Object *find_expression(Part *part, const std::string &name);
-std::vector<std::string> formula_names(const std::string &formula);
-// A feature made in the part: appended to the feature order and numbered;
-// its type is that of its subtype until the caller names another.
 void add_feature(Part *part, Object *feature);
 
 // The part file.

@@ -3,7 +3,7 @@
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_consumed.h"
 #include "platform/nx_core/nx_drf_data.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_gdt_data.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"

@@ -4,9 +4,7 @@
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
 #include "platform/nx_core/nx_body_calls.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
-#include "platform/nx_core/nx_feat_replay.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_drf_file.h"
 #include "platform/nx_core/nx_gdt_data.h"

@@ -5,8 +5,8 @@
 
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_features/nx_feat.h"
 
 #include <cmath>
 #include <new>

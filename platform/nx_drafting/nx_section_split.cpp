@@ -5,8 +5,8 @@
 // metres, the part's its units.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_undo_journal.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

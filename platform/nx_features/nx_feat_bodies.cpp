@@ -5,8 +5,8 @@
 // (SUBDIVIDE_FACE, the body unchanged). The parameter enquiries of
 // subdivided faces, thickened sheets and patches.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_bodies.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

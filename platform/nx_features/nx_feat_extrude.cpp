@@ -13,8 +13,8 @@
 // objects of their own among the feature's members.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

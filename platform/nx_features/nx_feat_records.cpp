@@ -3,8 +3,8 @@
 // bodies that are deleted.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_consumed.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include "platform/kernel_ki/ki_features.h"

@@ -3,7 +3,7 @@
 // keeps the faces it changed or made; its parameter reads back as the
 // expression it was made with.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_taper.h"

@@ -1,7 +1,7 @@
 // Datum axes and the features that make them: creation, the feature
 // enquiries (type, name, references), axis parameters, display size and
 // bounding boxes.
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_bodies/nx_face.h"

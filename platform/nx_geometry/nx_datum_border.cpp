@@ -7,7 +7,7 @@
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_ugopen/nx_codes.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
