@@ -3,7 +3,7 @@
 // reference sets with their members and orientation, and the part file's
 // assembly records.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_part.h"
 

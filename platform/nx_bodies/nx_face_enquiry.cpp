@@ -5,7 +5,7 @@
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_feat_calls.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

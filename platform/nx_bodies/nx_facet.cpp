@@ -2,7 +2,7 @@
 // and normals, adjacency rebuilt from shared edges, and the enquiries.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_facet.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -8,7 +8,7 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_calls.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 using namespace nx;

@@ -14,7 +14,7 @@
 #include "platform/nx_core/nx_layouts.h"
 #include "platform/nx_core/nx_patterns.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_facet.h"
 #include "platform/nx_ugopen/uf_gdt.h"

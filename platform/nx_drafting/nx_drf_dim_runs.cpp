@@ -3,7 +3,7 @@
 // read-back of what they hold.
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>

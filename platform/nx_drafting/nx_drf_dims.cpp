@@ -2,7 +2,7 @@
 // measures from them, and the creating calls.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"

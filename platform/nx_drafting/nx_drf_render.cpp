@@ -5,7 +5,7 @@
 #include "platform/nx_drafting/nx_tabnot.h"
 #include "platform/nx_core/nx_pmi_drafting.h"
 
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_drafting/nx_section_views.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_assem.h"

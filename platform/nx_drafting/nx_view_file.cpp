@@ -3,7 +3,7 @@
 
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_drafting/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_view_display.h"
 #include "platform/nx_drafting/nx_view_model.h"

@@ -7,7 +7,7 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_taper.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_features.h"

@@ -3,7 +3,7 @@
 // bounding boxes.
 #include "platform/nx_features/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -9,7 +9,7 @@
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 // rotation angle in that plane first.
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -1,6 +1,6 @@
 // Rules of the curve, matrix, coordinate system and view kinds, and the
 // stand-in's own spline evaluator.
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"

@@ -10,7 +10,7 @@
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
