@@ -2,6 +2,7 @@
 // a reference set's data and an object's membership, whether a component
 // carries an attribute, the model reference set's customer default, and
 // clearing the undo marks after a component is closed.
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_undo_journal.h"
