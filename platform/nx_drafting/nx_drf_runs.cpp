@@ -2,7 +2,7 @@
 // drawn with (lines, arcs, texts and arrows in its plane), made from what
 // the object holds and its preferences, and the enquiries that walk them.
 #include "platform/nx_drafting/nx_drf.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"

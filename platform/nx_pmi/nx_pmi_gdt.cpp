@@ -3,10 +3,10 @@
 // members and targets, each target's parameters, and display instances
 // with the GD&T symbols and frame curves made with them.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf.h"
