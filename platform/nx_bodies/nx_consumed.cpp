@@ -1,5 +1,5 @@
 // The consumed edges of the session (nx_consumed.h).
-#include "platform/nx_core/nx_consumed.h"
+#include "platform/nx_bodies/nx_consumed.h"
 
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_obj.h"

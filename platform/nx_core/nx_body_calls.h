@@ -1,8 +1,8 @@
 // The body calls the core and the geometry make of the bodies (their
 // bodies are in platform/nx_bodies, whose nx_body.h holds the rest): body
 // objects made and linked, the part file's body texts, the evaluators'
-// edges and faces, and the part's bodies dropped with it. Declared here so
-// that every include points down.
+// edges and faces, the part's bodies dropped with it, and consumed edges.
+// Declared here so that every include points down.
 #ifndef QX_PLATFORM_NX_CORE_NX_BODY_CALLS_H
 #define QX_PLATFORM_NX_CORE_NX_BODY_CALLS_H
 
@@ -37,6 +37,11 @@ int edge_closest_point(int ps_edge, const double point[3], double *parm, double 
 int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]);
 // Drops the links of a part's objects and deletes their kernel bodies.
 void forget_bodies(Part *part);
+// Whether the tag is of a consumed edge of a part still loaded (an edge
+// an operation on its body used up, nx_consumed.h of platform/nx_bodies),
+// and forgetting them all (a new session).
+bool consumed_edge(tag_t tag);
+void forget_consumed();
 
 }  // namespace nx
 

@@ -1,7 +1,6 @@
 // Object calls: type, status, display properties, names, deletion, walks
 // and the work part's default creation settings.
 #include "platform/nx_core/nx_body_calls.h"
-#include "platform/nx_core/nx_consumed.h"
 #include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_gdt_data.h"

@@ -1,6 +1,6 @@
 // The stand-in's session: initialisation, release, memory hand-back, system
 // log, customer defaults, environment, tags and the test hooks.
-#include "platform/nx_core/nx_consumed.h"
+#include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"

@@ -2,7 +2,7 @@
 // feature answers as the model stands, bodies that booleans take in and
 // bodies that are deleted.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_consumed.h"
+#include "platform/nx_bodies/nx_consumed.h"
 #include "platform/nx_features/nx_feat.h"
 #include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_obj.h"
