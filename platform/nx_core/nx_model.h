@@ -718,11 +718,6 @@ void destroy_part(Part *part);
 void init_palette(Color palette[NUM_COLORS]);
 // The standard modelling views and the WCS of a new part.
 void add_part_furniture(Part *part);
-// Where a drafting object made in the drawing display lies: the sheet view
-// of the part's current drawing and an identity matrix object for its
-// plane (the part's own, made once when it has none). NX_ERR_NO_DRAWING
-// without a current drawing.
-int drawing_placement(Part *part, std::string *sheet_view, Object **plane);
 // A part name as the stand-in keeps it: '\' taken as '/', ".prt" (any
 // case) added when missing. Empty when the name is null, empty or too long.
 std::string part_file_name(const char *name);

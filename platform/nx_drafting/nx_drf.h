@@ -15,6 +15,11 @@ namespace nx {
 
 // The absolute point of a point given in WCS coordinates.
 void from_wcs(const Part *p, const double local[3], double out[3]);
+// Where a drafting object made in the drawing display lies: the sheet view
+// of the part's current drawing and an identity matrix object for its
+// plane (the part's own, made once when it has none). NX_ERR_NO_DRAWING
+// without a current drawing (nx_draw.cpp).
+int drawing_placement(Part *part, std::string *sheet_view, Object **plane);
 // Makes a drafting object of the lines in the work part (a note unless
 // told otherwise), in the WCS XY plane with its origin given in WCS
 // coordinates, with the part's preferences or `own`. 0 or an NX status.
