@@ -7,6 +7,7 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_undo_journal.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_attr.h"

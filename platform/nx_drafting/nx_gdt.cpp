@@ -7,6 +7,7 @@
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -7,6 +7,7 @@
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_bodies.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

@@ -6,6 +6,7 @@
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_features/nx_feat.h"
 #include "platform/nx_features/nx_feat_history.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"

@@ -5,6 +5,7 @@
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -3,6 +3,7 @@
 // trim objects, limits, offsets and axis.
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
