@@ -122,7 +122,8 @@ struct DrfPart {
     std::map<uint32_t, std::shared_ptr<TabNote>> tabnotes;  // by object slot
 };
 
-// The drafting data of a part, made on first use.
+// What the core asks of it (defined with the drafting). The drafting data
+// of a part, made on first use.
 DrfPart &drf_of(Part *part);
 void free_drf(Part *part);
 // Drops what a deleted object kept.

@@ -148,7 +148,8 @@ struct GdtPart {
     std::map<uint32_t, std::vector<int>> answered_types;
 };
 
-// The part's GD&T is released with the part.
+// What the core asks of it (defined with the GD&T). The part's GD&T is
+// released with the part.
 void free_gdt(Part *part);
 // The part record's "gdt" value (only for a part that holds GD&T objects:
 // its settings alone are not saved), and its
