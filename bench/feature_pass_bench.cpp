@@ -13,6 +13,7 @@
 #include "nx_read/features/feature_dispatch.h"
 #include "nx_read/features/feature_table.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_history.h"

@@ -5,8 +5,9 @@
 // an assembly is shown in an arrangement of its own part (its used
 // arrangement). Saved in the part file: one record per arrangement, the
 // positions and the used arrangement with the instance's record.
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 
 #include <nlohmann/json.hpp>

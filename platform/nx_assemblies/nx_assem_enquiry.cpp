@@ -2,10 +2,12 @@
 // a reference set's data and an object's membership, whether a component
 // carries an attribute, the model reference set's customer default, and
 // clearing the undo marks after a component is closed.
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_undo_journal.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_attr.h"

@@ -2,8 +2,9 @@
 // component to a part, loading components from the assembly's folder,
 // reference sets with their members and orientation, and the part file's
 // assembly records.
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_part.h"
 

@@ -6,6 +6,7 @@
 // instance; they have no persistent id and are never saved. An
 // occurrence's placement follows the arrangements in use at the time it
 // is asked: the root part's active one, below it each component's used one.
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_assem.h"

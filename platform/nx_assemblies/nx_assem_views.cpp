@@ -1,7 +1,7 @@
 // The components a model view hides, as the assembly calls give them: part
 // occurrences under the view's part's root occurrence.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"
 

@@ -1,8 +1,8 @@
 // WAVE links (uf_so.h, uf_wave.h): assembly-context transforms kept by the
 // session, and LINKED_BODY features whose bodies are the kernel's placed
 // copies of component bodies.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_so.h"

@@ -3,10 +3,10 @@
 // assembly's own, a copy of the component's body placed where the
 // component's occurrence puts it. The feature keeps the component's file
 // name and the body's persistent id, as a linked body keeps its source.
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_assem_model.h"
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_modl_feat_enquiries.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -2,7 +2,7 @@
 // file-name routines of the listing.
 #include "platform/nx_assemblies/nx_open_assemblies.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_cfi.h"

@@ -3,7 +3,7 @@
 // enquiries. A body object keeps its kernel body for as long as its part
 // is loaded; its faces and edges get objects of their own when first
 // asked, which live in the session only (the part file carries the body).
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_ps.h"

@@ -3,7 +3,7 @@
 // in the modelling library's shape of the body, the parameters the kernel's
 // closest point answers in; a face answers its nearest point within its
 // boundary.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_lists.h"

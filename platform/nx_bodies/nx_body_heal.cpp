@@ -2,7 +2,7 @@
 // the kernel's mending. The kernel's fault tokens are given NX's problem
 // codes; the entity a fault names is given as its face or edge object, and
 // any other (a vertex, a shell) as the body.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_brep.h"
 #include "platform/nx_ugopen/uf_modl.h"
 

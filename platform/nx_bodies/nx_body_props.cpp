@@ -2,7 +2,7 @@
 // copied out as a sheet body of its own, and the persistent handles of
 // objects. Sizes are measured on the modelling library's shape of the
 // kernel body; kernel lengths are metres, a part's lengths its units.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -3,7 +3,7 @@
 // modelling library's shape of the kernel body; a body is made by building
 // a shape from the graph (edges shared between faces stay one edge) and
 // giving it to the kernel.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_brep.h"
 #include "platform/nx_ugopen/uf_modl.h"
 

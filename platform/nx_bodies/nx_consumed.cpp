@@ -1,7 +1,7 @@
 // The consumed edges of the session (nx_consumed.h).
-#include "platform/nx_core/nx_consumed.h"
+#include "platform/nx_bodies/nx_consumed.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <unordered_map>

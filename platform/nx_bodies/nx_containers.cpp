@@ -2,7 +2,7 @@
 // containers (uf_modl_wire_containers.h).
 #include "platform/nx_bodies/nx_containers.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_wire_containers.h"
 #include "platform/nx_ugopen/uf_obj.h"

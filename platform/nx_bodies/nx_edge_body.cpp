@@ -1,5 +1,5 @@
 // The body of an edge object, as UF_MODL_ask_face_body gives a face's.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

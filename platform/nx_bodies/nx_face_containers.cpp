@@ -1,7 +1,7 @@
 // Smart face containers of the stand-in (uf_modl_containers.h).
 #include "platform/nx_ugopen/uf_modl_containers.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_containers.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"

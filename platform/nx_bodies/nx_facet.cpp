@@ -1,7 +1,8 @@
 // Facet models: creation, facets added one at a time with pooled positions
 // and normals, adjacency rebuilt from shared edges, and the enquiries.
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_facet.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

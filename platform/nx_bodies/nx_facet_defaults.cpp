@@ -2,7 +2,7 @@
 // program sets in their place, and their check. Apart from the facetting of
 // bodies, so that a program that saves and restores them around its reads
 // needs no modelling kernel for it.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_facet.h"
 

@@ -2,7 +2,7 @@
 // modelling library within the facetting parameters, the triangles added
 // face by face to a new facet model, which remembers its body and where
 // each face's facets are, for the face enquiries.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_facet.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,7 +1,7 @@
 // Importing the solid bodies of a part file (uf_part.h): the kernel's
 // placed copies, as new bodies of the work part in a new group.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_ugopen/uf_group.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"

@@ -1,8 +1,12 @@
 // What the stand-in keeps of assemblies beside the objects: the placement
 // of each component instance (type 68) and the members and orientation of
 // each reference set (type 64), by the object's slot in its part. Part
-// occurrences (63/1) live only in the session (nx_assem_tree.cpp). Private
-// to platform/nx.
+// occurrences (63/1) live only in the session (nx_assem_tree.cpp). Beside
+// them, the assembly calls the core and the features make (the part file's
+// assembly records, components loaded and the occurrence tree made with a
+// part opened, object occurrences), whose bodies are with the assemblies
+// (platform/nx_assemblies, whose nx_assem.h holds the rest). Private to
+// platform/nx.
 #ifndef QX_PLATFORM_NX_CORE_NX_ASSEM_MODEL_H
 #define QX_PLATFORM_NX_CORE_NX_ASSEM_MODEL_H
 
@@ -87,27 +91,10 @@ void load_component_parts(Part *part);
 // Makes the part occurrence tree of a part just opened, as NX shows an
 // assembly's components once it is loaded.
 void build_occurrence_tree(Part *part);
-// The file of an instance's component: its name in the parent's folder.
-std::string component_file(const Part *parent, const Instance &instance);
-
-// Arrangements (nx_assem_arrangements.cpp). The position of an instance
-// of `parent` in the arrangement of that slot (NO_OBJECT, or one without
-// a position of its own: the instance's origin and matrix).
-Pose position_in(const Instance &instance, uint32_t arrangement);
-// The slot of a part's active arrangement; NO_OBJECT when it has none.
-uint32_t active_arrangement(const Part *part);
-// The slot of the arrangement of `child` that a component with this
-// instance record is shown in, or that `chosen` names when it is a live
-// arrangement of `child`; NO_OBJECT when the part has none.
-uint32_t used_arrangement(const Part *child, const Instance &instance, tag_t chosen);
 
 // Object occurrences (nx_assem_occ_ents.cpp): true when the tag is a live
 // one, with its part occurrence and prototype object (either may be null).
 bool object_occurrence(tag_t tag, tag_t *part_occurrence, tag_t *prototype);
-
-// The name the customer default Assemblies_ModelReferenceSet gives the
-// model reference set; empty when it is unset (nx_assem_enquiry.cpp).
-std::string model_refset_name();
 
 }  // namespace nx
 

@@ -1,7 +1,7 @@
 // User attributes of objects and parts: assignment, the part's list and the
 // iterator walk.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_attr.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 // Display calls: the work part's palette, its display parameters and its
 // layers.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_disp.h"
 #include "platform/nx_ugopen/uf_layer.h"

@@ -1,7 +1,7 @@
 // Groups and the object lists of features: members kept by slot in the
 // part, so that deleted members are simply passed over.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_group.h"
 #include "platform/nx_ugopen/uf_modl.h"

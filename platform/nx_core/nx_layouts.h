@@ -1,7 +1,8 @@
 // A part's layouts beside "L1": the open one's name, and their place in the
 // part file: the part record's "layouts" (name, views by persistent id,
 // scale) and "layout" (the open one's name). Parts without made layouts
-// keep their bytes.
+// keep their bytes. The core's session and part file call these; their
+// bodies are with the layouts (platform/nx_drafting, nx_layouts.cpp).
 #ifndef QX_PLATFORM_NX_CORE_NX_LAYOUTS_H
 #define QX_PLATFORM_NX_CORE_NX_LAYOUTS_H
 

@@ -590,10 +590,10 @@ struct Part {
     // the part has none; nx_assem_arrangements.cpp).
     uint32_t default_arrangement = NO_OBJECT;
     uint32_t active_arrangement = NO_OBJECT;
-    // Notes, font tables and the preferences of drafting objects (nx_drf.h);
+    // Notes, font tables and the preferences of drafting objects (nx_drf_data.h);
     // null until the part has any.
     DrfPart *drf = nullptr;
-    // True GD&T on the faces of its bodies (nx_gdt.h); null until it has any.
+    // True GD&T on the faces of its bodies (nx_gdt_data.h); null until it has any.
     GdtPart *gdt = nullptr;
     // PMI annotations in model views (nx_pmi_file.h); null until it has any.
     PmiPart *pmi = nullptr;
@@ -718,11 +718,6 @@ void destroy_part(Part *part);
 void init_palette(Color palette[NUM_COLORS]);
 // The standard modelling views and the WCS of a new part.
 void add_part_furniture(Part *part);
-// Where a drafting object made in the drawing display lies: the sheet view
-// of the part's current drawing and an identity matrix object for its
-// plane (the part's own, made once when it has none). NX_ERR_NO_DRAWING
-// without a current drawing.
-int drawing_placement(Part *part, std::string *sheet_view, Object **plane);
 // A part name as the stand-in keeps it: '\' taken as '/', ".prt" (any
 // case) added when missing. Empty when the name is null, empty or too long.
 std::string part_file_name(const char *name);
@@ -794,13 +789,11 @@ Object *create_feature(Part *part, const std::string &type, const std::vector<Ob
 Part *work_part();
 bool finite_values(const double *values, int count);
 
-// Facet models: the facets of a facet model object (null for another
-// object); the pooled index of a value of three doubles, added when new.
+// Facet models (defined with the bodies, platform/nx_bodies, whose nx_body.h
+// holds the facet calls the core makes none of): the facets of a facet model
+// object (null for another object).
 FacetModel *facets_of(Object *obj);
 const FacetModel *facets_of(const Object *obj);
-uint32_t pool_value(ValuePool &pool, PodArray<double> &values, const double v[3]);
-// Appends a facet whose corners are already pooled; the caller checked them.
-void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals, const int32_t *adjacent, uint32_t n);
 // Checks a facet model read from a file: every index in range, every count
 // within the rules. 0 or NX_ERR_BAD_GEOMETRY.
 int check_facet_model(const FacetModel &m);
@@ -817,12 +810,12 @@ int copy_object_data(const Object *from, tag_t *copy);
 // A heap array of the objects' tags for UF_free (null for none).
 int tags_of(const std::vector<Object *> &objects, tag_t **tags, int *count);
 
-// Expressions: the expression object of a name in the part (null when
-// none); the names a formula refers to (identifiers not followed by "(").
+// Expressions and features (defined with the features, platform/nx_features,
+// whose nx_feat.h holds the rest): the expression object of a name in the
+// part (null when none); a feature made in the part, appended to the
+// feature order and numbered, its type that of its subtype until the caller
+// names another.
 Object *find_expression(Part *part, const std::string &name);
-std::vector<std::string> formula_names(const std::string &formula);
-// A feature made in the part: appended to the feature order and numbered;
-// its type is that of its subtype until the caller names another.
 void add_feature(Part *part, Object *feature);
 
 // The part file.

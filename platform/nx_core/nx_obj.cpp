@@ -1,14 +1,13 @@
 // Object calls: type, status, display properties, names, deletion, walks
 // and the work part's default creation settings.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_consumed.h"
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_core/nx_body_calls.h"
+#include "platform/nx_core/nx_drf_data.h"
+#include "platform/nx_core/nx_feat_calls.h"
+#include "platform/nx_core/nx_gdt_data.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_calls.h"
+#include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 using namespace nx;

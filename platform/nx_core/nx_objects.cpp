@@ -1,8 +1,8 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_core/nx_drf_data.h"
+#include "platform/nx_core/nx_body_calls.h"
+#include "platform/nx_core/nx_feat_calls.h"
+#include "platform/nx_core/nx_gdt_data.h"
 #include "platform/nx_core/nx_pmi_file.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"

@@ -1,6 +1,6 @@
 // The session through the object interface: parts, undo marks, the work
 // view and layout, the options manager and the modelling preferences.
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_open_session.h"
 
 #include "platform/nx_core/nx_layouts.h"

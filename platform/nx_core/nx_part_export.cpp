@@ -2,9 +2,9 @@
 // copy of the listed objects with what they cannot stand without (their
 // views, members and matrices), each object's data, attributes and
 // view-dependent states remapped onto the copies.
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_core/nx_view_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 

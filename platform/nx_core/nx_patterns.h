@@ -1,6 +1,8 @@
 // Patterns in the part file: a pattern object's "pattern" value (its
 // pattern part's file, scale option, display parameters and content
-// count). Its placement values are the object's own.
+// count). Its placement values are the object's own. The part file calls
+// these; their bodies are with the patterns (platform/nx_drafting,
+// nx_patterns.cpp).
 #ifndef QX_PLATFORM_NX_CORE_NX_PATTERNS_H
 #define QX_PLATFORM_NX_CORE_NX_PATTERNS_H
 

@@ -1,7 +1,7 @@
 // The stand-in's session: initialisation, release, memory hand-back, system
 // log, customer defaults, environment, tags and the test hooks.
-#include "platform/nx_core/nx_consumed.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_core/nx_body_calls.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_core/nx_ui_test.h"

@@ -2,8 +2,8 @@
 // nx_undo_journal.h.
 #include "platform/nx_core/nx_undo_journal.h"
 
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_body_calls.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <map>

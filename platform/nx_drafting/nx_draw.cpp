@@ -1,7 +1,8 @@
 // Drawings of the work part: making them, opening them, asking them back.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"

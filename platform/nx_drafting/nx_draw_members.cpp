@@ -1,8 +1,8 @@
 // Member views: modelling views placed on drawings, their placement,
 // boundary and section display, and the views a drawing holds.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"

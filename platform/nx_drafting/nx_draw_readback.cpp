@@ -2,8 +2,8 @@
 // a view: a member view's angle, reference point and borders, and the
 // objects of a view by kind (visible, dependent, erased, restyled).
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_model_views.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"

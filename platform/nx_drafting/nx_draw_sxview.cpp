@@ -2,9 +2,9 @@
 // arrows, with the curves where the cutting plane meets the bodies its
 // parent view shows, and the section line drawn in the parent view.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_model_views.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"

@@ -1,7 +1,7 @@
 // ID symbols and assorted-parts dimensions and drafting aids of the NX
 // stand-in, with their read-back.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <cstdlib>

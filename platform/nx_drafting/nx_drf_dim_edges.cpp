@@ -1,9 +1,9 @@
 // The edges of bodies as associative dimensions measure them: a straight
 // edge as a line between its ends, a circular one as an arc, found from the
 // edge's own points.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_core/nx_drf_file.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <stdexcept>

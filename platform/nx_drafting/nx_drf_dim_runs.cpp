@@ -2,8 +2,8 @@
 // annotation runs drawn from the measured points, appended texts and the
 // read-back of what they hold.
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>

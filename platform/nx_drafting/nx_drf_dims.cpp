@@ -1,10 +1,10 @@
 // Associative dimensions: the points of their objects, the value each kind
 // measures from them, and the creating calls.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_geometry/nx_part_units.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
 

@@ -3,7 +3,7 @@
 #ifndef QX_PLATFORM_NX_DRAFTING_NX_DRF_DIMS_H
 #define QX_PLATFORM_NX_DRAFTING_NX_DRF_DIMS_H
 
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

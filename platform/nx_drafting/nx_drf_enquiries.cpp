@@ -2,11 +2,11 @@
 // instances, weld symbols, reference dimensions, associative origins and
 // the parents of smart objects, each answering "none" the way its call
 // says it when the stand-in does not model what it asks for.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_so.h"

@@ -1,6 +1,7 @@
 // The part's font table, the fonts the session knows and the text mode.
-#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf_text.h"
 
 #include <algorithm>

@@ -1,9 +1,9 @@
 // The annotation frame of a drafting object or PMI annotation: a new matrix
 // for it, which lays its runs and texts out again in the new plane about
 // its origin.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_csys.h"
 
 using namespace nx;

@@ -1,8 +1,8 @@
 // Crosshatches of the NX stand-in: boundaries of lines and arcs taken into
 // the crosshatch's plane and checked for closure, and the hatch lines
 // clipped by them.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
 

@@ -1,5 +1,5 @@
 // The inspection type of dimensions in the NX stand-in.
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_drafting/nx_drf.h"
 
 using namespace nx;
 

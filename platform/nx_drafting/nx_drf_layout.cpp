@@ -4,7 +4,7 @@
 #include "platform/nx_drafting/nx_drf_glyphs.h"
 #include "platform/nx_drafting/nx_drf_text.h"
 
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <algorithm>

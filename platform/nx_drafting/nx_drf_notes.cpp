@@ -1,10 +1,10 @@
 // Notes in the model: made from lines, from 133-byte rows or from Kanji
 // codes, and read back as draft-aid texts and annotation text runs.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_glyphs.h"
 #include "platform/nx_drafting/nx_drf_text.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"
 

@@ -1,7 +1,7 @@
 // Ordinate dimensions: origins, margins and the dimensions measured from an
 // origin along x or y of the drafting plane.
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <cstring>

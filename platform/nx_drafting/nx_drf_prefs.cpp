@@ -1,10 +1,10 @@
 // The drafting data of a part, the drafting preferences of the part and of
 // each drafting object, the character settings, the creation widths by kind
 // (the rendering of their texts is in nx_drf_render.cpp).
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_geometry/nx_part_units.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>

@@ -3,9 +3,9 @@
 // plotter would draw them, and the text box measured from the same layout.
 #include "platform/nx_drafting/nx_drf_text.h"
 #include "platform/nx_drafting/nx_tabnot.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <cstring>

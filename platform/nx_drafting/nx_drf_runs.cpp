@@ -1,12 +1,12 @@
 // The annotation runs of drafting objects and dimensions: what each one is
 // drawn with (lines, arcs, texts and arrows in its plane), made from what
 // the object holds and its preferences, and the enquiries that walk them.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/os/math_constants.h"
 
 #include <cmath>

@@ -5,7 +5,7 @@
 #ifndef QX_PLATFORM_NX_DRAFTING_NX_DRF_TEXT_H
 #define QX_PLATFORM_NX_DRAFTING_NX_DRF_TEXT_H
 
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_drafting/nx_drf.h"
 
 #include <string>
 #include <vector>

@@ -2,8 +2,8 @@
 // symbol font (entries of stroke points) and its placement (anchor, angle,
 // two scale lengths); the readers stroke it themselves from what the
 // enquiries give, so it has no annotation runs and no text.
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 
 #include <cmath>

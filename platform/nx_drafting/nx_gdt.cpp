@@ -3,10 +3,11 @@
 // datum identifiers and multiple datums, and what the part's readers ask
 // of them. Datum targets, display instances and smart points are in
 // nx_gdt_targets.cpp.
-#include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -4,9 +4,9 @@
 // edges by their body's id and their place in its faces or edges, and the
 // GD&T objects (which have no persistent id) by their place in the list.
 // Every value read is checked before it is used.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_gdt.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,8 +1,8 @@
 // Datum targets of datum identifiers, display instances of GD&T objects in
 // a view, and the smart scalars and points targets are placed by.
-#include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_so.h"

@@ -4,8 +4,8 @@
 // faces; straight edges made line objects of the part, circular ones arcs,
 // the other conics conics.
 // Kernel lengths are metres, the part's its units.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -1,12 +1,12 @@
 // Model views by tag: copies, renames, deletion, zoom, the cycle of what a
 // view shows, fitting to bodies, and objects found by name and type.
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_drafting/nx_section_views.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_obj.h"

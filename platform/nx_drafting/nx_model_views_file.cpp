@@ -1,11 +1,11 @@
 // Model views' zoom, camera, synchronisation, fitted box, hidden
 // components and section planes in the part record: one entry per view
 // naming it, its camera and its components by persistent id.
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_view_file.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>

@@ -2,7 +2,7 @@
 // distance) and the XY bounds of the box it was last fitted to, as the
 // model views reader asks for them.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 // Read-back of a view's orientation, centre and clipping by tag, and of
 // its matrix by name, as the model views reader asks for them.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 

@@ -1,7 +1,7 @@
 // The read-back of a Kanji note: its character codes as they were given and
 // the values it was made with.
-#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/os/math_constants.h"
 

@@ -4,7 +4,7 @@
 #include "platform/nx_core/nx_open_entry.h"
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -4,8 +4,8 @@
 #include "platform/nx_core/nx_open_entry.h"
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_model_views.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 

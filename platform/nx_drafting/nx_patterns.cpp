@@ -5,9 +5,9 @@
 #include "platform/nx_core/nx_patterns.h"
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_patt.h"

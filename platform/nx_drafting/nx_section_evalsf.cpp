@@ -3,10 +3,10 @@
 // lengths in metres, the part's in its units).
 #include "platform/nx_ugopen/uf_evalsf.h"
 
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_features/nx_feat.h"
 
 #include <cmath>
 #include <new>

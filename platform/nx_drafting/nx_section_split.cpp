@@ -3,10 +3,10 @@
 // plane or a planar face, and every piece becomes
 // a new body of the part in place of the body split. Kernel lengths are
 // metres, the part's its units.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_undo_journal.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

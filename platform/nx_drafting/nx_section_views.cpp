@@ -3,11 +3,11 @@
 // the view is a master-cut section view as long as both stand.
 #include "platform/nx_drafting/nx_section_views.h"
 
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_model_views.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -3,9 +3,9 @@
 // matrix, and its cells rendered as drafting texts.
 #include "platform/nx_drafting/nx_tabnot.h"
 
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>
 #include <cstdlib>

@@ -1,10 +1,10 @@
 // Views of the work part, the numbered view routines and the drawing and
 // modelling display state.
-#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_layouts.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_layer.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -4,8 +4,8 @@
 #include "platform/nx_drafting/nx_view_display.h"
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_view.h"
 

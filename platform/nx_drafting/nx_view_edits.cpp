@@ -1,8 +1,8 @@
 // Objects erased from a view and curve stretches drawn otherwise in a view.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_view.h"
 

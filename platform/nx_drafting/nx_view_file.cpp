@@ -2,11 +2,11 @@
 #include "platform/nx_core/nx_view_file.h"
 
 #include "platform/nx_core/nx_assem_model.h"
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_view_display.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>

@@ -1,9 +1,9 @@
 // Views' own data and objects' per-view states.
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
 
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/math_constants.h"

@@ -2,9 +2,9 @@
 // clipping, display settings, drawing reference point and display record.
 #include "platform/nx_core/nx_layouts.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_obj.h"

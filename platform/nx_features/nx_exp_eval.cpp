@@ -2,8 +2,8 @@
 // expressions, + - * / and parentheses), the parameters that features make
 // of their texts, and the enquiries of an expression's value and of a
 // feature's expressions.
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -1,9 +1,9 @@
 // Expressions, the feature order, object lists and edges. Expressions are
 // kept as their texts; the stand-in checks names and references but does
 // not evaluate formulas.
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -2,9 +2,9 @@
 // kernel rounds or bevels the edges in place, the new feature keeps the
 // faces and edges the operation made, and its parameters read back as the
 // expressions they were made with.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

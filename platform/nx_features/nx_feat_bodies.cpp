@@ -4,9 +4,10 @@
 // THRU_CURVE_MESH, SKIN, BREP), or a face of a body split by curves
 // (SUBDIVIDE_FACE, the body unchanged). The parameter enquiries of
 // subdivided faces, thickened sheets and patches.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_bodies.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

@@ -1,10 +1,10 @@
 // Booleans of bodies (UNITE, SUBTRACT and INTERSECT features), the
 // interference check and the body copy of the numbered routines, trims and
 // patches, over the kernel stand-in's booleans, clashes, splits and copies.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_undo_journal.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"

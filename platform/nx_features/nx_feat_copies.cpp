@@ -3,9 +3,9 @@
 // a body scaled uniformly about a centre ("SCALE", the body itself, its
 // factor an expression; its calls are in nx_feat_scale.cpp). Both are the
 // kernel's placed copies.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

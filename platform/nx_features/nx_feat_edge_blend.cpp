@@ -2,9 +2,9 @@
 // kernel's varying rounds; the feature keeps the default radius and every
 // point's radius as its parameters and, in its data, the tolerance, the
 // three further options and each edge's point parameters.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,8 +1,8 @@
 // Enquiries that name the objects a feature holds (uf_modl_feat_enquiries.h)
 // and the part occurrence of an object occurrence (uf_assem.h).
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_modl_feat_enquiries.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,9 +1,9 @@
 // What the feature reader asks of the solid features: their bodies, faces
 // and edges, their boolean, their parameters as expression texts, their
 // placement; and the part's modelling angle tolerance.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -2,10 +2,11 @@
 // nx_test_create_link_body (nx_test.h): a copy of a solid body of the work
 // part as it stands, a body of its own whose first feature is the link,
 // naming the source body as its "Tool Body".
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

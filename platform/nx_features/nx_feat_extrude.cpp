@@ -11,10 +11,11 @@
 // parents are the rules' inputs in rule order (role "Extrude Section"),
 // then the selected limit objects. Its section and smart direction are
 // objects of their own among the feature's members.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_bodies/nx_face.h"
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"

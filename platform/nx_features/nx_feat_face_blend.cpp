@@ -1,8 +1,8 @@
 // Blends between two sets of faces (uf_modl_blends.h): the edges where the
 // sets meet rounded with one radius by the kernel stand-in, the feature
 // naming the faces it was made between.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"

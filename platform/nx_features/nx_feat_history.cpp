@@ -2,11 +2,11 @@
 // a body, suppression with the body rebuilt from the state each feature
 // kept, the alive successors of consumed faces and edges, the expressions
 // of a part and the mirror matrix.
-#include "platform/nx_core/nx_feat_history.h"
-#include "platform/nx_core/nx_feat_replay.h"
+#include "platform/nx_features/nx_feat_history.h"
+#include "platform/nx_features/nx_feat_replay.h"
 
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_history.h"

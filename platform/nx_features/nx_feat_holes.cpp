@@ -1,9 +1,9 @@
 // Form features on the face of a solid (uf_modl_holes.h,
 // uf_modl_pockets.h): a tool solid (nx_form_tools.h) subtracted from or
 // united with the body, the feature keeping the faces the tool left.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_features/nx_form_tools.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_holes.h"

@@ -1,8 +1,8 @@
 // Instance sets (uf_modl_iset.h): the repeated form features' tools built
 // again at each place of the pattern and combined with their body at once;
 // the set and one INSTANCE feature per place and repeated feature.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_features/nx_form_tools.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_modl_iset.h"

@@ -3,9 +3,9 @@
 // target's kept state, at the places the session kept), mirrored in the
 // set's plane and looked for among the body's edges now; the member
 // chamfers those with an offset that names the source's.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_obj.h"

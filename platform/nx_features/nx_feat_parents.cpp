@@ -2,6 +2,7 @@
 // parent and child, and the count of UF calls (nx_test.h).
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 
 namespace nx {
 unsigned long long nx_call_count = 0;

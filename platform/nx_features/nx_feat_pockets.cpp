@@ -1,7 +1,7 @@
 // Pads, pockets, slots and grooves (uf_modl_pockets.h): form features made
 // through the same placement as holes (nx_form_tools.h).
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_features/nx_form_tools.h"
 #include "platform/nx_ugopen/uf_modl_pockets.h"
 

@@ -1,10 +1,10 @@
 // The records of the solid features: making one over its body, the body a
 // feature answers as the model stands, bodies that booleans take in and
 // bodies that are deleted.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_consumed.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_bodies/nx_consumed.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_geometry/nx_part_units.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

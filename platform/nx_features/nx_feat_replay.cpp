@@ -2,10 +2,10 @@
 // (nx_feat_replay.h): the lines of a part's bodies, the bodies that stand
 // nowhere while their first feature is suppressed, and the lines saved with
 // the part.
-#include "platform/nx_core/nx_feat_replay.h"
+#include "platform/nx_features/nx_feat_replay.h"
 
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <algorithm>

@@ -3,8 +3,8 @@
 // the scale's own as NX keeps it; either point is the feature's
 // " smart_point" reference. And the scale's enquiry, which gives its type,
 // point and factor texts as NX does.
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -1,8 +1,9 @@
 // Feature sets (uf_modl_sets.h): mirror sets and plain sets made by the
 // test hook, their enquiries, datum plane features and owning groups.
-#include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"

@@ -1,9 +1,10 @@
 // Sweeps along a guide, tubes and thickened sheets over the kernel
 // stand-in's sweeps, and the enquiries of every swept feature: its curves,
 // trim objects, limits, offsets and axis.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_test.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -2,12 +2,12 @@
 // the kernel drafts, shells or moves the faces in place and the feature
 // keeps the faces it changed or made; its parameter reads back as the
 // expression it was made with.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_modl_taper.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 
 #include "platform/kernel_ki/ki_codes.h"
 #include "platform/kernel_ki/ki_features.h"

@@ -3,9 +3,9 @@
 // plane, keeping the side before it along the direction (up to an object)
 // or the side between the two.
 #include "platform/nx_core/nx_assem_model.h"
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_feat_history.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
+#include "platform/nx_features/nx_feat_history.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"

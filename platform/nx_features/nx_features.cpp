@@ -1,9 +1,9 @@
 // Datum axes and the features that make them: creation, the feature
 // enquiries (type, name, references), axis parameters, display size and
 // bounding boxes.
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_bodies/nx_face.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -3,8 +3,8 @@
 // feature subtracts from or unites with its body.
 #include "platform/nx_features/nx_form_tools.h"
 
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_bodies/nx_body.h"
+#include "platform/nx_features/nx_feat.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_holes.h"
 #include "platform/nx_ugopen/uf_modl_pockets.h"

@@ -1,7 +1,7 @@
 // B-surfaces, planes, revolved features and tabulated sheets of the
 // stand-in, with their rules and a B-surface evaluator of its own.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/vec3.h"

@@ -1,7 +1,7 @@
 // Matrices, coordinate systems and the WCS.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_pmi_calls.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 

@@ -1,7 +1,7 @@
 // Points, lines, arcs and conics: creation and enquiry.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_core/nx_view_calls.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_curve.h"
 
 #include <cstring>

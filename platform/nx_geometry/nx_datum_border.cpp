@@ -5,11 +5,11 @@
 #include "platform/nx_geometry/nx_open_datums.h"
 
 #include "platform/kernel_ki/ki_body_ops.h"
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_ugopen/nx_codes.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
 #include <cmath>

@@ -3,10 +3,10 @@
 // C + r (cos t X + sin t Y); a conic's local point (ellipse a cos t, b sin t;
 // parabola t^2 / 4f, t; hyperbola a / cos t, b tan t) is turned by its
 // rotation angle in that plane first.
-#include "platform/nx_core/nx_body.h"
+#include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
 #include "platform/nx_geometry/nx_part_units.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

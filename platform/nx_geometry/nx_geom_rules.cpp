@@ -1,6 +1,6 @@
 // Rules of the curve, matrix, coordinate system and view kinds, and the
 // stand-in's own spline evaluator.
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -177,7 +177,7 @@ int check_object_data(const Shape *o)
         // The placement lives beside the instance (Instance).
         return o->subtype == 0 && nd == 0 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_drafting_entity_type:
-        // A note: its origin; its lines live beside it (nx_drf.h).
+        // A note: its origin; its lines live beside it (nx_drf_data.h).
         return note && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;
     case UF_dimension_type:
         return dimension && nd == 3 ? 0 : NX_ERR_BAD_GEOMETRY;

@@ -2,7 +2,7 @@
 // tolerance; the boundary counts of bounded surfaces, which the stand-in
 // does not make, answer "nothing there" or refuse. Bodies: nx_body.cpp.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

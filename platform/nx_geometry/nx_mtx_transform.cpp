@@ -1,8 +1,8 @@
 // Transformation matrices (rows of four: the 3x3 part and the translation)
 // and moving or copying objects by one.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_calls.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_obj.h"

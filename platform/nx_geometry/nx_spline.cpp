@@ -1,8 +1,8 @@
 // Splines: creation, enquiry and trimming an end at a point on the curve.
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_core/nx_view_calls.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 

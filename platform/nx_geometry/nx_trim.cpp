@@ -7,10 +7,10 @@
 // delete the curves it trimmed with. Its one knot per curve is the curve's
 // loop number and its one pole row per curve holds the loop's type and the
 // curve's direction; its values are the tolerance and the loop count.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_feat.h"
+#include "platform/nx_core/nx_body_calls.h"
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_eval.h"
 #include "platform/nx_ugopen/uf_modl_surf.h"
 #include "platform/nx_ugopen/uf_obj.h"

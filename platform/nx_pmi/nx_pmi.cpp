@@ -1,10 +1,10 @@
 // The PMI of a stand-in part: the class table, the PMI manager's
 // enquiries, annotations and their builders (nx_open_pmi.h).
-#include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
 #include "platform/nx_core/nx_pmi_file.h"
 #include "platform/nx_core/nx_undo_journal.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"

@@ -1,8 +1,8 @@
 // PMI notes and dimensions as drafting objects (nx_pmi_drafting.h of
 // platform/nx_core): the drafting calls ask their origin, plane, lettering,
 // texts and annotation runs from the annotation's data here.
-#include "platform/nx_core/nx_pmi_drafting.h"
 #include "platform/nx_core/nx_view_inputs.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf_drf_assoc.h"
 #include "platform/nx_ugopen/uf_obj.h"

@@ -1,13 +1,13 @@
 // The GD&T calls of the PMI readers, over the records the part's true GD&T
-// keeps (nx_gdt.h): a feature's frames and size tolerance, a datum's label,
+// keeps (nx_gdt_data.h): a feature's frames and size tolerance, a datum's label,
 // members and targets, each target's parameters, and display instances
 // with the GD&T symbols and frame curves made with them.
-#include "platform/nx_core/nx_body.h"
-#include "platform/nx_core/nx_drf.h"
-#include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_pmi_drafting.h"
-#include "platform/nx_core/nx_rules.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_core/nx_view_inputs.h"
+#include "platform/nx_drafting/nx_drf.h"
+#include "platform/nx_drafting/nx_gdt.h"
+#include "platform/nx_drafting/nx_pmi_drafting.h"
+#include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"

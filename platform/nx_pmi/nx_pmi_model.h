@@ -7,8 +7,8 @@
 #ifndef QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
 #define QX_PLATFORM_NX_PMI_NX_PMI_MODEL_H
 
-#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 
 #include <map>

@@ -1,9 +1,9 @@
 // Custom symbols of a sketch and pieces, and their smash builder: a commit
 // makes plain copies of the sketch's curves and of the symbol's notes and
 // solid bodies in the part, which an undo takes away.
-#include "platform/nx_core/nx_drf.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_open_entry.h"
+#include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"

@@ -5,9 +5,9 @@
 // the corner the arrow stands at (the first corner, and the third for the
 // second arrow). It is made, changed or deleted at each commit of the
 // section's builder.
-#include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
 #include "platform/nx_core/nx_view_inputs.h"
+#include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_drafting/nx_open_lw_sections.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"

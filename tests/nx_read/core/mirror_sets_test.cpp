@@ -3,6 +3,7 @@
 #include "nx_read/core/mirror_sets.h"
 #include "nx_read/core/reader_state.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"

@@ -24,6 +24,7 @@
 #include "nx_read/features/trim_sheet_reader.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"

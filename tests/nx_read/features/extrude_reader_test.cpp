@@ -18,6 +18,7 @@
 #include "nx_read/features/section_data.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"

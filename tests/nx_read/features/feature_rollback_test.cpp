@@ -7,6 +7,7 @@
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_history.h"

@@ -5,6 +5,7 @@
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_types.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/nx_read/nx_read_fixture.h"

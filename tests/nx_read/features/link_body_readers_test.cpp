@@ -11,6 +11,7 @@
 #include "nx_read/features/feature_readers.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_ps.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"
 

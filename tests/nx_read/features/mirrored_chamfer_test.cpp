@@ -19,6 +19,7 @@
 #include "nx_read/features/feature_rollback.h"
 #include "nx_read/features/feature_table.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_blends.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"
 #include "tests/nx_read/features/cube_feature_fixture.h"

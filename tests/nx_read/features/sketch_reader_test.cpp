@@ -16,6 +16,7 @@
 #include "nx_read/features/sketch_dimensions.h"
 #include "nx_read/features/sketch_reader.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"

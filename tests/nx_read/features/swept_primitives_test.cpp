@@ -14,6 +14,7 @@
 #include "nx_read/features/feature_readers.h"
 #include "nx_read/features/feature_table.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

@@ -14,6 +14,7 @@
 #include "nx_read/features/feature_table.h"
 #include "nx_read/features/feature_rollback.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"

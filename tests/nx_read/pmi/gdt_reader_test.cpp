@@ -25,6 +25,7 @@
 #include "gco/transforms/gdt_frames.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_drf.h"

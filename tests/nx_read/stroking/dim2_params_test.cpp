@@ -6,6 +6,7 @@
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/dim2_params.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_obj.h"

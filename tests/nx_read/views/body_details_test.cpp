@@ -35,6 +35,7 @@
 #include "gco/records/rec_ditto.h"
 #include "nx_read/features/parent_types.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_wave.h"

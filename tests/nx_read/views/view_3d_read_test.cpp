@@ -9,6 +9,7 @@
 #include "gco/records/rec_view3d.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_drafting/nx_open_views.h"
 #include "platform/nx_ugopen/uf_drf.h"

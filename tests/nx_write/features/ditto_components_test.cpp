@@ -28,6 +28,7 @@
 #include "nx_write/core/nx_writer.h"
 #include "nx_write/features/assembly_occurrences.h"
 #include "nx_write/features/detail_parts.h"
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"

@@ -8,6 +8,7 @@
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_draw.h"

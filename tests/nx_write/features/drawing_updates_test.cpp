@@ -13,6 +13,7 @@
 #include "nx_read/core/display_for_save.h"
 #include "nx_write/core/nx_writer.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_mtx.h"

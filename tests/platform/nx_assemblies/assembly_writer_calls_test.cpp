@@ -6,6 +6,7 @@
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx/nx_assembly_example.h"
 
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_attr.h"

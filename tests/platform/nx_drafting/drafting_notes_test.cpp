@@ -4,6 +4,7 @@
 // NX's numbering.
 #include "tests/platform/nx_fixture.h"
 
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"

@@ -7,8 +7,9 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_core/nx_view_inputs.h"
-#include "platform/nx_core/nx_view_model.h"
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_drafting/nx_open_drafting.h"
+#include "platform/nx_drafting/nx_view_model.h"
 
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -5,6 +5,7 @@
 // model moves.
 #include "tests/platform/nx_fixture.h"
 
+#include "platform/nx_drafting/nx_drf_test.h"
 #include "platform/nx_ugopen/uf_attr.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_draw.h"

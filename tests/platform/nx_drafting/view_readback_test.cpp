@@ -16,6 +16,7 @@
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_patt.h"
 #include "platform/nx_ugopen/uf_view.h"
+#include "platform/nx_assemblies/nx_assem_test.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/nx/nx_part_builder.h"
 #include "tests/support/nx/nx_views_example.h"

@@ -4,6 +4,7 @@
 // passed it, against its closed form, as made and after save and reopen; the parameter enquiries of subdivided
 // faces, thickened sheets and patches; the calls refused with their
 // statuses and every body as it was.
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl_bodies.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"

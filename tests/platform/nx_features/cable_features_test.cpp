@@ -3,6 +3,7 @@
 // its checker passed it against pi (R^2 - r^2) L (part units cubed, 1e-6
 // relative), in millimetre and inch parts, as made and after reopening;
 // diameters that make no tube are refused and leave nothing.
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "tests/platform/nx_local_fixture.h"

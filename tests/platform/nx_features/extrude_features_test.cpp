@@ -3,6 +3,7 @@
 // against its closed form, as made and after save and reopen, in mm and
 // inch parts; what the extrude, section and curve structure enquiries give
 // back; the calls refused with their statuses and nothing made.
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"

@@ -16,6 +16,7 @@
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_iset.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_local_fixture.h"
 #include "tests/support/nx/nx_history_example.h"

@@ -5,6 +5,7 @@
 // is saved and opened again. Each body is judged by Open CASCADE's checker
 // and measured against its closed form (mm^3, 1e-6 relative). Lengths in mm.
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_feat_enquiries.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "tests/platform/nx_local_fixture.h"

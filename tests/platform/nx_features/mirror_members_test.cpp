@@ -6,6 +6,7 @@
 // it goes and comes back with the source and through a saved part. What the
 // stand-in cannot mirror is refused with the model left as it was.
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_sets.h"
 #include "tests/platform/nx_local_fixture.h"

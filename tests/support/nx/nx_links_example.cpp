@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/uf_so.h"
 #include "platform/nx_ugopen/uf_wave.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "tests/support/nx/nx_part_builder.h"
 
 namespace {

@@ -11,6 +11,7 @@
 #include "platform/kernel_ki/ki_geometry.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_curve.h"

@@ -4,6 +4,7 @@
 #include "tests/support/nx/nx_part_builder.h"
 
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf_modl_mswp.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

@@ -2,6 +2,7 @@
 #include "tests/support/nx/nx_sketch_example.h"
 
 #include "platform/nx_core/nx_test.h"
+#include "platform/nx_features/nx_feat_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_group.h"

@@ -6,9 +6,10 @@
 // boolean is suppressed; a body whose first feature is suppressed stands
 // nowhere (its object goes, and comes back with its tag once the feature
 // is unsuppressed).
-#ifndef QX_PLATFORM_NX_CORE_NX_FEAT_REPLAY_H
-#define QX_PLATFORM_NX_CORE_NX_FEAT_REPLAY_H
+#ifndef QX_PLATFORM_NX_FEATURES_NX_FEAT_REPLAY_H
+#define QX_PLATFORM_NX_FEATURES_NX_FEAT_REPLAY_H
 
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
 
 #include <map>
@@ -48,11 +49,9 @@ void body_comes_back(Part *part, uint32_t body, int ps_body);
 void forget_gone_bodies();
 
 // The line of a feature whose body is not the one it made (a tool body a
-// boolean took in): saved as "lineage", the persistent id of that body;
-// read back, the part gets one dead body object per line so that the line
-// can stand again (called once the part's objects are all read).
+// boolean took in): saved as "lineage", the persistent id of that body
+// (read back by restore_lineages).
 long long lineage_pid(const Part *part, const Feature &feature);
-int restore_lineages(Part *part);
 
 }  // namespace nx
 

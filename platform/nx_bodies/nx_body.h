@@ -1,8 +1,11 @@
 // Inside the stand-in: body objects over the kernel stand-in's bodies, for
-// the body calls and the part file.
-#ifndef QX_PLATFORM_NX_CORE_NX_BODY_H
-#define QX_PLATFORM_NX_CORE_NX_BODY_H
+// the body calls; what the core and the geometry call of them (the part
+// file's body texts, the evaluators' edges and faces) is in
+// nx_body_calls.h of platform/nx_core.
+#ifndef QX_PLATFORM_NX_BODIES_NX_BODY_H
+#define QX_PLATFORM_NX_BODIES_NX_BODY_H
 
+#include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_model.h"
 
 #include <string>
@@ -10,16 +13,8 @@
 
 namespace nx {
 
-// A new body object in the part for a kernel body that has none.
-int add_body_object(Part *part, int ps_body, Object **body);
-// Links an object made from a part file record to its kernel body.
-void link_body_object(Object *body, int ps_body);
 // The live body object of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int body_object(tag_t tag, Object **body, int *ps_body);
-// A kernel body as the text of a transmit file of it alone, and back: the
-// part file carries each body so. Receiving answers an NX status.
-int body_to_text(int ps_body, std::string *text);
-int body_from_text(const std::string &text, int *ps_body);
 // The kernel's check of a body: each fault's token (KI_fault_...) and the
 // kernel entity it names. 0, or NX_ERR_KERNEL_FAILED when it cannot check.
 struct BodyFault {
@@ -27,23 +22,11 @@ struct BodyFault {
     int entity;
 };
 int body_faults(int ps_body, std::vector<BodyFault> *faults);
-// The kernel class of an entity (KI_class_...), 0 for a dead tag.
-int entity_class(int entity);
 // The kernel's check of a body: 0 faults, or how many (-1: not checked).
 int body_fault_count(int ps_body);
-// The subtypes of the objects of a body's faces and edges.
-const int FACE_SUBTYPE = 2;
-const int EDGE_SUBTYPE = 3;
 // The object of a kernel face or edge of a body object, made when first
 // asked (null without memory).
 Object *sub_object(Object *body, int ps, int subtype);
-// The edges of kernel bodies for the evaluators (nx_body_eval.cpp): an
-// edge's parameter range, its point at a parameter, and its point closest
-// to a point with that point's parameter. 0, NX_ERR_BAD_TAG for a dead
-// edge, or another NX status.
-int edge_limits(int ps_edge, double limits[2]);
-int edge_point(int ps_edge, double parm, double point[3]);
-int edge_closest_point(int ps_edge, const double point[3], double *parm, double closest[3]);
 // The session's facetting parameters (nx_facet_defaults.cpp): the
 // stand-in's own defaults, those in force (set ones, else its own), and
 // their check (0 or NX_ERR_BAD_ARGUMENT).
@@ -57,9 +40,6 @@ int problem_code(int token);
 tag_t problem_object(Object *body, int entity);
 // The density given to a body object by uf6548, kg/m^3; 0 when none was.
 double body_density(const Object *body);
-// The point of a kernel face nearest to `point` (kernel lengths), with its
-// surface parameters (also where that point lies on the face's boundary). 0, NX_ERR_BAD_TAG for a dead face, or another status.
-int face_closest_point(int ps_face, const double point[3], double uv[2], double closest[3]);
 // Where the segment from `start` to `end` (kernel lengths) meets the
 // surface of a kernel face, as fractions of the segment from 0 to 1,
 // ascending (the face's boundary not looked at). NX_ERR_NOT_SUPPORTED when
@@ -68,8 +48,11 @@ int face_surface_line_hits(int ps_face, const double start[3], const double end[
 // A new kernel sheet body of a copy of a kernel face, its normals the
 // face's (nx_body_props.cpp): 0 or NX_ERR_KERNEL_FAILED.
 int face_sheet(int ps_face, int *sheet);
-// Drops the links of a part's objects and deletes their kernel bodies.
-void forget_bodies(Part *part);
+// The pooled index of a value of three doubles of a facet model, added
+// when new.
+uint32_t pool_value(ValuePool &pool, PodArray<double> &values, const double v[3]);
+// Appends a facet whose corners are already pooled; the caller checked them.
+void append_facet(FacetModel &m, const uint32_t *points, const int32_t *normals, const int32_t *adjacent, uint32_t n);
 
 }  // namespace nx
 

@@ -1,8 +1,12 @@
-// The drafting data of a part: notes, font tables, the preference sets of
-// drafting objects, the character settings and the creation widths by kind.
-// Private to platform/nx.
-#ifndef QX_PLATFORM_NX_CORE_NX_DRF_H
-#define QX_PLATFORM_NX_CORE_NX_DRF_H
+// The drafting data of a part as the core keeps it: notes, font tables, the
+// preference sets of drafting objects, the character settings and the
+// creation widths by kind, and what the core asks of it (releasing it with
+// the part, forgetting a deleted object's, a part's first preferences and
+// font table, a note's runs for the part file and the export). Those calls'
+// bodies are with the drafting (platform/nx_drafting), whose nx_drf.h holds
+// the rest. Private to platform/nx.
+#ifndef QX_PLATFORM_NX_CORE_NX_DRF_DATA_H
+#define QX_PLATFORM_NX_CORE_NX_DRF_DATA_H
 
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_drf.h"
@@ -118,45 +122,25 @@ struct DrfPart {
     std::map<uint32_t, std::shared_ptr<TabNote>> tabnotes;  // by object slot
 };
 
-// The drafting data of a part, made on first use.
+// What the core asks of it (defined with the drafting). The drafting data
+// of a part, made on first use.
 DrfPart &drf_of(Part *part);
 void free_drf(Part *part);
 // Drops what a deleted object kept.
 void drf_forget(Object *obj);
-// The absolute point of a point given in WCS coordinates.
-void from_wcs(const Part *p, const double local[3], double out[3]);
-// Makes a drafting object of the lines in the work part (a note unless
-// told otherwise), in the WCS XY plane with its origin given in WCS
-// coordinates, with the part's preferences or `own`. 0 or an NX status.
-int make_note(Part *p, const double origin[3], std::vector<std::string> lines, std::vector<int> kanji,
-              const DraftPrefs *own, tag_t *note, int subtype = NOTE_SUBTYPE, int type = DRAFTING_TYPE);
 // The note of an object (a drafting object or an assorted-parts
 // dimension), or null.
 Note *note_of(const Object *obj);
-// The font names of a font table object, or null.
-std::vector<std::string> *fonts_of(const Object *obj);
 // The part's font table, made with "blockfont" when the part has none.
 Object *font_table_of(Part *part);
-// The part's own preferences and the default ones of a new part.
-DraftPrefs part_prefs(const Part *part);
-void set_part_prefs(Part *part, const DraftPrefs &prefs);
+// The default preferences of a new part.
 void init_part_prefs(Part *part);
 // The index of a preference set in the part's list, added when new.
 uint32_t intern_prefs(DrfPart &drf, const DraftPrefs &prefs);
-// The view an object depends on (empty: none).
-std::string view_dependency(const Object *obj);
 // Makes the annotation runs of a drafting object or dimension from what
 // it holds and its preferences (the hatch lines of a crosshatch among
 // them). 0, or NX_ERR_BAD_ARGUMENT when its hatch lines cannot be drawn.
 int build_runs(const Object *obj, Note &note);
-// The value text, lines and runs of an associative dimension from its
-// measure and preferences (nx_drf_dim_runs.cpp).
-int build_dim_runs(const Object *obj, Note &note);
-// The hatch lines of a crosshatch, four values a line relative to its
-// origin in its plane. 0 or an NX status.
-int hatch_lines(const Note &note, const DraftPrefs &prefs, std::vector<double> &lines);
-// Whether the session knows a font name.
-bool known_font(const std::string &name);
 
 }  // namespace nx
 

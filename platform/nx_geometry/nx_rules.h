@@ -1,47 +1,26 @@
 // What an object of each kind must hold: the one set of rules that the
 // creating calls and the part file reader both apply, so that whatever the
-// stand-in makes it can save and open again.
-#ifndef QX_PLATFORM_NX_CORE_NX_RULES_H
-#define QX_PLATFORM_NX_CORE_NX_RULES_H
+// stand-in makes it can save and open again (nx_geom_rules.cpp). The limits
+// of the kinds and the rules the core applies itself are in nx_rule_calls.h
+// of platform/nx_core.
+#ifndef QX_PLATFORM_NX_GEOMETRY_NX_RULES_H
+#define QX_PLATFORM_NX_GEOMETRY_NX_RULES_H
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_ugopen/uf_obj.h"
+#include "platform/nx_core/nx_rule_calls.h"
 
 namespace nx {
 
-const int POINT_TYPE = UF_point_type;
-const int MATRIX_TYPE = UF_matrix_type;
-const int CSYS_TYPE = UF_coordinate_system_type;
-const int VIEW_TYPE = UF_view_type;
-
-const size_t NAME_MAX = UF_OBJ_NAME_NCHARS;
-const size_t ATTR_TITLE_MAX = UF_ATTR_MAX_TITLE_NCHARS;
-const size_t ATTR_STRING_MAX = UF_ATTR_MAX_STRING_NCHARS;
-const size_t COLOR_NAME_MAX = 32;
-const int FONT_MAX = UF_OBJ_FONT_MAX;
-const int WIDTH_MAX = UF_OBJ_WIDTH_9;
-const int SPLINE_ORDER_MAX = 25;
-const int SPLINE_POLES_MAX = 1000000;
 // A matrix is orthonormal when R Rt differs from the identity by no more.
 const double MATRIX_TOLERANCE = 1e-8;
 // How far past 2 pi an arc or ellipse may run (rounding of its angles).
 const double ANGLE_SLACK = 1e-9;
 
-bool valid_width(int width);
-// 0 when the object's type, subtype and data agree with the rules of its
-// kind; NX_ERR_BAD_GEOMETRY for bad values, NX_ERR_WRONG_TYPE for a kind
-// the stand-in does not make.
-int check_object_data(const Shape *shape);
 // 0 when the nine values (rows) are an orthonormal right-handed matrix.
 int check_matrix(const double m[9]);
 
-// The values of a shape: set to the n given, or n more after them (at most
-// MAX_VALUES in all).
-void set_values(Shape &shape, const double *values, size_t n);
+// n more values of a shape after those it has (at most MAX_VALUES in all).
 void add_values(Shape &shape, const double *values, size_t n);
-// Makes an object in `part` from a filled-in shape (type, subtype and the
-// data of its kind; `matrix` the matrix object) when it passes the rules.
-int create_checked(Part *part, const Shape &shape, tag_t *tag);
 // The matrix object of `tag` in `part`, for an arc, conic or csys to use.
 int matrix_for(Part *part, tag_t tag, Object **matrix);
 

@@ -1,10 +1,12 @@
 // Inside the stand-in: the true GD&T a part holds on the faces of its
-// bodies (nx_gdt.cpp, nx_gdt_targets.cpp) and its place in the part file
-// (nx_gdt_file.cpp). GD&T objects and smart scalars live in the session
-// as objects without a persistent id, like faces; the part record carries
-// them, naming faces and edges by their body and place.
-#ifndef QX_PLATFORM_NX_CORE_NX_GDT_H
-#define QX_PLATFORM_NX_CORE_NX_GDT_H
+// bodies, as the core keeps it, and what the core asks of it (releasing it
+// with the part, its part record value). GD&T objects and smart scalars
+// live in the session as objects without a persistent id, like faces; the
+// part record carries them, naming faces and edges by their body and place.
+// Those calls' bodies are with the GD&T (platform/nx_drafting: nx_gdt.cpp,
+// nx_gdt_file.cpp), whose nx_gdt.h holds the rest.
+#ifndef QX_PLATFORM_NX_CORE_NX_GDT_DATA_H
+#define QX_PLATFORM_NX_CORE_NX_GDT_DATA_H
 
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_gdt.h"
@@ -146,12 +148,9 @@ struct GdtPart {
     std::map<uint32_t, std::vector<int>> answered_types;
 };
 
-// The part's GD&T, made when first needed; released with the part.
-GdtPart &gdt_of(Part *part);
+// What the core asks of it (defined with the GD&T). The part's GD&T is
+// released with the part.
 void free_gdt(Part *part);
-// A new session-only object of the part (no persistent id), or null.
-Object *new_gdt_object(Part *part, int type, int subtype);
-
 // The part record's "gdt" value (only for a part that holds GD&T objects:
 // its settings alone are not saved), and its
 // reading once every object and face of the file is there: 0 or
@@ -159,19 +158,6 @@ Object *new_gdt_object(Part *part, int type, int subtype);
 bool has_gdt(const Part *part);
 nlohmann::json gdt_part_json(Part *part);
 int read_gdt_part(const nlohmann::json &gdt, Part *part);
-
-// The subtype of a display instance object (type 248): what it shows. 0 a
-// feature control frame (a tolerance feature shown other than as its
-// datum), 1 a datum feature symbol (instance type 3 of a feature that
-// holds a datum), 2 a point target, 3 a line target, 5 a rectangular
-// area, 6 a circular area, 7 a cylindrical area (4 is not made).
-int gdt_instance_subtype(const Part *part, uint32_t object, int instance_type);
-
-// What the readers' calls and the stand-in's own calls share: each answers
-// as its call does after the call's failure and session checks.
-int gdt_ask_fcf(tag_t fcf, UF_GDT_fcf_data_t *fcf_data);
-int gdt_ask_size(tag_t size_tag, UF_GDT_size_tolerance_t *size, UF_GDT_directed_t *directed);
-int gdt_ask_target(tag_t target, void *record);
 
 }  // namespace nx
 

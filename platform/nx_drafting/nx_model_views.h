@@ -1,14 +1,13 @@
 // What model views keep beside their orientation and view data: zoom,
 // camera, synchronisation, the box they were fitted to, hidden components
 // and lightweight sections (ModelView); shared by the view calls, the class
-// interface, the information listing and the part file. Private to
-// platform/nx.
-#ifndef QX_PLATFORM_NX_CORE_NX_MODEL_VIEWS_H
-#define QX_PLATFORM_NX_CORE_NX_MODEL_VIEWS_H
+// interface and the information listing (their part record values are in
+// nx_model_views_file.h of platform/nx_core). Private to platform/nx.
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_MODEL_VIEWS_H
+#define QX_PLATFORM_NX_DRAFTING_NX_MODEL_VIEWS_H
 
 #include "platform/nx_core/nx_model.h"
-
-#include <nlohmann/json.hpp>
+#include "platform/nx_core/nx_model_views_file.h"
 
 #include <string>
 #include <vector>
@@ -25,7 +24,9 @@ enum { CAMERA_POSITION = 0, CAMERA_TARGET = 3, CAMERA_MAGNIFICATION = 6, CAMERA_
 ModelView &model_view(Object *view);
 const ModelView *model_view_of(const Object *view);
 // The part occurrences (under the part's root occurrence) of the components
-// model view `view` hides; dead instances are left out.
+// model view `view` hides; dead instances are left out. Its body is with
+// the assemblies (nx_assem_views.cpp, platform/nx_assemblies), above the
+// views' object interface that calls it.
 std::vector<tag_t> hidden_component_occs(const Object *view);
 // The model view of a tag (NULL_TAG: the work part's work view): 0, the
 // tag's status, NX_ERR_NO_PART, or NX_ERR_WRONG_TYPE for a drawing's
@@ -74,19 +75,6 @@ int lw_section_curves(Part *p, const std::vector<uint32_t> &bodies, const double
 // of each body's piece inside the box that lie on the box's faces.
 int lw_box_section_curves(Part *p, const std::vector<uint32_t> &bodies, const double box[6],
                           std::vector<tag_t> *curves);
-// The part record's "model_views" value, when any view has an entry, and
-// its reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE.
-void put_model_views(const Part *part, nlohmann::json &record);
-int read_model_views(Part *part, const nlohmann::json &record);
-// The part record's "explosions" value, when the part has any, and its
-// reading once every object is there (nx_assem_explosions.cpp): 0 or
-// NX_ERR_DAMAGED_PART_FILE.
-void put_explosions(const Part *part, nlohmann::json &record);
-int read_explosions(Part *part, const nlohmann::json &record);
-// The same for section lines and their segments ("section_lines",
-// nx_draw_sxlines.cpp).
-void put_section_lines(const Part *part, nlohmann::json &record);
-int read_section_lines(Part *part, const nlohmann::json &record);
 
 }  // namespace nx
 

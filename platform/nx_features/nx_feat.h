@@ -1,8 +1,11 @@
 // Inside the stand-in: the solid features' records, their parameter
-// expressions and their bodies (nx_feat_*.cpp, nx_exp_eval.cpp).
-#ifndef QX_PLATFORM_NX_CORE_NX_FEAT_H
-#define QX_PLATFORM_NX_CORE_NX_FEAT_H
+// expressions and their bodies (nx_feat_*.cpp, nx_exp_eval.cpp). What the
+// core, the geometry and the bodies call of them is in nx_feat_calls.h of
+// platform/nx_core.
+#ifndef QX_PLATFORM_NX_FEATURES_NX_FEAT_H
+#define QX_PLATFORM_NX_FEATURES_NX_FEAT_H
 
+#include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
@@ -32,15 +35,14 @@ int make_parameters(Part *part, const std::vector<const char *> &texts, std::vec
 void drop_parameters(Part *part, const std::vector<uint32_t> &slots);
 // Whether a live feature takes the expression as a parameter.
 bool used_by_feature(const Part *part, uint32_t expression);
+// The names a formula refers to (identifiers not followed by "(").
+std::vector<std::string> formula_names(const std::string &formula);
 
 // The live feature of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int feature_record(tag_t tag, Object **obj, Feature **feature);
 // The same for a feature of `type` with at least `min_params` parameters
 // (NX_ERR_WRONG_TYPE otherwise).
 int typed_feature(tag_t tag, const char *type, size_t min_params, Object **obj, Feature **feature);
-// The live PROMOTION feature that holds an object, or null
-// (nx_feat_enquiries.cpp).
-Object *promotion_of(const Object *obj);
 // A parent of a solid feature: an object it was made from (a feature
 // among them) and the role UF_MODL_ask_references_of_features names it by
 // (ROLE_TARGET, ROLE_TOOL, ROLE_SECTION).
@@ -66,15 +68,12 @@ void drop_stale_sub_objects(Object *body);
 // that just changed it only modified, one image each, stay with those
 // images, their tags unchanged (nx_feat_records.cpp).
 void keep_changed_sub_objects(Object *body);
-// A body object being deleted: its kernel body and its faces and edges
-// go with it.
-void drop_body(Object *body);
 
-// The faces and edges of features: a kernel body's entities of a class in
-// the body's order; a feature's own taken from its new body; the kernel's
-// history of the operation that just changed `ps_body` applied to the
-// tracked entities of every feature whose body is one of `bodies`.
-std::vector<int> body_entities(int ps_body, int cls);
+// The faces and edges of features (a kernel body's entities of a class in
+// the body's order: body_entities): a feature's own taken from its new
+// body; the kernel's history of the operation that just changed `ps_body`
+// applied to the tracked entities of every feature whose body is one of
+// `bodies`.
 void track_body(Feature &feature, int ps_body);
 void follow_history(Part *part, int ps_body, const std::vector<uint32_t> &bodies);
 void follow_history(int ps_body, Feature &feature);
@@ -129,17 +128,8 @@ int scale_body_about(Part *part, tag_t body, const double centre[3], const char 
 // A unit direction square to a unit direction (a placement's Y to its X).
 void square_to(const double x[3], double y[3]);
 
-// Kernel lengths per part unit.
-double kernel_per_unit(const Part *part);
-
-// Kernel calls (nx_feat_booleans.cpp): the NX status of a kernel code; a
-// kernel tag list of tags, and the tags of one (which is deleted).
-int kernel_status(int code);
-int kernel_tag_list(const std::vector<int> &tags, int *list);
+// The tags of a kernel tag list (which is deleted; nx_feat_booleans.cpp).
 std::vector<int> kernel_tags(int list);
-// The live solid body object of a tag and its kernel body: 0,
-// NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE (a sheet, or no body).
-int solid_object(tag_t tag, Object **body, int *ps);
 // The last feature in model order whose body is `body` (null: none).
 Object *last_feature_of(Part *part, const Object *body);
 // The work part's most recent live solid (a signed feature's target).
@@ -184,19 +174,6 @@ int check_offsets(Part *p, char *offsets[2]);
 // The one feature of a sweep as the callers' heap array.
 int hand_out(int status, tag_t feature, tag_t **features, int *number_of_features);
 
-// Faces among a feature's parents, which have no persistent id of their
-// own, as the part file keeps them: by pairs, their body's persistent id
-// and their place in the body's faces, with their roles; and back, once
-// every object of the file is read (0, or -1 for pairs that name no face
-// of a body).
-std::vector<long long> face_parent_places(const Part *p, uint32_t slot, const Feature &f,
-                                          std::vector<std::string> *roles);
-struct FaceParents {
-    Object *feature;
-    std::vector<long long> places;
-    std::vector<std::string> roles;
-};
-int restore_face_parents(Part *p, const std::vector<FaceParents> &features);
 // The live features of a body as NX lists them: in creation order, with a
 // pattern's first instance ("INSTANCE[0]") in its master's place and the
 // master not listed (nx_feat_isets.cpp).
@@ -204,11 +181,6 @@ std::vector<Object *> body_feature_order(Part *p, uint32_t body);
 // The master a pattern's first instance stands for (suppressed and
 // unsuppressed with it); NO_OBJECT for any other feature.
 uint32_t master_of_first_instance(const Part *p, uint32_t slot);
-
-// The values a free-form sweep keeps (Feature::sweep): orientation method,
-// interpolation and three values, the same of the scaling, alignment,
-// interpolation, body type and three tolerances.
-const size_t SWEEP_VALUES = 16;
 
 // A parameter as the enquiries give it: "name=formula" (edit 1) or its
 // value (edit 0, "%.16g"); null without memory or for a parameter that is

@@ -2,11 +2,15 @@
 // is a drafting object in NX and answers the drafting enquiries in its
 // annotation plane; the stand-in keeps its data with the PMI
 // (platform/nx_pmi), which defines these functions. What they give is made
-// from that data at each call and kept nowhere else.
-#ifndef QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
-#define QX_PLATFORM_NX_CORE_NX_PMI_DRAFTING_H
+// from that data at each call and kept nowhere else. The declarations sit
+// with the drafting, whose calls they serve, below the PMI; the one the
+// geometry calls, pmi_matrix_object, is in nx_pmi_calls.h of
+// platform/nx_core.
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_PMI_DRAFTING_H
+#define QX_PLATFORM_NX_DRAFTING_NX_PMI_DRAFTING_H
 
-#include "platform/nx_core/nx_drf.h"
+#include "platform/nx_core/nx_drf_data.h"
+#include "platform/nx_core/nx_pmi_calls.h"
 
 #include <string>
 #include <vector>
@@ -51,20 +55,17 @@ bool pmi_drafting_view(const Object *obj, PmiDrafting &out);
 // for any other object.
 int pmi_set_prefs(const Object *obj, const DraftPrefs &prefs);
 
-// The matrix object of such a display instance: made on
-// first use (session only, never saved) and given the annotation plane's
-// axes at every call. 0, -1 for any other object, or NX_ERR_NO_MEMORY.
-int pmi_matrix_object(Object *obj, Object **matrix);
-// The same for a GD&T display instance (type 248): the plane its GD&T
+// The matrix object of a GD&T display instance (type 248), as
+// pmi_matrix_object gives that of a PMI display instance: the plane its GD&T
 // symbols were made in (the WCS's then), so a turned view's instance gives
 // its turn. 0, -1 for any other object or an instance without a live
 // symbol, or NX_ERR_NO_MEMORY.
 int gdt_instance_matrix_object(Object *obj, Object **matrix);
 
-// Puts the matrix object `matrix` on such a display instance: its
-// annotation plane takes the matrix's X and Y rows about the same origin,
-// so its texts, text box and runs are laid out in the new plane. 0, -1 for
-// any other object.
+// Puts the matrix object `matrix` on a PMI display instance of a drafting
+// type or an attribute note: its annotation plane takes the matrix's X and
+// Y rows about the same origin, so its texts, text box and runs are laid
+// out in the new plane. 0, -1 for any other object.
 int pmi_edit_matrix(Object *obj, Object *matrix);
 
 }  // namespace nx

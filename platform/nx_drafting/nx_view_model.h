@@ -1,28 +1,22 @@
 // What the view module keeps of views beyond their orientation, and the
 // per-view states of objects: shared by the view, drawing and part file
-// code of the NX stand-in.
-#ifndef QX_PLATFORM_NX_CORE_NX_VIEW_MODEL_H
-#define QX_PLATFORM_NX_CORE_NX_VIEW_MODEL_H
+// code of the NX stand-in. The view calls of the core and the geometry are
+// in nx_view_calls.h of platform/nx_core.
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_VIEW_MODEL_H
+#define QX_PLATFORM_NX_DRAFTING_NX_VIEW_MODEL_H
 
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_calls.h"
 
 #include <string>
 #include <vector>
 
 namespace nx {
 
-// A view of the part by its exact name, the empty name naming the work
-// view; null when there is none.
-Object *find_view(Part *part, const char *name);
 // A view's data: its own entry, made on first use by `view_data`, or the
 // defaults of a view that has none.
 ViewData &view_data(Object *view);
 ViewData view_data_or_default(const Object *view);
-// Whether a view is a drawing's sheet view or a member view; the drawing
-// of a member view (null when it is gone).
-bool is_sheet_view(const Object *view);
-bool is_member_view(const Object *view);
-Object *member_drawing(const Object *view);
 // The view an object depends on (null: a model object) and whether it is
 // erased from a view. A view no longer alive counts as none.
 Object *dependent_view(const Object *obj);
@@ -45,34 +39,9 @@ int object_and_view(const char *view_name, tag_t object, Object **obj, Object **
 // creation order (UF_VIEW_ask_visible_objects).
 bool view_shows(const Object *view, const Object *obj);
 std::vector<Object *> shown_in_view(const Object *view);
-// Every member view that shows a model object goes out of date, as when
-// the object moved (a view-dependent object changes nothing).
-void mark_views_showing(Object *obj);
-// A drawing's member views in the order they were placed, and a drawing of
-// the part by name (the empty name the current one): 0, NX_ERR_NOT_FOUND,
-// NX_ERR_NO_DRAWING or NX_ERR_BAD_ARGUMENT for a null name.
-std::vector<Object *> member_views_of(const Object *drawing);
-int drawing_by_name(Part *part, const char *name, Object **drawing);
 // The member view of a tag: 0, its status, or NX_ERR_WRONG_TYPE for
 // another view.
 int member_view_of_tag(tag_t tag, Object **view);
-// Whether a drawing or view of the part has that name (drawings and views
-// share one name space).
-bool drawing_or_view_named(const Part *part, const std::string &name);
-// A drawing's sheet view (null when gone).
-Object *sheet_view_of(const Object *drawing);
-// Renames a drawing with its sheet view, or a view, and the drafting
-// objects that depend on the views by name follow. 0, NX_ERR_EXISTS when
-// another view holds the new sheet view's name, or NX_ERR_NAME_TOO_LONG.
-int rename_with_views(Object *obj, const std::string &name);
-// Deletes a drawing's sheet view and member views (the work view stays)
-// and the objects that depend on them.
-void delete_drawing_views(Object *drawing);
-// A curve or point just made: in the drawing display it lies on the
-// current drawing, dependent in its sheet view (its coordinates are the
-// drawing's); without a current drawing, or in the modelling display, it
-// stays in the model. 0, or NX_ERR_NO_MEMORY.
-int lie_on_drawing(Part *part, tag_t made);
 // The corners of the box, in the view's own axes, of the points of a
 // curve or point object; false for other kinds.
 // Curves are sampled at 721 points, but only the samples that bounds
