@@ -3,7 +3,7 @@
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
 #include "platform/nx_core/nx_gdt.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -167,7 +167,7 @@ void destroy_part(Part *part)
     }
     free_drf(part);
     free_gdt(part);
-    free_pmi(part);
+    release_part_rows(part);
     forget_bodies(part);
     for (Object *block : part->blocks)
         delete[] block;

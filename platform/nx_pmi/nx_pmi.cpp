@@ -3,7 +3,7 @@
 #include "platform/nx_core/nx_gdt.h"
 #include "platform/nx_core/nx_model_views.h"
 #include "platform/nx_core/nx_open_entry.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_pmi/nx_pmi_file.h"
 #include "platform/nx_core/nx_undo_journal.h"
 #include "platform/nx_pmi/nx_open_pmi.h"
 #include "platform/nx_pmi/nx_pmi_model.h"

@@ -6,7 +6,7 @@
 // order of instances. Every value read is checked before it is used.
 #include "platform/nx_core/nx_body.h"
 #include "platform/nx_core/nx_feat.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_pmi/nx_pmi_file.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf_obj.h"
