@@ -418,6 +418,7 @@ void delete_object(Object *obj)
         obj->part->object_lists.erase(obj->index);
     obj->part->expressions.erase(obj->index);
     obj->part->constraint_assocs.erase(obj->index);
+    forget_object_in_rows(obj);
     obj->alive = false;
     p->modified = true;
     s.by_tag[obj->tag - s.tag_base] = nullptr;

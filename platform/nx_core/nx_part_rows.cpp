@@ -47,6 +47,8 @@ void build(PartRows *t)
     t->members.assign(types, -1);
     t->json_keys.clear();
     t->plain_rows.clear();
+    t->forgetting.clear();
+    t->copying.clear();
     for (size_t n = 0; n < t->rows.size(); n++) {
         const PartRow *row = t->rows[n];
         for (int type = 0; type < types; type++) {
@@ -72,6 +74,10 @@ void build(PartRows *t)
             t->json_keys.push_back(*k);
         if (row->plain_key != nullptr && row->load_plain_text != nullptr)
             t->plain_rows.push_back(row);
+        if (row->forget_object != nullptr)
+            t->forgetting.push_back(row);
+        if (row->copy_object != nullptr)
+            t->copying.push_back(row);
     }
     // At one place, the rows in the order of their keys.
     for (std::vector<PartRows::Saved> &list : t->saved)
@@ -129,6 +135,18 @@ void release_part_rows(Part *p)
         if (row->release != nullptr)
             row->release(p);
     p->row_data.clear();
+}
+
+void forget_object_in_rows(Object *o)
+{
+    for (const PartRow *row : part_file_rows()->forgetting)
+        row->forget_object(o);
+}
+
+void copy_object_in_rows(const Object *from, Object *to, const std::vector<uint32_t> &slot_of)
+{
+    for (const PartRow *row : part_file_rows()->copying)
+        row->copy_object(from, to, slot_of);
 }
 
 }  // namespace nx

@@ -373,6 +373,12 @@ struct PartRow {
 
     // Releases its data of a part with the part (its slot among them).
     void (*release)(Part *p);
+    // An object deleted (by a call, or by an undo): the row lets go of its
+    // data of it. An object copied into another part (an export): the row
+    // gives the copy its data, `slot_of` mapping the source part's object
+    // slots onto the copies' (NO_OBJECT: not copied).
+    void (*forget_object)(Object *o);
+    void (*copy_object)(const Object *from, Object *to, const std::vector<uint32_t> &slot_of);
 };
 
 // The table: the rows in the order they were added, and what a save and an
@@ -395,6 +401,8 @@ struct PartRows {
     std::vector<int> members;
     std::vector<const char *> json_keys;
     std::vector<const PartRow *> plain_rows;
+    // The rows that keep data of single objects beyond the part file.
+    std::vector<const PartRow *> forgetting, copying;
 };
 
 // Adds a row (kept by pointer: rows are static data) and its number, the
@@ -412,8 +420,11 @@ void nx_core_part_file_rows(PartRows *rows);
 // A row's data of a part (Part::row_data), null while it has none.
 void *part_row_data(const Part *p, int row);
 void set_part_row_data(Part *p, int row, void *data);
-// Every row's release of a part's data.
+// Every row's release of a part's data; every row's letting go of an object
+// deleted; every row's copy of an object's data (PartRow::copy_object).
 void release_part_rows(Part *p);
+void forget_object_in_rows(Object *o);
+void copy_object_in_rows(const Object *from, Object *to, const std::vector<uint32_t> &slot_of);
 
 }  // namespace nx
 

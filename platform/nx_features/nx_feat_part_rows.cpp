@@ -445,7 +445,8 @@ PartRow expression_row()
     return row;
 }
 
-// The features' rows share one state of an open (the feature row's).
+// A feature's record, its lists (the parents saved too), the model order
+// and the numbering.
 PartRow feature_row()
 {
     PartRow row = {};

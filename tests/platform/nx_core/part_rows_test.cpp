@@ -1,7 +1,8 @@
 // A kind the core does not know, added as a room adds one: a row of its own
 // that keeps a whole number per point in the part's slot of the row, writes
 // it on the points' lines and its count in the part record, reads both back
-// on opening and releases its data with the part.
+// on opening, lets go of a deleted point's, gives an exported point's to its
+// copy and releases its data with the part.
 #include "tests/platform/nx_fixture.h"
 
 #include "platform/nx_core/nx_model.h"
@@ -50,18 +51,24 @@ void save_tally_part(nx::Part *p, nlohmann::json &record)
         record["tally_count"] = d->by_slot.size();
 }
 
+// A part's tallies, made at the first.
+TallyData &tallies_of(nx::Part *p)
+{
+    TallyData *d = tally_data(p);
+    if (d == nullptr) {
+        d = new TallyData;
+        nx::set_part_row_data(p, tally_row_number, d);
+    }
+    return *d;
+}
+
 void load_tally(const nlohmann::json &j, int, nx::Object *o, void *)
 {
     if (!j.contains("tally"))
         return;
     if (o->type != UF_point_type)
         throw nx::PartFileDamaged();
-    TallyData *d = tally_data(o->part);
-    if (d == nullptr) {
-        d = new TallyData;
-        nx::set_part_row_data(o->part, tally_row_number, d);
-    }
-    d->by_slot[o->index] = nx::part_values::int_of(j, "tally", 0, 1000);
+    tallies_of(o->part).by_slot[o->index] = nx::part_values::int_of(j, "tally", 0, 1000);
 }
 
 // The part record counts the tallies its lines hold.
@@ -84,6 +91,20 @@ void release_tally(nx::Part *p)
     tallies_released++;
 }
 
+void forget_tally(nx::Object *o)
+{
+    if (TallyData *d = tally_data(o->part))
+        d->by_slot.erase(o->index);
+}
+
+void copy_tally(const nx::Object *from, nx::Object *to, const std::vector<uint32_t> &)
+{
+    const TallyData *d = tally_data(from->part);
+    auto it = d != nullptr ? d->by_slot.find(from->index) : std::map<uint32_t, int>::const_iterator();
+    if (d != nullptr && it != d->by_slot.end())
+        tallies_of(to->part).by_slot[to->index] = it->second;
+}
+
 const int TALLY_TYPES[] = {UF_point_type};
 const char *const TALLY_JSON_KEYS[] = {"tally", nullptr};
 
@@ -99,6 +120,8 @@ nx::PartRow make_tally_row()
     row.load_object = load_tally;
     row.resolve = resolve_tally;
     row.release = release_tally;
+    row.forget_object = forget_tally;
+    row.copy_object = copy_tally;
     return row;
 }
 
@@ -108,6 +131,22 @@ void add_tally_row()
     static const nx::PartRow row = make_tally_row();
     if (tally_row_number < 0)
         tally_row_number = nx::add_part_row(nx::part_file_rows(), &row);
+}
+
+// A new part of three points, their tallies set where not -1.
+tag_t tallied_points(const std::string &file, const std::vector<int> &tallies, std::vector<tag_t> *points)
+{
+    tag_t part = NULL_TAG;
+    EXPECT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    for (size_t i = 0; i < tallies.size(); i++) {
+        double at[3] = {double(i), 1, 2};
+        tag_t t = NULL_TAG;
+        EXPECT_EQ(0, UF_CURVE_create_point(at, &t));
+        points->push_back(t);
+        if (tallies[i] >= 0)
+            tallies_of(nx::find_part(part)).by_slot[nx::find_object(t)->index] = tallies[i];
+    }
+    return part;
 }
 
 // The tallies of a part's points in creation order (-1: none).
@@ -128,19 +167,8 @@ TEST_F(NxPartTest, AKindOfItsOwnRowIsSavedReadBackAndReleased)
 {
     add_tally_row();
     const std::string file = path("tallies.prt");
-    tag_t part;
-    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
     std::vector<tag_t> points;
-    for (int i = 0; i < 3; i++) {
-        double at[3] = {double(i), 1, 2};
-        tag_t t;
-        ASSERT_EQ(0, UF_CURVE_create_point(at, &t));
-        points.push_back(t);
-    }
-    TallyData *d = new TallyData;
-    d->by_slot[nx::find_object(points[0])->index] = 7;
-    d->by_slot[nx::find_object(points[2])->index] = 9;
-    nx::set_part_row_data(nx::find_part(part), tally_row_number, d);
+    tag_t part = tallied_points(file, {7, -1, 9}, &points);
     ASSERT_EQ((std::vector<int>{7, -1, 9}), point_tallies(part));
 
     const int released = tallies_released;
@@ -180,4 +208,23 @@ TEST_F(NxPartTest, AKindOfItsOwnRowIsSavedReadBackAndReleased)
         EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("damaged.prt").c_str(), &none, &ls)) << edits.back().to;
         UF_PART_free_load_status(&ls);
     }
+}
+
+TEST_F(NxPartTest, AKindOfItsOwnRowFollowsItsObjectsDeletedAndExported)
+{
+    add_tally_row();
+    const std::string file = path("tallies.prt");
+    std::vector<tag_t> points;
+    tag_t part = tallied_points(file, {7, 8, 9}, &points);
+    const tag_t exported[2] = {points[0], points[2]};
+    const UF_PART_export_options_t fresh = {true, 0, 0};
+    ASSERT_EQ(0, UF_PART_export_with_options(path("copies.prt").c_str(), 2, exported, &fresh));
+    ASSERT_EQ(0, UF_OBJ_delete_object(points[1]));
+    EXPECT_EQ((std::vector<int>{7, 9}), point_tallies(part));
+    EXPECT_EQ((std::vector<int>{7, 9}), point_tallies(save_and_reopen(file)));
+    tag_t copies = NULL_TAG;
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(path("copies.prt").c_str(), &copies, &ls));
+    UF_PART_free_load_status(&ls);
+    EXPECT_EQ((std::vector<int>{7, 9}), point_tallies(copies));
 }
