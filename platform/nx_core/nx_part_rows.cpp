@@ -87,10 +87,12 @@ void build(PartRows *t)
     t->ready = true;
 }
 
+// Kept to the end of the process, as the session is: a part released while
+// the process ends still finds its rows.
 PartRows &table()
 {
-    static PartRows rows;
-    return rows;
+    static PartRows *rows = new PartRows;
+    return *rows;
 }
 
 }  // namespace
