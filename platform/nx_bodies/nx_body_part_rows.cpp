@@ -181,6 +181,8 @@ PartRow density_row()
 {
     PartRow row = {};
     row.key = "density";
+    row.types = SOLID_TYPES;  // only a body is given one
+    row.type_count = 1;
     row.save_object = save_density;
     row.load_object = load_density;
     return row;
@@ -192,7 +194,6 @@ PartRow facet_row()
     row.key = "facet_adjacent";
     row.types = FACET_TYPES;
     row.type_count = 1;
-    row.every_object = true;
     row.side_data = true;
     row.json_keys = FACET_JSON_KEYS;
     row.save_object = save_facets;

@@ -48,8 +48,7 @@ PartRow category_row()
     PartRow row = {};
     row.key = "category";
     row.types = CATEGORY_TYPES;
-    row.type_count = 1;
-    row.every_object = true;  // its data is looked up by slot
+    row.type_count = 1;  // only a category is given one
     row.side_data = true;
     row.save_object = save_category;
     row.load_object = load_category;

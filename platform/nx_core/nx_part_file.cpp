@@ -318,6 +318,24 @@ inline size_t type_place(int type)
     return (unsigned)type < (unsigned)(PartRows::TYPES - 1) ? (size_t)type : (size_t)(PartRows::TYPES - 1);
 }
 
+// The rows from *r on whose keys fall at `place` (after that many core
+// keys); false when one cannot file its object's data.
+__attribute__((noinline)) bool put_rows_at(const Object *o, LineBuf &s, const PartRows::Saved *&r,
+                                           const PartRows::Saved *end, int place)
+{
+    for (; r != end && r->place == place; ++r)
+        if (!r->row->save_object(o, s))
+            return false;
+    return true;
+}
+
+// Whether the next row falls at `place` is asked in place: most places of
+// most lines have none.
+inline bool rows_at(const Object *o, LineBuf &s, const PartRows::Saved *&r, const PartRows::Saved *end, int place)
+{
+    return r == end || r->place != place || put_rows_at(o, s, r, end, place);
+}
+
 // False when a row cannot file its object's data.
 bool object_line(const Object *o, LineBuf &s)
 {
@@ -329,72 +347,66 @@ bool object_line(const Object *o, LineBuf &s)
     // of them falls there.
     const std::vector<PartRows::Saved> &saved = table.saved[kind];
     const PartRows::Saved *r = saved.data(), *const end = r + saved.size();
-    auto rows_at = [&](int place) {
-        for (; r != end && r->place == place; ++r)
-            if (!r->row->save_object(o, s))
-                return false;
-        return true;
-    };
     s.clear();
     s.put('{');
-    bool ok = rows_at(0);
+    bool ok = rows_at(o, s, r, end, 0);
     if (o->attrs >= 0)
         put_attrs(s, p, o->attrs);
-    ok = ok && rows_at(1);
+    ok = ok && rows_at(o, s, r, end, 1);
     put_int(s, "blank", o->blank);
-    ok = ok && rows_at(2);
+    ok = ok && rows_at(o, s, r, end, 2);
     put_int(s, "color", o->color);
-    ok = ok && rows_at(3);
+    ok = ok && rows_at(o, s, r, end, 3);
     if (o->condemned)
         put_int(s, "condemned", 1);
-    ok = ok && rows_at(4);
+    ok = ok && rows_at(o, s, r, end, 4);
     if (o->nd != 0)
         put_reals(s, "d", o->d, o->nd);
-    ok = ok && rows_at(5);
+    ok = ok && rows_at(o, s, r, end, 5);
     put_int(s, "font", o->font);
-    ok = ok && rows_at(6);
+    ok = ok && rows_at(o, s, r, end, 6);
     if (o->kind != 0)
         put_int(s, "kind", o->kind);
-    ok = ok && rows_at(7);
+    ok = ok && rows_at(o, s, r, end, 7);
     if (o->npoles != 0)
         put_reals(s, "knots", knots_of(o), knot_count(o));
-    ok = ok && rows_at(8);
+    ok = ok && rows_at(o, s, r, end, 8);
     put_int(s, "layer", o->layer);
-    ok = ok && rows_at(9);
+    ok = ok && rows_at(o, s, r, end, 9);
     if (o->matrix != nullptr)
         put_int(s, "matrix", o->matrix->pid);
-    ok = ok && rows_at(10);
+    ok = ok && rows_at(o, s, r, end, 10);
     const ObjectList *list = nullptr;
     auto found = p->object_lists.find(o->index);
     if (found != p->object_lists.end())
         list = &found->second;
     if (list != nullptr)
         put_pids(s, "members", p, list->members);
-    ok = ok && rows_at(11);
+    ok = ok && rows_at(o, s, r, end, 11);
     if (o->name_len != 0) {
         put_key(s, "name");
         put_text(s, o->name, o->name_len);
     }
-    ok = ok && rows_at(12);
+    ok = ok && rows_at(o, s, r, end, 12);
     if (o->order != 0)
         put_int(s, "order", o->order);
-    ok = ok && rows_at(13);
+    ok = ok && rows_at(o, s, r, end, 13);
     if (list != nullptr && (table.lists[kind] & ROW_LISTS_PARENTS) != 0)
         put_pids(s, "parents", p, list->parents);
-    ok = ok && rows_at(14);
+    ok = ok && rows_at(o, s, r, end, 14);
     put_int(s, "pid", o->pid);
-    ok = ok && rows_at(15);
+    ok = ok && rows_at(o, s, r, end, 15);
     if (o->npoles != 0)
         put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
-    ok = ok && rows_at(16);
+    ok = ok && rows_at(o, s, r, end, 16);
     s.lit(",\"record\":\"object\"");
-    ok = ok && rows_at(17);
+    ok = ok && rows_at(o, s, r, end, 17);
     put_int(s, "subtype", o->subtype);
-    ok = ok && rows_at(18);
+    ok = ok && rows_at(o, s, r, end, 18);
     put_int(s, "type", o->type);
-    ok = ok && rows_at(19);
+    ok = ok && rows_at(o, s, r, end, 19);
     put_int(s, "width", o->width);
-    ok = ok && rows_at(20);
+    ok = ok && rows_at(o, s, r, end, 20);
     s.lit("}\n");
     return ok;
 }
@@ -651,6 +663,22 @@ struct PlainLine {
         return nullptr;
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // A key given at run time (a row's): each field is told apart by its
+    // length and first letter before the rest is compared, as a literal's.
+    bool has(std::string_view key) const
+    {
+        if (key.empty() || (unsigned char)key[0] >= 0x80 || used >= UINT16_MAX)
+            return contains(key);
+        const size_t from = first_with[(unsigned char)key[0]];
+        if (from == 0)
+            return false;
+        for (size_t i = from - 1; i < used; i++) {
+            const std::string_view k = fields[i].first;
+            if (k.size() == key.size() && k[0] == key[0] && same_key(k, key))
+                return true;
+        }
+        return false;
+    }
     template <size_t N>
     bool contains(const char (&key)[N]) const
     {
@@ -1491,7 +1519,7 @@ const PartRow *plain_row_line(const PlainLine &line)
         return nullptr;
     const PartRow *row = nullptr;
     for (const PartRow *r : plain_rows)
-        if (type->integer == r->plain_type && line.contains(std::string_view(r->plain_key)))
+        if (type->integer == r->plain_type && line.has(r->plain_key))
             row = r;
     if (row == nullptr || line.value("record", "") != "object")
         return nullptr;
@@ -1845,7 +1873,7 @@ int load_checked_part_file(const std::string &path, Part **out)
             if (scanned && text_row == nullptr && !plain.contains("members") && !plain.contains("parents")) {
                 plain_kind = true;
                 for (const char *key : table.json_keys)
-                    if (plain.contains(std::string_view(key))) {
+                    if (plain.has(key)) {
                         plain_kind = false;
                         break;
                     }

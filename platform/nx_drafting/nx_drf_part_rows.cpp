@@ -258,9 +258,8 @@ PartRow drf_row()
 {
     PartRow row = {};
     row.key = "drf";
-    row.types = DRF_TYPES;
+    row.types = DRF_TYPES;  // the kinds put_drf_object writes for
     row.type_count = 4;
-    row.every_object = true;
     row.side_data = true;
     row.save_object = save_drf;
     row.save_part = save_drf_part;
@@ -350,7 +349,6 @@ PartRow pattern_row()
     row.key = "pattern";
     row.types = PATTERN_TYPES;
     row.type_count = 1;
-    row.every_object = true;
     row.side_data = true;
     row.save_object = save_pattern;
     row.load_object = load_pattern;
