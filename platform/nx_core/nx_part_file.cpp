@@ -589,12 +589,15 @@ inline bool same_key(std::string_view a, std::string_view b)
     return true;
 }
 
-// Whether key a sorts after key b, told by the first letters where they differ.
+// Whether key a sorts after key b, told by the first letters where they
+// differ, else by their bytes (as unsigned ones) and then their lengths.
 inline bool key_after(std::string_view a, std::string_view b)
 {
     if (!a.empty() && !b.empty() && a[0] != b[0])
         return (unsigned char)a[0] > (unsigned char)b[0];
-    return a.compare(b) > 0;
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    return c != 0 ? c > 0 : a.size() > b.size();
 }
 
 // The fields of one line. Keys point into the line; the first `used`
@@ -603,6 +606,7 @@ struct PlainLine {
     std::vector<std::pair<std::string_view, PlainValue>> fields;
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
+    bool sorted = false;     // the fields' keys rise, as a saved line's do
     std::vector<Attr> attrs;
     // The line each attribute object is scanned into, kept from line to
     // line with the room of its fields.
@@ -617,6 +621,7 @@ struct PlainLine {
     void start()
     {
         used = 0;
+        sorted = false;
         std::memset(first_with, 0, sizeof first_with);
     }
     void add(std::string_view key)
@@ -676,6 +681,9 @@ struct PlainLine {
             const std::string_view k = fields[i].first;
             if (k.size() == key.size() && k[0] == key[0] && same_key(k, key))
                 return true;
+            // Among rising keys none after one of a later first letter is it.
+            if (sorted && !k.empty() && (unsigned char)k[0] > (unsigned char)key[0])
+                return false;
         }
         return false;
     }
@@ -1054,6 +1062,7 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         }
         return false;
     }
+    line.sorted = rising;
     return true;
 }
 
@@ -1415,9 +1424,9 @@ struct ObjectRecord {
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
 template <class Line>
-void read_object_fields(const Line &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
+void read_object_fields(const Line &j, const PartRows &table, int version, long long last_pid, const Part *p,
+                        ObjectRecord &r)
 {
-    const PartRows &table = rows();
     Shape &shape = r.shape;
     r.later_matrix = 0;
     r.pid = id_of(j, "pid");
@@ -1476,9 +1485,9 @@ void read_object_fields(const Line &j, int version, long long last_pid, const Pa
 
 // The member and parent lists of a record read with the JSON library: only
 // the kinds whose rows keep lists may carry them.
-void read_object_lists(const json &j, ObjectRecord &r)
+void read_object_lists(const json &j, const PartRows &table, ObjectRecord &r)
 {
-    bool listed = (rows().lists[type_place(r.shape.type)] & ROW_LISTS) != 0;
+    bool listed = (table.lists[type_place(r.shape.type)] & ROW_LISTS) != 0;
     if (!listed && (j.contains("members") || j.contains("parents")))
         throw Damaged();
     ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
@@ -1507,11 +1516,11 @@ void clear_plain_fields(ObjectRecord &r)
 // The row whose text field a scanned line holds beside nothing but the
 // fields every object has, on an object of the row's type (null for none):
 // the JSON library's reading of such a line checks no more than these.
-const PartRow *plain_row_line(const PlainLine &line)
+const PartRow *plain_row_line(const PlainLine &line, const PartRows &table)
 {
     static const char *const keys[] = {"record", "pid",  "type", "subtype", "layer", "color", "blank", "font",
                                        "width",  "name", "d",    "knots",   "poles", "kind",  "order", "matrix"};
-    const std::vector<const PartRow *> &plain_rows = rows().plain_rows;
+    const std::vector<const PartRow *> &plain_rows = table.plain_rows;
     if (plain_rows.empty())
         return nullptr;
     const PlainValue *type = line.find("type");
@@ -1868,11 +1877,11 @@ int load_checked_part_file(const std::string &path, Part **out)
             // the fields every object has and one row's text is read here.
             const PlainValue *type = nullptr;
             const bool scanned = scan_plain_line(b, e, plain);
-            const PartRow *text_row = scanned ? plain_row_line(plain) : nullptr;
+            const PartRow *text_row = scanned ? plain_row_line(plain, table) : nullptr;
             bool plain_kind = false;
             if (scanned && text_row == nullptr && !plain.contains("members") && !plain.contains("parents")) {
                 plain_kind = true;
-                for (const char *key : table.json_keys)
+                for (std::string_view key : table.json_keys)
                     if (plain.has(key)) {
                         plain_kind = false;
                         break;
@@ -1891,7 +1900,7 @@ int load_checked_part_file(const std::string &path, Part **out)
                 }
                 if (kind != "object")
                     throw Damaged();
-                read_object_fields(plain, version, last_pid, p, record);
+                read_object_fields(plain, table, version, last_pid, p, record);
                 if (plain.has_attrs)
                     record.attrs.swap(plain.attrs);  // each keeps its room
                 Object *o = add_object(p, record);
@@ -1932,8 +1941,8 @@ int load_checked_part_file(const std::string &path, Part **out)
             if (record_kind(j) != "object")
                 throw Damaged();
             record.attrs = attrs_of(j);
-            read_object_fields(j, version, last_pid, p, record);
-            read_object_lists(j, record);
+            read_object_fields(j, table, version, last_pid, p, record);
+            read_object_lists(j, table, record);
             Object *o = add_object(p, record);
             for (size_t i = 0; i < row_count; i++)
                 if (table.rows[i]->load_object != nullptr)

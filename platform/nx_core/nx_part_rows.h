@@ -24,6 +24,7 @@
 #include <cstring>
 #include <new>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace nx {
@@ -399,7 +400,7 @@ struct PartRows {
     std::vector<uint8_t> lists, side_data;
     std::vector<const PartRow *> subtypes, frames;
     std::vector<int> members;
-    std::vector<const char *> json_keys;
+    std::vector<std::string_view> json_keys;
     std::vector<const PartRow *> plain_rows;
     // The rows that keep data of single objects beyond the part file.
     std::vector<const PartRow *> forgetting, copying;
