@@ -6,7 +6,7 @@
 // saved with the part (put_explosions).
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_file.h"
+#include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_assem.h"

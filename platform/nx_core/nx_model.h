@@ -595,7 +595,7 @@ struct Part {
     DrfPart *drf = nullptr;
     // True GD&T on the faces of its bodies (nx_gdt_data.h); null until it has any.
     GdtPart *gdt = nullptr;
-    // PMI annotations in model views (nx_pmi_file.h); null until it has any.
+    // PMI annotations in model views (platform/nx_pmi); null until it has any.
     PmiPart *pmi = nullptr;
     // Bodies, and the faces and edges asked of them, by object slot: the
     // kernel entity of each (nx_body.h).
@@ -618,6 +618,10 @@ struct Part {
     // Section lines and their segments, by object slot.
     std::map<uint32_t, SectionLine> section_lines;
     std::map<uint32_t, SectionSegment> section_segments;
+    // The data of kinds the core does not know, by the number of the part
+    // file row that keeps it (nx_part_rows.h: part_row_data); each row
+    // releases its own with the part.
+    std::vector<void *> row_data;
 };
 
 // A mark of the class interface's undo, with what the work part held when

@@ -3,7 +3,7 @@
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_gdt_data.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -167,7 +167,7 @@ void destroy_part(Part *part)
     }
     free_drf(part);
     free_gdt(part);
-    free_pmi(part);
+    release_part_rows(part);
     forget_bodies(part);
     for (Object *block : part->blocks)
         delete[] block;
@@ -418,6 +418,7 @@ void delete_object(Object *obj)
         obj->part->object_lists.erase(obj->index);
     obj->part->expressions.erase(obj->index);
     obj->part->constraint_assocs.erase(obj->index);
+    forget_object_in_rows(obj);
     obj->alive = false;
     p->modified = true;
     s.by_tag[obj->tag - s.tag_base] = nullptr;

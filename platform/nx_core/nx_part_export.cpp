@@ -4,6 +4,7 @@
 // view-dependent states remapped onto the copies.
 #include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_core/nx_view_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -158,6 +159,7 @@ void copy_side_data(const Part *from, Part *to, const std::vector<Object *> &tak
                 drf.notes[c->index] = n;
             }
         }
+        copy_object_in_rows(o, c, slot);
     }
     // A note keeps its view by name: one left outside the export is none.
     if (to->drf != nullptr)

@@ -3,24 +3,17 @@
 // (references by persistent id), and a closing record with the object count.
 // Keys are sorted and doubles written in their shortest exact form, so that
 // equal content gives equal bytes and a file round-trips bit for bit.
-#include "platform/nx_core/nx_body_calls.h"
-#include "platform/nx_core/nx_feat_calls.h"
-#include "platform/nx_core/nx_drf_data.h"
-#include "platform/nx_core/nx_drf_file.h"
-#include "platform/nx_core/nx_gdt_data.h"
-#include "platform/nx_core/nx_pmi_file.h"
-#include "platform/nx_core/nx_view_file.h"
-#include "platform/nx_core/nx_model_views_file.h"
-#include "platform/nx_core/nx_layouts.h"
-#include "platform/nx_core/nx_patterns.h"
+//
+// What a kind keeps beside the fields every object has is written and read
+// by its row (nx_part_rows.h): the save and the open walk the table of rows
+// at each step (the part record, each object line, the lines after the
+// objects, the passes once every object is read) and know no kind here.
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_attr.h"
-#include "platform/nx_ugopen/uf_facet.h"
-#include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/os/os_temp_files.h"
-#include "platform/kernel_ki/ki_codes.h"
 
 #include <nlohmann/json.hpp>
 
@@ -47,13 +40,12 @@ namespace nx {
 namespace {
 
 using json = nlohmann::json;
+using Damaged = PartFileDamaged;
 
 const char FORMAT[] = "qx-nx-part";
-// 2: layer categories, each feature's type and number, views with their own
-// layers and the tolerancing standard. 3: the drafting preferences, notes
-// and font tables. 4: drafting objects (type 25) carry NX's subtypes (an
-// older file's are mapped as it is read). Files of versions 1 to 3 are read
-// as well.
+// The version rises whenever a field changes what it means; files of every
+// older version are read as they were written (platform/nx_core/NOTES.md
+// says what each version brought).
 const int VERSION = 4;
 
 json attrs_to_json(const Part *part, int head)
@@ -89,6 +81,12 @@ json attrs_to_json(const Part *part, int head)
     return list;
 }
 
+// The table of rows, filled at its first use.
+const PartRows &rows()
+{
+    return *part_file_rows();
+}
+
 json part_to_json(Part *p)
 {
     json palette = json::array();
@@ -103,8 +101,6 @@ json part_to_json(Part *p)
     for (int v : p->sysparams)
         sysparams.push_back(v);
     json j = {{"record", "part"},
-              {"gdt_standard", p->gdt_standard},
-              {"next_feature", p->next_feature_number},
               {"tolerance", p->distance_tolerance},
               {"sysparams", sysparams},
               {"defaults", {p->def_color, p->def_font, p->def_width}},
@@ -112,139 +108,19 @@ json part_to_json(Part *p)
               {"layers", layers},
               {"palette", palette},
               {"wcs", p->wcs ? p->wcs->pid : 0},
-              {"work_view", p->work_view ? p->work_view->pid : 0},
               {"next_pid", p->next_pid},
-              {"attrs", attrs_to_json(p, p->attrs)},
-              {"drafting", drf_part_json(p)}};
-    // The open drawing, when the part has one (older parts have none).
-    if (p->current_drawing != nullptr)
-        j["current_drawing"] = p->current_drawing->pid;
-    // True GD&T, when the part has any (older parts have none).
-    if (has_gdt(p))
-        j["gdt"] = gdt_part_json(p);
-    // PMI, when the part has any (older parts have none).
-    if (has_pmi(p))
-        j["pmi"] = pmi_part_json(p);
-    put_layouts(p, j);
-    put_model_views(p, j);
-    put_explosions(p, j);
-    put_section_lines(p, j);
+              {"attrs", attrs_to_json(p, p->attrs)}};
     // The angle tolerance, when it is not a new part's.
     if (p->angle_tolerance != 0.5)
         j["angle_tolerance"] = p->angle_tolerance;
-    // The number of the next expression a feature names, once one has.
-    if (p->next_exp_number > 0)
-        j["next_expression"] = p->next_exp_number;
-    // Features in model order, when the part has any.
-    std::vector<Object *> features = live_members(p, p->feature_order);
-    if (!features.empty()) {
-        json order = json::array();
-        for (Object *f : features)
-            order.push_back(f->pid);
-        j["features"] = order;
-    }
+    // The record's keys are kept sorted: each row adds its own where it likes.
+    for (const PartRow *row : rows().rows)
+        if (row->save_part != nullptr)
+            row->save_part(p, j);
     return j;
 }
 
-// Object records are the bulk of a part, so they are written straight into
-// one reused line instead of through a JSON tree per object. The bytes are
-// those the tree would give: keys in sorted order, doubles through the JSON
-// library's own number formatting, non-finite ones as null. The line is a
-// plain growable buffer: a part of many objects spends most of its save
-// time here, and string appends through the library cost several times the
-// bytes they copy.
-class LineBuf {
-public:
-    LineBuf() = default;
-    LineBuf(const LineBuf &) = delete;
-    LineBuf &operator=(const LineBuf &) = delete;
-    ~LineBuf()
-    {
-        std::free(data_);
-        std::free(real_texts_);
-        std::free(attr_texts_);
-    }
-    void clear() { n_ = 0; }
-    const char *data() const { return data_; }
-    size_t size() const { return n_; }
-    char back() const { return data_[n_ - 1]; }
-    // Room for k more bytes; the pointer to the first of them.
-    char *room(size_t k)
-    {
-        if (n_ + k > room_)
-            grow(n_ + k);
-        return data_ + n_;
-    }
-    void commit(size_t k) { n_ += k; }
-    void put(const char *text, size_t k)
-    {
-        std::memcpy(room(k), text, k);
-        n_ += k;
-    }
-    void put(char c) { *room(1) = c, n_++; }
-    void put(const std::string &text) { put(text.data(), text.size()); }
-    template <size_t N>
-    void lit(const char (&text)[N])
-    {
-        put(text, N - 1);
-    }
-    // A text the JSON library writes for rare parts of a record.
-    std::string spare;
-    // The texts of the numbers of a save other than 0 and 1, by their bits:
-    // a part's values come again and again (a wireframe part of 100,000
-    // elements writes some 700,000 of 2,600 values), and a look-up costs a
-    // fifth of making a short text and some fiftieth of the library's digit
-    // search. Made at the first of them.
-    struct RealText {
-        uint64_t bits;  // 0 (the number 0.0, never searched): an empty place
-        unsigned char size;
-        char text[24];
-    };
-    static const int REAL_TEXTS_BITS = 13;  // 320 KB
-    RealText *real_texts() { return table_of(&real_texts_, REAL_TEXTS_BITS); }
-    // The texts of whole-number attributes of a save by their fields: the
-    // objects of a large part carry the same few attributes (a colour's
-    // two values), each written on every save. Made at the first of them.
-    struct AttrText {
-        uint32_t value;
-        int32_t array_index;
-        uint32_t word;       // title, type and lock as the record holds them
-        unsigned char size;  // 0: an empty place
-        char text[83];
-    };
-    static const int ATTR_TEXTS_BITS = 8;  // 24 KB
-    AttrText *attr_texts() { return table_of(&attr_texts_, ATTR_TEXTS_BITS); }
-
-private:
-    // A table of 2^bits empty places, made when first asked for.
-    template <typename Place>
-    static Place *table_of(Place **table, int bits)
-    {
-        if (*table == nullptr) {
-            *table = static_cast<Place *>(std::calloc(size_t(1) << bits, sizeof(Place)));
-            if (*table == nullptr)
-                throw std::bad_alloc();
-        }
-        return *table;
-    }
-    void grow(size_t need)
-    {
-        size_t room = room_ < 512 ? 512 : room_;
-        while (room < need)
-            room *= 2;
-        char *moved = static_cast<char *>(std::realloc(data_, room));
-        if (moved == nullptr)
-            throw std::bad_alloc();
-        data_ = moved;
-        room_ = room;
-    }
-    char *data_ = nullptr;
-    size_t n_ = 0, room_ = 0;
-    RealText *real_texts_ = nullptr;
-    AttrText *attr_texts_ = nullptr;
-};
-
-// Most numbers of a drawing are whole or have a few binary places (0.5,
+// Most numbers of a part are whole or have a few binary places (0.5,
 // 0.25, 0.125): below 2^40 such a number's exact decimal text (three
 // places at most) is its shortest that reads back, since any shorter
 // decimal lies at least 0.001 away while its neighbours lie within 2^-13.
@@ -282,20 +158,7 @@ size_t put_short_real(char *at, double v)
     return size_t(o - at);
 }
 
-// The text of a number at `at`, which has room for REAL_TEXT_MAX bytes;
-// the end of the text. The texts `s` keeps serve the numbers met before.
-const size_t REAL_TEXT_MAX = 32;  // the library's longest is 24 ("-1.2345678901234567e-308")
-char *other_real_text(LineBuf &s, char *at, double v);
-inline char *real_text(LineBuf &s, char *at, double v)
-{
-    // Most of a part's numbers are the 0 and 1 of its matrices and colours:
-    // they are written here, without the others' call.
-    if (v == 1.0 || (v == 0.0 && !std::signbit(v))) {
-        std::memcpy(at, v == 0.0 ? "0.0" : "1.0", 3);
-        return at + 3;
-    }
-    return other_real_text(s, at, v);
-}
+}  // namespace
 
 __attribute__((noinline)) char *other_real_text(LineBuf &s, char *at, double v)
 {
@@ -320,85 +183,9 @@ __attribute__((noinline)) char *other_real_text(LineBuf &s, char *at, double v)
     return end;
 }
 
-void put_real(LineBuf &s, double v)
-{
-    char *at = s.room(REAL_TEXT_MAX);
-    s.commit(size_t(real_text(s, at, v) - at));
-}
-
-// The text of a whole number at `at`, which has room for 24 bytes; the end
-// of the text.
-template <typename T>
-char *int_text(char *at, T v)
-{
-    if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
-        *at = char('0' + int(v));
-        return at + 1;
-    }
-    return std::to_chars(at, at + 24, v).ptr;
-}
-
-template <typename T>
-void put_number(LineBuf &s, T v)
-{
-    char *at = s.room(24);
-    s.commit(size_t(int_text(at, v) - at));
-}
-
-// The key with its quotes and colon at `at`, after a comma unless it opens
-// its record (`first`); the end of the text.
-template <size_t N>
-char *key_text(char *at, bool first, const char (&key)[N])
-{
-    if (!first)
-        *at++ = ',';
-    *at++ = '"';
-    std::memcpy(at, key, N - 1);
-    at += N - 1;
-    *at++ = '"';
-    *at++ = ':';
-    return at;
-}
-
-// The writers below take the room of all they write at once: a part of
-// many objects writes a dozen keys and numbers for each of them on every
-// save, and a check of the room per key or number cost as much as its
-// text.
-template <size_t N>
-void put_key(LineBuf &s, const char (&key)[N])
-{
-    const bool first = s.back() == '{';
-    char *const start = s.room(N + 3);
-    s.commit(size_t(key_text(start, first, key) - start));
-}
-
-template <size_t N>
-void put_int(LineBuf &s, const char (&key)[N], long long v)
-{
-    const bool first = s.back() == '{';
-    char *const start = s.room(N + 3 + 24);
-    s.commit(size_t(int_text(key_text(start, first, key), v) - start));
-}
-
-template <size_t N>
-void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
-{
-    const bool first = s.back() == '{';
-    char *const start = s.room(N + 3 + n * (REAL_TEXT_MAX + 1) + 2);
-    char *at = key_text(start, first, key);
-    *at++ = '[';
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0)
-            *at++ = ',';
-        at = real_text(s, at, values[i]);
-    }
-    *at++ = ']';
-    s.commit(size_t(at - start));
-}
-
 // A text as the JSON library writes it, escaped straight into the line: a
 // quote and a backslash after a backslash, the control bytes that have one
-// as their short escape, the others as \u00xx; a body's text (many lines)
+// as their short escape, the others as \u00xx; a long text of many lines
 // is not copied into a string and a tree first. A text with bytes past
 // ASCII goes through the library, which checks their UTF-8 as before.
 void put_text(LineBuf &s, const char *text, size_t size)
@@ -438,6 +225,18 @@ void put_text(LineBuf &s, const std::string &text)
 {
     put_text(s, text.data(), text.size());
 }
+
+// The layers of a 256-value table that hold 1, as layer numbers.
+json layer_list(const uint8_t *values)
+{
+    json list = json::array();
+    for (int i = 0; i < NUM_LAYERS; i++)
+        if (values[i])
+            list.push_back(i + 1);
+    return list;
+}
+
+namespace {
 
 // One attribute in the bytes attrs_to_json(...).dump() gives it (its keys in
 // sorted order). Each value is read from its record where attr_value would
@@ -512,227 +311,104 @@ void put_attrs(LineBuf &s, const Part *part, int head)
     s.put(']');
 }
 
-// The layers of a 256-value table that hold 1, as layer numbers.
-json layer_list(const uint8_t *values)
+// The place of an object type in the table's per-type lists (every type
+// beyond those a file may hold shares the last).
+inline size_t type_place(int type)
 {
-    json list = json::array();
-    for (int i = 0; i < NUM_LAYERS; i++)
-        if (values[i])
-            list.push_back(i + 1);
-    return list;
+    return (unsigned)type < (unsigned)(PartRows::TYPES - 1) ? (size_t)type : (size_t)(PartRows::TYPES - 1);
 }
 
-template <typename T, size_t N>
-void put_ints(LineBuf &s, const char (&key)[N], const T *values, size_t n)
+// The rows from *r on whose keys fall at `place` (after that many core
+// keys); false when one cannot file its object's data.
+__attribute__((noinline)) bool put_rows_at(const Object *o, LineBuf &s, const PartRows::Saved *&r,
+                                           const PartRows::Saved *end, int place)
 {
-    put_key(s, key);
-    s.put('[');
-    for (size_t i = 0; i < n; ++i) {
-        if (i > 0)
-            s.put(',');
-        put_number(s, values[i]);
-    }
-    s.put(']');
+    for (; r != end && r->place == place; ++r)
+        if (!r->row->save_object(o, s))
+            return false;
+    return true;
 }
 
-// A facet model's facets: pooled positions and normals, per facet its
-// vertex count and point ids, per corner its normal id and adjacent facet.
-void put_facets(LineBuf &s, const FacetModel &m)
+// Whether the next row falls at `place` is asked in place: most places of
+// most lines have none.
+inline bool rows_at(const Object *o, LineBuf &s, const PartRows::Saved *&r, const PartRows::Saved *end, int place)
 {
-    put_ints(s, "facet_adjacent", m.adjacent.data(), m.adjacent.size());
-    if (m.has_normals) {
-        put_ints(s, "facet_normal_ids", m.corner_normal.data(), m.corner_normal.size());
-        put_reals(s, "facet_normals", m.normals.data(), m.normals.size());
-    }
-    put_reals(s, "facet_points", m.points.data(), m.points.size());
-    put_key(s, "facets");
-    s.put('[');
-    size_t facets = m.first.size() - 1;
-    for (size_t f = 0; f < facets; f++) {
-        if (f > 0)
-            s.put(',');
-        put_number(s, m.first[f + 1] - m.first[f]);
-        for (uint32_t c = m.first[f]; c < m.first[f + 1]; c++) {
-            s.put(',');
-            put_number(s, m.corner_point[c]);
-        }
-    }
-    s.put(']');
-    put_int(s, "facets_done", m.edits_done ? 1 : 0);
+    return r == end || r->place != place || put_rows_at(o, s, r, end, place);
 }
 
-// The persistent ids of the live objects of a slot list.
-template <size_t N>
-void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vector<uint32_t> &slots)
-{
-    std::vector<long long> pids;
-    for (const Object *m : live_members(part, slots))
-        if (m->pid != 0)  // faces and edges are kept by their bodies
-            pids.push_back(m->pid);
-    put_ints(s, key, pids.data(), pids.size());
-}
-
-// A feature's record: type and number; a solid feature's name, parameters
-// and body by persistent id, sign and placement.
-json feature_json(const Part *p, uint32_t slot, const Feature &f)
-{
-    json j = {{"number", f.number}, {"type", f.type}};
-    // The parents' roles, of the parents that are saved (the live ones).
-    auto list = p->object_lists.find(slot);
-    if (!f.roles.empty() && list != p->object_lists.end()) {
-        json roles = json::array();
-        const std::vector<uint32_t> &parents = list->second.parents;
-        for (size_t k = 0; k < parents.size() && k < f.roles.size(); k++)
-            if (object_at(p, parents[k])->alive && object_at(p, parents[k])->pid != 0)
-                roles.push_back(f.roles[k]);
-        j["roles"] = roles;
-        // Faces among them by their bodies and places.
-        std::vector<std::string> face_roles;
-        std::vector<long long> faces = face_parent_places(p, slot, f, &face_roles);
-        if (!faces.empty()) {
-            j["face_parents"] = faces;
-            j["face_roles"] = face_roles;
-        }
-        consumed_references_json(p, slot, &j);
-    }
-    if (!f.label.empty())
-        j["label"] = f.label;
-    std::vector<long long> params;
-    for (const Object *e : live_members(p, f.params))
-        params.push_back(e->pid);
-    if (!params.empty())
-        j["params"] = params;
-    if (f.sign != 0)
-        j["sign"] = f.sign;
-    if (f.subtype != 0)
-        j["subtype"] = f.subtype;
-    if (f.body != NO_OBJECT && object_at(p, f.body)->alive)
-        j["body"] = object_at(p, f.body)->pid;
-    // Its own faces and edges, by their places in the body's order.
-    auto link = f.body != NO_OBJECT ? p->body_links.find(f.body) : p->body_links.end();
-    if (f.tracked && link != p->body_links.end() && object_at(p, f.body)->alive) {
-        const int classes[2] = {KI_class_face, KI_class_edge};
-        const std::vector<int> *own[2] = {&f.faces, &f.edges};
-        const char *keys[2] = {"faces", "edges"};
-        for (int k = 0; k < 2; k++) {
-            std::vector<int> all = body_entities(link->second.ps, classes[k]);
-            std::vector<long long> places;
-            for (int t : *own[k]) {
-                auto at = std::find(all.begin(), all.end(), t);
-                if (at != all.end())
-                    places.push_back(at - all.begin());
-            }
-            j[keys[k]] = places;
-        }
-    }
-    if (f.placed) {
-        j["location"] = {f.location[0], f.location[1], f.location[2]};
-        j["xdir"] = {f.xdir[0], f.xdir[1], f.xdir[2]};
-        j["ydir"] = {f.ydir[0], f.ydir[1], f.ydir[2]};
-    }
-    if (!f.sweep.empty())
-        j["sweep"] = f.sweep;
-    if (!f.data.empty())
-        j["data"] = f.data;
-    if (!f.source.empty())
-        j["source"] = f.source;
-    history_json(p, f, &j);
-    state_places_json(p, slot, &j);
-    return j;
-}
-
-// False when a body's kernel body cannot be filed.
+// False when a row cannot file its object's data.
 bool object_line(const Object *o, LineBuf &s)
 {
     const Part *p = o->part;
+    const PartRows &table = rows();
+    const size_t kind = type_place(o->type);
+    // The rows asked for objects of this type, in the order their keys fall
+    // among the core keys: at each place the line asks only whether the next
+    // of them falls there.
+    const std::vector<PartRows::Saved> &saved = table.saved[kind];
+    const PartRows::Saved *r = saved.data(), *const end = r + saved.size();
     s.clear();
     s.put('{');
+    bool ok = rows_at(o, s, r, end, 0);
     if (o->attrs >= 0)
         put_attrs(s, p, o->attrs);
+    ok = ok && rows_at(o, s, r, end, 1);
     put_int(s, "blank", o->blank);
-    if (o->type == UF_solid_type) {
-        // A body carries its kernel body as the text of a transmit file.
-        auto body = p->body_links.find(o->index);
-        std::string text;
-        if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0)
-            return false;
-        put_key(s, "body");
-        put_text(s, text);
-    }
-    auto category = p->categories.find(o->index);
-    if (category != p->categories.end()) {
-        put_key(s, "category");
-        s.put(json{{"descr", category->second.descr}, {"layers", layer_list(category->second.layers)}}.dump());
-    }
+    ok = ok && rows_at(o, s, r, end, 2);
     put_int(s, "color", o->color);
+    ok = ok && rows_at(o, s, r, end, 3);
     if (o->condemned)
         put_int(s, "condemned", 1);
+    ok = ok && rows_at(o, s, r, end, 4);
     if (o->nd != 0)
         put_reals(s, "d", o->d, o->nd);
-    auto density = p->body_densities.find(o->index);
-    if (density != p->body_densities.end()) {
-        put_key(s, "density");
-        put_real(s, density->second);
-    }
-    s.spare.clear();
-    put_drf_object(o, s.spare);
-    s.put(s.spare);
-    auto exp = p->expressions.find(o->index);
-    if (exp != p->expressions.end()) {
-        put_key(s, "expression");
-        s.put(json(exp->second.name + "=" + exp->second.formula).dump());
-    }
-    if (const FacetModel *m = facets_of(o))
-        put_facets(s, *m);
-    auto feature = p->features.find(o->index);
-    if (feature != p->features.end()) {
-        put_key(s, "feature");
-        s.put(feature_json(p, o->index, feature->second).dump());
-    }
+    ok = ok && rows_at(o, s, r, end, 5);
     put_int(s, "font", o->font);
+    ok = ok && rows_at(o, s, r, end, 6);
     if (o->kind != 0)
         put_int(s, "kind", o->kind);
+    ok = ok && rows_at(o, s, r, end, 7);
     if (o->npoles != 0)
         put_reals(s, "knots", knots_of(o), knot_count(o));
+    ok = ok && rows_at(o, s, r, end, 8);
     put_int(s, "layer", o->layer);
+    ok = ok && rows_at(o, s, r, end, 9);
     if (o->matrix != nullptr)
         put_int(s, "matrix", o->matrix->pid);
+    ok = ok && rows_at(o, s, r, end, 10);
     const ObjectList *list = nullptr;
     auto found = p->object_lists.find(o->index);
     if (found != p->object_lists.end())
         list = &found->second;
     if (list != nullptr)
         put_pids(s, "members", p, list->members);
+    ok = ok && rows_at(o, s, r, end, 11);
     if (o->name_len != 0) {
         put_key(s, "name");
         put_text(s, o->name, o->name_len);
     }
+    ok = ok && rows_at(o, s, r, end, 12);
     if (o->order != 0)
         put_int(s, "order", o->order);
-    if (list != nullptr && (o->type == UF_feature_type || o->type == UF_sketch_constraint_type))
+    ok = ok && rows_at(o, s, r, end, 13);
+    if (list != nullptr && (table.lists[kind] & ROW_LISTS_PARENTS) != 0)
         put_pids(s, "parents", p, list->parents);
-    json pattern = pattern_json(o);
-    if (!pattern.is_null()) {
-        put_key(s, "pattern");
-        s.put(pattern.dump());
-    }
+    ok = ok && rows_at(o, s, r, end, 14);
     put_int(s, "pid", o->pid);
+    ok = ok && rows_at(o, s, r, end, 15);
     if (o->npoles != 0)
         put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
+    ok = ok && rows_at(o, s, r, end, 16);
     s.lit(",\"record\":\"object\"");
+    ok = ok && rows_at(o, s, r, end, 17);
     put_int(s, "subtype", o->subtype);
+    ok = ok && rows_at(o, s, r, end, 18);
     put_int(s, "type", o->type);
-    s.spare.clear();
-    put_view_object(o, s.spare);
-    s.put(s.spare);
-    auto own_layers = p->view_layers.find(o->index);
-    if (own_layers != p->view_layers.end()) {
-        put_key(s, "view_layers");
-        s.put(layer_list(own_layers->second.data()).dump());
-    }
+    ok = ok && rows_at(o, s, r, end, 19);
     put_int(s, "width", o->width);
+    ok = ok && rows_at(o, s, r, end, 20);
     s.lit("}\n");
-    return true;
+    return ok;
 }
 
 bool put_object_line(FILE *f, const Object *o, LineBuf &line)
@@ -749,22 +425,6 @@ bool put_line(FILE *f, const json &j)
     std::string s = j.dump();
     s += '\n';
     return std::fwrite(s.data(), 1, s.size(), f) == s.size();
-}
-
-// Reading. Every value is checked before use; a record that does not hold
-// what its kind needs makes the whole file damaged.
-struct Damaged {};
-
-// The value of `key` in an object record, or Damaged when the record is no
-// object or lacks the key.
-const json &field_of(const json &j, const char *key)
-{
-    if (!j.is_object())
-        throw Damaged();
-    auto it = j.find(key);
-    if (it == j.end())
-        throw Damaged();
-    return *it;
 }
 
 // The kind a record names in its "record" field: "" when the line is no
@@ -786,6 +446,22 @@ json parse_line(const char *b, const char *e)
     if (j.is_discarded())
         throw Damaged();
     return j;
+}
+
+}  // namespace
+
+namespace part_values {
+
+// The value of `key` in an object record, or Damaged when the record is no
+// object or lacks the key.
+const json &field_of(const json &j, const char *key)
+{
+    if (!j.is_object())
+        throw Damaged();
+    auto it = j.find(key);
+    if (it == j.end())
+        throw Damaged();
+    return *it;
 }
 
 // A whole number of 32 bits held in a JSON value.
@@ -860,6 +536,29 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max)
     return out;
 }
 
+// Layer numbers 1 to 256 into a table of 256 values.
+void layers_of(const json &list, uint8_t *values)
+{
+    if (!list.is_array())
+        throw Damaged();
+    for (const json &l : list)
+        values[integer_in(l, 1, NUM_LAYERS) - 1] = 1;
+}
+
+}  // namespace part_values
+
+namespace {
+
+using part_values::field_of;
+using part_values::id_of;
+using part_values::int32_of;
+using part_values::int_of;
+using part_values::integer_in;
+using part_values::ints_of;
+using part_values::real_of;
+using part_values::reals_of;
+using part_values::text_of;
+
 // Most object lines are one flat object of numbers, number arrays and plain
 // strings, many with a list of attributes that are such flat objects too
 // (every object a translation writes carries some). Such a line is read by
@@ -867,8 +566,8 @@ std::vector<double> reals_of(const json &j, const char *key, size_t max)
 // (other nested objects, escapes in keys, "\u" escapes, non-ASCII text,
 // null, true, false, an attribute its rules refuse) is left to the JSON
 // library, which also gives the verdict on a damaged one. Both readings
-// check the same rules. A solid's body text, a line of many escaped line
-// ends, is read here too.
+// check the same rules. A row's one text field beside those every object
+// has (a line of many escaped line ends) is read here too.
 struct PlainValue {
     enum { NUMBER, ARRAY, STRING } kind = NUMBER;
     bool integral = false;
@@ -890,12 +589,15 @@ inline bool same_key(std::string_view a, std::string_view b)
     return true;
 }
 
-// Whether key a sorts after key b, told by the first letters where they differ.
+// Whether key a sorts after key b, told by the first letters where they
+// differ, else by their bytes (as unsigned ones) and then their lengths.
 inline bool key_after(std::string_view a, std::string_view b)
 {
     if (!a.empty() && !b.empty() && a[0] != b[0])
         return (unsigned char)a[0] > (unsigned char)b[0];
-    return a.compare(b) > 0;
+    const size_t n = a.size() < b.size() ? a.size() : b.size();
+    const int c = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n);
+    return c != 0 ? c > 0 : a.size() > b.size();
 }
 
 // The fields of one line. Keys point into the line; the first `used`
@@ -904,6 +606,7 @@ struct PlainLine {
     std::vector<std::pair<std::string_view, PlainValue>> fields;
     size_t used = 0;
     bool has_attrs = false;  // an object record's attributes, read into `attrs`
+    bool sorted = false;     // the fields' keys rise, as a saved line's do
     std::vector<Attr> attrs;
     // The line each attribute object is scanned into, kept from line to
     // line with the room of its fields.
@@ -918,6 +621,7 @@ struct PlainLine {
     void start()
     {
         used = 0;
+        sorted = false;
         std::memset(first_with, 0, sizeof first_with);
     }
     void add(std::string_view key)
@@ -964,6 +668,25 @@ struct PlainLine {
         return nullptr;
     }
     bool contains(std::string_view key) const { return find(key) != nullptr; }
+    // A key given at run time (a row's): each field is told apart by its
+    // length and first letter before the rest is compared, as a literal's.
+    bool has(std::string_view key) const
+    {
+        if (key.empty() || (unsigned char)key[0] >= 0x80 || used >= UINT16_MAX)
+            return contains(key);
+        const size_t from = first_with[(unsigned char)key[0]];
+        if (from == 0)
+            return false;
+        for (size_t i = from - 1; i < used; i++) {
+            const std::string_view k = fields[i].first;
+            if (k.size() == key.size() && k[0] == key[0] && same_key(k, key))
+                return true;
+            // Among rising keys none after one of a later first letter is it.
+            if (sorted && !k.empty() && (unsigned char)k[0] > (unsigned char)key[0])
+                return false;
+        }
+        return false;
+    }
     template <size_t N>
     bool contains(const char (&key)[N]) const
     {
@@ -1339,6 +1062,7 @@ bool scan_object(const char *&at, const char *end, PlainLine &line, bool with_at
         }
         return false;
     }
+    line.sorted = rising;
     return true;
 }
 
@@ -1609,48 +1333,13 @@ std::vector<Attr> attrs_of(const json &j)
     return out;
 }
 
-// Layer numbers 1 to 256 into a table of 256 values.
-void layers_of(const json &list, uint8_t *values)
-{
-    if (!list.is_array())
-        throw Damaged();
-    for (const json &l : list)
-        values[integer_in(l, 1, NUM_LAYERS) - 1] = 1;
-}
-
-// The most pooled values and corners a facet model of a file may hold.
-const size_t FACET_VALUES_MAX = (size_t)3 << 28;
-
-template <typename T, typename Out>
-void ints_of(const json &j, const char *key, long long lo, long long hi, Out &out)
-{
-    out.clear();
-    if (!j.is_object())
-        throw Damaged();
-    auto it = j.find(key);
-    if (it == j.end())
-        return;
-    if (!it->is_array() || it->size() > FACET_VALUES_MAX)
-        throw Damaged();
-    out.reserve(it->size());
-    for (const json &v : *it)
-        out.push_back((T)integer_in(v, lo, hi));
-}
-
-void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *attrs, long long *wcs,
-                      long long *work_view, std::vector<long long> *features)
+void read_part_record(const json &j, Part *p, std::vector<Attr> *attrs, long long *wcs)
 {
     if (record_kind(j) != "part")
         throw Damaged();
-    if (version >= 2) {
-        p->gdt_standard = int_of(j, "gdt_standard", 0, UF_GDT_MAX_STANDARD);
-        p->next_feature_number = int_of(j, "next_feature", 1, INT32_MAX);
-    }
     p->distance_tolerance = real_of(field_of(j, "tolerance"));
     if (p->distance_tolerance <= 0)
         throw Damaged();
-    if (j.contains("next_expression"))
-        p->next_exp_number = int_of(j, "next_expression", 0, INT32_MAX);
     if (j.contains("angle_tolerance")) {
         p->angle_tolerance = real_of(j.at("angle_tolerance"));
         if (!(p->angle_tolerance > 0))
@@ -1694,10 +1383,8 @@ void read_part_record(const json &j, int version, Part *p, std::vector<Attr> *at
         }
     }
     *wcs = id_of(j, "wcs");
-    *work_view = id_of(j, "work_view");
     p->next_pid = id_of(j, "next_pid");
     *attrs = attrs_of(j);
-    ints_of<long long>(j, "features", 1, 1LL << 53, *features);
 }
 
 }  // namespace
@@ -1718,8 +1405,8 @@ Object *object_by_pid(const Part *p, long long pid)
 
 namespace {
 
-// One object record as read: checked by the rules of its kind before it
-// joins the part.
+// One object record as read: its own fields, checked before it joins the
+// part (the rows read the rest once it is made).
 struct ObjectRecord {
     Shape shape;
     long long pid = 0;
@@ -1728,68 +1415,17 @@ struct ObjectRecord {
     std::string name;
     std::vector<Attr> attrs;
     std::vector<double> knots, poles;
-    bool has_category = false, has_feature = false, has_view_layers = false;
-    Category category;
-    Feature feature;
-    std::vector<uint8_t> view_layers;
-    FacetModel facets;
     std::vector<long long> members, parents;  // persistent ids, resolved at the end
-    std::vector<long long> feature_params;    // a solid feature's expressions and body, likewise
-    long long feature_body = 0;
-    bool tracked = false;  // and its own faces and edges, by place in the body
-    std::vector<long long> feature_faces, feature_edges;
-    std::vector<long long> state_own;     // its state's places of the body's features' own
-    std::vector<long long> face_parents;  // body pid and face place, by pairs
-    std::vector<std::string> face_roles;
-    Expression expression;
-    json drf;  // a note's or font table's drafting data
-    // A drafting object's matrix made after it (its frame was turned): the
-    // matrix's pid, taken once every object is read.
+    // An object whose frame was made after it (turned since): the matrix's
+    // pid, taken once every object is read.
     long long later_matrix = 0;
-    std::string body;    // a body's transmit file text
-    double density = 0;  // a body's own density, kg/m^3 (0: none)
-    // A view's own data and an object's per-view states.
-    json view, view_edits;
-    json pattern;  // a pattern's pattern part and parameters
 };
-
-// The facets of a facet model record; every id is checked before use.
-void read_facets(const json &j, FacetModel &m)
-{
-    std::vector<double> points = reals_of(j, "facet_points", FACET_VALUES_MAX);
-    std::vector<double> normals = reals_of(j, "facet_normals", FACET_VALUES_MAX);
-    m.points.append(points.data(), points.size());
-    m.normals.append(normals.data(), normals.size());
-    std::vector<uint32_t> flat;
-    ints_of<uint32_t>(j, "facets", 0, UINT32_MAX, flat);
-    m.first.assign(1, 0);
-    for (size_t i = 0; i < flat.size();) {
-        uint32_t n = flat[i++];
-        if (n < 3 || n > UF_FACET_MAX_VERTS || flat.size() - i < n)
-            throw Damaged();
-        m.corner_point.append(flat.data() + i, n);
-        m.first.push_back((uint32_t)m.corner_point.size());
-        m.max_verts = std::max(m.max_verts, n);
-        i += n;
-    }
-    ints_of<int32_t>(j, "facet_adjacent", -1, INT32_MAX, m.adjacent);
-    if (j.contains("facet_normal_ids")) {
-        ints_of<int32_t>(j, "facet_normal_ids", -1, INT32_MAX, m.corner_normal);
-        for (int32_t id : m.corner_normal)
-            if (id >= 0)
-                m.has_normals = true;
-    } else {
-        m.corner_normal.assign(m.corner_point.size(), -1);
-    }
-    m.edits_done = int_of(j, "facets_done", 0, 1) == 1;
-    if (check_facet_model(m) != 0)
-        throw Damaged();
-}
 
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
 template <class Line>
-void read_object_fields(const Line &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
+void read_object_fields(const Line &j, const PartRows &table, int version, long long last_pid, const Part *p,
+                        ObjectRecord &r)
 {
     Shape &shape = r.shape;
     r.later_matrix = 0;
@@ -1798,7 +1434,9 @@ void read_object_fields(const Line &j, int version, long long last_pid, const Pa
         throw Damaged();
     shape.type = int_of(j, "type", 0, 1000);
     shape.subtype = int_of(j, "subtype", 0, 1000);
-    if (shape.type == DRAFTING_TYPE && (shape.subtype = drf_subtype_of_version(shape.subtype, version)) < 0)
+    const size_t kind = type_place(shape.type);
+    const PartRow *numbering = table.subtypes[kind];
+    if (numbering != nullptr && (shape.subtype = numbering->subtype_of_version(shape.subtype, version)) < 0)
         throw Damaged();
     r.layer = int_of(j, "layer", 1, NUM_LAYERS);
     r.color = int_of(j, "color", 1, NUM_COLORS - 1);
@@ -1829,10 +1467,10 @@ void read_object_fields(const Line &j, int version, long long last_pid, const Pa
         // ids read so far rise, so the last object is the only one of its id.
         Object *last = p->count > 0 ? object_at(p, p->count - 1) : nullptr;
         shape.matrix = last != nullptr && last->pid == matrix ? last : object_by_pid(p, matrix);
-        // A drafting object given a new frame names a matrix made after it:
-        // it is read in the part's first matrix and takes its own at the end.
-        if (shape.matrix == nullptr && matrix > r.pid &&
-            (shape.type == UF_drafting_entity_type || shape.type == UF_dimension_type)) {
+        // An object of a kind that may be given a new frame names a matrix
+        // made after it: it is read in the part's first matrix and takes its
+        // own at the end.
+        if (shape.matrix == nullptr && matrix > r.pid && table.frames[kind] != nullptr) {
             r.later_matrix = matrix;
             for (uint32_t k = 0; k < p->count && shape.matrix == nullptr; k++)
                 if (object_at(p, k)->type == MATRIX_TYPE && object_at(p, k)->alive)
@@ -1845,151 +1483,19 @@ void read_object_fields(const Line &j, int version, long long last_pid, const Pa
         throw Damaged();
 }
 
-// The kinds whose records carry data beside the object's own fields.
-bool has_side_data(int type)
+// The member and parent lists of a record read with the JSON library: only
+// the kinds whose rows keep lists may carry them.
+void read_object_lists(const json &j, const PartRows &table, ObjectRecord &r)
 {
-    return has_drf_data(type) || type == CATEGORY_TYPE || type == FEATURE_TYPE || type == UF_faceted_model_type ||
-           type == UF_solid_type || type == UF_group_type || type == UF_sketch_type ||
-           type == UF_sketch_constraint_type || type == UF_expression_type || type == UF_pattern_type;
-}
-
-// What a solid feature's record holds beside its type and number; a
-// feature of an older file has none of it.
-void read_solid_feature(const json &f, ObjectRecord &r)
-{
-    if (f.contains("label"))
-        r.feature.label = text_of(field_of(f, "label"), NAME_MAX);
-    ints_of<long long>(f, "params", 1, 1LL << 53, r.feature_params);
-    if (f.contains("roles")) {
-        const json &roles = f.at("roles");
-        if (!roles.is_array())
-            throw Damaged();
-        for (const json &role : roles)
-            r.feature.roles.push_back(text_of(role, NAME_MAX));
-    }
-    ints_of<long long>(f, "face_parents", 0, 1LL << 53, r.face_parents);
-    if (f.contains("face_roles")) {
-        const json &roles = f.at("face_roles");
-        if (!roles.is_array())
-            throw Damaged();
-        for (const json &role : roles)
-            r.face_roles.push_back(text_of(role, NAME_MAX));
-    }
-    if (r.face_roles.size() * 2 != r.face_parents.size())
-        throw Damaged();
-    if (f.contains("sign"))
-        r.feature.sign = int_of(f, "sign", 0, 8);
-    if (f.contains("subtype"))
-        r.feature.subtype = int_of(f, "subtype", 1, 3);
-    if (f.contains("body"))
-        r.feature_body = id_of(f, "body");
-    r.tracked = f.contains("faces");
-    if (r.tracked != f.contains("edges") || (r.tracked && r.feature_body == 0))
-        throw Damaged();
-    ints_of<long long>(f, "faces", 0, INT32_MAX, r.feature_faces);
-    ints_of<long long>(f, "edges", 0, INT32_MAX, r.feature_edges);
-    if (f.contains("sweep") && (r.feature.sweep = reals_of(f, "sweep", SWEEP_VALUES)).size() != SWEEP_VALUES)
-        throw Damaged();
-    if (f.contains("data") && (r.feature.data = reals_of(f, "data", 1 << 16)).empty())
-        throw Damaged();
-    if (f.contains("source"))
-        r.feature.source = text_of(field_of(f, "source"), 4096);
-    if (read_history_json(f, &r.feature) != 0)
-        throw Damaged();
-    ints_of<long long>(f, "state_own", 0, INT32_MAX, r.state_own);
-    r.feature.placed = f.contains("location");
-    if (r.feature.placed) {
-        const char *keys[3] = {"location", "xdir", "ydir"};
-        double *out[3] = {r.feature.location, r.feature.xdir, r.feature.ydir};
-        for (int k = 0; k < 3; k++) {
-            std::vector<double> v = reals_of(f, keys[k], 3);
-            if (v.size() != 3)
-                throw Damaged();
-            std::copy(v.begin(), v.end(), out[k]);
-        }
-    } else if (f.contains("xdir") || f.contains("ydir")) {
-        throw Damaged();
-    }
-}
-
-void read_object_record(const json &j, int version, long long last_pid, const Part *p, ObjectRecord &r)
-{
-    if (record_kind(j) != "object")
-        throw Damaged();
-    r.attrs = attrs_of(j);
-    read_object_fields(j, version, last_pid, p, r);
-    if (j.contains("drf")) {
-        r.drf = j.at("drf");
-        upgrade_drf_object(r.drf, r.shape.type, version);
-    }
-    if (j.contains("view"))
-        r.view = j.at("view");
-    if (j.contains("view_edits"))
-        r.view_edits = j.at("view_edits");
-    if (j.contains("pattern"))
-        r.pattern = j.at("pattern");
-    const Shape &shape = r.shape;
-    if (shape.type == UF_faceted_model_type)
-        read_facets(j, r.facets);
-    else if (j.contains("facets"))
-        throw Damaged();
-    if (shape.type == UF_solid_type)
-        r.body = text_of(field_of(j, "body"), 1u << 30);
-    else if (j.contains("body"))
-        throw Damaged();
-    if (j.contains("density")) {
-        r.density = real_of(j.at("density"));
-        if (shape.type != UF_solid_type || shape.subtype != 0 || !(r.density > 0))
-            throw Damaged();
-    }
-    bool listed = shape.type == UF_group_type || shape.type == UF_feature_type || shape.type == UF_sketch_type ||
-                  shape.type == UF_sketch_constraint_type;
+    bool listed = (table.lists[type_place(r.shape.type)] & ROW_LISTS) != 0;
     if (!listed && (j.contains("members") || j.contains("parents")))
         throw Damaged();
     ints_of<long long>(j, "members", 1, 1LL << 53, r.members);
     ints_of<long long>(j, "parents", 1, 1LL << 53, r.parents);
-    if (shape.type == UF_expression_type) {
-        std::string text = text_of(field_of(j, "expression"), 4096);
-        size_t eq = text.find('=');
-        if (eq == std::string::npos || eq == 0 || eq + 1 == text.size())
-            throw Damaged();
-        r.expression = {text.substr(0, eq), text.substr(eq + 1)};
-    } else if (j.contains("expression")) {
-        throw Damaged();
-    }
-    r.has_category = j.contains("category");
-    if (r.has_category != (shape.type == CATEGORY_TYPE) || r.name.size() > CATEGORY_NAME_MAX)
-        throw Damaged();
-    if (r.has_category) {
-        const json &c = field_of(j, "category");
-        r.category.descr = text_of(field_of(c, "descr"), UF_UI_MAX_STRING_NCHARS);
-        layers_of(field_of(c, "layers"), r.category.layers);
-    }
-    // A feature names its type and number from the second version on; an
-    // older one takes them from its subtype once the file is read.
-    r.has_feature = j.contains("feature");
-    if (r.has_feature != (version >= 2 && shape.type == FEATURE_TYPE))
-        throw Damaged();
-    if (r.has_feature) {
-        const json &f = field_of(j, "feature");
-        r.feature.type = text_of(field_of(f, "type"), NAME_MAX);
-        if (r.feature.type.empty())
-            throw Damaged();
-        r.feature.number = int_of(f, "number", 1, INT32_MAX);
-        read_solid_feature(f, r);
-    }
-    r.has_view_layers = j.contains("view_layers");
-    if (r.has_view_layers) {
-        if (shape.type != VIEW_TYPE)
-            throw Damaged();
-        r.view_layers.assign(NUM_LAYERS, 0);
-        layers_of(field_of(j, "view_layers"), r.view_layers.data());
-    }
 }
 
-// Puts back, as a new record has them, the fields read_object_fields, a
-// solid's body text and the attributes of a scanned line set, keeping the
-// room of the lists; nothing else of the record is set from such a line.
+// Puts back, as a new record has them, the fields read_object_fields and
+// the attributes of a scanned line set, keeping the room of the lists.
 void clear_plain_fields(ObjectRecord &r)
 {
     r.shape = Shape();
@@ -2005,35 +1511,43 @@ void clear_plain_fields(ObjectRecord &r)
     r.knots.clear();
     r.poles.clear();
     r.later_matrix = 0;
-    r.body = std::string();  // a body text may be large: let it go
 }
 
-// Whether a scanned line is a solid's object record holding nothing but the
-// fields every object has and its body text: the JSON library's reading of
-// such a line checks no more than these.
-bool plain_solid_line(const PlainLine &line)
+// The row whose text field a scanned line holds beside nothing but the
+// fields every object has, on an object of the row's type (null for none):
+// the JSON library's reading of such a line checks no more than these.
+const PartRow *plain_row_line(const PlainLine &line, const PartRows &table)
 {
     static const char *const keys[] = {"record", "pid",  "type", "subtype", "layer", "color", "blank", "font",
                                        "width",  "name", "d",    "knots",   "poles", "kind",  "order", "matrix"};
+    const std::vector<const PartRow *> &plain_rows = table.plain_rows;
+    if (plain_rows.empty())
+        return nullptr;
     const PlainValue *type = line.find("type");
-    if (type == nullptr || type->kind != PlainValue::NUMBER || !type->integral || type->integer != UF_solid_type ||
-        line.value("record", "") != "object" || !line.contains("body"))
-        return false;
+    if (type == nullptr || type->kind != PlainValue::NUMBER || !type->integral)
+        return nullptr;
+    const PartRow *row = nullptr;
+    for (const PartRow *r : plain_rows)
+        if (type->integer == r->plain_type && line.has(r->plain_key))
+            row = r;
+    if (row == nullptr || line.value("record", "") != "object")
+        return nullptr;
     for (size_t i = 0; i < line.used; i++) {
         const std::string_view key = line.fields[i].first;
-        if (key == "body")
+        if (key == row->plain_key)
             continue;
         bool known = false;
         for (const char *k : keys)
             known = known || key == k;
         if (!known)
-            return false;
+            return nullptr;
     }
-    return true;
+    return row;
 }
 
-// Makes the object of a record in the part being read.
-void add_object(Part *p, ObjectRecord &r)
+// Makes the object of a record in the part being read, with the fields
+// every object has.
+Object *add_object(Part *p, ObjectRecord &r)
 {
     Object *o = create_object(p, r.shape);
     if (o == nullptr)
@@ -2049,109 +1563,38 @@ void add_object(Part *p, ObjectRecord &r)
         throw Damaged();
     for (const Attr &a : r.attrs)
         append_attr(p, &o->attrs, a);
-    if (read_drf_object(r.drf, o) != 0)
-        throw Damaged();
-    if (r.has_category)
-        p->categories[o->index] = r.category;
-    if (r.has_view_layers)
-        p->view_layers[o->index] = r.view_layers;
-    if (r.has_feature)
-        p->features[o->index] = r.feature;
     p->suppressed_known = false;
-    if (o->type == UF_faceted_model_type)
-        p->facet_models[o->index] = std::move(r.facets);
-    if (o->type == UF_solid_type) {
-        // A body whose kernel text is refused stays an object without a
-        // kernel body: every body call on it fails, so a reader names it
-        // and goes on with the rest of the part.
-        int ps = 0;
-        if (body_from_text(r.body, &ps) == 0)
-            link_body_object(o, ps);
-        if (r.density > 0)
-            p->body_densities[o->index] = r.density;
-    }
-    if (o->type == UF_expression_type) {
-        if (find_expression(p, r.expression.name) != nullptr)
-            throw Damaged();
-        p->expressions[o->index] = r.expression;
-    }
+    return o;
 }
 
-// The member and parent lists of the groups, features, sketches and sketch
-// constraints read, once every object of the file is there: each id must
-// name an object of the part, and an object is made by one feature at most,
-// never by a feature. A group, feature or sketch holds an object once; a
-// constraint may name one curve twice (both ends of one line), and keeps
-// its objects in order only, as when it was made.
-void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists)
+// The member and parent lists of the objects read, once every object of
+// the file is there: each id must name an object of the part other than
+// the list's own. A list holds an object once, unless the row of its kind
+// takes each member by rules of its own.
+void resolve_lists(Part *p, const std::vector<std::pair<Object *, ObjectRecord>> &lists,
+                   const std::vector<void *> &states)
 {
-    std::set<uint32_t> made;
+    const PartRows &table = rows();
     for (const auto &entry : lists) {
         ObjectList *list = list_of(entry.first);
-        bool feature = entry.first->type == FEATURE_TYPE;
-        bool constraint = entry.first->type == UF_sketch_constraint_type;
+        const int number = table.members[type_place(entry.first->type)];
+        const PartRow *row = number >= 0 ? table.rows[(size_t)number] : nullptr;
+        void *state = number >= 0 ? states[(size_t)number] : nullptr;
         for (long long pid : entry.second.members) {
             Object *m = object_by_pid(p, pid);
             if (m == nullptr || m == entry.first)
                 throw Damaged();
-            if (!constraint && !add_list_member(p, entry.first->index, *list, m->index))
-                throw Damaged();
-            if (feature && (m->type == FEATURE_TYPE || !made.insert(m->index).second))
+            bool taken = row != nullptr ? row->take_member(p, entry.first, *list, m, state)
+                                        : add_list_member(p, entry.first->index, *list, m->index);
+            if (!taken)
                 throw Damaged();
             list->members.push_back(m->index);
-        }
-        // How a dimension takes each of its (at most two) objects is kept
-        // in its values.
-        if (constraint && entry.first->subtype == 1) {
-            std::vector<int> &assocs = p->constraint_assocs[entry.first->index];
-            for (uint32_t k = 4; k < entry.first->nd && assocs.size() < 2 * list->members.size(); k++) {
-                double v = entry.first->d[k];
-                if (v != std::trunc(v) || std::fabs(v) > 1e9)
-                    throw Damaged();
-                assocs.push_back((int)v);
-            }
         }
         for (long long pid : entry.second.parents) {
             Object *m = object_by_pid(p, pid);
             if (m == nullptr)
                 throw Damaged();
             list->parents.push_back(m->index);
-        }
-        if (!feature)
-            continue;
-        Feature &f = p->features[entry.first->index];
-        if (!f.roles.empty() && f.roles.size() != list->parents.size())
-            throw Damaged();
-
-        for (long long pid : entry.second.feature_params) {
-            Object *e = object_by_pid(p, pid);
-            if (e == nullptr || e->type != UF_expression_type)
-                throw Damaged();
-            f.params.push_back(e->index);
-        }
-        if (entry.second.feature_body != 0) {
-            Object *b = object_by_pid(p, entry.second.feature_body);
-            if (b == nullptr || b->type != UF_solid_type || b->subtype != 0)
-                throw Damaged();
-            f.body = b->index;
-            if (!f.state.empty())
-                f.state_body = f.body;
-            auto link = p->body_links.find(b->index);
-            if (entry.second.tracked && link != p->body_links.end()) {
-                // A body the kernel refused leaves its features untracked.
-                f.tracked = true;
-                const int classes[2] = {KI_class_face, KI_class_edge};
-                const std::vector<long long> *places[2] = {&entry.second.feature_faces, &entry.second.feature_edges};
-                std::vector<int> *own[2] = {&f.faces, &f.edges};
-                for (int k = 0; k < 2; k++) {
-                    std::vector<int> all = body_entities(link->second.ps, classes[k]);
-                    for (long long at : *places[k]) {
-                        if (at >= (long long)all.size())
-                            throw Damaged();
-                        own[k]->push_back(all[at]);
-                    }
-                }
-            }
         }
     }
 }
@@ -2213,8 +1656,9 @@ int save_part_file(Part *part, const std::string &path)
             return fail_write(f, tmp);
         count++;
     }
-    if (!put_assembly_lines(f, part))
-        return fail_write(f, tmp);
+    for (const PartRow *row : rows().rows)
+        if (row->save_lines != nullptr && !row->save_lines(f, part))
+            return fail_write(f, tmp);
     if (!put_line(f, json{{"record", "end"}, {"objects", count}}))
         return fail_write(f, tmp);
     if (std::fflush(f) != 0 || fsync(fileno(f)) != 0)
@@ -2226,7 +1670,6 @@ int save_part_file(Part *part, const std::string &path)
     os_unlist_temp(tmp.c_str());
     return 0;
 }
-
 namespace {
 
 // The bytes of a part file. They are mapped rather than copied, so that a
@@ -2308,6 +1751,26 @@ int read_file_bytes(const std::string &path, FileBytes &out)
 
 namespace {
 
+// Each row's state of one open, released with the open however it ends.
+struct RowStates {
+    const PartRows &table;
+    std::vector<void *> states;
+    explicit RowStates(const PartRows &t) : table(t), states(t.rows.size(), nullptr)
+    {
+        for (size_t i = 0; i < table.rows.size(); i++)
+            if (table.rows[i]->begin_load != nullptr)
+                states[i] = table.rows[i]->begin_load();
+    }
+    RowStates(const RowStates &) = delete;
+    RowStates &operator=(const RowStates &) = delete;
+    ~RowStates()
+    {
+        for (size_t i = 0; i < table.rows.size(); i++)
+            if (table.rows[i]->end_load != nullptr)
+                table.rows[i]->end_load(states[i]);
+    }
+};
+
 int load_checked_part_file(const std::string &path, Part **out)
 {
     FileBytes bytes;
@@ -2359,19 +1822,21 @@ int load_checked_part_file(const std::string &path, Part **out)
 
     Part *p = nullptr;
     try {
+        const PartRows &table = rows();
+        RowStates rs(table);
+        const std::vector<void *> &states = rs.states;
+        const size_t row_count = table.rows.size();
         int units = int_of(header, "units", 1, 2);
         if (!next_line(&b, &e))
             throw Damaged();
         Part scratch;
-        long long wcs = 0, work_view = 0;
+        long long wcs = 0;
         std::vector<Attr> part_attrs;
-        std::vector<long long> features;
         json part_record = parse_line(b, e);
-        read_part_record(part_record, version, &scratch, &part_attrs, &wcs, &work_view, &features);
+        read_part_record(part_record, &scratch, &part_attrs, &wcs);
         p = create_part(path, units);
         p->distance_tolerance = scratch.distance_tolerance;
         p->angle_tolerance = scratch.angle_tolerance;
-        p->next_exp_number = scratch.next_exp_number;
         std::memcpy(p->sysparams, scratch.sysparams, sizeof p->sysparams);
         p->def_color = scratch.def_color;
         p->def_font = scratch.def_font;
@@ -2383,22 +1848,20 @@ int load_checked_part_file(const std::string &path, Part **out)
             p->layers[i] = scratch.layers[i];
         for (const Attr &a : part_attrs)
             append_attr(p, &p->attrs, a);
-        p->gdt_standard = scratch.gdt_standard;
-        p->next_feature_number = scratch.next_feature_number;
-        if (version >= 3 && read_drf_part(field_of(part_record, "drafting"), version, p) != 0)
-            throw Damaged();
+        for (size_t i = 0; i < row_count; i++)
+            if (table.rows[i]->load_part != nullptr)
+                table.rows[i]->load_part(part_record, version, p, states[i]);
         long long next_pid = scratch.next_pid;
 
         long long last_pid = 0, count = 0;
         ObjectRecord record;
         // Whether `record` holds no more than a scanned line sets (below):
         // then only that is put back before the next line, not the whole
-        // record with its JSON and side data.
+        // record with its lists.
         bool record_plain = true;
         PlainLine plain;
         std::vector<std::pair<Object *, ObjectRecord>> listed;
         std::vector<std::pair<Object *, long long>> later_frames;
-        std::vector<ViewRecord> view_records;
         bool closed = false;
         while (next_line(&b, &e)) {
             if (b == e && pos >= text.size())
@@ -2408,18 +1871,26 @@ int load_checked_part_file(const std::string &path, Part **out)
             else
                 record = ObjectRecord();
             record_plain = true;
-            // Kinds with data beside their fields, and a view's own layers, are
-            // read with the JSON library, which also judges a record of such a
-            // kind that lacks its data; a solid of nothing but its fields and
-            // its body text is read here.
+            // Kinds with data beside their fields, and lines with keys their
+            // rows read, are read with the JSON library, which also judges a
+            // record of such a kind that lacks its data; a line of nothing but
+            // the fields every object has and one row's text is read here.
             const PlainValue *type = nullptr;
             const bool scanned = scan_plain_line(b, e, plain);
-            const bool solid = scanned && plain_solid_line(plain);
-            if (solid || (scanned && !plain.contains("view_layers") && !plain.contains("members") &&
-                          !plain.contains("parents") && !plain.contains("expression") && !plain.contains("facets") &&
-                          !plain.contains("body") && (type = plain.find("type")) != nullptr &&
-                          type->kind == PlainValue::NUMBER && type->integral &&
-                          !has_side_data((int)std::min<long long>(type->integer, 1001)))) {
+            const PartRow *text_row = scanned ? plain_row_line(plain, table) : nullptr;
+            bool plain_kind = false;
+            if (scanned && text_row == nullptr && !plain.contains("members") && !plain.contains("parents")) {
+                plain_kind = true;
+                for (std::string_view key : table.json_keys)
+                    if (plain.has(key)) {
+                        plain_kind = false;
+                        break;
+                    }
+                plain_kind = plain_kind && (type = plain.find("type")) != nullptr && type->kind == PlainValue::NUMBER &&
+                             type->integral &&
+                             !table.side_data[type_place((int)std::min<long long>(type->integer, 1001))];
+            }
+            if (text_row != nullptr || plain_kind) {
                 std::string kind = plain.value("record", "");
                 if (kind == "end") {
                     if (id_of(plain, "objects") != count)
@@ -2429,22 +1900,35 @@ int load_checked_part_file(const std::string &path, Part **out)
                 }
                 if (kind != "object")
                     throw Damaged();
-                read_object_fields(plain, version, last_pid, p, record);
-                if (solid)
-                    record.body = text_of(plain.at("body"), 1u << 30);
+                read_object_fields(plain, table, version, last_pid, p, record);
                 if (plain.has_attrs)
                     record.attrs.swap(plain.attrs);  // each keeps its room
-                add_object(p, record);
+                Object *o = add_object(p, record);
+                if (text_row != nullptr) {
+                    const PlainValue &v = plain.at(std::string_view(text_row->plain_key));
+                    if (v.kind != PlainValue::STRING)
+                        throw Damaged();
+                    text_row->load_plain_text(v.text, o);
+                }
                 if (record.later_matrix != 0)
-                    later_frames.emplace_back(object_at(p, p->count - 1), record.later_matrix);
+                    later_frames.emplace_back(o, record.later_matrix);
                 last_pid = record.pid;
                 count++;
                 continue;
             }
-            int assembly = read_assembly_line(b, e, p);
-            if (assembly < 0)
-                throw Damaged();
-            if (assembly > 0)
+            bool taken = false;
+            for (const PartRow *row : table.rows) {
+                if (row->load_line == nullptr)
+                    continue;
+                int line = row->load_line(b, e, p);
+                if (line < 0)
+                    throw Damaged();
+                if (line > 0) {
+                    taken = true;
+                    break;
+                }
+            }
+            if (taken)
                 continue;
             record_plain = false;
             json j = parse_line(b, e);
@@ -2454,116 +1938,54 @@ int load_checked_part_file(const std::string &path, Part **out)
                 closed = true;
                 break;
             }
-            read_object_record(j, version, last_pid, p, record);
-            add_object(p, record);
-            if (record.later_matrix != 0)
-                later_frames.emplace_back(object_at(p, p->count - 1), record.later_matrix);
-            if (record.shape.type == UF_pattern_type && read_pattern(object_at(p, p->count - 1), record.pattern) != 0)
+            if (record_kind(j) != "object")
                 throw Damaged();
-            if (!record.view.is_null() || !record.view_edits.is_null())
-                view_records.push_back(
-                    {object_at(p, p->count - 1), std::move(record.view), std::move(record.view_edits)});
-            if (!record.members.empty() || !record.parents.empty() || record.shape.type == UF_group_type ||
-                record.shape.type == UF_feature_type) {
+            record.attrs = attrs_of(j);
+            read_object_fields(j, table, version, last_pid, p, record);
+            read_object_lists(j, table, record);
+            Object *o = add_object(p, record);
+            for (size_t i = 0; i < row_count; i++)
+                if (table.rows[i]->load_object != nullptr)
+                    table.rows[i]->load_object(j, version, o, states[i]);
+            if (record.later_matrix != 0)
+                later_frames.emplace_back(o, record.later_matrix);
+            if (!record.members.empty() || !record.parents.empty() ||
+                (table.lists[type_place(record.shape.type)] & ROW_LISTS_ALWAYS) != 0) {
                 ObjectRecord lists;
                 lists.members = std::move(record.members);
                 lists.parents = std::move(record.parents);
-                lists.feature_params = std::move(record.feature_params);
-                lists.feature_body = record.feature_body;
-                lists.tracked = record.tracked;
-                lists.feature_faces = std::move(record.feature_faces);
-                lists.feature_edges = std::move(record.feature_edges);
-                lists.state_own = std::move(record.state_own);
-                lists.face_parents = std::move(record.face_parents);
-                lists.face_roles = std::move(record.face_roles);
-                listed.emplace_back(object_at(p, p->count - 1), std::move(lists));
+                listed.emplace_back(o, std::move(lists));
             }
             last_pid = record.pid;
             count++;
         }
-        if (!closed || check_assembly_records(p) != 0)
+        if (!closed)
             throw Damaged();
-        resolve_lists(p, listed);
+        resolve_lists(p, listed, states);
         for (const auto &f : later_frames) {
             Object *m = object_by_pid(p, f.second);
-            Note *note = note_of(f.first);
-            if (m == nullptr || m->type != MATRIX_TYPE || note == nullptr)
+            if (m == nullptr || m->type != MATRIX_TYPE)
                 throw Damaged();
-            set_matrix(f.first, m);
-            if (build_runs(f.first, *note) != 0)
-                throw Damaged();
+            table.frames[type_place(f.first->type)]->take_later_matrix(f.first, m);
         }
-        if (read_view_records(p, view_records) != 0)
-            throw Damaged();
-        for (long long pid : features) {
-            Object *f = object_by_pid(p, pid);
-            if (f == nullptr || f->type != UF_feature_type ||
-                std::find(p->feature_order.begin(), p->feature_order.end(), f->index) != p->feature_order.end())
-                throw Damaged();
-            p->feature_order.push_back(f->index);
-        }
-        if (version < 2) {
-            // Features of the first version were composite curves and sketches,
-            // numbered in model order.
-            for (uint32_t slot : p->feature_order) {
-                Feature &f = p->features[slot];
-                f.type = object_at(p, slot)->subtype == 1 ? "SKETCH" : "COMPOSITE_CURVE";
-                f.number = p->next_feature_number++;
-            }
-        }
-        for (Object *o = nullptr; (o = next_object(p, o));)
-            if (o->type == FEATURE_TYPE && p->features.count(o->index) == 0)
-                throw Damaged();
         while (pos < text.size())  // nothing may follow the closing record
             if (!std::isspace((unsigned char)text[pos++]))
                 throw Damaged();
         if (next_pid <= last_pid)
             throw Damaged();
-        for (const auto &f : p->features)
-            if (f.second.number >= p->next_feature_number)
-                throw Damaged();
         p->next_pid = next_pid;
         Object *w = object_by_pid(p, wcs);
-        Object *v = object_by_pid(p, work_view);
         if (w == nullptr || w->type != CSYS_TYPE)
             throw Damaged();
-        if (v == nullptr || v->type != VIEW_TYPE)
-            throw Damaged();
         p->wcs = w;
-        p->work_view = v;
-        if (read_layouts(p, part_record) != 0)
-            throw Damaged();
-        if (read_model_views(p, part_record) != 0)
-            throw Damaged();
-        if (read_explosions(p, part_record) != 0)
-            throw Damaged();
-        if (read_section_lines(p, part_record) != 0)
-            throw Damaged();
-        if (part_record.contains("current_drawing")) {
-            Object *drawing = object_by_pid(p, id_of(part_record, "current_drawing"));
-            if (drawing == nullptr || drawing->type != UF_drawing_type)
-                throw Damaged();
-            p->current_drawing = drawing;
-        }
-        // Last: the face objects made here have no persistent id, which the
-        // search by id above needs in order.
-        std::vector<FaceParents> face_parents;
-        for (auto &entry : listed)
-            if (!entry.second.face_parents.empty())
-                face_parents.push_back({entry.first, entry.second.face_parents, entry.second.face_roles});
-        // Before the objects without an id are added (the search by id).
-        for (auto &entry : listed)
-            if (restore_state_places(p, entry.first->index, entry.second.state_own,
-                                     [p](long long pid) { return object_by_pid(p, pid); }) != 0)
-                throw Damaged();
-        if (restore_face_parents(p, face_parents) != 0 || restore_consumed_references(p) != 0 ||
-            restore_lineages(p) != 0)
-            throw Damaged();
-        // GD&T names faces and edges, and has objects without an id of its own.
-        if (part_record.contains("gdt") && read_gdt_part(part_record.at("gdt"), p) != 0)
-            throw Damaged();
-        if (part_record.contains("pmi") && read_pmi_part(part_record.at("pmi"), p) != 0)
-            throw Damaged();
+        for (size_t i = 0; i < row_count; i++)
+            if (table.rows[i]->resolve != nullptr)
+                table.rows[i]->resolve(part_record, version, p, states[i]);
+        // Last: rows may make objects without a persistent id here, which
+        // the search by id above needs in order.
+        for (size_t i = 0; i < row_count; i++)
+            if (table.rows[i]->resolve_late != nullptr)
+                table.rows[i]->resolve_late(part_record, p, states[i]);
     } catch (const std::bad_alloc &) {
         if (p != nullptr)
             destroy_part(p);

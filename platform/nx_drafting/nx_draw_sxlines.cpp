@@ -4,7 +4,7 @@
 // section geometry is made.
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_view_file.h"
+#include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf.h"

@@ -3,7 +3,7 @@
 // texts). Their lines and runs are saved as every drafting object's.
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
-#include "platform/nx_core/nx_drf_file.h"
+#include "platform/nx_drafting/nx_drf_file.h"
 #include "platform/nx_geometry/nx_rules.h"
 
 #include <cmath>

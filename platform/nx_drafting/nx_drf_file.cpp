@@ -1,6 +1,6 @@
 // Reading and writing the drafting data of a part file. Every value read is
 // checked before it is used.
-#include "platform/nx_core/nx_drf_file.h"
+#include "platform/nx_drafting/nx_drf_file.h"
 #include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"

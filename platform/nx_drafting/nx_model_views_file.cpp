@@ -4,7 +4,7 @@
 #include "platform/nx_drafting/nx_model_views.h"
 
 #include "platform/nx_core/nx_assem_model.h"
-#include "platform/nx_core/nx_view_file.h"
+#include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
 

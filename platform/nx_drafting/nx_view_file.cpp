@@ -1,5 +1,5 @@
 // Views' own data and objects' per-view states in the part file.
-#include "platform/nx_core/nx_view_file.h"
+#include "platform/nx_drafting/nx_view_file.h"
 
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_drafting/nx_drf.h"

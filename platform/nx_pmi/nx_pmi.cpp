@@ -1,7 +1,7 @@
 // The PMI of a stand-in part: the class table, the PMI manager's
 // enquiries, annotations and their builders (nx_open_pmi.h).
 #include "platform/nx_core/nx_open_entry.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_pmi/nx_pmi_file.h"
 #include "platform/nx_core/nx_undo_journal.h"
 #include "platform/nx_drafting/nx_gdt.h"
 #include "platform/nx_drafting/nx_model_views.h"

@@ -5,7 +5,7 @@
 // its faces or edges, and display instances by their place in the file's
 // order of instances. Every value read is checked before it is used.
 #include "platform/nx_bodies/nx_body.h"
-#include "platform/nx_core/nx_pmi_file.h"
+#include "platform/nx_pmi/nx_pmi_file.h"
 #include "platform/nx_features/nx_feat.h"
 #include "platform/nx_pmi/nx_pmi_model.h"
 #include "platform/nx_ugopen/nx_codes.h"

@@ -1,9 +1,9 @@
-// Inside the stand-in: what the core asks of a part's PMI, which the PMI
-// room keeps (platform/nx_pmi). PMI objects live in the session without a
-// persistent id, like GD&T: the part record's "pmi" value carries them
-// (only in parts that have PMI, so older parts keep their bytes).
-#ifndef QX_PLATFORM_NX_CORE_NX_PMI_FILE_H
-#define QX_PLATFORM_NX_CORE_NX_PMI_FILE_H
+// What the part file row of PMI asks of a part's PMI (nx_pmi_part_rows.cpp).
+// PMI objects live in the session without a persistent id, like GD&T: the
+// part record's "pmi" value carries them (only in parts that have PMI, so
+// older parts keep their bytes).
+#ifndef QX_PLATFORM_NX_PMI_NX_PMI_FILE_H
+#define QX_PLATFORM_NX_PMI_NX_PMI_FILE_H
 
 #include "platform/nx_core/nx_model.h"
 

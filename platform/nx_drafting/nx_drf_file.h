@@ -2,8 +2,8 @@
 // "drafting" value (the part's preferences, the preference sets of its
 // drafting objects, the character settings and creation widths) and the
 // "drf" value of each note and font table record.
-#ifndef QX_PLATFORM_NX_CORE_NX_DRF_FILE_H
-#define QX_PLATFORM_NX_CORE_NX_DRF_FILE_H
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_DRF_FILE_H
+#define QX_PLATFORM_NX_DRAFTING_NX_DRF_FILE_H
 
 #include "platform/nx_core/nx_model.h"
 

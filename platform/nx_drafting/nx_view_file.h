@@ -3,8 +3,8 @@
 // view's drawing, source view and boundary) and an object's "view_edits"
 // (its dependency, erasures and restyled stretches, each naming its view
 // by persistent id). Parts without them keep their bytes.
-#ifndef QX_PLATFORM_NX_CORE_NX_VIEW_FILE_H
-#define QX_PLATFORM_NX_CORE_NX_VIEW_FILE_H
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_VIEW_FILE_H
+#define QX_PLATFORM_NX_DRAFTING_NX_VIEW_FILE_H
 
 #include "platform/nx_core/nx_model.h"
 
