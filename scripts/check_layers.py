@@ -98,7 +98,7 @@ INTERFACE_ROOMS = ("platform/nx_ugopen", "platform/kernel_ki")
 # The most functions a room's header may declare that only a higher room
 # defines (outside INTERFACE_ROOMS). It only comes down: a function goes
 # into a header of the room that defines it, unless a lower room calls it.
-DECLARED_HIGH_CEILING = 187
+DECLARED_HIGH_CEILING = 179
 
 # The rooms of each library, bottom to top. A library of one room (all its
 # files in one folder) needs no line.

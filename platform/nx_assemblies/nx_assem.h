@@ -9,10 +9,18 @@
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
 
+#include <nlohmann/json.hpp>
+
 #include <cstdint>
 #include <string>
 
 namespace nx {
+
+// The part record's "explosions" value, when the part has any, and its
+// reading once every object is there: 0 or NX_ERR_DAMAGED_PART_FILE
+// (nx_assem_explosions.cpp; the room's part file rows call them).
+void put_explosions(const Part *part, nlohmann::json &record);
+int read_explosions(Part *part, const nlohmann::json &record);
 
 // The file of an instance's component: its name in the parent's folder.
 std::string component_file(const Part *parent, const Instance &instance);

@@ -4,6 +4,7 @@
 // component is kept by the persistent ids of the instances from the part
 // down to it, so an explosion outlives the session's occurrences and is
 // saved with the part (put_explosions).
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_drafting/nx_view_file.h"

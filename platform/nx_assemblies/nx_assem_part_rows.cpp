@@ -2,6 +2,7 @@
 // arrangements on lines of their own after the objects, and explosions in
 // the part record.
 #include "platform/nx_assemblies/nx_assem_part_rows.h"
+#include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_drafting/nx_model_views.h"

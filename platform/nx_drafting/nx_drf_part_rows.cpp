@@ -13,7 +13,7 @@
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_core/nx_part_rows.h"
-#include "platform/nx_core/nx_patterns.h"
+#include "platform/nx_drafting/nx_patterns.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"

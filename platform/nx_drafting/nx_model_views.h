@@ -2,12 +2,12 @@
 // camera, synchronisation, the box they were fitted to, hidden components
 // and lightweight sections (ModelView); shared by the view calls, the class
 // interface and the information listing (their part record values are in
-// nx_model_views_file.h of platform/nx_core). Private to platform/nx.
+// nx_model_views_file.h). Private to platform/nx.
 #ifndef QX_PLATFORM_NX_DRAFTING_NX_MODEL_VIEWS_H
 #define QX_PLATFORM_NX_DRAFTING_NX_MODEL_VIEWS_H
 
 #include "platform/nx_core/nx_model.h"
-#include "platform/nx_core/nx_model_views_file.h"
+#include "platform/nx_drafting/nx_model_views_file.h"
 
 #include <string>
 #include <vector>

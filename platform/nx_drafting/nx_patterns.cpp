@@ -2,7 +2,7 @@
 // current drawing as one object. The pattern keeps a reference to its
 // pattern part and how many objects it held; the content itself stays in
 // the pattern part, as NX's pattern keeps it.
-#include "platform/nx_core/nx_patterns.h"
+#include "platform/nx_drafting/nx_patterns.h"
 
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_drafting/nx_pmi_drafting.h"

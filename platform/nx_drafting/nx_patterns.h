@@ -1,10 +1,10 @@
 // Patterns in the part file: a pattern object's "pattern" value (its
 // pattern part's file, scale option, display parameters and content
-// count). Its placement values are the object's own. The part file calls
-// these; their bodies are with the patterns (platform/nx_drafting,
-// nx_patterns.cpp).
-#ifndef QX_PLATFORM_NX_CORE_NX_PATTERNS_H
-#define QX_PLATFORM_NX_CORE_NX_PATTERNS_H
+// count). Its placement values are the object's own. The drafting's part
+// file rows call these (nx_drf_part_rows.cpp); their bodies are in
+// nx_patterns.cpp.
+#ifndef QX_PLATFORM_NX_DRAFTING_NX_PATTERNS_H
+#define QX_PLATFORM_NX_DRAFTING_NX_PATTERNS_H
 
 #include "platform/nx_core/nx_model.h"
 
