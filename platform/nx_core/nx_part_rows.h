@@ -131,7 +131,7 @@ private:
 // the end of the text. The texts `s` keeps serve the numbers met before.
 const size_t REAL_TEXT_MAX = 32;  // the library's longest is 24 ("-1.2345678901234567e-308")
 char *other_real_text(LineBuf &s, char *at, double v);
-inline char *real_text(LineBuf &s, char *at, double v)
+static inline char *real_text(LineBuf &s, char *at, double v)
 {
     // Most of a part's numbers are the 0 and 1 of its matrices and colours:
     // they are written here, without the others' call.
@@ -142,7 +142,7 @@ inline char *real_text(LineBuf &s, char *at, double v)
     return other_real_text(s, at, v);
 }
 
-inline void put_real(LineBuf &s, double v)
+static inline void put_real(LineBuf &s, double v)
 {
     char *at = s.room(REAL_TEXT_MAX);
     s.commit(size_t(real_text(s, at, v) - at));
@@ -151,7 +151,7 @@ inline void put_real(LineBuf &s, double v)
 // The text of a whole number at `at`, which has room for 24 bytes; the end
 // of the text.
 template <typename T>
-char *int_text(char *at, T v)
+static inline char *int_text(char *at, T v)
 {
     if (static_cast<unsigned long long>(v) < 10) {  // most flags and counts; not a negative one
         *at = char('0' + int(v));
@@ -161,7 +161,7 @@ char *int_text(char *at, T v)
 }
 
 template <typename T>
-void put_number(LineBuf &s, T v)
+static inline void put_number(LineBuf &s, T v)
 {
     char *at = s.room(24);
     s.commit(size_t(int_text(at, v) - at));
@@ -170,7 +170,7 @@ void put_number(LineBuf &s, T v)
 // The key with its quotes and colon at `at`, after a comma unless it opens
 // its record (`first`); the end of the text.
 template <size_t N>
-char *key_text(char *at, bool first, const char (&key)[N])
+static inline char *key_text(char *at, bool first, const char (&key)[N])
 {
     if (!first)
         *at++ = ',';
@@ -182,12 +182,14 @@ char *key_text(char *at, bool first, const char (&key)[N])
     return at;
 }
 
-// The writers below take the room of all they write at once: a part of
+// The writers below take the room of all they write at once (each file
+// gets its own copy, so that the object line's many calls are inlined as
+// they were when the line was written in one file): a part of
 // many objects writes a dozen keys and numbers for each of them on every
 // save, and a check of the room per key or number cost as much as its
 // text.
 template <size_t N>
-void put_key(LineBuf &s, const char (&key)[N])
+static inline void put_key(LineBuf &s, const char (&key)[N])
 {
     const bool first = s.back() == '{';
     char *const start = s.room(N + 3);
@@ -195,7 +197,7 @@ void put_key(LineBuf &s, const char (&key)[N])
 }
 
 template <size_t N>
-void put_int(LineBuf &s, const char (&key)[N], long long v)
+static inline void put_int(LineBuf &s, const char (&key)[N], long long v)
 {
     const bool first = s.back() == '{';
     char *const start = s.room(N + 3 + 24);
@@ -203,7 +205,7 @@ void put_int(LineBuf &s, const char (&key)[N], long long v)
 }
 
 template <size_t N>
-void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
+static inline void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
 {
     const bool first = s.back() == '{';
     char *const start = s.room(N + 3 + n * (REAL_TEXT_MAX + 1) + 2);
@@ -219,7 +221,7 @@ void put_reals(LineBuf &s, const char (&key)[N], const double *values, size_t n)
 }
 
 template <typename T, size_t N>
-void put_ints(LineBuf &s, const char (&key)[N], const T *values, size_t n)
+static inline void put_ints(LineBuf &s, const char (&key)[N], const T *values, size_t n)
 {
     put_key(s, key);
     s.put('[');
@@ -237,7 +239,7 @@ void put_text(LineBuf &s, const std::string &text);
 
 // The persistent ids of the live objects of a slot list.
 template <size_t N>
-void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vector<uint32_t> &slots)
+static inline void put_pids(LineBuf &s, const char (&key)[N], const Part *part, const std::vector<uint32_t> &slots)
 {
     std::vector<long long> pids;
     for (const Object *m : live_members(part, slots))
