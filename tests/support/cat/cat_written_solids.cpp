@@ -1,5 +1,7 @@
 #include "tests/support/cat/cat_written_solids.h"
 
+#include "tests/support/cat/cat_written_records.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -11,148 +13,6 @@
 #include <sstream>
 
 namespace {
-
-const size_t k_rec = 80;
-
-using cws_bytes = std::vector<uint8_t>;
-
-// ---- the file's sections and its record frames ------------------------------
-
-struct cws_file {
-    cws_bytes data, index;
-    bool mvs = false;
-};
-
-uint32_t be32_at(const cws_bytes &b, size_t at)
-{
-    if (at + 4 > b.size())
-        return 0;
-    return (uint32_t(b[at]) << 24) | (uint32_t(b[at + 1]) << 16) | (uint32_t(b[at + 2]) << 8) | uint32_t(b[at + 3]);
-}
-
-int be16_at(const cws_bytes &b, size_t at)
-{
-    if (at + 2 > b.size())
-        return 0;
-    return int16_t(uint16_t((b[at] << 8) | b[at + 1]));
-}
-
-// A double as the model's form holds it: big-endian IEEE, or IBM System/370
-// long hexadecimal (sign, excess-64 power of 16, 56-bit fraction).
-double double_at(const cws_bytes &b, size_t at, bool mvs)
-{
-    if (at + 8 > b.size())
-        return 0;
-    if (mvs) {
-        uint64_t f = 0;
-        for (int i = 1; i < 8; ++i)
-            f = (f << 8) | b[at + i];
-        double v = std::ldexp(double(f), -56) * std::pow(16.0, int(b[at] & 0x7F) - 64);
-        return (b[at] & 0x80) ? -v : v;
-    }
-    uint64_t u = 0;
-    for (int i = 0; i < 8; ++i)
-        u = (u << 8) | b[at + i];
-    double v;
-    static_assert(sizeof v == sizeof u, "double is 8 bytes");
-    std::copy(reinterpret_cast<const uint8_t *>(&u), reinterpret_cast<const uint8_t *>(&u) + 8,
-              reinterpret_cast<uint8_t *>(&v));
-    return v;
-}
-
-// One section behind its pointer record (its length in bytes, terminator
-// included); `at` moves past the section's 80-byte records.
-bool take_section(const cws_bytes &file, size_t &at, cws_bytes *out)
-{
-    if (at + k_rec > file.size())
-        return false;
-    const uint32_t length = be32_at(file, at);
-    at += k_rec;
-    const size_t records = (size_t(length) + k_rec - 1) / k_rec;
-    if (length < 8 || at + records * k_rec > file.size())
-        return false;
-    if (out)
-        out->assign(file.begin() + long(at), file.begin() + long(at + length - 8));
-    at += records * k_rec;
-    return true;
-}
-
-// The sections of the first model: after its title, the "CATIA" marker
-// record (ASCII in the AIX form, EBCDIC in the MVS form) and the date.
-int read_cws_file(const std::string &path, cws_file *f)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return 1;
-    const cws_bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    static const uint8_t ascii[5] = {'C', 'A', 'T', 'I', 'A'};
-    static const uint8_t ebcdic[5] = {0xC3, 0xC1, 0xE3, 0xC9, 0xC1};
-    for (size_t r = k_rec; r + 3 * k_rec <= file.size(); r += k_rec) {
-        const bool a = std::equal(ascii, ascii + 5, file.begin() + long(r));
-        const bool e = std::equal(ebcdic, ebcdic + 5, file.begin() + long(r));
-        if (!a && !e)
-            continue;
-        f->mvs = e;
-        size_t at = r + 2 * k_rec;
-        if (take_section(file, at, nullptr) && take_section(file, at, &f->data) && take_section(file, at, &f->index))
-            return 0;
-        return 2;
-    }
-    return 2;
-}
-
-struct cws_entry {
-    int address = 0;  // INDEX address in double words from 1
-    int type = -1, subtype = -1;
-    int data = 0;  // DATA address of the element's record
-    int pointers = 0;
-    int users = 0;  // bytes 34-35: entries that point to this one
-};
-
-bool entry_at(const cws_file &f, int address, cws_entry *e)
-{
-    const size_t at = size_t(address - 1) * 8;
-    if (address < 1 || at + 40 > f.index.size())
-        return false;
-    e->address = address;
-    e->type = f.index[at + 4];
-    e->subtype = f.index[at + 5];
-    e->data = int(be32_at(f.index, at + 20));
-    e->pointers = be16_at(f.index, at + 32) & 0xFFFF;
-    e->users = be16_at(f.index, at + 34) & 0xFFFF;
-    return true;
-}
-
-// Pointer k of an entry: its tag and the INDEX address it names.
-int entry_pointer(const cws_file &f, int address, int k, int *tag)
-{
-    const uint32_t w = be32_at(f.index, size_t(address - 1) * 8 + 40 + 4 * size_t(k));
-    if (tag)
-        *tag = int(w >> 24);
-    return int(w & 0xFFFFFFu);
-}
-
-// The body of the first sub-record of `kind` in the element's DATA record.
-bool sub_record(const cws_file &f, const cws_entry &e, int kind, cws_bytes *body)
-{
-    const size_t start = size_t(e.data - 1) * 8;
-    if (e.data < 1 || start + 16 > f.data.size())
-        return false;
-    const size_t end = std::min(f.data.size(), start + size_t(be32_at(f.data, start + 4)) * 8);
-    const int count = be16_at(f.data, start + 10);
-    size_t at = start + 16;
-    for (int s = 0; s < count && at + 8 <= end; ++s) {
-        const size_t length = size_t(be32_at(f.data, at + 4)) * 8;
-        if (length < 8 || at + length > end)
-            return false;
-        if (be16_at(f.data, at + 2) == kind) {
-            body->assign(f.data.begin() + long(at + 8), f.data.begin() + long(at + length));
-            return true;
-        }
-        at += length;
-    }
-    return false;
-}
 
 // ---- polynomials in two local parameters -------------------------------------
 
@@ -266,9 +126,9 @@ std::string read_surface(const cws_file &f, int address, double z0, cws_surface 
 {
     cws_entry e;
     cws_bytes b;
-    if (!entry_at(f, address, &e))
+    if (!cws_entry_at(f, address, &e))
         return "no INDEX entry";
-    if (!sub_record(f, e, 2, &b))
+    if (!cws_sub_record(f, e, 2, &b))
         return "no geometry sub-record";
     s->z0 = z0;
     if (e.type == 4) {
@@ -276,7 +136,7 @@ std::string read_surface(const cws_file &f, int address, double z0, cws_surface 
             return "short plane";
         double d[9];
         for (int k = 0; k < 9; ++k)
-            d[k] = double_at(b, 8 * size_t(k), f.mvs);
+            d[k] = cws_double_at(b, 8 * size_t(k), f.mvs);
         cws_patch p;
         cws_poly *axes[3] = {&p.x, &p.y, &p.z};
         for (int k = 0; k < 3; ++k) {
@@ -291,13 +151,13 @@ std::string read_surface(const cws_file &f, int address, double z0, cws_surface 
     }
     if (e.type != 5)
         return "surface of INDEX type " + std::to_string(e.type) + " not evaluated";
-    s->npu = be16_at(b, 0);
-    s->npv = be16_at(b, 2);
+    s->npu = cws_be16_at(b, 0);
+    s->npv = cws_be16_at(b, 2);
     if (s->npu < 1 || s->npv < 1 || s->npu * s->npv > 100000)
         return "bad patch counts";
     size_t at = 32;
     for (int k = 0; k < s->npu * s->npv; ++k) {
-        const int words = be16_at(b, at), c = be16_at(b, at + 2), d = be16_at(b, at + 4);
+        const int words = cws_be16_at(b, at), c = cws_be16_at(b, at + 2), d = cws_be16_at(b, at + 4);
         if (c < 1 || d < 1 || words != 3 * c * d + 5 || at + size_t(words) * 8 > b.size())
             return "bad patch " + std::to_string(k);
         cws_patch p;
@@ -305,7 +165,7 @@ std::string read_surface(const cws_file &f, int address, double z0, cws_surface 
         for (int a = 0; a < 3; ++a) {
             *axes[a] = poly_of(c, d);
             for (int n = 0; n < c * d; ++n)
-                axes[a]->c[size_t(n)] = double_at(b, at + 40 + 8 * size_t(a * c * d + n), f.mvs);
+                axes[a]->c[size_t(n)] = cws_double_at(b, at + 40 + 8 * size_t(a * c * d + n), f.mvs);
         }
         finish_patch(&p, z0);
         s->patches.push_back(p);
@@ -339,26 +199,26 @@ std::string read_edge(const cws_file &f, const cws_entry &e, cws_edge *edge)
 {
     edge->entry = e.address;
     edge->users = e.users;
-    edge->next = entry_pointer(f, e.address, 0, nullptr);
-    edge->previous = entry_pointer(f, e.address, 1, nullptr);
-    edge->surface = entry_pointer(f, e.address, 2, nullptr);
+    edge->next = cws_entry_pointer(f, e.address, 0, nullptr);
+    edge->previous = cws_entry_pointer(f, e.address, 1, nullptr);
+    edge->surface = cws_entry_pointer(f, e.address, 2, nullptr);
     cws_bytes range, body;
-    if (!sub_record(f, e, 3, &range) || range.size() < 24 || !sub_record(f, e, 2, &body))
+    if (!cws_sub_record(f, e, 3, &range) || range.size() < 24 || !cws_sub_record(f, e, 2, &body))
         return "edge without its curve";
-    const int first = be16_at(range, 0), last = be16_at(range, 2);
-    const double t0 = double_at(range, 8, f.mvs), t1 = double_at(range, 16, f.mvs);
-    const int count = be16_at(body, 0);
+    const int first = cws_be16_at(range, 0), last = cws_be16_at(range, 2);
+    const double t0 = cws_double_at(range, 8, f.mvs), t1 = cws_double_at(range, 16, f.mvs);
+    const int count = cws_be16_at(body, 0);
     size_t at = 8;
     for (int s = 0; s < count; ++s) {
-        const int words = be16_at(body, at), n = be16_at(body, at + 2);
+        const int words = cws_be16_at(body, at), n = cws_be16_at(body, at + 2);
         if (n < 1 || words != 2 * n + 2 || at + size_t(words) * 8 > body.size())
             return "bad edge segment " + std::to_string(s + 1);
         cws_segment g;
-        g.pu = be16_at(body, at + 8);
-        g.pv = be16_at(body, at + 10);
+        g.pu = cws_be16_at(body, at + 8);
+        g.pv = cws_be16_at(body, at + 10);
         for (int k = 0; k < n; ++k) {
-            g.cu.push_back(double_at(body, at + 16 + 8 * size_t(k), f.mvs));
-            g.cv.push_back(double_at(body, at + 16 + 8 * size_t(n + k), f.mvs));
+            g.cu.push_back(cws_double_at(body, at + 16 + 8 * size_t(k), f.mvs));
+            g.cv.push_back(cws_double_at(body, at + 16 + 8 * size_t(n + k), f.mvs));
         }
         edge->segments.push_back(g);
         at += size_t(words) * 8;
@@ -573,15 +433,15 @@ bool read_volume_table(cws_walk &w, const cws_entry &e)
 {
     cws_bytes t;
     const bool companion = e.type == 254;
-    if (!sub_record(*w.f, e, companion ? 59 : 2, &t)) {
+    if (!cws_sub_record(*w.f, e, companion ? 59 : 2, &t)) {
         w.fault("volume without its shell table");
         return false;
     }
-    const int shells = be16_at(t, 0);
+    const int shells = cws_be16_at(t, 0);
     std::vector<int> counts;
     int total = 0;
     for (int s = 0; s < shells; ++s) {
-        counts.push_back(be16_at(t, 2 + 2 * size_t(s)));
+        counts.push_back(cws_be16_at(t, 2 + 2 * size_t(s)));
         total += counts.back();
     }
     const int first = companion ? 2 : 0;
@@ -596,7 +456,7 @@ bool read_volume_table(cws_walk &w, const cws_entry &e)
         w.out->shells.push_back(cws_shell());
         for (int j = 0; j < counts[size_t(s)]; ++j, ++k) {
             cws_face face;
-            face.entry = entry_pointer(*w.f, e.address, first + k, nullptr);
+            face.entry = cws_entry_pointer(*w.f, e.address, first + k, nullptr);
             face.shell = s;
             face.sense = senses + size_t(k) < t.size() && t[senses + size_t(k)] ? 1 : -1;
             w.faces.push_back(face);
@@ -611,14 +471,14 @@ bool read_faces(cws_walk &w)
         cws_face &face = w.faces[i];
         cws_entry e;
         cws_bytes loops;
-        if (!entry_at(*w.f, face.entry, &e) || e.type != 6 || !sub_record(*w.f, e, 2, &loops)) {
+        if (!cws_entry_at(*w.f, face.entry, &e) || e.type != 6 || !cws_sub_record(*w.f, e, 2, &loops)) {
             w.fault(face_name(w, int(i)) + ": not a face element");
             return false;
         }
-        const int n = be16_at(loops, 0);
+        const int n = cws_be16_at(loops, 0);
         int total = 0;
         for (int l = 0; l < n; ++l) {
-            face.loop_counts.push_back(be16_at(loops, 2 + 2 * size_t(l)));
+            face.loop_counts.push_back(cws_be16_at(loops, 2 + 2 * size_t(l)));
             total += face.loop_counts.back();
         }
         if (n < 1 || total != e.pointers) {
@@ -631,8 +491,8 @@ bool read_faces(cws_walk &w)
             for (int j = 0; j < face.loop_counts[size_t(l)]; ++j, ++k) {
                 cws_use use;
                 cws_entry ee;
-                const int address = entry_pointer(*w.f, face.entry, k, nullptr);
-                if (!entry_at(*w.f, address, &ee) || ee.type != 249) {
+                const int address = cws_entry_pointer(*w.f, face.entry, k, nullptr);
+                if (!cws_entry_at(*w.f, address, &ee) || ee.type != 249) {
                     w.fault(face_name(w, int(i)) + ": pointer " + std::to_string(k + 1) + " is no edge element");
                     return false;
                 }
@@ -724,14 +584,14 @@ int ring_twin(const cws_walk &w, int edge)
     // sub-element keeps them after its two own pointers.
     auto ring_word = [&w](int entry, int which) {
         cws_entry e;
-        entry_at(*w.f, entry, &e);
-        return entry_pointer(*w.f, entry, (e.type == 249 ? 0 : 2) + which, nullptr);
+        cws_entry_at(*w.f, entry, &e);
+        return cws_entry_pointer(*w.f, entry, (e.type == 249 ? 0 : 2) + which, nullptr);
     };
     int twin = 0, at = edge;
     for (int steps = 0; steps < 8; ++steps) {
         const int next = ring_word(at, 0);
         cws_entry e;
-        if (!entry_at(*w.f, next, &e) || ring_word(next, 1) != at)
+        if (!cws_entry_at(*w.f, next, &e) || ring_word(next, 1) != at)
             return -1;
         if (next == edge)
             return twin;
@@ -1030,7 +890,7 @@ void walk_face(const cws_file &f, const cws_entry &e, double tolerance, cws_face
         std::vector<int> loops(1, 0);
         check_loops(w, &volumes, &loops);
         cws_entry se;
-        if (entry_at(f, w.faces[0].surface, &se))
+        if (cws_entry_at(f, w.faces[0].surface, &se))
             out->surface_type = se.type;
         std::string why;
         const cws_surface *s = surface_of(w, w.faces[0].surface, &why);
@@ -1082,15 +942,15 @@ std::vector<cws_face_walk> check_cat_written_faces(const std::string &path, doub
 {
     std::vector<cws_face_walk> out;
     cws_file f;
-    *status = read_cws_file(path, &f);
+    *status = cws_read_file(path, &f);
     if (*status != 0)
         return out;
     int address = 1;
     for (size_t steps = 0; steps < f.index.size() / 8; ++steps) {
         cws_entry e;
-        if (!entry_at(f, address, &e))
+        if (!cws_entry_at(f, address, &e))
             break;
-        const int length = be16_at(f.index, size_t(address - 1) * 8);
+        const int length = cws_be16_at(f.index, size_t(address - 1) * 8);
         if (e.type == 6) {
             out.push_back(cws_face_walk());
             walk_face(f, e, tolerance, &out.back());
@@ -1106,16 +966,16 @@ cws_model check_cat_written_solids(const std::string &path, double tolerance)
 {
     cws_model m;
     cws_file f;
-    m.status = read_cws_file(path, &f);
+    m.status = cws_read_file(path, &f);
     if (m.status != 0)
         return m;
     m.mvs = f.mvs;
     int address = 1;
     for (size_t steps = 0; steps < f.index.size() / 8; ++steps) {
         cws_entry e;
-        if (!entry_at(f, address, &e))
+        if (!cws_entry_at(f, address, &e))
             break;
-        const int length = be16_at(f.index, size_t(address - 1) * 8);
+        const int length = cws_be16_at(f.index, size_t(address - 1) * 8);
         if ((e.type == 7 && e.subtype == 0) || (e.type == 254 && e.subtype == 0)) {
             m.volumes.push_back(cws_volume());
             walk_volume(f, e, tolerance, &m.volumes.back());
