@@ -40,7 +40,13 @@ int cat_text_subrec_size(int nchars, int angle_mode)
 int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor, int size_code,
                         int, unsigned char **record, int *size)
 {
-    const int mvs = ws->opts.mvs_model, angle_mode = ws->opts.text_angle;
+    return add_cat_text_subrec_form(ws, ws->opts.text_angle, nchars, chars, anchor, size_code, record, size);
+}
+
+int add_cat_text_subrec_form(const cat_write_state *ws, int angle_form, int nchars, const char *chars,
+                             const double *anchor, int size_code, unsigned char **record, int *size)
+{
+    const int mvs = ws->opts.mvs_model, angle_mode = angle_form ? 1 : 0;
     const int q = (nchars - 1) / 8;
     const int add = cat_text_subrec_size(nchars, angle_mode);
     unsigned char *grown = static_cast<unsigned char *>(realloc(*record, size_t(*size + add)));
@@ -83,9 +89,15 @@ int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars
 }
 
 void cat_create_text(cat_write_state *ws, int *, int *element, int *nchars, const char *chars, const double *anchor,
-                     int *size_code, int *unused, int *ier)
+                     int *size_code, int *, int *ier)
 {
-    if (*nchars < 1) {
+    cat_create_text_form(ws, ws->opts.text_angle, element, *nchars, chars, anchor, *size_code, ier);
+}
+
+void cat_create_text_form(cat_write_state *ws, int angle_form, int *element, int nchars, const char *chars,
+                          const double *anchor, int size_code, int *ier)
+{
+    if (nchars < 1) {
         *ier = 1001;
         return;
     }
@@ -97,7 +109,7 @@ void cat_create_text(cat_write_state *ws, int *, int *element, int *nchars, cons
     int size = 0;
     int r = build_cat_data_rec(ws, length, ident, 3, values, &rec, &size);
     if (r == 0)
-        r = add_cat_text_subrec(ws, *nchars, chars, anchor, *size_code, *unused, &rec, &size);
+        r = add_cat_text_subrec_form(ws, angle_form, nchars, chars, anchor, size_code, &rec, &size);
     if (r == 0)
         r = build_cat_index_entry(ws, &entry, size, element);
     *ier = append_cat_element(ws, r, rec, entry);

@@ -25,10 +25,17 @@ int cat_text_angle_degrees(double angle);
 // write fails; 1001 for a count below 1.
 void cat_create_text(cat_write_state *ws, int *model, int *element, int *nchars, const char *chars,
                      const double *anchor, int *size_code, int *unused, int *ier);
+// cat_create_text in the form given: with angle_form 1 the anchor is the
+// 10-double array and the block carries the angle extension, whatever
+// ws->opts.text_angle says (NX annotations carry their plane and turn).
+void cat_create_text_form(cat_write_state *ws, int angle_form, int *element, int nchars, const char *chars,
+                          const double *anchor, int size_code, int *ier);
 // Appends the text sub-record to a finished DATA record (reallocated; its
 // length word and sub-record count follow): 0, or 1 when it cannot grow.
 int add_cat_text_subrec(const cat_write_state *ws, int nchars, const char *chars, const double *anchor, int size_code,
                         int unused, unsigned char **record, int *size);
+int add_cat_text_subrec_form(const cat_write_state *ws, int angle_form, int nchars, const char *chars,
+                             const double *anchor, int size_code, unsigned char **record, int *size);
 
 // The graphism walk: a written model holds no graphism element, so the
 // next one is 0 and the walk has ended.

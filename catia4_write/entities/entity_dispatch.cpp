@@ -27,7 +27,6 @@
 #include "catia4_write/entities/element_id_map.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_detail.h"
-#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_ditto.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -458,13 +457,12 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
             }
             break;
         case DIMENSION2:
+            // Every block of the annotation is written, or the writer says
+            // why nothing of it was.
             if (model_realm && !o.ignore_model_text) {
-                const dimension2 *dim = static_cast<const dimension2 *>(e.entity);
-                if (dim && dim->ntext == 1) {
-                    if (with_views)
-                        build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
-                    status = put_text_catia(ws, model, entries, id, &element), word = "text";
-                }
+                if (with_views)
+                    build_view_vis_list(ws, entries, store->num_ents, id, pass->n_drawings, pass->draft_views);
+                status = put_text_catia(ws, model, entries, id, &element), word = "text";
             }
             break;
         case CST:

@@ -183,11 +183,12 @@ protected:
                 EXPECT_EQ(t.lines[l], r.chars);
                 EXPECT_EQ(int(t.angle), r.angle);
                 EXPECT_EQ("DSDC", r.font);
-                // One line: size code 5 from the height, at the block's own
-                // origin; more lines: size code 2, each at its line's point.
+                // One line: size code 5 from the height, a TEXT at its own
+                // origin, a note at its origin in model axes; more lines:
+                // size code 2, each at its line's point.
                 EXPECT_EQ(t.lines.size() == 1 ? 5 : 2, r.size);
                 double expect[3] = {10, 20, 5};
-                if (t.lines.size() > 1) {
+                if (t.lines.size() > 1 || t.note) {
                     const double a = t.angle * M_PI / 180, feed[3] = {std::sin(a), -std::cos(a), 0};
                     double p[3], d[3];
                     for (int k = 0; k < 3; ++k) {
