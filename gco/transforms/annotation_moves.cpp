@@ -82,8 +82,12 @@ void move_dim2_texts(const view *v, dimension2 *d)
             continue;
         map_view_point_to_drawing(v, 0, &b->origin[0], &b->origin[1]);
         // Under a zero draw angle the blocks keep their angles.
-        if (a != 0.0 && b->orientation_relative_to != 2)
-            b->params.base_angle = drawing_base_angle(a, b->params.base_angle);
+        if (a != 0.0 && b->orientation_relative_to != 2) {
+            int turned = 0;
+            b->params.base_angle = drawing_base_angle_turned(a, b->params.base_angle, &turned);
+            if (turned)
+                opposite_text_anchor(&b->params.justification, &b->params.vjustification);
+        }
         b->orientation_relative_to = 2;
         for (int s = 0; s < b->nstxt && b->stxt; s++) {
             dim2_subtext *t = b->stxt[s];

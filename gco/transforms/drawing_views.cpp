@@ -190,16 +190,38 @@ int locate_view_drawing(gco_data *entries, int count, int index, int kind, const
     return 0;
 }
 
+double drawing_base_angle_turned(double a, double b, int *turned)
+{
+    b = std::fmod(a + b, 2 * QX_PI);
+    if (b < 0.0)
+        b += 2 * QX_PI;
+    if (b >= 2 * QX_PI)
+        b = 0.0;
+    int half = 0;
+    if (std::fabs(b - QX_PI) < 0.01) {
+        b = 0.0;
+        half = 1;
+    }
+    if (std::fabs(b - 1.5 * QX_PI) < 0.01) {
+        b = 0.5 * QX_PI;
+        half = 1;
+    }
+    if (turned)
+        *turned = half;
+    return b;
+}
+
 double drawing_base_angle(double a, double b)
 {
-    b += a;
-    if (b > 2 * QX_PI)
-        b -= 2 * QX_PI;
-    if (std::fabs(b - QX_PI) < 0.01)
-        b = 0.0;
-    if (std::fabs(b - 1.5 * QX_PI) < 0.01)
-        b = 0.5 * QX_PI;
-    return b;
+    return drawing_base_angle_turned(a, b, nullptr);
+}
+
+void opposite_text_anchor(char *horizontal, char *vertical)
+{
+    if (*horizontal == 'l' || *horizontal == 'r')
+        *horizontal = *horizontal == 'l' ? 'r' : 'l';
+    if (*vertical == 't' || *vertical == 'b')
+        *vertical = *vertical == 't' ? 'b' : 't';
 }
 
 int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type, int kind, const view **v,
@@ -230,6 +252,10 @@ int move_text_to_drawing(gco_data *entries, int count, int index)
         return rc;
     text *t = static_cast<text *>(entries[index].entity);
     map_view_point_to_drawing(v, 1, &t->origin.x, &t->origin.y);
-    t->params.base_angle = drawing_base_angle(v->draw_data == 1 ? v->draw_angle : 0.0, t->params.base_angle);
+    int turned = 0;
+    t->params.base_angle =
+        drawing_base_angle_turned(v->draw_data == 1 ? v->draw_angle : 0.0, t->params.base_angle, &turned);
+    if (turned)
+        opposite_text_anchor(&t->params.justification, &t->params.vjustification);
     return 0;
 }

@@ -59,9 +59,17 @@ int locate_view_drawing(gco_data *entries, int count, int index, int kind, const
 int begin_view_move(gco_data *entries, int count, int index, int type, const char *wrong_type, int kind, const view **v,
                     int *number);
 
-// A base angle b on the drawing of a view turned by a: a + b less a turn
-// above 2 pi; pi folded to 0 and 3 pi / 2 to pi / 2 (within 0.01).
+// A base angle b on the drawing of a view turned by a (radians): a + b
+// brought into [0, 2 pi), so that one sheet direction is one angle however
+// it is reached; pi folded to 0 and 3 pi / 2 to pi / 2 (within 0.01). A
+// folded text is turned upright, half a turn about its anchor: *turned
+// (when given) is 1 then, else 0, and the caller takes the opposite anchor
+// (opposite_text_anchor) so that its box stays where the sheet shows it.
 double drawing_base_angle(double a, double b);
+double drawing_base_angle_turned(double a, double b, int *turned);
+// The anchor diagonally across a text's box: 'l' and 'r', 't' and 'b'
+// swapped; a centre ('c', 'm') or any other code stays.
+void opposite_text_anchor(char *horizontal, char *vertical);
 
 // A view-space DIMENSION2 moved onto its view's drawing: text block and
 // sub-text origins, line and arc graphics and terminator symbols mapped,

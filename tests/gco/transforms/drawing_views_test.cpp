@@ -3,6 +3,7 @@
 // model points seen on a drawing.
 #include "gco/transforms/drawing_views.h"
 
+#include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_point.h"
 #include "gco/records/rec_text.h"
@@ -14,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -194,4 +196,106 @@ TEST(DrawingViews, ModelPointsSeenOnTheDrawing)
     EXPECT_EQ(map_model_point_to_drawing(s.e(), s.block.num_ents, 6, q), -1);
     EXPECT_EQ(map_model_point_to_drawing(s.e(), 0, 5, q), -1);
     EXPECT_EQ(q[0], 1.0);
+}
+
+namespace {
+
+// The sheet box of a text of length l and height h (any units) at its
+// anchor o, turned by angle (radians), anchored by the codes given: its
+// lowest and highest x and y.
+void dv_text_box(const double o[2], double angle, char horizontal, char vertical, double box[4])
+{
+    const double l = 30, h = 5;
+    const double fx = horizontal == 'r' ? 1.0 : horizontal == 'c' ? 0.5 : 0.0;
+    const double fy = vertical == 't' ? 1.0 : vertical == 'm' ? 0.5 : 0.0;
+    box[0] = box[1] = 1e300;
+    box[2] = box[3] = -1e300;
+    for (double u : {-fx * l, (1 - fx) * l})
+        for (double v : {-fy * h, (1 - fy) * h}) {
+            const double x = o[0] + u * std::cos(angle) - v * std::sin(angle);
+            const double y = o[1] + u * std::sin(angle) + v * std::cos(angle);
+            box[0] = std::min(box[0], x);
+            box[1] = std::min(box[1], y);
+            box[2] = std::max(box[2], x);
+            box[3] = std::max(box[3], y);
+        }
+}
+
+}  // namespace
+
+// A text on a view turned by a, itself turned by b, stands on the sheet at
+// a + b. Where the sheet angle is folded upright (180 to 0, 270 to 90), the
+// text takes the anchor across its box, so that the box is where the sheet
+// shows it; every angle comes out in [0, 2 pi), one sheet direction one
+// angle however it is reached. Both the TEXT and the note block's road.
+TEST(DrawingViews, TurnedTextsKeepTheirBoxOnTheSheet)
+{
+    const double degrees[] = {0, 90, 180, 270, -90};
+    const char horizontal[] = {'l', 'c', 'r'}, vertical[] = {'b', 'm', 't'};
+    for (int road = 0; road < 2; ++road)
+        for (double a : degrees)
+            for (double b : degrees)
+                for (char hj : horizontal)
+                    for (char vj : vertical) {
+                        SCOPED_TRACE(std::to_string(road) + " " + std::to_string(a) + " + " + std::to_string(b) + " " +
+                                     hj + vj);
+                        XfStore s;
+                        int dw = dv_drawing(s, 12, 0, 0, 400, 400);
+                        int v = dv_view(s, 7, s.e()[dw].he_id);
+                        s.rec<view>(v)->draw_data = 1;
+                        s.rec<view>(v)->draw_angle = a * M_PI / 180;
+                        s.rec<view>(v)->draw_tr[0] = 100.0;
+                        s.rec<view>(v)->draw_tr[1] = 50.0;
+                        double angle = 0, origin[2] = {0, 0};
+                        char h = 0, vv = 0;
+                        if (road == 0) {
+                            int t = s.add(TEXT, create_text(-1));
+                            s.e()[t].header->realm = 'v';
+                            s.e()[t].header->realm_id = 7;
+                            text *tx = s.rec<text>(t);
+                            tx->origin = {3.0, 4.0, 0.0};
+                            tx->params.base_angle = b * M_PI / 180;
+                            tx->params.justification = hj;
+                            tx->params.vjustification = vj;
+                            ASSERT_EQ(move_text_to_drawing(s.e(), s.block.num_ents, t), 0);
+                            angle = tx->params.base_angle;
+                            origin[0] = tx->origin.x;
+                            origin[1] = tx->origin.y;
+                            h = tx->params.justification;
+                            vv = tx->params.vjustification;
+                        } else {
+                            dimension2 *d = create_dimension2(0);
+                            d->dim_type = DIM2_KIND_TEXT;
+                            d->ntext = 1;
+                            d->text = static_cast<Gco_char_block2 **>(calloc(1, sizeof(Gco_char_block2 *)));
+                            d->text[0] = create_dim2_text(0);
+                            Gco_char_block2 *blk = d->text[0];
+                            blk->origin[0] = 3.0;
+                            blk->origin[1] = 4.0;
+                            blk->params.base_angle = b * M_PI / 180;
+                            blk->params.justification = hj;
+                            blk->params.vjustification = vj;
+                            int id = s.add(DIMENSION2, d);
+                            s.e()[id].header->realm = 'v';
+                            s.e()[id].header->realm_id = 7;
+                            ASSERT_EQ(move_dimension_to_drawing(s.e(), s.block.num_ents, id), 0);
+                            angle = blk->params.base_angle;
+                            origin[0] = blk->origin[0];
+                            origin[1] = blk->origin[1];
+                            h = blk->params.justification;
+                            vv = blk->params.vjustification;
+                        }
+                        // Where the sheet shows the text: at a + b, anchored as it was.
+                        double shown[4], written[4];
+                        dv_text_box(origin, (a + b) * M_PI / 180, hj, vj, shown);
+                        dv_text_box(origin, angle, h, vv, written);
+                        for (int k = 0; k < 4; ++k)
+                            EXPECT_NEAR(shown[k], written[k], 1e-9) << k;
+                        if (road == 0 || a != 0) {
+                            EXPECT_GE(angle, 0.0);
+                            EXPECT_LT(angle, 2 * M_PI);
+                            // Upright: never beyond a quarter turn.
+                            EXPECT_LE(angle, M_PI / 2 + 1e-12);
+                        }
+                    }
 }
