@@ -3,7 +3,8 @@
 # make_example_part that reach the readers after the part file (features
 # and their history, sketches, extrusions of sections, datums, body
 # features, drawings and drawing views, model views, lightweight
-# sections), each with the parts it names beside it.
+# sections, and the PMI example with GD&T: notes, dimensions, datums,
+# targets, frames and sizes), each with the parts it names beside it.
 #   make_nx_read_corpus.sh <make_example_part> <directory>
 set -e
 tool="$1"
@@ -14,6 +15,6 @@ if [ -z "$tool" ] || [ -z "$dir" ]; then
 fi
 rm -rf "$dir"
 mkdir -p "$dir"
-for kind in history sketch extrude datums body-features extract drawings drawing-views views sections; do
+for kind in history sketch extrude datums body-features extract drawings drawing-views views sections gdt; do
     "$tool" --"$kind" "$dir/$kind.prt" > /dev/null
 done

@@ -107,7 +107,7 @@ int main(int argc, char **argv)
         "--body-features PART.prt | --trimmed-sheet PART.prt | "
         "--sketch PART.prt | --datums PART.prt | --views PART.prt | --drawing-views PART.prt | "
         "--sections PART.prt | --pattern-parts DIR | --views-assembly TOP.prt | --extract PART.prt | "
-        "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt\n";
+        "--drafting [--inch] PART.prt | --pmi [--inch] PART.prt | --gdt [--inch] PART.prt\n";
     const tool_option options[] = {{"--assembly", 0},      {"--features", 0},     {"--links", 0},
                                    {"--history", 0},       {"--cliff-blend", 0},  {"--drawings", 0},
                                    {"--extrude", 0},       {"--extrude-inch", 0}, {"--body-features", 0},

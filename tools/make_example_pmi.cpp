@@ -1,6 +1,7 @@
 // The PMI example of make_example_part (tools/make_example_pmi.h).
 #include "tools/make_example_pmi.h"
 
+#include "tests/support/nx/nx_gdt_example.h"
 #include "tests/support/nx/nx_pmi_example.h"
 
 #include "platform/nx_core/nx_open_session.h"
@@ -426,14 +427,16 @@ int add_hole_region()
 
 bool wants_pmi_example(int argc, char **argv)
 {
-    return argc >= 2 && std::strcmp(argv[1], "--pmi") == 0;
+    return argc >= 2 && (std::strcmp(argv[1], "--pmi") == 0 || std::strcmp(argv[1], "--gdt") == 0);
 }
 
 int make_example_pmi(int argc, char **argv)
 {
     bool inch = argc == 4 && std::strcmp(argv[2], "--inch") == 0;
+    // --gdt: the PMI example with GD&T on its block (nx_gdt_example.h).
+    const bool gdt = std::strcmp(argv[1], "--gdt") == 0;
     if (argc != 3 && !inch) {
-        std::fputs("usage: make_example_part --pmi [--inch] PART.prt\n", stderr);
+        std::fputs("usage: make_example_part --pmi [--inch] PART.prt | --gdt [--inch] PART.prt\n", stderr);
         return 2;
     }
     int status = UF_initialize();
@@ -460,6 +463,8 @@ int make_example_pmi(int argc, char **argv)
         status = add_mixed_view_and_two_entry_notes();
     if (status == 0)
         status = add_hole_region();
+    if (status == 0 && gdt)
+        status = nxb_add_gdt_example(made, nullptr);
     if (status == 0)
         status = UF_PART_save();
     if (status != 0) {

@@ -366,10 +366,16 @@ void read_annotation(loop_read &r, object_read &ob)
             if (ob.subtype != 0)
                 r.skipped.push_back((int)ob.tag);
         } else if (!part_ok || level == 0) {
+            // Counted with the other annotations the options leave out.
+            if (level == 0)
+                r.pmi_not_read++;
+            else
+                r.assy_pmi_not_read++;
             skip(0);
-        } else if (level != 1) {
-            ob.status = -2;  // a read error: tables are read only stroked
         } else {
+            // A table has no semantic form: it is read stroked whichever
+            // way the PMI is read (a semantic read once ended in a read
+            // error for it).
             RD_tabular_note_stroke_UG(ob.tag, ob.subtype, entries_of(r), &count);
             if (!entries_of(r)[k].entity) {
                 skip(0);

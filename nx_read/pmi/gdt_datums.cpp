@@ -12,9 +12,11 @@
 #include "gco/transforms/gdt_frames.h"
 #include "nx_read/core/tag_map.h"
 #include "nx_read/pmi/gdt_entries.h"
+#include "nx_read/pmi/pmi_text_lines.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -115,6 +117,60 @@ bool gdt_read_target(tag_t target, gdt_target_read *t)
     }
 }
 
+// Where a datum without a display instance stands: the middle of its first
+// face's parameter box (part units), or that face's box centre when the
+// face cannot be evaluated. False without a face that answers either.
+bool gdt_feature_point(const std::vector<int32_t> &faces, double out[3])
+{
+    for (int32_t f : faces) {
+        double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+        if (UF_MODL_ask_face_uv_minmax((tag_t)f, uv) == 0) {
+            param[0] = 0.5 * (uv[0] + uv[1]);
+            param[1] = 0.5 * (uv[2] + uv[3]);
+            if (UF_MODL_ask_face_props((tag_t)f, param, p, u1, v1, u2, v2, n, radii) == 0) {
+                for (int k = 0; k < 3; k++)
+                    out[k] = p[k];
+                return true;
+            }
+        }
+        int type = 0, sign = 0;
+        double point[3], dir[3], box[6], radius = 0, rad = 0;
+        if (UF_MODL_ask_face_data((tag_t)f, &type, point, dir, box, &radius, &rad, &sign) == 0) {
+            for (int k = 0; k < 3; k++)
+                out[k] = 0.5 * (box[k] + box[k + 3]);
+            return true;
+        }
+    }
+    return false;
+}
+
+// A datum or target record made without a display instance takes its place
+// in the model (its first block's origin, part units) and the part's
+// character size where its sub-texts have none, so that it is written where
+// its feature is and with a visible height, not at the origin.
+void gdt_place_undisplayed(gco_block *store, int index, const double at[3])
+{
+    if (index < 0 || index >= store->num_ents || !store->gco_data[index].header ||
+        store->gco_data[index].header->entity_type != DIMENSION2 || !store->gco_data[index].entity)
+        return;
+    dimension2 *d = static_cast<dimension2 *>(store->gco_data[index].entity);
+    if (d->ntext < 1 || !d->text || !d->text[0])
+        return;
+    Gco_char_block2 *b = d->text[0];
+    for (int k = 0; k < 3; k++)
+        b->origin[k] = at[k];
+    const double size = pmi_character_size();
+    for (int s = 0; s < b->nstxt && b->stxt; s++) {
+        dim2_subtext *t = b->stxt[s];
+        if (t && t->params.height <= 0) {
+            t->params.height = size;
+            t->params.width = size;
+        }
+    }
+    progress_debug("INFO : GDT record %d without a display instance placed at (%g, %g, %g)\n", index, at[0], at[1],
+                   at[2]);
+}
+
 }  // namespace
 
 int gdt_hand_over_record(gco_block *store, dimension2 *record, int dim_type)
@@ -209,6 +265,13 @@ int read_gdt_datum_identifier(tag_t tag, gco_block *store)
         store->num_ents = next > store->num_ents ? next : store->num_ents;
         if (index >= before && store->gco_data[index].header && store->gco_data[index].he_id < 0)
             store->gco_data[index].he_id = (int32_t)targets[k];
+        if (shown < 0) {
+            // A line target stands at its middle, the others at their point.
+            double at[3];
+            for (int c = 0; c < 3; c++)
+                at[c] = t.code == GDT_TARGET_LINE ? 0.5 * (t.p1[c] + t.p2[c]) : t.p1[c];
+            gdt_place_undisplayed(store, index, at);
+        }
         made.push_back(index);
     }
     UF_free(targets);
@@ -225,6 +288,9 @@ int read_gdt_datum_identifier(tag_t tag, gco_block *store)
         return -1;
     }
     store->gco_data[index].he_id = (int32_t)tag;
+    double at[3];
+    if (shown < 0 && gdt_feature_point(faces, at))
+        gdt_place_undisplayed(store, index, at);
     return index;
 }
 

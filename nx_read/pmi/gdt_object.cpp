@@ -106,12 +106,69 @@ int gdt_size_code(bool directed, const UF_GDT_directed_t &dir, const UF_GDT_size
     return size.size_type == 3 ? 5020 : 5022;
 }
 
+// Whether block `b` is the size code a size tolerance enters first: one
+// sub-text of one character, lettered by no one (height 0).
+bool gdt_is_size_code_block(const Gco_char_block2 *b)
+{
+    return b && b->nstxt == 1 && b->stxt && b->stxt[0] && b->stxt[0]->string && b->stxt[0]->string->nchars == 1 &&
+           b->stxt[0]->params.height <= 0;
+}
+
+// The size code block takes the place, plane and lettering of the block
+// that shows the size (the first whose first sub-text starts with the
+// code's character; the last block when none does), so that it stands on the
+// size's own symbol, not at the model's origin 0 high.
+void gdt_place_size_code_block(dimension2 *t)
+{
+    if (!t || t->ntext < 2 || !t->text || !gdt_is_size_code_block(t->text[0]))
+        return;
+    const int32_t code = t->text[0]->stxt[0]->string->gco_chars[0];
+    const Gco_char_block2 *shown = nullptr;
+    for (int i = 1; i < t->ntext && !shown; i++) {
+        // The first sub-text only: a row's zone may start with the same
+        // diameter sign.
+        const Gco_char_block2 *b = t->text[i];
+        const dim2_subtext *st = b && b->nstxt > 0 && b->stxt ? b->stxt[0] : nullptr;
+        if (st && st->string && st->string->nchars > 0 && st->string->gco_chars[0] == code)
+            shown = b;
+    }
+    if (!shown)
+        shown = t->text[t->ntext - 1];
+    if (!shown || shown->nstxt < 1 || !shown->stxt || !shown->stxt[0])
+        return;
+    Gco_char_block2 *b = t->text[0];
+    memcpy(b->origin, shown->origin, sizeof b->origin);
+    memcpy(b->orient, shown->orient, sizeof b->orient);
+    b->params = shown->params;
+    dim2_subtext *st = b->stxt[0];
+    st->params = shown->stxt[0]->params;
+    st->origin = shown->stxt[0]->origin;
+    st->origin_in_use = shown->stxt[0]->origin_in_use;
+}
+
 // The display instance's record taken over by GDT entry `index`.
 void gdt_merge_display(gco_block *store, int index, dimension2 *s, bool symbols)
 {
     if (!s)
         return;
     dimension2 *t = static_cast<dimension2 *>(store->gco_data[index].entity);
+    // A record holding the size code alone keeps it first and takes the
+    // instance's texts after it: the size's own text (its value and
+    // tolerances as NX shows them) was once dropped for it.
+    if (t->ntext == 1 && gdt_is_size_code_block(t->text[0]) && s->ntext > 0 && s->text) {
+        Gco_char_block2 **grown =
+            static_cast<Gco_char_block2 **>(realloc(t->text, sizeof(Gco_char_block2 *) * (size_t)(1 + s->ntext)));
+        if (grown) {
+            t->text = grown;
+            for (int i = 0; i < s->ntext; i++)
+                t->text[1 + i] = s->text[i];
+            t->ntext = 1 + s->ntext;
+            free(s->text);
+            s->text = nullptr;
+            s->ntext = 0;
+            progress_debug("Texts of the display instance added for dimension2 id %d\n", index);
+        }
+    }
     if (t->ngraphics == 0 && s->ngraphics > 0) {
         free(t->graphics);
         t->graphics = s->graphics;
@@ -143,6 +200,7 @@ void gdt_merge_display(gco_block *store, int index, dimension2 *s, bool symbols)
         s->ntext = 0;
         progress_debug("Text reset for dimension2 id %d\n", index);
     }
+    gdt_place_size_code_block(t);
     free_dimension2(&s);
 }
 

@@ -221,9 +221,10 @@ int read_record(tag_t t, int type, int subtype, int colour, gco_block *store, in
         *label = "dimension2", *gco_type = DIMENSION2;
         return RD_dimension2_UG(t, store->gco_data, &store->num_ents);
     case TABULAR_NOTE:
-        // Tables are read only stroked, as in the model: a table of a view
-        // or sheet is read when drafting annotations are read as strokes.
-        if (subtype == 1 && translator_options.read_pmi == 1) {
+        // Tables are read stroked, as in the model, however the drafting
+        // annotations are read: a table has no other form (left out at the
+        // other levels, it vanished from the sheet without a line).
+        if (subtype == 1) {
             *label = "drafting aid2", *gco_type = DIMENSION2;
             int id = store->num_ents;
             return RD_tabular_note_stroke_UG(t, subtype, store->gco_data, &id);

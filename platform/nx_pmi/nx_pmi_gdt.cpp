@@ -422,12 +422,20 @@ extern "C" int UF_GDT_ask_tags(tag_t object, tag_t **curves, int *num_curves, ta
     if (status != 0)
         return status;
     std::vector<Object *> instances;
-    if (o->type == UF_tol_feature_instance_type && o->part->gdt != nullptr)
+    if (o->type == UF_tol_feature_instance_type && o->part->gdt != nullptr) {
         instances.push_back(o);
-    else if ((status = gdt_of_tag(object, -1, &o)) == 0)
-        instances = instances_of(o);
-    else
+    } else if ((status = gdt_of_tag(object, -1, &o)) == 0) {
+        // A frame or size tolerance is shown by its feature's tolerance
+        // instances only: a datum feature symbol of the same feature shows
+        // the datum, not the frame, and its text is none of the frame's.
+        const GdtPart &g = *o->part->gdt;
+        const bool tolerance = g.fcfs.count(o->index) || g.sizes.count(o->index);
+        for (Object *io : instances_of(o))
+            if (!tolerance || io->subtype == 0)
+                instances.push_back(io);
+    } else {
         return status;
+    }
     std::vector<uint32_t> c, t;
     for (Object *io : instances) {
         const GdtInstance &i = o->part->gdt->instances[io->index];

@@ -385,6 +385,63 @@ TEST_F(GdtReaderTest, DatumTargetsAndDatumFeature)
     EXPECT_EQ(count, store_.num_ents);
 }
 
+// Datums and targets without a display instance, in a millimetre and an
+// inch part: each record's text stands where its object is, never at the
+// origin, lettered in the part's character size. A datum stands on its
+// face (the face's box centre, which for the box's planar faces is their
+// middle), a target at its own point.
+TEST_F(GdtReaderTest, UndisplayedDatumsAndTargetsStandAtTheirObjects)
+{
+    struct Case {
+        int units;
+        double height;  // part units: 3.5 mm, 1/8 inch
+    };
+    for (const Case &c : {Case{1, 3.5}, Case{2, 0.125}}) {
+        SCOPED_TRACE(c.units);
+        UF_PART_close_all();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        GdtPart m = make(c.units);
+        const double u = c.units == 2 ? 1 / 25.4 : 1.0;  // part units per mm
+        ASSERT_GE(RD_GDT_datum_UG(m.a, &store_), 0) << progress();
+        ASSERT_GE(RD_GDT_datum_UG(m.b, &store_), 0) << progress();
+        struct Want {
+            tag_t tag;
+            double at[3];  // part units
+        };
+        auto face_middle = [](tag_t f, double out[3]) {
+            int t = 0, sign = 0;
+            double point[3], dir[3], box[6], radius, rad;
+            ASSERT_EQ(0, UF_MODL_ask_face_data(f, &t, point, dir, box, &radius, &rad, &sign));
+            for (int k = 0; k < 3; k++)
+                out[k] = 0.5 * (box[k] + box[k + 3]);
+        };
+        Want wants[4] = {{m.a, {0, 0, 0}},
+                         {m.b, {0, 0, 0}},
+                         {m.point_target, {u, 1.5 * u, 4 * u}},
+                         {m.rect_target, {u, 1.5 * u, 0}}};
+        face_middle(m.top, wants[0].at);
+        face_middle(m.bottom, wants[1].at);
+        EXPECT_NEAR(4 * u, wants[0].at[2], 1e-9);
+        for (const Want &w : wants) {
+            SCOPED_TRACE((int)w.tag);
+            int found = -1;
+            for (int i = 0; i < store_.num_ents; i++)
+                if (store_.gco_data[i].he_id == (int32_t)w.tag && gdtr_dim2(store_, i))
+                    found = i;
+            ASSERT_GE(found, 0);
+            const dimension2 *d = gdtr_dim2(store_, found);
+            ASSERT_GE(d->ntext, 1);
+            const Gco_char_block2 *b = d->text[0];
+            for (int k = 0; k < 3; k++)
+                EXPECT_NEAR(w.at[k], b->origin[k], 1e-9) << k;  // part units
+            ASSERT_GE(b->nstxt, 1);
+            for (int s = 0; s < b->nstxt; s++)
+                EXPECT_NEAR(c.height, b->stxt[s]->params.height, 1e-12) << s;
+        }
+    }
+}
+
 TEST_F(GdtReaderTest, CylindricalTargetLeavesNoSlot)
 {
     GdtPart m = make();
@@ -710,6 +767,162 @@ TEST_F(GdtReaderTest, InchFrameOfThreeRowsEndsAsOneNamedEntry)
     EXPECT_EQ("Feature Control Frame (" + std::to_string(nx_open::pmi_sequence_number(instance)) + ")",
               std::string(tag));
     std::free(tag);
+}
+
+// The characters of a sub-text as a string (codes below 256 only).
+std::string gdtr_chars(const dim2_subtext *t)
+{
+    std::string out;
+    for (int c = 0; t && t->string && c < t->string->nchars; c++)
+        out += (char)(t->string->gco_chars[c] & 0xff);
+    return out;
+}
+
+// A frame of three rows with a size tolerance, shown in one display
+// instance and read as GD&T (level 2) in a millimetre and an inch part:
+// one GDT record whose first block is the size's code, then a block per
+// text object of the instance in the instance's order (each row, then the
+// size), each at its NX text's origin and lettered in the part's character
+// size (1/8 inch in the inch part, not 3.5); the code block stands on the
+// size's own text, not at the origin 0 high; the instance's frame lines
+// are there once. A size alone keeps its shown text after its code.
+TEST_F(GdtReaderTest, FrameRowsOfAnInstanceAreTheRecordsBlocks)
+{
+    struct Case {
+        int units;
+        double height;  // part units
+    };
+    const int32_t diameter = get_gdt_characteristic_char(5020);
+    for (const Case &c : {Case{1, 3.5}, Case{2, 0.125}}) {
+        SCOPED_TRACE(c.units);
+        UF_PART_close_all();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 5);
+        GdtPart m = make(c.units);
+        const double u = c.units == 2 ? 1 / 25.4 : 1.0;  // part units per mm
+        const tag_t feature = frame(m, {{m.a, NULL_TAG}, {m.a, m.b}, {m.ab, NULL_TAG}});
+        UF_GDT_size_tolerance_t size = size_of(3);
+        tag_t size_tag = NULL_TAG, view = NULL_TAG, instance = NULL_TAG;
+        ASSERT_EQ(0, UF_GDT_add_size_tolerance(feature, &size, &size_tag));
+        ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+        const double o[3] = {12 * u, 0, 6 * u}, a[3] = {11.5 * u, 0, 4 * u};
+        ASSERT_EQ(0, UF_GDT_create_instance(5, feature, view, m.edge, o, a, &instance));
+        tag_t *curves = nullptr, *texts = nullptr;
+        int ncurves = 0, ntexts = 0;
+        ASSERT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+        std::vector<tag_t> text_tags(texts, texts + ntexts);
+        UF_free(curves);
+        UF_free(texts);
+        ASSERT_EQ(4, ntexts);  // three rows and the size
+
+        ASSERT_EQ(0, RD_GDT_info_UG(feature, 0, &store_));
+        std::vector<int> gdt = gdtr_entries(store_, 10);
+        ASSERT_EQ(1u, gdt.size()) << progress();
+        const dimension2 *d = gdtr_dim2(store_, gdt[0]);
+        ASSERT_EQ(1 + ntexts, d->ntext);
+        // Each row's cells: the zone value, then its datums' labels.
+        const std::vector<std::vector<std::string>> cells = {{"0.1", "A"}, {"0.2", "A", "B"}, {"0.3", "A-B"}};
+        for (int t = 1; t < d->ntext; t++) {
+            SCOPED_TRACE(t);
+            const Gco_char_block2 *b = d->text[t];
+            double at[3];
+            ASSERT_EQ(0, UF_DRF_ask_origin(text_tags[(size_t)(t - 1)], at));
+            for (int k = 0; k < 3; k++)
+                EXPECT_NEAR(at[k], b->origin[k], 1e-9) << k;  // part units, the WCS is the model's
+            ASSERT_GE(b->nstxt, 1);
+            std::string joined;
+            for (int k = 0; k < b->nstxt; k++) {
+                EXPECT_NEAR(c.height, b->stxt[k]->params.height, 1e-12) << k;
+                joined += gdtr_chars(b->stxt[k]) + "|";
+            }
+            if (t <= 3)
+                for (const std::string &cell : cells[(size_t)(t - 1)])
+                    EXPECT_NE(std::string::npos, joined.find(cell + "|")) << joined;
+            else
+                EXPECT_EQ(diameter, b->stxt[0]->string->gco_chars[0]) << joined;
+        }
+        const Gco_char_block2 *code = d->text[0];
+        ASSERT_EQ(1, code->nstxt);
+        EXPECT_EQ(diameter, code->stxt[0]->string->gco_chars[0]);
+        for (int k = 0; k < 3; k++)
+            EXPECT_DOUBLE_EQ(d->text[4]->origin[k], code->origin[k]) << k;
+        EXPECT_NEAR(c.height, code->stxt[0]->params.height, 1e-12);
+        int lines = 0;
+        for (int g = 0; g < d->ngraphics; g++)
+            lines += d->graphics[g]->type == -1;
+        EXPECT_EQ(ncurves, lines);
+
+        // A size alone, shown: its code, then its text.
+        std::vector<tag_t> side{m.side};
+        UF_GDT_feature_parms_t p = gdtr_parms(side, "#9", 4);
+        UF_GDT_size_tolerance_t alone = size_of(1.5);
+        tag_t alone_tag = NULL_TAG, alone_feature = NULL_TAG, shown = NULL_TAG;
+        ASSERT_EQ(0, UF_GDT_create_size_tolerance(&p, &alone, &alone_tag));
+        ASSERT_EQ(0, UF_GDT_ask_feature_of(alone_tag, &alone_feature));
+        const double o2[3] = {20 * u, 0, 6 * u};
+        ASSERT_EQ(0, UF_GDT_create_instance(5, alone_feature, view, m.edge, o2, a, &shown));
+        ASSERT_EQ(0, RD_GDT_info_UG(alone_feature, 0, &store_));
+        gdt = gdtr_entries(store_, 10);
+        ASSERT_EQ(2u, gdt.size());
+        const dimension2 *s = gdtr_dim2(store_, gdt[1]);
+        ASSERT_EQ(2, s->ntext) << progress();
+        ASSERT_GE(s->text[1]->nstxt, 1);
+        std::string shown_text;
+        for (int k = 0; k < s->text[1]->nstxt; k++)
+            shown_text += gdtr_chars(s->text[1]->stxt[k]);
+        EXPECT_NE(std::string::npos, shown_text.find("1.5")) << shown_text;
+        EXPECT_NE(std::string::npos, shown_text.find("0.1")) << shown_text;
+        EXPECT_NEAR(20 * u, s->text[0]->origin[0], 1e-9);  // on the size's text
+        EXPECT_NEAR(c.height, s->text[0]->stxt[0]->params.height, 1e-12);
+    }
+}
+
+// A frame added to the feature of datum A, which shows both its datum
+// feature symbol and the frame: the frame's text objects are those of the
+// frame's instance only, and the frame's record holds no text of the
+// datum's symbol.
+TEST_F(GdtReaderTest, FrameOnADatumsFeatureTakesItsOwnInstanceOnly)
+{
+    GdtPart m = make();
+    UF_GDT_frame_t one;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FRAME_RECORD, &one));
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_TOLERANCE_RECORD, &one.tolerance));
+    one.tolerance.value = 0.05;
+    UF_GDT_fcf_data_t fcf;
+    ASSERT_EQ(0, UF_GDT_init(UF_GDT_FCF_RECORD, &fcf));
+    fcf.characteristic = 5;
+    fcf.num_frames = 1;
+    fcf.frames = &one;
+    tag_t flat = NULL_TAG, view = NULL_TAG, symbol = NULL_TAG, shown = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_add_fcf(m.a, &fcf, &flat));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o1[3] = {5, 0, 8}, o2[3] = {12, 0, 6}, at[3] = {1, 1.5, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(3, m.a, view, m.top, o1, at, &symbol));
+    ASSERT_EQ(0, UF_GDT_create_instance(5, m.a, view, m.top, o2, at, &shown));
+    struct Asked {
+        tag_t object;
+        tag_t instance;  // whose texts it answers
+    };
+    for (const Asked &q : {Asked{flat, shown}, Asked{shown, shown}, Asked{symbol, symbol}}) {
+        SCOPED_TRACE((int)q.object);
+        tag_t *curves = nullptr, *texts = nullptr, *own_curves = nullptr, *own_texts = nullptr;
+        int ncurves = 0, ntexts = 0, nown_curves = 0, nown_texts = 0;
+        ASSERT_EQ(0, UF_GDT_ask_tags(q.object, &curves, &ncurves, &texts, &ntexts));
+        ASSERT_EQ(0, UF_GDT_ask_tags(q.instance, &own_curves, &nown_curves, &own_texts, &nown_texts));
+        EXPECT_EQ(std::vector<tag_t>(own_texts, own_texts + nown_texts), std::vector<tag_t>(texts, texts + ntexts));
+        EXPECT_EQ(nown_curves, ncurves);
+        UF_free(curves);
+        UF_free(texts);
+        UF_free(own_curves);
+        UF_free(own_texts);
+    }
+    ASSERT_EQ(0, RD_GDT_info_UG(m.a, 0, &store_));
+    for (int g : gdtr_entries(store_, 10)) {
+        const dimension2 *d = gdtr_dim2(store_, g);
+        for (int t = 0; t < d->ntext; t++)
+            for (int k = 0; k < d->text[t]->nstxt; k++)
+                EXPECT_EQ(std::string::npos, gdtr_chars(d->text[t]->stxt[k]).find('A')) << t << " " << k;
+    }
 }
 
 // A text object whose stroking fails (NX gives neither its symbol data

@@ -596,8 +596,10 @@ TEST_F(DrawingRead, ASheetLineIsOfTheDrawingRealm)
 
 // A table on the sheet is read stroked into the drawing's realm: its cell
 // texts rendered through the template note and its grid, in drawing
-// coordinates. A model table the member views show is not read again, and
-// at a level that reads no strokes the sheet's table gets no entry.
+// coordinates, whether PMI is read stroked (1), semantic (2) or not at all
+// (0: the sheet's own annotations are read all the same): a table has no
+// other form. A model table the member views
+// show is not read again.
 TEST_F(DrawingRead, ASheetTableIsReadStrokedIntoTheDrawingRealm)
 {
     ASSERT_EQ(0, UF_DRAW_set_display_state(UF_DRAW_MODELING_STATE));
@@ -617,7 +619,7 @@ TEST_F(DrawingRead, ASheetTableIsReadStrokedIntoTheDrawingRealm)
     ASSERT_EQ(0, nx_test_create_tabular_note(&t, &in_model));
     ASSERT_EQ(0, UF_DRAW_open_drawing(ex_.drawing));
     ASSERT_EQ(0, nx_test_create_tabular_note(&t, &on_sheet));
-    for (int level : {1, 2}) {
+    for (int level : {0, 1, 2}) {
         SCOPED_TRACE(level);
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
@@ -634,10 +636,6 @@ TEST_F(DrawingRead, ASheetTableIsReadStrokedIntoTheDrawingRealm)
                 model_copies++;
         EXPECT_EQ(1, model_copies);
         const int id = find(DIMENSION2, on_sheet);
-        if (level != 1) {
-            EXPECT_EQ(-1, id);
-            continue;
-        }
         ASSERT_GE(id, 0) << progress();
         EXPECT_EQ('d', store_.gco_data[id].header->realm);
         EXPECT_EQ((int32_t)ex_.drawing, store_.gco_data[id].header->realm_id);
