@@ -137,8 +137,14 @@ void read_with_builder(const reader_row &r, tag_t tag, int index, gco_data *entr
         // A note and a label are both simple drafting aids, read through
         // the note builder; the stand-in's builders take the object's own
         // class.
-        if (nx_open::pmi_is(tag, nx_open::PMI_LABEL))
+        if (nx_open::pmi_is(tag, nx_open::PMI_LABEL)) {
             cls = nx_open::PMI_LABEL;
+        } else if (!nx_open::pmi_is(tag, nx_open::PMI_NOTE)) {
+            // A drafting label is no PMI: it has no builder, and its
+            // lettering and leaders are the drafting aid's own.
+            progress_debug("INFO : label %u is not PMI - no builder data\n", (unsigned)tag);
+            return;
+        }
     } else if (!nx_open::pmi_is(tag, cls) || is_gdt_display_text(tag)) {
         // A GD&T display instance's texts show their GD&T object's frame or
         // datum in its lettering: they have no builder data of their own.
@@ -185,9 +191,9 @@ int read_builder(const reader_row &r, tag_t tag, int index, gco_data *entries, i
     try {
         read_with_builder(r, tag, index, entries, entry_count, d);
     } catch (const nx_open::exception &e) {
-        std::printf("%s%u Message : %s Code : %d\n", r.exception_text, (unsigned)tag, e.message.c_str(), e.code);
+        progress_error("%s%u Message : %s Code : %d\n", r.exception_text, (unsigned)tag, e.message.c_str(), e.code);
     } catch (...) {
-        std::printf("%s%u", r.unknown_text, (unsigned)tag);
+        progress_error("%s%u\n", r.unknown_text, (unsigned)tag);
     }
     return 0;
 }

@@ -36,6 +36,7 @@ struct route_outputs {
     char extension[PLUGIN_TEXT_MAX];      // exports: the output extension; imports: the file filter
     int kbn_upload_mode;                  // 0 none, 1 saved-part package, 2 loaded-part package
     char imported_part[PLUGIN_PATH_MAX];  // the NX part an import produced
+    int stroke_errors;                    // error lines of the PMI stroke engine in the export's read leg
 };
 extern route_outputs g_route;
 

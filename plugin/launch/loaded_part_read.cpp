@@ -101,7 +101,7 @@ void ug_gco(const char *part_path, const char *dump_path, const char *version)
         std::vector<hidden_dim2> hidden;
         if (o->read_pmi == 3)
             hidden = hide_unlinked_dim2_ids(&store);
-        run_stroke_engine(&store, nullptr);
+        g_route.stroke_errors = run_stroke_engine(&store, nullptr);
         restore_unlinked_dim2_ids(&store, hidden);
     }
     int listed = read > 0 ? store.num_ents : read;

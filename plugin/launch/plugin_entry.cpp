@@ -243,6 +243,7 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
 {
     (void)retcode;  // NX's return code is left as NX gave it
     set_up_diagnostics();
+    g_route.stroke_errors = 0;
 
     const char *inst = getenv("QX_INST");
     if (!inst) {
@@ -327,11 +328,20 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
     diag("DEBUG: return code from translation = %d\n", result);
     close_run_progress_file();
 
-    char buffer[96];
-    const char *line = translation_summary_line(g_route.kbn_upload_mode, result, buffer);
+    char buffer[96], errors[96];
+    const char *lines[2] = {translation_summary_line(g_route.kbn_upload_mode, result, buffer), errors};
     g_route.kbn_upload_mode = 0;
-    if (line[0])
-        show_message_dialog("Translation Summary", 2, 1, &line);
+    // The stroke engine's own error lines are in the progress file; the
+    // summary says how many, so that a user knows to look there.
+    int count = 1;
+    if (result == 1 && g_route.stroke_errors > 0) {
+        snprintf(errors, sizeof errors, "PMI stroking reported %d error line%s - see the progress file",
+                 g_route.stroke_errors, g_route.stroke_errors == 1 ? "" : "s");
+        count = 2;
+    }
+    g_route.stroke_errors = 0;
+    if (lines[0][0])
+        show_message_dialog("Translation Summary", 2, count, lines);
     diag("%s", closing_line);
     close_diagnostics_file();
 }

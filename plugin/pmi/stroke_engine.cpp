@@ -3,6 +3,7 @@
 // that turns every eligible model dimension into its rendered record.
 #include "plugin/pmi/stroke_engine.h"
 
+#include "frame/log/error_count.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
@@ -40,6 +41,36 @@ stroker stroker_of(int dim_type)
     return dim_type == DIM2_KIND_SURFACE_FINISH ? SURFACE_FINISH : NOT_STROKED;
 }
 
+// Whether the general stroker has anything of the record to draw: a
+// graphic, a framed text, or a sub-text of some height holding a character
+// other than a blank. A semantic record the reader made without lettering
+// (a datum target's or a size tolerance's, drawn by its display instance)
+// and an empty note have none: stroking them would replace their strings
+// by a blank text and draw nothing.
+bool has_something_to_draw(const dimension2 *d)
+{
+    if (d->ngraphics > 0)
+        return true;
+    for (int t = 0; d->text && t < d->ntext; t++) {
+        const Gco_char_block2 *b = d->text[t];
+        if (!b)
+            continue;
+        if (b->frame)
+            return true;
+        for (int j = 0; b->stxt && j < b->nstxt; j++) {
+            const dim2_subtext *st = b->stxt[j];
+            if (st && st->frame)
+                return true;
+            if (!st || !(st->params.height > 0.0) || !st->string || !st->string->gco_chars)
+                continue;
+            for (int i = 0; i < st->string->nchars; i++)
+                if (st->string->gco_chars[i] != 0 && st->string->gco_chars[i] != ' ')
+                    return true;
+        }
+    }
+    return false;
+}
+
 }  // namespace
 
 int prepare_sfinish_texts(gco_block *store)
@@ -72,6 +103,10 @@ int stroke_dim2_entities(gco_block *store)
         if (s == NOT_STROKED) {
             d->picture_number = picture;
             progress_info("INFO : Error stroking dim2 id %d\n", id);
+            continue;
+        }
+        if (s == GENERAL && !has_something_to_draw(d)) {
+            progress_info("INFO : dim2 id %d has no lettered text or graphics to stroke - left as read\n", id);
             continue;
         }
         const int result =
@@ -147,8 +182,9 @@ int stroke_gco_block(gco_block *store)
     return 1;
 }
 
-void run_stroke_engine(gco_block *store, const char *path)
+int run_stroke_engine(gco_block *store, const char *path)
 {
+    const long errors_before = progress_errors_reported();
     const int debug_before = g_run_log.progress_debug_enabled;
     g_run_log.progress_debug_enabled = translator_options.stroke_debug ? 1 : 0;
     if (translator_options.pp_pmi) {
@@ -163,4 +199,12 @@ void run_stroke_engine(gco_block *store, const char *path)
             put_gco_file((std::string(path) + ".stroked").c_str(), GCO_DUMP_BINARY, store->gco_data, store->num_ents);
     }
     g_run_log.progress_debug_enabled = debug_before;
+    const int errors = (int)(progress_errors_reported() - errors_before);
+    if (errors > 0) {
+        progress_error("ERROR : PMI stroking reported %d error line%s - the PMI may not be drawn as NX shows it\n",
+                       errors, errors == 1 ? "" : "s");
+        if (translator_options.read_status == 0)
+            translator_options.read_status = 1;
+    }
+    return errors;
 }

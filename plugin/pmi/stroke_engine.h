@@ -12,7 +12,11 @@ struct gco_block;
 // stroke_debug for the call and is restored afterwards. With a path, the
 // store is written after each pass as the binary dumps "<path>.pp" and
 // "<path>.stroked". A stroking pass that could not load all its fonts
-// reports an error and sets read_status 1.
-void run_stroke_engine(gco_block *store, const char *path);
+// reports an error and sets read_status 1. Answers the number of error
+// lines the passes reported; when there were any, the engine says so in one
+// more error line ("ERROR : PMI stroking reported N error lines ...", not
+// counted) and sets read_status 1, so that the export is not summarised as
+// clean.
+int run_stroke_engine(gco_block *store, const char *path);
 
 #endif

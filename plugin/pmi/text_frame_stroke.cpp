@@ -272,6 +272,16 @@ int layout_text(text_layout *l, dimension2 *dim2, int k, int utf8, const double 
         return 1;
     }
     int nlines = b->nlines;
+    if (nlines <= 0 && has_stxt) {
+        // A line count never set: the sub-texts' line numbers (from 1) give
+        // it, as the consistency check sets it.
+        for (int j = 0; j < b->nstxt; j++)
+            if (b->stxt[j] && b->stxt[j]->nline > nlines)
+                nlines = b->stxt[j]->nline;
+        if (nlines <= 0)
+            nlines = 1;
+        progress_debug("INFO : text[%d] has no line count - %d from its sub-texts\n", k, nlines);
+    }
     if (nlines <= 0) {
         progress_error("ERROR: text[%d]->nlines setting must be > 0\n", k);
         nlines = 1;
@@ -336,8 +346,10 @@ void stroke_rows(text_layout *l, dimension2 *dim2, dimension2 *stroked, int k, c
                     p[0] += half;
                     if (l->state == DIM2_FRAME_KIND_COMPOSITE)
                         p[1] -= s->params.height;
+                    // The relative layout put the line at the frame's
+                    // edge: the first character moves into the frame.
                     if (stroked)
-                        progress_error("ERROR: Relative origin at (text[%d]->stxt[%d]) - check this\n", k, j);
+                        progress_debug("INFO : Relative origin at (text[%d]->stxt[%d]) moved into its frame\n", k, j);
                 }
             }
         } else if (s->nline == b->stxt[j - 1]->nline) {

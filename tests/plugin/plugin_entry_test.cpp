@@ -763,7 +763,7 @@ std::string field_after(const std::string &record, const std::string &name)
     if (at == std::string::npos)
         return "";
     const size_t from = at + name.size() + 2;
-    return record.substr(from, record.find(' ', from) - from);
+    return record.substr(from, record.find_first_of(" \n", from) - from);
 }
 
 }  // namespace
@@ -818,25 +818,33 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
     EXPECT_EQ(std::string::npos, text.find("could not load")) << text;
     ASSERT_GE(read.size(), 10u);
     ASSERT_EQ(read.size(), stroked.size());
-    int with_strokes = 0;
+    int with_strokes = 0, left = 0;
     for (size_t i = 0; i < stroked.size(); i++) {
         const std::string &s = stroked[i];
         EXPECT_NE("99", field_after(read[i], "sub_type")) << read[i];
+        // A semantic record without lettering or graphics (a datum target's,
+        // a size tolerance's: their display instances are drawn) keeps its
+        // strings as read; no record is stroked into a blank.
+        if (read[i].find(" height 0 ") != std::string::npos && field_after(read[i], "graphics") == "0") {
+            EXPECT_EQ(read[i], s);
+            left++;
+            continue;
+        }
         EXPECT_EQ("99", field_after(s, "sub_type")) << s;
         EXPECT_EQ(field_after(read[i], "picture"), field_after(s, "picture")) << s;
         EXPECT_EQ(field_after(read[i], "kind"), field_after(s, "kind")) << s;
         EXPECT_EQ("1", field_after(s, "texts")) << s;
         EXPECT_NE(std::string::npos, s.find("text 0 type 11 lines 1")) << s;
         EXPECT_NE(std::string::npos, s.find("codes 32\n")) << s;
-        // A record whose texts have a height gets their strokes (type 12).
-        if (read[i].find(" height 0 ") == std::string::npos) {
-            EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << read[i] << "\n" << s;
-            with_strokes++;
-        }
+        // Every stroked record gets the strokes of its texts (type 12).
+        EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << read[i] << "\n" << s;
+        with_strokes++;
     }
     // Each GD&T object's records once (its display instance's symbols are
-    // not read again as drafting aids): 7 of them have texts with a height.
+    // not read again as drafting aids): 7 of them are stroked, the two
+    // targets' and the two size tolerances' semantic records left.
     EXPECT_GE(with_strokes, 7);
+    EXPECT_EQ(4, left);
 
     const std::string rendered = export_with("rendered", {"read_pmi"}, nullptr);
     ASSERT_FALSE(dimension_records(rendered).empty());
@@ -858,4 +866,121 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
     EXPECT_EQ(stroked, second);
     EXPECT_NE(std::string::npos, text.find("unicode chars for font -5")) << text;
     EXPECT_NE(std::string::npos, text.find("(Quillon default)")) << text;
+}
+
+namespace {
+
+// One example part as a new user makes it: the program and its words.
+struct example_part {
+    const char *name;
+    std::vector<std::string> make;  // make_example_part's words before the part's path; empty: the GD&T dump
+    bool inch;                      // the GD&T dump in inches
+    std::vector<std::string> read;  // the read leg's words besides stroke_pmi
+    bool sound;                     // the read leg reads every object without an error
+};
+
+}  // namespace
+
+// The loaded part's PMI stroked through the host and the plug-in on the
+// example parts, millimetre and inch: every stroked record holds the strokes
+// of its texts, no stroked text lacks a height, and a sound part gives no
+// ERROR line (on the console or in the progress file) and a clean summary.
+TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
+{
+    const example_part parts[] = {
+        {"drafting", {"--drafting"}, false, {"draft"}, true},
+        // The model table is not read with the model's notes (an error of
+        // the reader's own): the notes are stroked all the same.
+        {"drafting_notes", {"--drafting"}, false, {"read_gdt"}, false},
+        {"drafting_inch", {"--drafting", "--inch"}, false, {"read_gdt"}, false},
+        {"pmi", {"--pmi"}, false, {"read_gdt"}, true},
+        {"pmi_inch", {"--pmi", "--inch"}, false, {"read_gdt"}, true},
+        {"gdt", {}, false, {"read_gdt"}, true},
+        {"gdt_inch", {}, true, {"read_gdt"}, true},
+    };
+    for (const example_part &p : parts) {
+        const std::string prt = path(std::string(p.name) + ".prt");
+        if (p.make.empty()) {
+            const std::string gco = path(std::string(p.name) + "_made.gco");
+            std::vector<std::string> words = {gco, "binary", "gdt"};
+            if (p.inch)
+                words.push_back("inch");
+            ASSERT_EQ(0, run_program(WRITE_GCO_DUMP_PROGRAM, words, dir.string()).exit_code) << p.name;
+            ASSERT_EQ(0, run_program(std::string(QX_TEST_INST) + "/bin/gco_to_nx", {gco, prt}, dir.string(),
+                                     {{"QX_CREATE_DISPLAY_INSTANCE", "1"}})
+                             .exit_code)
+                << p.name;
+        } else {
+            std::vector<std::string> words = p.make;
+            words.push_back(prt);
+            program_run made = run_program(MAKE_EXAMPLE_PART_PROGRAM, words, dir.string());
+            ASSERT_EQ(0, made.exit_code) << p.name << "\n" << made.output;
+        }
+        part_file = prt;
+        const std::string out = path(std::string(p.name) + ".model"), progress = path(std::string(p.name) + ".log");
+        std::string options =
+            "VO2406_CATIA\n" + prt + "\n" + out + "\n*\n*\nDEFAULT\n0\nprogress_file\n" + progress + "\n";
+        for (const std::string &w : p.read)
+            options += w + "\n";
+        options += "stroke_pmi\n";
+        write_file(path(std::string(p.name) + "_options.txt"), options);
+        program_run r = host_words({"--action", "QUILLON_TO_LOAD_CATIA4"},
+                                   installed({{"QX_DIALOG_OPTIONS", path(std::string(p.name) + "_options.txt")},
+                                              {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
+                                              {"QXC_RETAIN_GCO", "1"}}));
+        EXPECT_EQ(0, r.exit_code) << p.name << "\n" << r.output;
+        const std::string text = read_file(progress);
+        // No line of the stroke engine or of the label reader on the console.
+        EXPECT_EQ(0, count_of(r.output, "PMI stroking")) << p.name << "\n" << r.output;
+        EXPECT_EQ(0, count_of(r.output, "get_pmi_label_data")) << p.name << "\n" << r.output;
+        EXPECT_EQ(0, count_of(text, "PMI stroking reported")) << p.name << "\n" << text;
+        EXPECT_EQ(0, count_of(text, "unable to find unicode")) << p.name << "\n" << text;
+        if (p.sound) {
+            EXPECT_EQ(1, count_of(r.output, "Information \"Translation Summary\": Process Completed\n"))
+                << p.name << "\n"
+                << r.output;
+            EXPECT_EQ(0, count_of(text, "ERROR")) << p.name << "\n" << text;
+        }
+        program_run list = run_program(GCO_DUMP_LIST_PROGRAM, {out + ".gco"}, dir.string());
+        ASSERT_EQ(0, list.exit_code) << p.name << "\n" << list.output;
+        int stroked = 0;
+        for (const std::string &s : dimension_records(list.output)) {
+            if (field_after(s, "sub_type") != "99")
+                continue;
+            stroked++;
+            EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << p.name << "\n" << s;
+        }
+        // With draft the drafting part's notes are the sheet's: nothing is
+        // stroked.
+        if (std::string(p.name) != "drafting") {
+            EXPECT_GT(stroked, 0) << p.name << "\n" << list.output;
+        }
+    }
+
+    // Fonts whose stroke data is not there: the engine's error lines are
+    // counted, and the summary says how many and that the run had errors.
+    part_file = path("gdt.prt");
+    write_file(path("missing_fonts.txt"), "DEFAULT english no_such_font.txt\n");
+    write_file(path("missing_options.txt"), "VO2406_CATIA\n" + part_file + "\n" + path("missing.model") +
+                                                "\n*\n*\nDEFAULT\n0\nprogress_file\n" + path("missing.log") +
+                                                "\nread_gdt\nstroke_pmi\nmap_font_stroked\n" +
+                                                path("missing_fonts.txt") + "\n");
+    program_run r = host_words({"--action", "QUILLON_TO_LOAD_CATIA4"},
+                               installed({{"QX_DIALOG_OPTIONS", path("missing_options.txt")},
+                                          {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    const std::string text = read_file(path("missing.log"));
+    const std::string said = "ERROR : PMI stroking reported ";
+    const size_t at = text.find(said);
+    ASSERT_NE(std::string::npos, at) << text;
+    const int errors = atoi(text.c_str() + at + said.size());
+    // The lines counted are the engine's own, before its summary line: its
+    // ERROR lines and their continuations.
+    EXPECT_GE(errors, count_of(text.substr(0, at), "ERROR")) << text;
+    EXPECT_GE(errors, 2) << text;
+    EXPECT_EQ(1, count_of(r.output,
+                          "Information \"Translation Summary\": Process Completed - With Errors | "
+                          "PMI stroking reported " +
+                              std::to_string(errors) + " error lines - see the progress file\n"))
+        << r.output;
 }

@@ -151,6 +151,40 @@ LATIN_EXTRA = {
     8960: [arc(3, 5, 3, 0, 360, 16)] + P("0,0 6,10"),        # diameter
     9633: SQUARE,                                            # white square
 }
+
+
+def circled(letter):
+    """A letter at 0.4 of its size inside a circle of radius 3 about the
+    cell's middle (3, 5): the GD&T modifiers."""
+    inner = [[(3 + (x - 3) * 0.4, 5 + (y - 5) * 0.4) for x, y in stroke] for stroke in GLYPHS[ord(letter)]]
+    return [arc(3, 5, 3, 90, 450, 16)] + inner
+
+
+# The GD&T characteristics and modifiers the GCO codes name (their Unicode
+# values), in every font: a frame's symbols are drawn whatever the font.
+GDT = {
+    916: P("0,0 3,10 6,0 0,0"),                                   # delta
+    8599: P("0,1 6,9; 6,9 3.5,8.5; 6,9 5.5,6.5"),                 # circular runout
+    8736: P("6,8 0,2 6,2"),                                       # angularity
+    8853: [arc(3, 5, 3, 0, 360, 16)] + P("3,2 3,8; 0,5 6,5"),     # circled plus
+    8854: [arc(3, 5, 3, 0, 360, 16)] + P("0,5 6,5"),              # circled minus
+    8978: [arc(3, 3, 3, 0, 180, 12)],                             # profile of a line
+    8979: [arc(3, 3, 3, 0, 180, 12) + [(0, 3), (6, 3)]],          # profile of a surface
+    8982: [arc(3, 5, 2, 0, 360, 16)] + P("3,1 3,9; 0,5 6,5"),      # position
+    9005: [arc(3, 5, 2, 0, 360, 16)] + P("0,1.5 2,9; 4,1 6,8.5"),  # cylindricity
+    9007: P("1,3 5,3; 0,5 6,5; 1,7 5,7"),                         # symmetry
+    9008: P("0,2 6,2; 0,2 2,9; 2,9 0.7,7.5; 2,9 2.6,7.1; 3,2 5,9; 5,9 3.7,7.5; 5,9 5.6,7.1"),  # total runout
+    9162: P("0,2 6,2; 3,2 3,9"),                                  # perpendicularity
+    9188: P("0,5 6,5"),                                           # straightness
+    9189: P("1,3 6,3 5,7 0,7 1,3"),                               # flatness
+    9675: [arc(3, 5, 3, 0, 360, 16)],                             # circularity
+    9678: [arc(3, 5, 3, 0, 360, 16), arc(3, 5, 1.5, 0, 360, 12)],  # concentricity
+    11005: P("0,2 3,9; 3,2 6,9"),                                 # parallelism
+}
+for code, letter in ((9398, "A"), (9400, "C"), (9402, "E"), (9403, "F"), (9404, "G"), (9409, "L"), (9410, "M"),
+                     (9411, "N"), (9413, "P"), (9416, "S"), (9417, "T"), (9418, "U"), (9421, "X")):
+    GDT[code] = circled(letter)
+
 HAN = {
     19968: P("0,5 10,5"),                                            # one
     19977: P("1,9 9,9; 2,5 8,5; 0,1 10,1"),                          # three
@@ -182,6 +216,7 @@ def font_text(glyphs):
 
 def latin_with(extra):
     glyphs = {c: g for c, g in GLYPHS.items() if 33 <= c <= 126}
+    glyphs.update(GDT)
     glyphs.update(extra)
     return glyphs
 

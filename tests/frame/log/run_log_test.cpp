@@ -1,5 +1,6 @@
 #include "frame/log/run_log.h"
 
+#include "frame/log/error_count.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
@@ -164,6 +165,25 @@ TEST(RunLogLevels, NoFileOrNoFormatWritesNothingButReturnsFlag)
     EXPECT_EQ(progress_error("x"), 1);
     EXPECT_EQ(progress_error(nullptr), 1);
     EXPECT_EQ(progress_error_ret("x"), -1);
+}
+
+// Every error asked for is counted, written or not (level off, no file);
+// the other levels are not.
+TEST(RunLogLevels, ErrorLinesAreCountedWhetherOrNotWritten)
+{
+    scratch_dir dir;
+    log_file log(dir, PLAIN);
+    const long before = progress_errors_reported();
+    progress_error("ERROR : one\n");
+    progress_error_ret("ERROR : two\n");
+    progress_warning("WARN : no error\n");
+    progress_info("INFO : no error\n");
+    EXPECT_EQ(2, progress_errors_reported() - before);
+    g_run_log.progress_errors_enabled = 0;
+    EXPECT_EQ(0, progress_error("ERROR : three\n"));
+    EXPECT_EQ(3, progress_errors_reported() - before);
+    g_run_log.progress_errors_enabled = 1;
+    EXPECT_EQ(log.close(), "ERROR : one\nERROR : two\nWARN : no error\nINFO : no error\n");
 }
 
 TEST(RunLogLevels, ContinuationAfterScreenPrintFollowsScreenFlag)

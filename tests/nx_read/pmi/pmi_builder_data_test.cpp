@@ -10,6 +10,8 @@
 #include "nx_read/stroking/draft_aid_reader.h"
 #include "platform/nx_core/nx_open_session.h"
 #include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
 
 #include <string>
 
@@ -238,8 +240,8 @@ TEST_F(PmiBuilderDataTest, AnInchPartsStubAndLetteringAreInInches)
 }
 
 // A builder that cannot be opened leaves the record as it was; one that
-// fails while open is destroyed all the same. Both are written to the
-// console with the tag, NX's message and code.
+// fails while open is destroyed all the same. Both are written once to the
+// progress file with the tag, NX's message and code, never to the console.
 TEST_F(PmiBuilderDataTest, ABuilderThatThrowsLeavesTheRecordAndIsDestroyed)
 {
     new_part();
@@ -249,9 +251,13 @@ TEST_F(PmiBuilderDataTest, ABuilderThatThrowsLeavesTheRecordAndIsDestroyed)
     testing::internal::CaptureStdout();
     EXPECT_EQ(0, get_pmi_label_data(note, 0, store_.gco_data, &count_));
     std::string out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, out.find("ERROR : Exception thown in 'get_pmi_label_data' for tag " +
-                                          std::to_string((unsigned)note) + " Message : "));
-    EXPECT_NE(std::string::npos, out.find(" Code : 1005\n"));
+    EXPECT_EQ("", out);
+    const std::string line =
+        "Exception thown in 'get_pmi_label_data' for tag " + std::to_string((unsigned)note) + " Message : ";
+    const std::string log = progress();
+    ASSERT_NE(std::string::npos, log.find(line)) << log;
+    EXPECT_EQ(std::string::npos, log.find(line, log.find(line) + 1)) << log;
+    EXPECT_NE(std::string::npos, log.find(" Code : 1005\n", log.find(line))) << log;
     EXPECT_EQ(0, d_->ngraphics);
     EXPECT_EQ(0x00aa00, sub(0)->params.colour);
     EXPECT_DOUBLE_EQ(3.5, sub(1)->params.height);
@@ -267,12 +273,38 @@ TEST_F(PmiBuilderDataTest, ABuilderThatThrowsLeavesTheRecordAndIsDestroyed)
     testing::internal::CaptureStdout();
     get_pmi_datum_data(datum, 0, store_.gco_data, &count_);
     out = testing::internal::GetCapturedStdout();
-    EXPECT_NE(std::string::npos, out.find("ERROR : Exception thown in 'get_pmi_datum_data' for tag "));
+    EXPECT_EQ("", out);
+    EXPECT_TRUE(logged("Exception thown in 'get_pmi_datum_data' for tag ")) << progress();
     EXPECT_EQ(0x00aa00, sub(0)->params.colour);
     EXPECT_EQ(0, pmi_builder_data_open_builders());
     // The reader did destroy its builder: the armed failure is used up.
     nx_open::pmi_builder other = nx_open::create_pmi_builder(nx_open::display_part(), nx_open::PMI_NOTE, NULL_TAG);
     EXPECT_NO_THROW(nx_open::destroy(other));
+}
+
+// A drafting label is no PMI: the label reader leaves its record as the
+// drafting aid's reader made it and says nothing, on the console or in the
+// progress file.
+TEST_F(PmiBuilderDataTest, ADraftingLabelIsLeftToItsDraftingAid)
+{
+    new_part();
+    const char lines[1][UF_DRF_NOTE_ROW_BUFSIZE] = {"LABEL"};
+    const double origin[3] = {10, 20, 0}, leader_to[3] = {0, 0, 0};
+    UF_CURVE_line_t l = {{0, 0, 0}, {30, 0, 0}};
+    tag_t line = NULL_TAG, label = NULL_TAG;
+    ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+    UF_DRF_object_t object;
+    UF_DRF_init_object_structure(&object);
+    object.object_tag = line;
+    ASSERT_EQ(0, UF_DRF_create_label(1, lines, origin, 2, &object, leader_to, &label));
+    record_of(label);
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(0, get_pmi_label_data(label, 0, store_.gco_data, &count_));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(logged("Exception")) << progress();
+    EXPECT_EQ(0, d_->ngraphics);
+    EXPECT_EQ(0x00aa00, sub(0)->params.colour);
+    EXPECT_EQ(0, pmi_builder_data_open_builders());
 }
 
 // An exception inside one leader (here while asking whether the object is

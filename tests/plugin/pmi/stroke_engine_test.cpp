@@ -606,7 +606,7 @@ TEST_F(StrokeEngine, DriverChoosesTheDimensions)
     add_dim(15, 0, "A");
     store.gco_data[4].he_id = -5;  // hidden by the caller
     dimension2 *hidden = record(4);
-    run_stroke_engine(&store, nullptr);
+    EXPECT_EQ(0, run_stroke_engine(&store, nullptr));
     EXPECT_EQ(rendered, record(0));
     EXPECT_EQ(rendered_dim, record(1));
     expect_rendered(record(2));
@@ -691,10 +691,23 @@ TEST_F(StrokeEngine, FontsThatCannotBeLoadedAreAnError)
 {
     translator_options.stroke_pmi = 1;
     add_dim(0, 0, "AL");
-    run_stroke_engine(&store, nullptr);
+    // The engine's error lines are counted (among them the font's line and
+    // the pass's) and said once more in one line of their own.
+    const int errors = run_stroke_engine(&store, nullptr);
     expect_rendered(record(0));
     EXPECT_GT(count_type(0, 12), 0);  // the built-in font, without a mapping file
     const std::string text = log();
+    const std::string said = "ERROR : PMI stroking reported " + std::to_string(errors) + " error lines";
+    ASSERT_EQ(1, se_count(text, said)) << text;
+    EXPECT_GE(errors, 2);
+    // Each counted line is written: here every line that is no INFO line,
+    // continuation or blank (the unreadable font file is named in a line of
+    // its own).
+    int written = 0;
+    std::istringstream lines(text.substr(0, text.find(said)));
+    for (std::string line; std::getline(lines, line);)
+        written += !line.empty() && line[0] != ' ' && line.compare(0, 4, "INFO") != 0;
+    EXPECT_EQ(errors, written) << text;
     EXPECT_NE(std::string::npos, text.find("ERROR : The stroke data of font -5 could not be loaded\n"));
     EXPECT_NE(std::string::npos, text.find("ERROR : PMI stroking could not load all its stroked fonts"));
     EXPECT_NE(std::string::npos, text.find("INFO : PMI has been stroked\n"));
@@ -720,5 +733,57 @@ TEST_F(StrokeEngine, BasePathWritesBothDumps)
         const int want = std::string(ext) == ".pp" ? 0 : 99;
         EXPECT_EQ(want, static_cast<dimension2 *>(in.gco_data[0].entity)->sub_type) << ext;
         free_gco_block(&in);
+    }
+}
+
+// Texts as the NX reader gives them, each of which the stroker draws without
+// an error line of its own: a framed text whose sub-texts are relative (the
+// layout places them, and the first character moves into the frame), a
+// block whose line count was never set while its sub-texts say two lines,
+// and a block of no line count with one sub-text.
+TEST_F(StrokeEngine, ReadTextsAreStrokedWithoutErrorLines)
+{
+    use_installation();
+    translator_options.stroke_pmi = 1;
+    struct Case {
+        const char *name;
+        bool framed;
+        int nlines;       // the block's line count as read
+        int second_line;  // 0: one sub-text; else the line of a second one
+    };
+    const Case cases[] = {
+        {"framed, relative", true, 1, 0},
+        {"framed, relative, two rows", true, 2, 2},
+        {"no line count, two lines", false, 0, 2},
+        {"no line count, one sub-text", false, 0, 0},
+    };
+    for (const Case &c : cases) {
+        free_gco_block(&store);
+        init_gco_block(&store, 5);
+        dimension2 *d = add_dim(c.framed ? DIM2_KIND_GDT : 9, 0, "AL");
+        Gco_char_block2 *b = d->text[0];
+        b->nlines = c.nlines;
+        b->stxt[0]->origin_in_use = 0;
+        b->stxt[0]->nline = 1;
+        if (c.framed) {
+            b->frame = static_cast<dim2_frame *>(calloc(1, sizeof(dim2_frame)));
+            b->frame->type = 0;  // a single frame
+        }
+        if (c.second_line) {
+            dim2_subtext *s = copy_dim2_subtext(b->stxt[0]);
+            ASSERT_NE(nullptr, s);
+            s->nline = c.second_line;
+            se_set_chars(s, "A");
+            b->stxt = static_cast<dim2_subtext **>(realloc(b->stxt, 2 * sizeof(dim2_subtext *)));
+            b->stxt[b->nstxt++] = s;
+        }
+        const size_t before = log().size();
+        EXPECT_EQ(0, run_stroke_engine(&store, nullptr)) << c.name;
+        const std::string text = log().substr(before);
+        EXPECT_EQ(std::string::npos, text.find("ERROR")) << c.name << "\n" << text;
+        expect_rendered(record(0));
+        // Each character's strokes: A, L (and A).
+        EXPECT_GE(count_type(0, 12), c.second_line ? 3 : 2) << c.name;
+        EXPECT_EQ(0, translator_options.read_status) << c.name;
     }
 }
