@@ -1,7 +1,8 @@
 // Booleans whose results hold two faces on one closed surface (a cylinder
 // or a sphere cut into pieces that meet along the surface's seam line), the
 // tools turned about their axes so that the seam line falls in each part of
-// the result: each body's records closed (every edge used by two fins in
+// the result; and booleans of crossing cylinders, spheres and boxes at 2 mm
+// and at 2 m, exact to 1e-9 of their closed forms at either size: each body's records closed (every edge used by two fins in
 // opposite senses, the Euler sum of a sphere-like shell), the kernel's
 // check clean, Open CASCADE's checker passing the body read back from its
 // own B-rep file, and its volume against the closed form.
@@ -121,7 +122,7 @@ void pf_expect_closed_records(int body)
 
 // Open CASCADE's verdict and volume (m^3) on the body read back from its
 // own B-rep file in `dir`.
-bool pf_occt_volume(int body, const fs::path &dir, double *volume)
+bool pf_occt_volume(int body, const fs::path &dir, double *volume, P3 *centre = nullptr)
 {
     std::string file = (dir / ("b" + std::to_string(body) + ".brep")).string();
     TopoDS_Shape shape;
@@ -130,8 +131,10 @@ bool pf_occt_volume(int body, const fs::path &dir, double *volume)
         !BRepCheck_Analyzer(shape).IsValid())
         return false;
     GProp_GProps props;
-    BRepGProp::VolumeProperties(shape, props);
+    BRepGProp::VolumeProperties(shape, props, 1e-12);  // relative accuracy of the integration
     *volume = props.Mass();
+    if (centre != nullptr)
+        *centre = {props.CentreOfMass().X(), props.CentreOfMass().Y(), props.CentreOfMass().Z()};
     return true;
 }
 
@@ -220,8 +223,96 @@ TEST_F(PeriodicFaces, BooleansKeepEdgesBetweenFacesOnOneSurface)
             EXPECT_TRUE(check(body).empty());
             double expected = c.volume * unit * unit * unit, occt = 0;
             ASSERT_TRUE(pf_occt_volume(body, dir, &occt));
-            EXPECT_NEAR(expected, occt, 1e-5 * expected);
-            EXPECT_NEAR(expected, mass(body).amount, 1e-5 * expected);
+            EXPECT_NEAR(expected, occt, 1e-9 * expected);
+            EXPECT_NEAR(expected, mass(body).amount, 1e-9 * expected);
+        }
+}
+
+int pf_cylinder_along(const P3 &base, const P3 &axis, double r, double h)
+{
+    int body = 0;
+    EXPECT_EQ(0, KF_make_cone(base.data(), axis.data(), r, r, h, &body)) << kernel_failure_text();
+    return body;
+}
+
+int pf_intersected(int target, int tool)
+{
+    int n = 0, *made = nullptr;
+    EXPECT_EQ(0, KF_intersect(target, make_list(KI_list_tag, {tool}), &n, &made)) << kernel_failure_text();
+    int body = n == 1 ? made[0] : 0;
+    PK_MEMORY_free(made);
+    return body;
+}
+
+struct ExactCase {
+    const char *name;
+    std::function<int(double r)> make;  // r in metres
+    double volume;                      // in r^3
+    P3 centre;                          // in r
+};
+
+P3 pf_even(double c)
+{
+    return {c, c, c};
+}
+
+// The centres: the octant of a ball lies 3/8 of its radius from each face;
+// the box's centre and what a sphere adds or takes weighed by their
+// volumes. Two cylinders of radius r and length 10 r crossing at right angles about
+// the origin; spheres of radius r about the corner of a box of side 2 r.
+const std::vector<ExactCase> &pf_exact_cases()
+{
+    static const std::vector<ExactCase> cases = {
+        {"crossing cylinders intersected",
+         [](double r) {
+             int a = pf_cylinder_along({-5 * r, 0, 0}, {1, 0, 0}, r, 10 * r);
+             int b = pf_cylinder_along({0, -5 * r, 0}, {0, 1, 0}, r, 10 * r);
+             return pf_intersected(a, b);
+         },
+         16.0 / 3,
+         {0, 0, 0}},
+        {"crossing cylinders united",
+         [](double r) {
+             int a = pf_cylinder_along({-5 * r, 0, 0}, {1, 0, 0}, r, 10 * r);
+             int b = pf_cylinder_along({0, -5 * r, 0}, {0, 1, 0}, r, 10 * r);
+             return pf_boolean(UNIBYS, a, b);
+         },
+         20 * PF_PI - 16.0 / 3,
+         {0, 0, 0}},
+        {"a box intersected with a sphere at its corner",
+         [](double r) {
+             return pf_intersected(pf_block({0, 0, 0}, {2 * r, 2 * r, 2 * r}), pf_sphere({0, 0, 0}, r));
+         },
+         PF_PI / 6, pf_even(3.0 / 8)},
+        {"a box united with a sphere at its corner",
+         [](double r) {
+             return pf_boolean(UNIBYS, pf_block({0, 0, 0}, {2 * r, 2 * r, 2 * r}), pf_sphere({0, 0, 0}, r));
+         },
+         8 + 7 * PF_PI / 6, pf_even((8 - PF_PI / 6 * 3.0 / 8) / (8 + 7 * PF_PI / 6))},
+        {"a box less a sphere at its corner",
+         [](double r) {
+             return pf_boolean(SUBBYS, pf_block({0, 0, 0}, {2 * r, 2 * r, 2 * r}), pf_sphere({0, 0, 0}, r));
+         },
+         8 - PF_PI / 6, pf_even((8 - PF_PI / 6 * 3.0 / 8) / (8 - PF_PI / 6))},
+    };
+    return cases;
+}
+
+TEST_F(PeriodicFaces, BooleansMatchTheirClosedFormsAtEverySize)
+{
+    for (double r : {2e-3, 2.0})  // metres: 2 mm and 2,000 mm
+        for (const ExactCase &c : pf_exact_cases()) {
+            SCOPED_TRACE(std::string(c.name) + ", r " + std::to_string(r) + " m");
+            int body = c.make(r);
+            ASSERT_NE(0, body);
+            EXPECT_TRUE(check(body).empty());
+            double expected = c.volume * r * r * r, occt = 0;
+            P3 centre;
+            ASSERT_TRUE(pf_occt_volume(body, dir, &occt, &centre));
+            EXPECT_NEAR(expected, occt, 1e-9 * expected);
+            EXPECT_NEAR(expected, mass(body).amount, 1e-9 * expected);
+            for (int i = 0; i < 3; i++)
+                EXPECT_NEAR(c.centre[i] * r, centre[i], 1e-9 * r) << "centre " << i;
         }
 }
 
