@@ -1,13 +1,14 @@
 // Replays a fuzz corpus (and the files of past findings) through the same
 // walk as its fuzz target, in a normal build: every file must be walked
 // without a crash or a sanitizer report.
-//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|plugin_options|nx_read <directory or file>...
+//   fuzz_corpus_replay model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|plugin_options|nx_read|kernel_sweeps <directory or file>...
 #include "fuzz/cat_model_walk.h"
 #include "fuzz/cat_read_write.h"
 #include "fuzz/cat_solids_walk.h"
 #include "fuzz/cat_structure_walk.h"
 #include "fuzz/gco_dump_convert_walk.h"
 #include "fuzz/gco_dump_walk.h"
+#include "fuzz/kernel_sweeps_walk.h"
 #include "fuzz/mask_file_walk.h"
 #include "fuzz/nx_body_text_walk.h"
 #include "fuzz/nx_part_file_walk.h"
@@ -36,12 +37,13 @@ int main(int argc, char **argv)
                                             : target == "cat_solids"       ? read_cat_solids_bytes
                                             : target == "plugin_options"   ? walk_plugin_options_bytes
                                             : target == "nx_read"          ? read_nx_part_bytes
+                                            : target == "kernel_sweeps"    ? sweep_kernel_bytes
                                                                            : nullptr;
     if (!walk) {
         fprintf(stderr,
                 "usage: fuzz_corpus_replay "
                 "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|"
-                "plugin_options|nx_read "
+                "plugin_options|nx_read|kernel_sweeps "
                 "<directory or file>...\n");
         return 2;
     }

@@ -5,6 +5,13 @@
 #include "platform/kernel_ki/ki_features.h"
 
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
+#include <Precision.hxx>
+#include <ShapeAnalysis_Edge.hxx>
+#include <ShapeFix_ShapeTolerance.hxx>
 #include <BRepBuilderAPI_Copy.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
@@ -17,6 +24,7 @@
 #include <TopoDS.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
 #include <tuple>
@@ -307,6 +315,146 @@ int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, B
     record_history(bodies, algorithm, inputs);
     *body = bodies[0];
     return 0;
+}
+
+double fitting_scale(const std::vector<TopoDS_Shape> &shapes)
+{
+    Bnd_Box box;
+    for (const TopoDS_Shape &s : shapes)
+        BRepBndLib::Add(s, box);
+    if (box.IsVoid())
+        return 1;
+    double span = std::sqrt(box.SquareExtent());  // metres
+    if (!(span > 0) || span >= FITTED_SPAN / 2)
+        return 1;
+    return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(FITTED_SPAN / span))));
+}
+
+void fit_tolerances(const TopoDS_Shape &shape)
+{
+    ShapeFix_ShapeTolerance().SetTolerance(shape, Precision::Confusion());
+    BRep_Builder builder;
+    ShapeAnalysis_Edge measure;
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge &edge = TopoDS::Edge(x.Current());
+        double deviation = 0;
+        measure.CheckSameParameter(edge, deviation);
+        if (deviation > Precision::Confusion())
+            builder.UpdateEdge(edge, 1.05 * deviation);
+    }
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge &edge = TopoDS::Edge(x.Current());
+        double tolerance = BRep_Tool::Tolerance(edge);
+        double f = 0, l = 0;
+        Handle(Geom_Curve) curve = BRep_Tool::Curve(edge, f, l);
+        TopoDS_Vertex ends[2];
+        TopExp::Vertices(edge, ends[0], ends[1]);
+        for (int i = 0; i < 2; i++) {
+            if (ends[i].IsNull())
+                continue;
+            double off = 0;
+            if (!curve.IsNull() && !BRep_Tool::Degenerated(edge))
+                off = BRep_Tool::Pnt(ends[i]).Distance(curve->Value(i == 0 ? f : l));
+            builder.UpdateVertex(ends[i], std::max(tolerance, 1.05 * off));
+        }
+    }
+}
+
+TopoDS_Shape ScaledCopy::image(const TopoDS_Shape &s) const
+{
+    try {
+        return made->ModifiedShape(s);
+    } catch (const Standard_Failure &) {
+        return TopoDS_Shape();
+    }
+}
+
+namespace {
+
+ScaledCopy scaled_copy(const TopoDS_Shape &s, double factor)
+{
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), factor);
+    ScaledCopy out;
+    out.made = std::make_shared<BRepBuilderAPI_Transform>(s, scale, Standard_True);
+    out.shape = out.made->Shape();
+    return out;
+}
+
+}  // namespace
+
+ScaledCopy scaled_input(const TopoDS_Shape &s, double factor)
+{
+    ScaledCopy out = scaled_copy(s, factor);
+    fit_tolerances(out.shape);
+    return out;
+}
+
+ScaledCopy scaled_back(const TopoDS_Shape &made, double factor)
+{
+    ScaledCopy out = scaled_copy(made, 1 / factor);
+    ShapeFix_ShapeTolerance().LimitTolerance(out.shape, DEFAULT_TOLERANCE);
+    return out;
+}
+
+ScaledHistory::ScaledHistory(BRepBuilderAPI_MakeShape &op, const std::vector<const ScaledCopy *> &inputs,
+                             const ScaledCopy &result)
+    : op_(op), inputs_(inputs), result_(result)
+{
+    myShape = result.shape;
+    Done();
+}
+
+const TopTools_ListOfShape &ScaledHistory::Modified(const TopoDS_Shape &s)
+{
+    TopoDS_Shape in = scaled(s);
+    if (in.IsNull()) {
+        list_.Clear();
+        return list_;
+    }
+    TopTools_ListOfShape images = op_.Modified(in);
+    // What the algorithm keeps as it was lies in its result unchanged.
+    if (images.IsEmpty() && !op_.IsDeleted(in))
+        images.Append(in);
+    return back(images);
+}
+
+const TopTools_ListOfShape &ScaledHistory::Generated(const TopoDS_Shape &s)
+{
+    TopoDS_Shape in = scaled(s);
+    if (in.IsNull()) {
+        list_.Clear();
+        return list_;
+    }
+    TopTools_ListOfShape made = op_.Generated(in);
+    return back(made);
+}
+
+Standard_Boolean ScaledHistory::IsDeleted(const TopoDS_Shape &s)
+{
+    TopoDS_Shape in = scaled(s);
+    return !in.IsNull() && op_.IsDeleted(in);
+}
+
+TopoDS_Shape ScaledHistory::scaled(const TopoDS_Shape &s) const
+{
+    for (const ScaledCopy *c : inputs_) {
+        TopoDS_Shape image = c->image(s);
+        if (!image.IsNull())
+            return image;
+    }
+    return TopoDS_Shape();
+}
+
+const TopTools_ListOfShape &ScaledHistory::back(const TopTools_ListOfShape &images)
+{
+    list_.Clear();
+    for (const TopoDS_Shape &image : images) {
+        TopoDS_Shape b = result_.image(image);
+        if (!b.IsNull())
+            list_.Append(b);
+    }
+    return list_;
 }
 
 double radius_an_offset_passes(const TopoDS_Shape &shape, double distance, const std::vector<TopoDS_Shape> &only,

@@ -10,8 +10,11 @@
 #include "platform/kernel_store/kernel_occt.h"
 
 #include <BRepBuilderAPI_MakeShape.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools_History.hxx>
+#include <TopTools_ListOfShape.hxx>
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -87,6 +90,61 @@ int commit_made(const char *routine, const TopoDS_Shape &result, int body_type, 
 // The same for an operation that must give one body.
 int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, BRepBuilderAPI_MakeShape *algorithm,
                const std::vector<const InputShape *> &inputs, int *body);
+
+// ---- Runs of the library's algorithms in a scaled frame ----
+
+// The span (metres, the diagonal of the inputs' box) that an algorithm's
+// inputs are scaled up to lie within. The library resolves lengths to its
+// own fixed tolerance (1e-7 in the shapes' units), which is 5e-5 of a 2 mm
+// part laid out in metres: the volume of two crossing cylinders of that
+// radius came out in the fifth digit, and a pipe of a profile edge below
+// some 1e-4 of them crashed the library. Scaled by a power of two (exact
+// in floating point) until they span between half this and this, the
+// inputs are resolved to about 1e-8 of their size, as a part laid out in
+// millimetres is.
+const double FITTED_SPAN = 8.0;
+// The power of two that brings the shapes' span up to FITTED_SPAN; 1 for
+// shapes that span half of it or more.
+double fitting_scale(const std::vector<TopoDS_Shape> &shapes);
+// Sets a scaled shape's tolerances to what its geometry needs, at least the
+// library's own least (in the scaled units): scaling multiplies every
+// tolerance with the lengths, so the default tolerance of a millimetre part
+// would stay 5e-5 of its size. An edge keeps what its curves on faces
+// deviate from its curve in space (the checker's measure), a vertex what
+// its edges keep and its distance from their ends.
+void fit_tolerances(const TopoDS_Shape &shape);
+// A copy of a shape scaled about the origin; `image` finds a sub-shape of
+// the original in the copy (null when it is none of the original's).
+struct ScaledCopy {
+    std::shared_ptr<BRepBuilderAPI_Transform> made;
+    TopoDS_Shape shape;
+    TopoDS_Shape image(const TopoDS_Shape &s) const;
+};
+// An input scaled up by `factor`, its tolerances fitted.
+ScaledCopy scaled_input(const TopoDS_Shape &s, double factor);
+// A result made in the frame scaled by `factor`, scaled back to metres; its
+// tolerances at least the session's default, as every body the stand-in
+// makes keeps.
+ScaledCopy scaled_back(const TopoDS_Shape &made, double factor);
+// The history of an algorithm run on scaled inputs, asked in the terms of
+// the inputs as given and of the result scaled back.
+class ScaledHistory : public BRepBuilderAPI_MakeShape {
+public:
+    ScaledHistory(BRepBuilderAPI_MakeShape &op, const std::vector<const ScaledCopy *> &inputs,
+                  const ScaledCopy &result);
+    void Build(const Message_ProgressRange & = Message_ProgressRange()) override {}
+    const TopTools_ListOfShape &Modified(const TopoDS_Shape &s) override;
+    const TopTools_ListOfShape &Generated(const TopoDS_Shape &s) override;
+    Standard_Boolean IsDeleted(const TopoDS_Shape &s) override;
+
+private:
+    TopoDS_Shape scaled(const TopoDS_Shape &s) const;
+    const TopTools_ListOfShape &back(const TopTools_ListOfShape &images);
+    BRepBuilderAPI_MakeShape &op_;
+    std::vector<const ScaledCopy *> inputs_;
+    const ScaledCopy &result_;
+    TopTools_ListOfShape list_;
+};
 
 // The radius of the first face of `shape` whose offset by `distance`
 // (metres, positive out of the material) would reach or pass the axis of

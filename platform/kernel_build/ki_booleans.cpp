@@ -84,8 +84,6 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     if (code != 0)
         return code;
     std::vector<InputShape> cutters(tool_tags.size());
-    TopTools_ListOfShape arguments, tool_shapes;
-    arguments.Append(argument.shape);
     for (size_t i = 0; i < tool_tags.size(); i++) {
         int t = tool_tags[i];
         Body *tool = nullptr;
@@ -99,10 +97,23 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
             return code;
         if (w.operation != BOPAlgo_CUT && clash_shapes(argument.shape, cutters[i].shape, true) == KI_clash_apart)
             return fail(KI_tool_outside_target, "%s: tool %d meets nothing of body %d", routine, t, target);
-        tool_shapes.Append(cutters[i].shape);
     }
     if (tool_tags.empty())
         return fail(KI_bad_parameter, "%s: no tools given", routine);
+    // The boolean runs on copies scaled to a span the library resolves
+    // finely (FITTED_SPAN), its result scaled back.
+    std::vector<TopoDS_Shape> all{argument.shape};
+    for (const InputShape &c : cutters)
+        all.push_back(c.shape);
+    const double factor = fitting_scale(all);
+    std::vector<ScaledCopy> scaled(all.size());
+    std::vector<const ScaledCopy *> scaled_inputs;
+    TopTools_ListOfShape arguments, tool_shapes;
+    for (size_t i = 0; i < all.size(); i++) {
+        scaled[i] = scaled_input(all[i], factor);
+        scaled_inputs.push_back(&scaled[i]);
+        (i == 0 ? arguments : tool_shapes).Append(scaled[i].shape);
+    }
     BRepAlgoAPI_BooleanOperation op;
     op.SetOperation(w.operation);
     op.SetArguments(arguments);
@@ -111,8 +122,10 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     op.Build();
     if (!op.IsDone() || op.HasErrors())
         return fail(KI_cant_do_intersect, "%s: the boolean of body %d failed", routine, target);
+    ScaledCopy result = scaled_back(op.Shape(), factor);
+    ScaledHistory history(op, scaled_inputs, result);
     std::vector<TopoDS_Shape> pieces;
-    code = checked_pieces(routine, op.Shape(), KI_body_solid, &pieces);
+    code = checked_pieces(routine, result.shape, KI_body_solid, &pieces);
     if (code == KI_empty_body)
         return fail(KI_empty_body, "%s: nothing is left of body %d", routine, target);
     if (code != 0)
@@ -127,7 +140,7 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     std::vector<const InputShape *> inputs{&argument};
     for (const InputShape &c : cutters)
         inputs.push_back(&c);
-    record_history(*made, &op, inputs);
+    record_history(*made, &history, inputs);
     return 0;
 }
 

@@ -22,10 +22,12 @@
 #include <BRepPrimAPI_MakeRevol.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <GCPnts_AbscissaPoint.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Plane.hxx>
 #include <ShapeAnalysis_FreeBounds.hxx>
 #include <ShapeFix_Face.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_HSequenceOfShape.hxx>
@@ -365,6 +367,88 @@ InputShape moved_by(const InputShape &in, BRepBuilderAPI_Transform &placed)
     return moved;
 }
 
+// The shortest edge of a profile (metres) the pipe maker is handed, in its
+// own units: the library crashed (a fault inside the maker's constructor,
+// which no handler catches) on a rectangle's edge or a tube's bore below
+// some 1e-4 of them, swept in metres, and survived 2e-4 at every span
+// tried. Twice that is kept as a margin.
+const double LEAST_PIPE_EDGE = 4e-4;
+
+// The length of the shortest edge of a shape (metres), collapsed edges
+// apart.
+double shortest_edge(const TopoDS_Shape &shape)
+{
+    double least = HUGE_VAL;
+    for (TopExp_Explorer x(shape, TopAbs_EDGE); x.More(); x.Next()) {
+        const TopoDS_Edge &e = TopoDS::Edge(x.Current());
+        if (!BRep_Tool::Degenerated(e))
+            least = std::min(least, GCPnts_AbscissaPoint::Length(BRepAdaptor_Curve(e)));
+    }
+    return least;
+}
+
+// Whether the guide is one straight piece; its ends along it.
+bool straight_guide(const TopoDS_Wire &spine, gp_Pnt *from, gp_Pnt *to)
+{
+    int n = 0;
+    TopoDS_Edge only;
+    for (TopExp_Explorer x(spine, TopAbs_EDGE); x.More(); x.Next(), n++)
+        only = TopoDS::Edge(x.Current());
+    if (n != 1 || BRepAdaptor_Curve(only).GetType() != GeomAbs_Line)
+        return false;
+    TopoDS_Vertex v0, v1;
+    TopExp::Vertices(spine, v0, v1);
+    if (v0.IsNull() || v1.IsNull())
+        return false;
+    *from = BRep_Tool::Pnt(v0);
+    *to = BRep_Tool::Pnt(v1);
+    return from->Distance(*to) > LEAST_TOLERANCE;
+}
+
+// The pipe of a profile along a spine, handed to `commit` (in metres) with
+// its history. A profile whose shortest length (`shortest`, metres: an
+// edge, a bore, a wall) is below what the maker is given safely at the
+// inputs' own size is swept in a frame scaled up to FITTED_SPAN; one that
+// stays below even there is refused before the maker sees it. A failure
+// the maker raises, in its constructor (where it builds) or after, is
+// answered with its text.
+int pipe_of(const char *routine, const TopoDS_Wire &spine, const TopoDS_Shape &profile, double shortest,
+            const std::function<int(const TopoDS_Shape &, BRepBuilderAPI_MakeShape *)> &commit)
+{
+    double factor = 1;
+    if (shortest < LEAST_PIPE_EDGE) {
+        factor = fitting_scale({spine, profile});
+        if (shortest * factor < LEAST_PIPE_EDGE)
+            return fail(KI_bad_parameter,
+                        "%s: the profile's smallest size %g m is below %g m, the least a sweep along this guide "
+                        "resolves",
+                        routine, shortest, LEAST_PIPE_EDGE / factor);
+    }
+    ScaledCopy scaled_spine, scaled_profile;
+    if (factor != 1) {
+        scaled_spine = scaled_input(spine, factor);
+        scaled_profile = scaled_input(profile, factor);
+    }
+    std::unique_ptr<BRepOffsetAPI_MakePipe> pipe;
+    try {
+        if (factor != 1)
+            pipe.reset(new BRepOffsetAPI_MakePipe(TopoDS::Wire(scaled_spine.shape), scaled_profile.shape));
+        else
+            pipe.reset(new BRepOffsetAPI_MakePipe(spine, profile));
+        pipe->Build();
+    } catch (const Standard_Failure &e) {
+        return fail(KI_standin_failure, "%s: the sweep along the guide failed: %s", routine,
+                    e.GetMessageString() && *e.GetMessageString() ? e.GetMessageString() : e.DynamicType()->Name());
+    }
+    if (!pipe->IsDone())
+        return fail(KI_standin_failure, "%s: the sweep along the guide failed", routine);
+    if (factor == 1)
+        return commit(pipe->Shape(), pipe.get());
+    ScaledCopy result = scaled_back(pipe->Shape(), factor);
+    ScaledHistory history(*pipe, {&scaled_profile, &scaled_spine}, result);
+    return commit(result.shape, &history);
+}
+
 // Runs a function that makes bodies: outputs zeroed, journaled.
 int making(const char *routine, const std::string &arguments, int *n, int **array,
            const std::function<int(std::vector<int> *)> &work)
@@ -555,14 +639,32 @@ int KF_sweep(const KF_profile_t *profile, int n_guide, const KF_curve_piece_t gu
         if (code != 0)
             return code;
         // The pipe sweeps the profile's faces (holes and all) together.
-        BRepOffsetAPI_MakePipe pipe(spine, compound_of(shapes));
-        pipe.Build();
-        if (!pipe.IsDone())
-            return fail(KI_standin_failure, "KF_sweep: the sweep along the guide failed");
-        if (!open && encloses_nothing(pipe.Shape()))
-            return fail(KI_invalid_bodies,
-                        "KF_sweep: the sweep encloses no volume (the guide runs in the profile's plane)");
-        return commit_made("KF_sweep", pipe.Shape(), body_type_of(open), &pipe, {&in, &path}, made);
+        TopoDS_Shape swept = compound_of(shapes);
+        auto commit = [&](const TopoDS_Shape &result, BRepBuilderAPI_MakeShape *history) {
+            if (!open && encloses_nothing(result))
+                return fail(KI_invalid_bodies,
+                            "KF_sweep: the sweep encloses no volume (the guide runs in the profile's plane)");
+            return commit_made("KF_sweep", result, body_type_of(open), history, {&in, &path}, made);
+        };
+        // Along one straight piece the sweep is the extrusion by it, which
+        // the library makes exactly at every size.
+        gp_Pnt from, to;
+        if (straight_guide(spine, &from, &to)) {
+            gp_Dir along(gp_Vec(from, to));
+            for (const TopoDS_Shape &s : shapes) {
+                Handle(Geom_Plane) plane = s.ShapeType() == TopAbs_FACE
+                                               ? Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(TopoDS::Face(s)))
+                                               : Handle(Geom_Plane)();
+                if (!open && !plane.IsNull() && std::fabs(plane->Pln().Axis().Direction().Dot(along)) < 1e-9)
+                    return fail(KI_invalid_bodies,
+                                "KF_sweep: the sweep encloses no volume (the guide runs in the profile's plane)");
+            }
+            BRepPrimAPI_MakePrism prism(swept, gp_Vec(from, to), Standard_True);
+            if (!prism.IsDone())
+                return fail(KI_standin_failure, "KF_sweep: the extrusion along the guide failed");
+            return commit(prism.Shape(), &prism);
+        }
+        return pipe_of("KF_sweep", spine, swept, shortest_edge(swept), commit);
     });
 }
 
@@ -621,11 +723,14 @@ int KF_make_tube(int n_guide, const KF_curve_piece_t guide[], double outer_diame
             }
             if (!ring.IsDone())
                 return fail(KI_standin_failure, "KF_make_tube: the ring could not be made");
-            BRepOffsetAPI_MakePipe pipe(spine, ring.Face());
-            pipe.Build();
-            if (!pipe.IsDone())
-                return fail(KI_standin_failure, "KF_make_tube: the sweep along the guide failed");
-            return commit_one("KF_make_tube", pipe.Shape(), KI_body_solid, nullptr, {&path}, body);
+            // The tube's smallest size: its bore, its wall, its outer ring.
+            double shortest = std::min(outer_diameter, (outer_diameter - inner_diameter) / 2);
+            if (inner_diameter > 0)
+                shortest = std::min(shortest, inner_diameter);
+            return pipe_of("KF_make_tube", spine, ring.Face(), shortest,
+                           [&](const TopoDS_Shape &result, BRepBuilderAPI_MakeShape *) {
+                               return commit_one("KF_make_tube", result, KI_body_solid, nullptr, {&path}, body);
+                           });
         });
 }
 

@@ -58,7 +58,7 @@ std::vector<OpenEdge> open_edges(const BodyShape &shape)
     for (int i = 1; i <= faces_of.Extent(); i++) {
         const TopoDS_Edge &e = TopoDS::Edge(faces_of.FindKey(i));
         const TopTools_ListOfShape &faces = faces_of(i);
-        if (faces.Extent() != 1 || BRep_Tool::IsClosed(e, TopoDS::Face(faces.First())))
+        if (faces.Extent() != 1 || is_seam_of(e, TopoDS::Face(faces.First())))
             continue;
         double f, l;
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, f, l);

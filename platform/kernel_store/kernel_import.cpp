@@ -2,7 +2,9 @@
 // received transmit file): the shape's structure read into the kernel's
 // terms, then records and tags. Seams, which the library needs where a face
 // wraps round a closed surface and the kernel does not, are left out of the
-// records; so are the loops they split, which become the kernel's rings.
+// records; so are the loops they split, which become the kernel's rings. A
+// seam is an edge that one face's own wires use both ways: an edge between
+// two faces on one closed surface bounds both.
 #include "platform/kernel_store/kernel_occt.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
@@ -51,6 +53,20 @@ std::vector<TopoDS_Edge> reordered_on_face(const TopoDS_Wire &wire, const TopoDS
     return uses;
 }
 
+// The edges (by TShape) that the face's wires use both ways.
+std::unordered_set<const void *> seams_of(const TopoDS_Face &face)
+{
+    std::unordered_map<const void *, int> senses;  // bit 1 forward, bit 2 reversed
+    std::unordered_set<const void *> out;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        int &bits = senses[e.Current().TShape().get()];
+        bits |= e.Current().Orientation() == TopAbs_FORWARD ? 1 : e.Current().Orientation() == TopAbs_REVERSED ? 2 : 0;
+        if (bits == 3)
+            out.insert(e.Current().TShape().get());
+    }
+    return out;
+}
+
 struct Reader {
     const char *routine;
     ShapeBody &out;
@@ -68,6 +84,8 @@ struct Reader {
     int edge(const TopoDS_Edge &e, int *index);
     int face(const TopoDS_Face &f);
     int wire(const TopoDS_Shape &w);
+    std::vector<std::vector<std::pair<int, int>>> joined_end_to_start(
+        const std::vector<std::vector<std::pair<int, int>>> &pieces) const;
 };
 
 int Reader::edge(const TopoDS_Edge &e, int *index)
@@ -105,7 +123,9 @@ int Reader::face(const TopoDS_Face &f)
         return not_served("a face without a surface");
     std::vector<TopoDS_Vertex> collapsed;
     std::vector<int> collapsed_loops;
+    std::vector<std::vector<std::pair<int, int>>> pieces;
     int real_edges = 0;
+    const std::unordered_set<const void *> seams = seams_of(f);
     for (TopoDS_Iterator w(f); w.More(); w.Next()) {
         if (w.Value().ShapeType() != TopAbs_WIRE)
             return not_served("a face holding more than wires");
@@ -134,7 +154,8 @@ int Reader::face(const TopoDS_Face &f)
                 run.emplace_back(-1 - static_cast<int>(collapsed.size()), 0);
                 continue;
             }
-            if (BRep_Tool::IsClosed(e, f) && (own_seams == nullptr || own_seams->count(e.TShape().get()) == 0)) {
+            if (seams.count(e.TShape().get()) != 0 &&
+                (own_seams == nullptr || own_seams->count(e.TShape().get()) == 0)) {
                 sf.hidden_edges.push_back(e);
                 run.emplace_back(-1, 0);
                 continue;
@@ -162,18 +183,62 @@ int Reader::face(const TopoDS_Face &f)
             if (use.first < -1)
                 collapsed_loops.push_back(-2 - use.first);
             if ((use.first < 0 || k + 1 == run.size()) && !loop.empty()) {
-                sf.loops.push_back(loop);
+                pieces.push_back(loop);
                 loop.clear();
             }
         }
     }
+    sf.loops = joined_end_to_start(pieces);
     // A face whose wires hold only seams and collapsed edges (a whole
-    // sphere) is bounded by its surface alone.
+    // sphere) is bounded by its surface alone. A collapsed edge at a vertex
+    // its loops run through (a pole on the face's boundary) is no loop.
+    std::unordered_set<int> on_loops;
+    for (const auto &l : sf.loops)
+        for (const auto &use : l)
+            for (int v : out.edge_vertices[use.first])
+                on_loops.insert(v);
     if (real_edges > 0)
-        for (int c : collapsed_loops)
-            sf.vertex_loops.push_back(vertex(collapsed[c]));
+        for (int c : collapsed_loops) {
+            auto known = vertex_index.find(collapsed[c].TShape().get());
+            if (known == vertex_index.end() || on_loops.count(known->second) == 0)
+                sf.vertex_loops.push_back(vertex(collapsed[c]));
+        }
     out.faces.push_back(sf);
     return 0;
+}
+
+// Pieces of loops as the seams and collapsed edges cut them, joined end to
+// start: a loop that crosses its surface's seam line more than once (a
+// sphere with a bite taken out across its seam) or runs through a pole is
+// cut into pieces that are one loop of the kernel's.
+std::vector<std::vector<std::pair<int, int>>> Reader::joined_end_to_start(
+    const std::vector<std::vector<std::pair<int, int>>> &pieces) const
+{
+    auto start_of = [&](const std::vector<std::pair<int, int>> &l) {
+        return out.edge_vertices[l.front().first][l.front().second > 0 ? 0 : 1];
+    };
+    auto end_of = [&](const std::vector<std::pair<int, int>> &l) {
+        return out.edge_vertices[l.back().first][l.back().second > 0 ? 1 : 0];
+    };
+    std::vector<std::vector<std::pair<int, int>>> loops;
+    std::vector<bool> used(pieces.size(), false);
+    for (size_t i = 0; i < pieces.size(); i++) {
+        if (used[i])
+            continue;
+        used[i] = true;
+        std::vector<std::pair<int, int>> loop = pieces[i];
+        while (end_of(loop) != start_of(loop)) {
+            size_t next = 0;
+            while (next < pieces.size() && (used[next] || start_of(pieces[next]) != end_of(loop)))
+                next++;
+            if (next == pieces.size())
+                break;
+            used[next] = true;
+            loop.insert(loop.end(), pieces[next].begin(), pieces[next].end());
+        }
+        loops.push_back(loop);
+    }
+    return loops;
 }
 
 // A wire body's wire: one face without surface whose loop runs along the
@@ -268,6 +333,17 @@ int body_type_of(const TopoDS_Shape &s)
 
 }  // namespace
 
+bool is_seam_of(const TopoDS_Edge &edge, const TopoDS_Face &face)
+{
+    bool forward = false, reversed = false;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next())
+        if (e.Current().IsSame(edge)) {
+            forward = forward || e.Current().Orientation() == TopAbs_FORWARD;
+            reversed = reversed || e.Current().Orientation() == TopAbs_REVERSED;
+        }
+    return forward && reversed;
+}
+
 std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape)
 {
     std::vector<TopoDS_Edge> out;
@@ -276,8 +352,8 @@ std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape)
         for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
             const TagEntry *entry = live(shape.tag_of(edge));
-            if (entry != nullptr && entry->cls == KI_class_edge &&
-                BRep_Tool::IsClosed(edge, TopoDS::Face(f.Current())) && seen.insert(edge.TShape().get()).second)
+            if (entry != nullptr && entry->cls == KI_class_edge && is_seam_of(edge, TopoDS::Face(f.Current())) &&
+                seen.insert(edge.TShape().get()).second)
                 out.push_back(edge);
         }
     return out;

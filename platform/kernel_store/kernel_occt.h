@@ -382,10 +382,17 @@ struct ShapeBody {
     std::vector<Handle(Geom_Curve)> curves;
     std::vector<TopoDS_Vertex> vertices;
 };
+// Whether the face's own wires use the edge both ways: a seam of that face,
+// where it wraps round its closed surface. An edge between two faces that
+// lie on one closed surface has a curve on each side of the surface's seam
+// line too (the library's own closed test holds for it), but it bounds
+// both faces and is no seam of either.
+bool is_seam_of(const TopoDS_Edge &edge, const TopoDS_Face &face);
 // Reads the structure of a shape; 0, or a code with the failure text when
-// the stand-in cannot take it as a body. An edge a face uses both ways is
-// taken for the library's seam and left out, unless `own_seams` holds it
-// (by its TShape): an edge of the body's own that a face uses both ways.
+// the stand-in cannot take it as a body. An edge a face uses both ways
+// (is_seam_of) is taken for the library's seam and left out, unless
+// `own_seams` holds it (by its TShape): an edge of the body's own that a
+// face uses both ways.
 int analyse_shape(const char *routine, const TopoDS_Shape &shape, ShapeBody *out,
                   const std::unordered_set<const void *> *own_seams = nullptr);
 // The edges of a body's own (each a live edge tag) that a face of its

@@ -848,8 +848,7 @@ int seam_lines(const BodyShape &shape, const SubShapes &subs, std::string *text)
         for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
             const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
             const TagEntry *entry = live(shape.tag_of(edge));
-            if (entry == nullptr || entry->cls != KI_class_edge ||
-                !BRep_Tool::IsClosed(edge, TopoDS::Face(f.Current())))
+            if (entry == nullptr || entry->cls != KI_class_edge || !is_seam_of(edge, TopoDS::Face(f.Current())))
                 continue;
             int index = subs.edges.FindIndex(edge) - 1;
             if (!listed.insert(index).second)

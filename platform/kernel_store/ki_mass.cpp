@@ -39,7 +39,7 @@ double boundary_length(const TopoDS_Shape &shape)
     for (int i = 1; i <= faces_of.Extent(); i++) {
         const TopTools_ListOfShape &faces = faces_of(i);
         const TopoDS_Edge &edge = TopoDS::Edge(faces_of.FindKey(i));
-        if (faces.Extent() != 1 || BRep_Tool::IsClosed(edge, TopoDS::Face(faces.First())))
+        if (faces.Extent() != 1 || is_seam_of(edge, TopoDS::Face(faces.First())))
             continue;
         make.Add(free_edges, edge);
     }

@@ -916,3 +916,117 @@ TEST_F(Features, ExtrusionSidesComeFromTheProfilesCurves)
 }
 
 }  // namespace
+
+namespace {
+
+struct SmallSweepCase {
+    const char *name;
+    std::function<int(int *body)> make;  // the code of the call
+    double volume;                       // mm^3; 0 for a refusal
+};
+
+KF_profile_t ft_held_profile(const std::vector<P3> &corners)
+{
+    static std::vector<KF_curve_piece_t> held;
+    held = ft_polygon(corners);
+    return ft_profile(held);
+}
+
+// A sweep that must give one body: its code, the body.
+int ft_swept(const KF_profile_t &p, const KF_curve_piece_t &guide, int *body)
+{
+    int n = 0, *made = nullptr;
+    int code = KF_sweep(&p, 1, &guide, &n, &made);
+    *body = code == 0 && n == 1 ? made[0] : 0;
+    PK_MEMORY_free(made);
+    return code;
+}
+
+// Sweeps and tubes of profiles down to a thousandth of a millimetre, along
+// straight and curved guides (millimetres): right to their closed forms, or
+// refused by name before the library's pipe maker (which crashed on them).
+const std::vector<SmallSweepCase> &ft_small_sweeps()
+{
+    static const std::vector<SmallSweepCase> cases = {
+        {"a 0.01 mm rectangle along a straight guide",
+         [](int *body) {
+             KF_profile_t p = ft_held_profile({{0, 0, 0}, {0.01, 0, 0}, {0.01, 1, 0}, {0, 1, 0}});
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {0, 0, 10});
+             return ft_swept(p, guide, body);
+         },
+         0.1},
+        {"a 0.005 mm rectangle along an oblique straight guide",
+         [](int *body) {
+             KF_profile_t p = ft_held_profile({{0, 0, 0}, {0.005, 0, 0}, {0.005, 1, 0}, {0, 1, 0}});
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {3, 0, 4});
+             return ft_swept(p, guide, body);
+         },
+         0.02},
+        {"a 0.01 mm rectangle along a quarter circle",
+         [](int *body) {
+             // Square to the guide at its start, centred on it: Pappus.
+             KF_profile_t p = ft_held_profile({{-0.005, -0.5, 0}, {0.005, -0.5, 0}, {0.005, 0.5, 0}, {-0.005, 0.5, 0}});
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return ft_swept(p, guide, body);
+         },
+         0.01 * 2.5 * PI},
+        {"a 2 mm tube of 0.001 mm bore along a straight guide",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {10, 0, 0});
+             return KF_make_tube(1, &guide, 2 * MM, 0.001 * MM, body);
+         },
+         PI / 4 * (4 - 1e-6) * 10},
+        {"a 2 mm tube of 0.001 mm bore along a quarter circle",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return KF_make_tube(1, &guide, 2 * MM, 0.001 * MM, body);
+         },
+         PI / 4 * (4 - 1e-6) * 2.5 * PI},
+        {"a 2 mm tube of 0.1 mm wall along a quarter circle",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return KF_make_tube(1, &guide, 2 * MM, 1.8 * MM, body);
+         },
+         PI / 4 * (4 - 3.24) * 2.5 * PI},
+        {"a tube of 0.0001 mm bore along a straight guide of 1 m",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_line({0, 0, 0}, {1000, 0, 0});
+             return KF_make_tube(1, &guide, 2 * MM, 0.0001 * MM, body);
+         },
+         0},
+        {"a 0.0001 mm rectangle along a quarter circle",
+         [](int *body) {
+             KF_profile_t p =
+                 ft_held_profile({{-0.00005, -0.5, 0}, {0.00005, -0.5, 0}, {0.00005, 0.5, 0}, {-0.00005, 0.5, 0}});
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return ft_swept(p, guide, body);
+         },
+         0},
+    };
+    return cases;
+}
+
+TEST_F(Features, SmallProfilesAreSweptRightOrRefusedByName)
+{
+    for (const SmallSweepCase &c : ft_small_sweeps()) {
+        SCOPED_TRACE(c.name);
+        int body = 0;
+        int code = c.make(&body);
+        if (c.volume == 0) {
+            EXPECT_EQ(KI_bad_parameter, code);
+            EXPECT_EQ(0, body);
+            EXPECT_NE(std::string::npos, std::string(kernel_failure_text()).find("smallest size"))
+                << kernel_failure_text();
+            continue;
+        }
+        ASSERT_EQ(0, code) << kernel_failure_text();
+        ASSERT_NE(0, body);
+        EXPECT_TRUE(check(body).empty());
+        double volume = 0, area = 0;
+        ASSERT_TRUE(ft_occt_measures(body, dir, &volume, &area)) << "Open CASCADE's checker refuses the body";
+        EXPECT_NEAR(c.volume, volume, 1e-6 * c.volume);
+        EXPECT_NEAR(c.volume, mass(body).amount / (MM * MM * MM), 1e-6 * c.volume);
+    }
+}
+
+}  // namespace
