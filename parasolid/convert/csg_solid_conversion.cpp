@@ -659,6 +659,12 @@ int cut(csg_walk &w, const step_ref &s, bool subtract, const std::vector<int> &t
         delete_body(tool);
         pieces = next;
     }
+    if (!subtract && tools.empty()) {
+        // An intersection with nothing is empty, as one with a tool apart.
+        for (int piece : pieces)
+            delete_body(piece);
+        pieces.clear();
+    }
     *result = pieces;
     return 0;
 }

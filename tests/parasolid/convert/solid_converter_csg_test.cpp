@@ -510,6 +510,17 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({3, s.cylinder(a, b, 2), s.box(0, 0, 0, 10, 10, 10)});
          },
          "operation 1 (subtract) leaves no body"},
+        {"a box intersected with a sphere apart from it",
+         [](csg_store &s) {
+             const double c[3] = {30, 5, 5};
+             return s.csg({2, s.box(0, 0, 0, 10, 10, 10), s.rotational(1, c, c, 0, 3)});
+         },
+         "operation 1 (intersect) leaves no body"},
+        {"a box intersected with nothing",
+         [](csg_store &s) {
+             return s.csg({2, s.box(0, 0, 0, 10, 10, 10), 0});
+         },
+         "operation 1 (intersect) leaves no body"},
         {"a fillet naming no edge of the solid",
          [](csg_store &s) {
              pfill *f = create_pfill(0);
