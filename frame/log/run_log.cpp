@@ -1,6 +1,7 @@
 // The run log: message levels, their three forms, the screen function.
 #include "frame/log/run_log.h"
 
+#include "frame/log/error_count.h"
 #include "frame/log/progress_buffer.h"
 #include "frame/util/util_text.h"
 
@@ -523,7 +524,28 @@ void progress_xml_escaped(const char *text)
         va_end(ap);                                                  \
         return r;                                                    \
     }
-QX_STRIPPING_LEVEL(progress_error, error_level, progress_errors_enabled)
+namespace {
+// Every error message asked for, written or not: a stage can tell that one
+// of its elements met an error whatever the levels.
+long g_error_calls = 0;
+}  // namespace
+
+long progress_error_calls(void)
+{
+    return g_error_calls;
+}
+
+int progress_error(const char *format, ...)
+{
+    ++g_error_calls;
+    if (!g_run_log.progress_errors_enabled)
+        return finish(0, error_level.urgent);
+    va_list ap;
+    va_start(ap, format);
+    int r = stripping_level(error_level, g_run_log.progress_errors_enabled, format, ap);
+    va_end(ap);
+    return r;
+}
 QX_STRIPPING_LEVEL(progress_warning, warning_level, progress_warnings_enabled)
 QX_STRIPPING_LEVEL(progress_info, info_level, progress_info_enabled)
 QX_STRIPPING_LEVEL(progress_debug, debug_level, progress_debug_enabled)
@@ -637,6 +659,7 @@ namespace {
 // progress_error with a format made at run time.
 int error_from_text(const char *format, ...)
 {
+    ++g_error_calls;
     va_list ap;
     va_start(ap, format);
     int r = stripping_level(error_level, g_run_log.progress_errors_enabled, format, ap);
