@@ -407,16 +407,17 @@ bool batch_kind(int type)
     return type == BREPSOL || type == FCETSOL || type == PRIMSOL || type == CSGSOL;
 }
 
-// Runs of planned solids with no other solid of those kinds between them.
-std::vector<std::pair<int, int>> batch_ranges(const gco_data *entries)
+// Runs of the solids (ascending store indexes) with no other solid of
+// those kinds between them.
+std::vector<std::pair<int, int>> batch_ranges(const gco_data *entries, const std::vector<int> &planned)
 {
     std::vector<std::pair<int, int>> ranges;
     size_t k = 0;
-    while (k < batch.planned.size()) {
-        int lo = batch.planned[k], hi = lo;
+    while (k < planned.size()) {
+        int lo = planned[k], hi = lo;
         size_t next = k + 1;
-        for (int i = lo + 1; next < batch.planned.size() && i <= batch.planned[next]; i++) {
-            if (i == batch.planned[next]) {
+        for (int i = lo + 1; next < planned.size() && i <= planned[next]; i++) {
+            if (i == planned[next]) {
                 hi = i;
                 next++;
                 continue;
@@ -509,51 +510,88 @@ void run_batch(gco_data *entries, int index)
     }
     check_schema_directory();
     batch.progress = converter_progress_file();
-    std::vector<std::pair<int, int>> ranges = batch_ranges(entries);
-    std::vector<std::string> words = {program, batch.gco, batch.stem, "progress_file", batch.progress};
-    add_option_words(words, BREPSOL, index, &ranges);
-    progress_info("INFO : Invoking GCO->PS converter with the command :");
-    for (const std::string &w : words)
-        progress_continue(" %s", w.c_str());
-    progress_continue("\n");
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
     // What a converter may leave: its solids' transmit files, and one of
     // the whole run's stem.
     for (int id : batch.planned)
         os_list_temp((batch_solid_stem(id) + ".xmt_txt").c_str());
     os_list_temp((batch.stem + ".xmt_txt").c_str());
 
-    // The limit is for each stretch in which the converter writes nothing:
-    // it reports every solid as it finishes, so a long batch is never cut
-    // short while a converter that hangs is still stopped.
-    child_run run;
-    double limit = converter_time_limit(batch.gco);
-    int code = run_command_line_watched(argv.data(), limit, batch.progress.c_str(), &run);
-    if (code < 0)
-        code &= 0xFF;
-    batch.code = code;
-    batch.state = BATCH_RAN;
-    if (run.timed_out) {
-        progress_error(
-            "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
-            "(converter_time sets the limit)\n",
-            limit);
-        set_write_error_indicator();
-        batch.stopped = true;
-    } else if (run.signalled) {
-        progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
-        set_write_error_indicator();
-        batch.stopped = true;
-    } else if (code == CHILD_NOT_STARTED && !exists(batch_solid_stem(index) + ".xmt_txt")) {
-        batch.state = BATCH_NOT_STARTED;
-        return;
-    }
-    if (read_converter_progress(batch.progress.c_str(), &batch.lines) != 0) {
-        progress_error("ERROR : opening GCO->PS progress file for %s solid \n", "B-Rep");
-        set_write_error_indicator();
+    // A converter that dies or hangs in the middle of the batch is started
+    // again for the solids it had not begun, so that one bad solid costs
+    // that solid alone; each run begins at least one solid more, so the
+    // runs are bounded by the batch.
+    std::vector<int> todo = batch.planned;
+    batch.lines.clear();
+    while (!todo.empty()) {
+        std::vector<std::pair<int, int>> ranges = batch_ranges(entries, todo);
+        std::vector<std::string> words = {program, batch.gco, batch.stem, "progress_file", batch.progress};
+        add_option_words(words, BREPSOL, index, &ranges);
+        progress_info("INFO : Invoking GCO->PS converter with the command :");
+        for (const std::string &w : words)
+            progress_continue(" %s", w.c_str());
+        progress_continue("\n");
+        std::vector<char *> argv;
+        for (std::string &w : words)
+            argv.push_back(&w[0]);
+        argv.push_back(nullptr);
+
+        // The limit is for each stretch in which the converter writes
+        // nothing: it reports every solid as it finishes, so a long batch
+        // is never cut short while a converter that hangs is still stopped.
+        child_run run;
+        double limit = converter_time_limit(batch.gco);
+        int code = run_command_line_watched(argv.data(), limit, batch.progress.c_str(), &run);
+        if (code < 0)
+            code &= 0xFF;
+        const bool first_run = batch.state != BATCH_RAN;
+        batch.code = code;
+        batch.state = BATCH_RAN;
+        bool died = false;
+        if (run.timed_out) {
+            progress_error(
+                "ERROR : GCO->PS converter did not end within %.0f seconds and was stopped "
+                "(converter_time sets the limit)\n",
+                limit);
+            set_write_error_indicator();
+            batch.stopped = died = true;
+        } else if (run.signalled) {
+            progress_error("ERROR : GCO->PS converter was ended by signal %d\n", code - 128);
+            set_write_error_indicator();
+            batch.stopped = died = true;
+        } else if (first_run && code == CHILD_NOT_STARTED && !exists(batch_solid_stem(index) + ".xmt_txt")) {
+            batch.state = BATCH_NOT_STARTED;
+            return;
+        }
+        std::vector<std::string> lines;
+        if (read_converter_progress(batch.progress.c_str(), &lines) != 0) {
+            progress_error("ERROR : opening GCO->PS progress file for %s solid \n", "B-Rep");
+            set_write_error_indicator();
+        }
+        // A later run's opening lines said once already.
+        size_t from = 0;
+        int id = 0;
+        char end = 0;
+        while (!first_run && from < lines.size() &&
+               !(std::sscanf(lines[from].c_str(), "SOLIDCONV solid %d begi%c", &id, &end) == 2 && end == 'n'))
+            from++;
+        // The solids this run began: the next run takes those after them.
+        std::vector<int> begun;
+        for (size_t i = from; i < lines.size(); i++)
+            if (std::sscanf(lines[i].c_str(), "SOLIDCONV solid %d begi%c", &id, &end) == 2 && end == 'n')
+                begun.push_back(id);
+        batch.lines.insert(batch.lines.end(), lines.begin() + static_cast<long>(from), lines.end());
+        if (!died || begun.empty())
+            break;
+        std::vector<int> rest;
+        for (int t : todo)
+            if (t > begun.back())
+                rest.push_back(t);
+        if (rest.size() >= todo.size())
+            break;
+        if (!rest.empty())
+            progress_info("INFO : GCO->PS converter started again for the %d solids after solid %d\n",
+                          static_cast<int>(rest.size()), begun.back());
+        todo.swap(rest);
     }
     batch.tail_copied = false;
     split_batch_lines();

@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_ps.h"
 #include "platform/os/math_constants.h"
 
@@ -228,6 +229,9 @@ int wr_block_ug(gco_data *entries, int id, tag_t *tag, int *ps_tag)
     // The work coordinate system is the user's again, whatever became of
     // the block.
     const int restored = check_uf_status("Failure to change to current CSYS for block", UF_CSYS_set_wcs(saved));
+    // The block's axis system only placed it: it is no object of the model.
+    if (restored == 0)
+        check_uf_status("Failure to delete CSYS of block", UF_OBJ_delete_object(csys));
     return status != 0 ? status : restored;
 }
 

@@ -413,6 +413,20 @@ int wr_csg_boolean_ug(int op_code, int n_targets, tag_t *targets, int n_tools, t
             }
         }
     }
+    if (status == 0 && op_code == CSG_INTERSECT) {
+        // An intersection keeps only what lies inside a tool: a target
+        // that met none (apart or only touching) leaves nothing.
+        for (int t = 0; t < n_targets; ++t) {
+            bool met = false;
+            for (int u = 0; u < n_tools; ++u)
+                met = met || (targets[t] != tools[u] && code(t, u) == 1);
+            if (met || !alive(targets[t]) || result.has(targets[t]))
+                continue;
+            progress_write_ents("INFO : Body %d meets no tool of the intersection - nothing of it is left\n",
+                                static_cast<int>(targets[t]));
+            check_uf_status("Failure to delete target body after boolean operation", UF_OBJ_delete_object(targets[t]));
+        }
+    }
     if (status == 0) {
         tag_array kept;
         for (tag_t r : result.tags)
@@ -551,6 +565,11 @@ int wr_csg_operation_ug(int i, csg_op_state *op, gco_data *entries, int num_ents
         progress_error("ERROR : solid processing - unsupported operation %d\n", code);
         status = -1;
         break;
+    }
+    if (status == 0 && code == CSG_INTERSECT && *result_count == 0) {
+        // An intersection with nothing is empty: the solid has no body.
+        progress_error("ERROR : %s Operation leaves no body\n", name);
+        status = -1;
     }
     if (status != 0 && status != CSG_FEATURE_FAILED && status != CSG_FEATURE_FAILED_BACKUP) {
         progress_error("ERROR : solid processing - %s failure\n", name);

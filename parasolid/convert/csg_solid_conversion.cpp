@@ -510,6 +510,9 @@ int tube_body(csg_walk &w, int id, int *body)
     for (int c : ids)
         if (c < 0 || c >= w.num_ents)
             return -1;
+    // Left to the pipe's own converter, which refuses it by name and sizes.
+    if (pipe_bend_too_tight(id, w.entries, 0))
+        return -1;
     std::vector<KF_curve_piece_t> centre;
     if (separate_coincident_pcurve_end_poles(static_cast<int>(ids.size()), ids.data(), w.entries) != 0 ||
         curve_pieces(w, ids, &centre) != 0)
@@ -658,6 +661,12 @@ int cut(csg_walk &w, const step_ref &s, bool subtract, const std::vector<int> &t
         }
         delete_body(tool);
         pieces = next;
+    }
+    if (!subtract && tools.empty()) {
+        // An intersection with nothing is empty, as one with a tool apart.
+        for (int piece : pieces)
+            delete_body(piece);
+        pieces.clear();
     }
     *result = pieces;
     return 0;

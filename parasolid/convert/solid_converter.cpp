@@ -7,6 +7,7 @@
 #include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/progress_buffer.h"
 #include "frame/log/progress_file.h"
+#include "frame/log/error_count.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
@@ -20,6 +21,7 @@
 #include "parasolid/errors/ps_errors.h"
 #include "parasolid/sweeps/ps_offset_primitive.h"
 #include "parasolid/sweeps/ps_primitive_bodies.h"
+#include "parasolid/write/ps_body_geometry.h"
 #include "parasolid/write/ps_brep_solid_writer.h"
 #include "parasolid/write/ps_kernel_environment.h"
 #include "parasolid/write/ps_open_solid_writer.h"
@@ -28,6 +30,7 @@
 #include "geometry/entity_ops/record_boxes.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_lists.h"
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
@@ -220,6 +223,38 @@ bool convert_solid(converter_run &run, int id)
     return !failed;
 }
 
+// Whether every body a primitive or CSG solid gave passes the kernel's own
+// check; a body it faults is said with its first fault and the solid's
+// bodies are let go, so that no faulty body is filed under success.
+bool bodies_pass_check(const char *kind, int id, int he_id, const std::vector<int> &bodies)
+{
+    for (size_t k = 0; k < bodies.size(); ++k) {
+        ps_fault_lists f;
+        const int ifail = check_ps_body(bodies[k], &f, "Error in clean up of the solid's check\n");
+        if (ifail == 0 && f.n_faults == 0) {
+            free_ps_fault_lists(&f, "Error in clean up of the solid's check\n");
+            continue;
+        }
+        int token = 0, entity = 0, start = 1, one = 1, ignored = 0;
+        if (f.n_faults > 0) {
+            GTINLI(&f.tokens, &start, &one, &token, &ignored);
+            GTINLI(&f.entities, &start, &one, &entity, &ignored);
+        }
+        progress_error(
+            "ERROR : %s solid %d (he_id %d): body %d of %d fails the kernel's check (code %d, %d faults, "
+            "the first %d on entity %d) - solid refused\n",
+            kind, id, he_id, static_cast<int>(k + 1), static_cast<int>(bodies.size()), ifail, f.n_faults, token,
+            entity);
+        free_ps_fault_lists(&f, "Error in clean up of the solid's check\n");
+        for (int b : bodies) {
+            int gone = 0;
+            DELENT(&b, &gone);
+        }
+        return false;
+    }
+    return true;
+}
+
 // The converter of a primitive kind that is handed over as a kernel body;
 // null for a kind that has none here.
 typedef int (*primitive_converter)(int, gco_data *, int *);
@@ -252,6 +287,8 @@ bool convert_primitive(converter_run &run, int id)
         progress_error("ERROR : No body made for primitive solid %d (he_id %d)\n", id, he_id);
         return false;
     }
+    if (!bodies_pass_check("Primitive", id, he_id, std::vector<int>(1, body)))
+        return false;
     run.bodies.push_back(body);
     progress_info("INFO : Primitive solid %d (he_id %d): 1 body made\n", id, he_id);
     return true;
@@ -282,6 +319,8 @@ bool convert_csg(converter_run &run, int id)
         progress_error("ERROR : No body made for CSG solid %d (he_id %d)\n", id, he_id);
         return false;
     }
+    if (!bodies_pass_check("CSG", id, he_id, bodies))
+        return false;
     run.bodies.insert(run.bodies.end(), bodies.begin(), bodies.end());
     progress_info("INFO : CSG solid %d (he_id %d): %d %s made\n", id, he_id, static_cast<int>(bodies.size()),
                   bodies.size() == 1 ? "body" : "bodies");
@@ -379,6 +418,7 @@ bool convert_on_road(converter_run &run, int id, solid_road road)
 {
     run.totals.solids++;
     bool ok = false;
+    const long errors_before = progress_errors_reported();
     switch (road) {
     case ROAD_BREP:
         ok = convert_solid_guarded(run, id, convert_solid);
@@ -396,6 +436,14 @@ bool convert_on_road(converter_run &run, int id, solid_road road)
         run.other_kinds = true;
         progress_error("ERROR : %s solid %d is not converted yet\n", "Primitive", id);
         break;
+    }
+    const long errors = progress_errors_reported() - errors_before;
+    if (ok && errors > 0) {
+        // An error met on the way (an edge not read back, a face left out)
+        // is a fault of this solid, whatever body it gave.
+        progress_error("ERROR : Solid %d (he_id %d) failed: %ld error %s while it was converted\n", id,
+                       run.store.gco_data[id].he_id, errors, errors == 1 ? "line" : "lines");
+        ok = false;
     }
     if (ok)
         run.totals.successes++;

@@ -206,6 +206,32 @@ int pipe_primitive_kernel_body(int psol_id, gco_data *entries, int *body)
     return result;
 }
 
+int pipe_bend_too_tight(int psol_id, const gco_data *entries, int say)
+{
+    const ppipe *p = pipe_record(const_cast<gco_data *>(entries), psol_id);
+    if (p == nullptr || p->curve_ids == nullptr)
+        return 0;
+    for (int k = 0; k < p->num_curves; k++) {
+        const int id = p->curve_ids[k];
+        if (id < 0)
+            continue;
+        const gco_data &e = entries[id];
+        if (e.header == nullptr || e.entity == nullptr || e.header->entity_type != CONIC)
+            continue;
+        const conic *c = static_cast<const conic *>(e.entity);
+        // A tube whose wall reaches the arc's axis folds onto itself there.
+        if (c->type == 'a' && c->hminor == 0 && p->outer_radius >= c->hmajor) {
+            if (say)
+                progress_error(
+                    "Error - pipe primitive %d (he_id %d) is not converted: its tube of outer radius %g model "
+                    "units is thicker than its bend, the arc %d of radius %g model units\n",
+                    psol_id, entries[psol_id].he_id, p->outer_radius, id, c->hmajor);
+            return 1;
+        }
+    }
+    return 0;
+}
+
 int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body)
 {
     *body = 0;
@@ -214,6 +240,8 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body)
         progress_error("Error - entry %d is not a pipe primitive\n", psol_id);
         return -1;
     }
+    if (pipe_bend_too_tight(psol_id, entries, 1))
+        return -1;
     if (p->num_curves == 1 && pipe_primitive_kernel_body(psol_id, entries, body) == 0) {
         attach_pipe_monikers(*body);
         return 0;

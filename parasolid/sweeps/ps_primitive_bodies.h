@@ -10,6 +10,12 @@ struct gco_data;
 // The pipe at PRIMSOL entry psol_id as one body: 0 and its tag, or -1 or
 // the kernel's code.
 int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body);
+// Whether the pipe at PRIMSOL entry psol_id bends along an arc of its
+// centre curves tighter than its tube's outer radius (model units), so
+// that no solid can follow it: then 1 comes back, after the line that
+// refuses it (naming the pipe, its radius, the arc and its radius) when
+// `say` is set.
+int pipe_bend_too_tight(int psol_id, const gco_data *entries, int say);
 // A pipe along one line (a solid cylinder) or one arc (a disc on the
 // arc's start spun along it). 0 and the tag; -1 for any other centre line,
 // or the kernel's code.

@@ -3,8 +3,8 @@
 // converter is stopped at the time the converter_time word sets and the run
 // ends with a non-zero code and a line that says so, in seconds; a run that
 // is ended takes its converter and every temporary file with it; a
-// converter that dies in the middle of its solids costs only those it had
-// not finished.
+// converter that dies in the middle of its solids costs only the solid it
+// was on.
 #include "run_program.h"
 #include "v4read_scratch.h"
 
@@ -98,36 +98,43 @@ TEST(V4readConverterRun, ARunEndedWhileItsConverterRunsLeavesNoProcessAndNoFile)
     EXPECT_EQ(std::vector<std::string>{}, s.leftovers());
 }
 
-// Three boxes through one converter run that dies once it has finished the
-// first in the store: the real converter does the work, then its progress file is cut
-// after the first solid's end, as a converter killed there leaves it, and
-// it ends by SIGKILL. The first box is kept as a valid solid; the other two
-// are named as not converted, and the run ends with code 1 and no file
-// left behind.
-TEST(V4readConverterRun, AConverterThatDiesInTheBatchCostsOnlyTheSolidsItHadNotFinished)
+// Thirty boxes through a converter that is killed in the middle of them,
+// once: the real converter does the work, then its first run's progress
+// file is cut after the fifteenth solid's end and the sixteenth's begin, as
+// a converter killed on that solid leaves it, and it ends by SIGKILL. The
+// writer starts the converter again for the solids after the sixteenth:
+// the sixteenth alone is named as not converted, the other 29 are kept as
+// valid solids, and the run ends with code 1 and no file left behind.
+TEST(V4readConverterRun, AConverterKilledInTheMiddleCostsOnlyTheSolidItWasOn)
 {
     v4read_scratch s;
-    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--many", "3", "box", s.path("m.model")}, s.dir);
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--many", "30", "box", s.path("m.model")}, s.dir);
     ASSERT_EQ(0, made.exit_code) << made.output;
     fs::create_directory(s.path("bin"));
     std::ofstream(s.path("bin/solidconv361")) << "#!/bin/sh\n"
                                                  "\"$REAL_SOLIDCONV\" \"$@\"\n"
-                                                 "awk '{ print } /end code/ { exit }' \"$4\" > \"$4.cut\"\n"
+                                                 "code=$?\n"
+                                                 "[ -e \"$KILLED_ONCE\" ] && exit $code\n"
+                                                 ": > \"$KILLED_ONCE\"\n"
+                                                 "awk '{ print } /end code/ { n++ } n == 15 && /begin/ { exit }' "
+                                                 "\"$4\" > \"$4.cut\"\n"
                                                  "mv \"$4.cut\" \"$4\"\n"
                                                  "kill -s KILL $$\n";
     fs::permissions(s.path("bin/solidconv361"), fs::perms::owner_all);
     program_run r = s.run(s.path("m.model"), {},
-                          {{"QXC_LOAD_LIB", s.path("bin")}, {"REAL_SOLIDCONV", SOLIDCONV_DIR "/solidconv361"}});
+                          {{"QXC_LOAD_LIB", s.path("bin")},
+                           {"KILLED_ONCE", s.path("killed.once")},
+                           {"REAL_SOLIDCONV", SOLIDCONV_DIR "/solidconv361"}});
     const std::string log = s.progress();
     EXPECT_EQ(1, r.exit_code) << log;
-    EXPECT_EQ(1, text_occurrences(log, "INFO : Invoking GCO->PS converter with the command :")) << log;
+    EXPECT_EQ(2, text_occurrences(log, "INFO : Invoking GCO->PS converter with the command :")) << log;
+    EXPECT_EQ(1, text_occurrences(log, "INFO : GCO->PS converter started again for the 14 solids after solid ")) << log;
     EXPECT_EQ(1, text_occurrences(log, "ERROR : GCO->PS converter was ended by signal 9\n")) << log;
-    EXPECT_EQ(2, text_occurrences(log, ") was not converted: the GCO->PS converter ended before it\n")) << log;
-    EXPECT_EQ(1, text_occurrences(log, "Type SOLID BODY : Ident BOX")) << log;
-    EXPECT_EQ(1, text_occurrences(log, "Type SOLID BODY")) << log;
+    EXPECT_EQ(1, text_occurrences(log, ") was not converted: the GCO->PS converter ended before it\n")) << log;
+    EXPECT_EQ(29, text_occurrences(log, "Type SOLID BODY")) << log;
     const std::string listing = s.part_listing();
-    EXPECT_EQ(1, text_occurrences(listing, "body solid faces 6 edges 12 vertices 8 volume 2.4e-08")) << listing;
-    EXPECT_EQ(1, text_occurrences(listing, "check ok")) << listing;
+    EXPECT_EQ(29, text_occurrences(listing, "body solid faces 6 edges 12 vertices 8 volume 2.4e-08")) << listing;
+    EXPECT_EQ(29, text_occurrences(listing, "check ok")) << listing;
     for (const auto &entry : fs::directory_iterator(s.dir)) {
         const std::string ext = entry.path().extension().string();
         EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();

@@ -1,6 +1,7 @@
 #include "frame/log/run_log.h"
 
 #include "frame/log/error_count.h"
+
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
@@ -167,23 +168,29 @@ TEST(RunLogLevels, NoFileOrNoFormatWritesNothingButReturnsFlag)
     EXPECT_EQ(progress_error_ret("x"), -1);
 }
 
-// Every error asked for is counted, written or not (level off, no file);
-// the other levels are not.
-TEST(RunLogLevels, ErrorLinesAreCountedWhetherOrNotWritten)
+// Every error asked for is counted, whether the error level writes it or
+// not, so that a stage can tell an element met one; other levels are not.
+TEST(RunLogLevels, ErrorsAreCountedWhateverTheLevels)
 {
     scratch_dir dir;
     log_file log(dir, PLAIN);
-    const long before = progress_errors_reported();
-    progress_error("ERROR : one\n");
-    progress_error_ret("ERROR : two\n");
-    progress_warning("WARN : no error\n");
-    progress_info("INFO : no error\n");
-    EXPECT_EQ(2, progress_errors_reported() - before);
-    g_run_log.progress_errors_enabled = 0;
-    EXPECT_EQ(0, progress_error("ERROR : three\n"));
-    EXPECT_EQ(3, progress_errors_reported() - before);
+    const struct {
+        int errors_on;
+        int (*call)(void);
+        long counted;
+    } cases[] = {
+        {1, [] { return progress_error("a\n"); }, 1},     {0, [] { return progress_error("b\n"); }, 1},
+        {1, [] { return progress_error_ret("c\n"); }, 1}, {0, [] { return progress_error_ret("d\n"); }, 1},
+        {1, [] { return progress_warning("e\n"); }, 0},   {1, [] { return progress_info("f\n"); }, 0},
+    };
+    for (const auto &c : cases) {
+        g_run_log.progress_errors_enabled = c.errors_on;
+        const long before = progress_errors_reported();
+        c.call();
+        EXPECT_EQ(c.counted, progress_errors_reported() - before) << c.errors_on;
+    }
     g_run_log.progress_errors_enabled = 1;
-    EXPECT_EQ(log.close(), "ERROR : one\nERROR : two\nWARN : no error\nINFO : no error\n");
+    EXPECT_EQ(log.close(), "a\nc\ne\nf\n");
 }
 
 TEST(RunLogLevels, ContinuationAfterScreenPrintFollowsScreenFlag)

@@ -277,11 +277,22 @@ TEST_F(AnalyticPrimitiveTest, BlocksOccupyTheirParallelepiped)
         ps_attribute_definitions = ps_attribute_tags{};  // the kernel forgot them
         open_new_part();
         const tag_t before = wcs();
+        auto axis_systems = [] {
+            int n = 0;
+            for (tag_t t = NULL_TAG;
+                 UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), UF_coordinate_system_type, &t) == 0 &&
+                 t != NULL_TAG;)
+                ++n;
+            return n;
+        };
+        const int systems = axis_systems();
         const int id = parallelepiped(b.corner, b.axes, b.lengths);
         tag_t tag = NULL_TAG;
         int through_kernel = -1;
         ASSERT_EQ(0, write_alone(id)) << progress();
         EXPECT_EQ(before, wcs()) << "the user's work coordinate system is back";
+        // The axis system that placed the block is no object of the model.
+        EXPECT_EQ(systems, axis_systems());
         ASSERT_EQ(1u, bodies_.size()) << progress();
         const csg_body_measure m = measure(bodies_[0]);
         EXPECT_TRUE(m.valid) << "Open CASCADE's checker refuses the body";

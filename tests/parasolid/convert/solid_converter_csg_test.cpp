@@ -510,6 +510,27 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({3, s.cylinder(a, b, 2), s.box(0, 0, 0, 10, 10, 10)});
          },
          "operation 1 (subtract) leaves no body"},
+        {"a box intersected with a sphere apart from it",
+         [](csg_store &s) {
+             const double c[3] = {30, 5, 5};
+             return s.csg({2, s.box(0, 0, 0, 10, 10, 10), s.rotational(1, c, c, 0, 3)});
+         },
+         "operation 1 (intersect) leaves no body"},
+        {"a pipe whose tube reaches its bend's axis",
+         [](csg_store &s) {
+             return s.csg({0, s.pipe(s.bend_curves(), 10, 0), 0});
+         },
+         "units is thicker than its bend, the arc "},
+        {"a hollow pipe thicker than its bend",
+         [](csg_store &s) {
+             return s.csg({0, s.pipe(s.bend_curves(), 12, 1), 0});
+         },
+         "is not converted: its tube of outer radius 12 model units is thicker than its bend, the arc "},
+        {"a box intersected with nothing",
+         [](csg_store &s) {
+             return s.csg({2, s.box(0, 0, 0, 10, 10, 10), 0});
+         },
+         "operation 1 (intersect) leaves no body"},
         {"a fillet naming no edge of the solid",
          [](csg_store &s) {
              pfill *f = create_pfill(0);
@@ -625,6 +646,79 @@ TEST(SolidConverterCsg, ASignalFailsOneSolidAndLeavesNothingAllocated)
     EXPECT_NE(std::string::npos, progress.find("CSG solid " + std::to_string(good) + " (he_id " +
                                                std::to_string(700 + good) + "): 1 body made"))
         << progress;
+    const std::vector<listed_body> bodies = list_bodies(scratch.dir);
+    ASSERT_EQ(1u, bodies.size());
+    EXPECT_TRUE(bodies[0].valid);
+    EXPECT_NEAR(60, bodies[0].volume, 1e-9 * 60);
+}
+
+// A converter run in a child of this process with one kernel answer
+// queued: its exit code and progress file.
+struct child_conversion {
+    int code = -1;
+    std::string progress;
+};
+child_conversion convert_in_child(const csg_store &s, const scratch_dir &scratch, const char *routine,
+                                  const KernelTestAnswer &answer)
+{
+    child_conversion out;
+    std::fflush(nullptr);
+    pid_t child = fork();
+    if (child < 0)
+        return out;
+    if (child == 0) {
+        if (chdir(scratch.dir.c_str()) != 0)
+            _exit(100);
+        kernel_test_reset();
+        kernel_test_queue(routine, &answer);
+        const std::string from = std::to_string(s.first_solid), to = std::to_string(s.store.num_ents - 1);
+        const char *argv[] = {"solidconv361", "c.gco",      "out", "progress_file", "out.la6",
+                              "from",         from.c_str(), "to",  to.c_str(),      nullptr};
+        int code = run_solid_converter(9, const_cast<char *const *>(argv));
+        kernel_test_reset();
+        _exit(code);
+    }
+    int status = 0;
+    if (waitpid(child, &status, 0) == child && WIFEXITED(status))
+        out.code = WEXITSTATUS(status);
+    out.progress = read_file(scratch.path("out.la6"));
+    return out;
+}
+
+// A CSG solid whose body the kernel's check faults is refused with the
+// fault and counted as failed, its body not filed; the next solid is. (The
+// kernel's answer to the check is queued, as a body it faults would give.)
+TEST(SolidConverterCsg, ABodyTheCheckFaultsIsRefused)
+{
+    scratch_dir scratch;
+    csg_store s;
+    int faulty = s.csg({0, s.box(0, 0, 0, 1, 2, 3), 0});
+    int good = s.csg({0, s.box(0, 0, 0, 3, 4, 5), 0});
+    s.file_solids();
+    translator_options.quiet = 1;
+    ASSERT_EQ(0, put_gco_file(scratch.path("c.gco").c_str(), GCO_DUMP_BINARY, s.store.gco_data, s.store.num_ents));
+    faulty = s.id_of(faulty);
+    good = s.id_of(good);
+    KernelTestAnswer fault{};
+    fault.n_faults = 1;
+    fault.fault_tokens[0] = 13804;  // a loop that crosses itself
+    const child_conversion r = convert_in_child(s, scratch, "CHCKEN", fault);
+    EXPECT_EQ(1, r.code) << r.progress;
+    EXPECT_NE(
+        std::string::npos,
+        r.progress.find("ERROR : CSG solid " + std::to_string(faulty) + " (he_id " + std::to_string(700 + faulty) +
+                        "): body 1 of 1 fails the kernel's check (code 0, 1 faults, the first 13804 on entity "))
+        << r.progress;
+    EXPECT_EQ(std::string::npos, r.progress.find("CSG solid " + std::to_string(faulty) + " (he_id " +
+                                                 std::to_string(700 + faulty) + "): 1 body made"))
+        << r.progress;
+    EXPECT_NE(std::string::npos, r.progress.find("CSG solid " + std::to_string(good) + " (he_id " +
+                                                 std::to_string(700 + good) + "): 1 body made"))
+        << r.progress;
+    // The summary counts the refused solid.
+    // (solids from column 1, successes from 16, failures from 35)
+    EXPECT_NE(std::string::npos, r.progress.find("\n 2" + std::string(14, ' ') + "1" + std::string(18, ' ') + "1\n"))
+        << r.progress;
     const std::vector<listed_body> bodies = list_bodies(scratch.dir);
     ASSERT_EQ(1u, bodies.size());
     EXPECT_TRUE(bodies[0].valid);

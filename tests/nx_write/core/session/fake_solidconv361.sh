@@ -12,10 +12,28 @@
 # answers as a "solid_files" run: each solid's lines between its begin and
 # end lines, with a summary of its own and FAKE_SOLIDCONV_XMT copied to
 # "<stem>_<id>.xmt_txt"; with FAKE_SOLIDCONV_FINISH k, only the first k are
-# finished and the next is begun, before the hang or the signal.
+# finished and the next is begun, before the hang or the signal. Those
+# solids are only the ones within the "from" / "to" ranges of its words,
+# when it is given ranges, as the converter takes them.
 gco="$1"
 stem="$2"
 progress="$4"
+ranges=""
+previous=""
+for word in "$@"; do
+  case "$previous" in
+  from) ranges="$ranges $word" ;;
+  to) ranges="$ranges:$word" ;;
+  esac
+  previous="$word"
+done
+in_ranges() {
+  [ -z "$ranges" ] && return 0
+  for r in $ranges; do
+    if [ "$1" -ge "${r%%:*}" ] && [ "$1" -le "${r##*:}" ]; then return 0; fi
+  done
+  return 1
+}
 if [ -n "$FAKE_SOLIDCONV_ARGS" ]; then
   : > "$FAKE_SOLIDCONV_ARGS"
   for word in "$@"; do printf '%s\n' "$word" >> "$FAKE_SOLIDCONV_ARGS"; done
@@ -31,6 +49,7 @@ fi
   if [ -n "$FAKE_SOLIDCONV_SOLIDS" ]; then
     finished=0
     for id in $FAKE_SOLIDCONV_SOLIDS; do
+      in_ranges "$id" || continue
       echo "SOLIDCONV solid $id begin"
       echo "INFO : Solid $id made"
       if [ -n "$FAKE_SOLIDCONV_FINISH" ] && [ "$finished" -ge "$FAKE_SOLIDCONV_FINISH" ]; then

@@ -389,22 +389,24 @@ TEST_F(SolidConverter, UserProcessorAndSplitFiles)
 // The B-rep solids of a model pass go through one converter run: one
 // invocation line naming their range, each solid's own lines copied at its
 // turn and its own transmit file imported. A converter that dies or hangs
-// in the middle costs only the solids it had not finished, each named;
-// those before it are imported. No file is left either way.
-TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids)
+// in the middle costs only the solid it was on, named: it is started again
+// for the solids after that one, and the others are imported. No file is
+// left either way.
+TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheSolidItWasOn)
 {
     struct Case {
         const char *name;
         const char *variable;  // how the converter stops; null: it ends
         const char *value;
-        const char *finish;  // solids it finishes first
-        int finished;
-        const char *line;
+        const char *finish;  // solids each run finishes before it stops
+        int lost;            // the solid it was on, or -1
+        int runs;            // converter runs, one after each stop but the last
+        const char *line;    // said once per stop
     };
     const Case cases[] = {
-        {"ends", nullptr, nullptr, nullptr, 3, nullptr},
-        {"killed", "FAKE_SOLIDCONV_SIGNAL", "KILL", "1", 1, "ERROR : GCO->PS converter was ended by signal 9"},
-        {"hangs", "FAKE_SOLIDCONV_HANG", "1", "2", 2,
+        {"ends", nullptr, nullptr, nullptr, -1, 1, nullptr},
+        {"killed", "FAKE_SOLIDCONV_SIGNAL", "KILL", "1", 1, 2, "ERROR : GCO->PS converter was ended by signal 9"},
+        {"hangs", "FAKE_SOLIDCONV_HANG", "1", "2", 2, 1,
          "ERROR : GCO->PS converter did not end within 1 seconds and was stopped (converter_time sets the limit)"},
     };
     int first = brep_solid("BLOCK");
@@ -434,46 +436,51 @@ TEST_F(SolidConverter, APlannedBatchRunsOnceAndAStopCostsOnlyTheUnfinishedSolids
         for (size_t k = 0; k < solids.size(); k++) {
             tag_t tag = NULL_TAG;
             int status = wr_solid_ug(store_.gco_data, store_.num_ents, solids[k], &tag);
-            EXPECT_EQ(int(k) < c.finished ? 0 : -1, status) << k << "\n" << progress();
+            EXPECT_EQ(int(k) != c.lost ? 0 : -1, status) << k << "\n" << progress();
             ok += status == 0 && tag != NULL_TAG;
         }
         end_solid_batch();
-        EXPECT_EQ(c.finished, ok);
+        const int finished = static_cast<int>(solids.size()) - (c.lost >= 0 ? 1 : 0);
+        EXPECT_EQ(finished, ok);
         std::string p = progress().substr(earlier);
-        EXPECT_EQ(1, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
-        // The range of the three, then the word for a file per solid.
+        EXPECT_EQ(c.runs, text_count(p, "INFO : Invoking GCO->PS converter with the command :")) << p;
+        // The last run's ranges: the solids after the one the converter
+        // was on, then the word for a file per solid.
         std::vector<std::string> a = args();
         auto from = std::find(a.begin(), a.end(), "from");
         ASSERT_LT(from + 4, a.end());
-        EXPECT_EQ(std::to_string(solids.front()), from[1]);
+        EXPECT_EQ(std::to_string(c.runs > 1 ? solids[static_cast<size_t>(c.lost) + 1] : solids.front()), from[1]);
         EXPECT_EQ(std::to_string(solids.back()), from[3]);
         EXPECT_EQ("solid_files", from[4]);
         EXPECT_EQ(a.end(), std::find(from + 1, a.end(), "from"));
         // Each finished solid: its own lines, then its bodies.
         size_t at = 0;
-        for (int k = 0; k < c.finished; k++) {
-            size_t own = p.find("INFO : Solid " + std::to_string(solids[k]) + " made", at);
+        for (int k = 0; k < static_cast<int>(solids.size()); k++) {
+            if (k == c.lost)
+                continue;
+            size_t own = p.find("INFO : Solid " + std::to_string(solids[static_cast<size_t>(k)]) + " made", at);
             ASSERT_NE(std::string::npos, own) << p;
             size_t bodies = p.find("INFO : The following bodies have been imported to NX:-", own);
             ASSERT_NE(std::string::npos, bodies) << p;
             at = bodies;
         }
-        EXPECT_EQ(c.finished, text_count(p, "Type SOLID BODY")) << p;
+        EXPECT_EQ(finished, text_count(p, "Type SOLID BODY")) << p;
         EXPECT_EQ(std::string::npos, p.find("SOLIDCONV solid ")) << p;
         if (c.line) {
-            EXPECT_EQ(1, text_count(p, c.line)) << p;
-            for (size_t k = c.finished; k < solids.size(); k++)
-                EXPECT_NE(std::string::npos,
-                          p.find("ERROR : Solid " + std::to_string(solids[k]) + " (" + source_id_label + " " +
-                                 std::to_string(store_.gco_data[solids[k]].he_id) +
-                                 ") was not converted: the GCO->PS converter ended before it"))
-                    << p;
+            EXPECT_EQ(c.runs, text_count(p, c.line)) << p;
+            EXPECT_EQ(1, text_count(p, ") was not converted: the GCO->PS converter ended before it")) << p;
+            EXPECT_NE(
+                std::string::npos,
+                p.find("ERROR : Solid " + std::to_string(solids[static_cast<size_t>(c.lost)]) + " (" + source_id_label +
+                       " " + std::to_string(store_.gco_data[solids[static_cast<size_t>(c.lost)]].he_id) +
+                       ") was not converted: the GCO->PS converter ended before it"))
+                << p;
         }
         int nodes = 0, successes = 0;
         for (bsolid_summary_node *n = bsolid_summary_list(); n; n = n->next)
             nodes++, successes += n->success;
         EXPECT_EQ(3, nodes);
-        EXPECT_EQ(c.finished, successes);
+        EXPECT_EQ(finished, successes);
         EXPECT_TRUE(temp_files().empty());
     }
     converter_time_option = saved;
