@@ -14,6 +14,7 @@
 #include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_history.h"
 #include "platform/nx_ugopen/uf_modl_holes.h"
 #include "platform/nx_ugopen/uf_obj.h"
