@@ -13,6 +13,7 @@
 #include "fuzz/nx_part_file_walk.h"
 #include "fuzz/nx_read_walk.h"
 #include "fuzz/plugin_options_walk.h"
+#include "fuzz/stroke_engine_walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -36,12 +37,13 @@ int main(int argc, char **argv)
                                             : target == "cat_solids"       ? read_cat_solids_bytes
                                             : target == "plugin_options"   ? walk_plugin_options_bytes
                                             : target == "nx_read"          ? read_nx_part_bytes
+                                            : target == "stroke_engine"    ? walk_stroke_engine_bytes
                                                                            : nullptr;
     if (!walk) {
         fprintf(stderr,
                 "usage: fuzz_corpus_replay "
                 "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|"
-                "plugin_options|nx_read "
+                "plugin_options|nx_read|stroke_engine "
                 "<directory or file>...\n");
         return 2;
     }
