@@ -14,6 +14,7 @@
 #include "fuzz/nx_part_file_walk.h"
 #include "fuzz/nx_read_walk.h"
 #include "fuzz/plugin_options_walk.h"
+#include "fuzz/stroke_engine_walk.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -38,12 +39,13 @@ int main(int argc, char **argv)
                                             : target == "plugin_options"   ? walk_plugin_options_bytes
                                             : target == "nx_read"          ? read_nx_part_bytes
                                             : target == "kernel_sweeps"    ? sweep_kernel_bytes
+                                            : target == "stroke_engine"    ? walk_stroke_engine_bytes
                                                                            : nullptr;
     if (!walk) {
         fprintf(stderr,
                 "usage: fuzz_corpus_replay "
                 "model|read_write|mask|gco_dump|nx_part|structure|nx_body_text|gco_dump_convert|cat_solids|"
-                "plugin_options|nx_read|kernel_sweeps "
+                "plugin_options|nx_read|kernel_sweeps|stroke_engine "
                 "<directory or file>...\n");
         return 2;
     }

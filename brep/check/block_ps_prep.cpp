@@ -134,7 +134,7 @@ int split_long_generator_face(gco_block *store, int face_id, new_face_list *list
     if (surf_check && update_face_point_uv(store, face_id) == 0) {
         init_gco_block(&temp, store->source_system);
         const int32_t sid = static_cast<const face *>(store->gco_data[face_id].entity)->surfid;
-        if (copy_gco_entity_list(store->gco_data, &sid, 1, &temp) != 0) {
+        if (copy_gco_entity_list(store->gco_data, &sid, 1, &temp, store->num_ents) != 0) {
             free_gco_block(&temp);
             return -1;
         }

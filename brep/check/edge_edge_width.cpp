@@ -28,8 +28,10 @@ const edge *eew_edge(gco_data *entries, int num_ents, int id)
 int eew_sample_count(gco_data *entries, int curve, double span)
 {
     const int type = entries[curve].header ? entries[curve].header->entity_type : -1;
+    // A conic's span of a turn or a few gives tens of samples; a damaged
+    // one (no number, or of many turns) is held to the most a check takes.
     if (type == CONIC)
-        return std::max(5, static_cast<int>(10 * std::fabs(span) + 2));
+        return std::fabs(span) <= 100.0 ? std::max(5, static_cast<int>(10 * std::fabs(span) + 2)) : 1002;
     if (type == STRING)
         return 5;
     if (type == PCURVE && entries[curve].entity)
@@ -87,6 +89,8 @@ int calc_face_edge_edge_width(gco_data *entries, int num_ents, int face_id, int 
     if (f->direction[slot] < 0)
         std::swap(range[0], range[1]);
     const double span = range[1] - range[0];
+    if (!std::isfinite(span))
+        return -1;
     const int m = eew_sample_count(entries, e->curvid, span);
     const double gap = 0.001 * span;
     std::vector<double> t(static_cast<size_t>(m)), P(3 * static_cast<size_t>(m));

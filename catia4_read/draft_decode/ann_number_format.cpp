@@ -16,20 +16,31 @@ const double k_inch_per_mm = 0.03937;
 // Decimals beyond this say nothing a drawing can show.
 const int k_max_decimals = 10;
 const char k_degree = char(239), k_minute = '\'', k_second = '"';
+// The characters "%.0f" gives for any double: 309 digits of DBL_MAX, a
+// sign, the nul and spare.
+const int k_double_chars = 320;
+// A value a drawing shows (mm, inch or degrees) beyond this lies past any
+// model: where a double holds no decimals. Such a value is damage.
+const double k_past_any_model = 1e15;
+// The finest fraction step a drawing shows (1/1e6); a finer one reduces its
+// fraction by a walk as long as its denominator.
+const double k_finest_fraction = 1e6;
 
 // Digits of a whole number >= 0, at least 1.
 int digits_of(double whole)
 {
-    char b[64];
+    char b[k_double_chars];
     snprintf(b, sizeof b, "%.0f", std::fabs(whole));
     return int(strlen(b));
 }
 
 // Rounds halves toward positive infinity; a tiny allowance keeps 1.005 x
-// 100 (stored as 100.4999...) rounding as written.
+// 100 (stored as 100.4999...) rounding as written. The allowance stops at
+// 1e-6, far above the error of such a product: a relative one grows past
+// any fraction (9e14 rounded up by 900, 4e11 + 0.3 up to 4e11 + 1).
 double round_half_up(double v)
 {
-    return std::floor(v + 0.5 + 1e-12 * std::fmax(1.0, std::fabs(v)));
+    return std::floor(v + 0.5 + std::fmin(1e-6, 1e-12 * std::fmax(1.0, std::fabs(v))));
 }
 
 // Decimals of a display step: how many times it is multiplied by 10 to
@@ -126,7 +137,8 @@ int format_fraction(double x, double p, ann_number_text *out)
     if (x < 0)
         w = -w;
     reduce_fraction_catia(&num, &den);
-    char b[256];
+    // A whole part, numerator and denominator of any size.
+    char b[3 * k_double_chars];
     int at = 0;
     const int f = digits_of(w);
     if (num == 0) {
@@ -200,6 +212,8 @@ int format_number_catia(double x, int code, int precision_type, double precision
     if (!std::isfinite(x))
         x = 0;
     x = converted(x, code);
+    if (!(std::fabs(x) <= k_past_any_model) || (precision_type != 1 && !(std::fabs(precision) <= k_finest_fraction)))
+        return ANN_NUMBER_PAST_ANY_MODEL;
     return precision_type == 1 ? format_decimal(x, precision, separator, out) : format_fraction(x, precision, out);
 }
 
@@ -220,7 +234,11 @@ int format_angle_catia(double radians, int code, int precision_type, double prec
             *out = n;
             return 0;
         }
-        char b[300];
+        char b[k_double_chars + 16];
+        if (n.length + 1 > int(sizeof b)) {
+            free_ann_number_text(&n);
+            return ANN_NUMBER_PAST_ANY_MODEL;
+        }
         memcpy(b, n.chars, size_t(n.length));
         b[n.length] = k_degree;
         for (int k = 0; k < n.segments; ++k)

@@ -70,7 +70,9 @@ struct ann_number_text {
 };
 void free_ann_number_text(ann_number_text *t);
 // Decimal (precision type 1) or fraction display of x with the display
-// format code's length unit; 0 or -1 (no memory).
+// format code's length unit; 0, -1 (no memory) or ANN_NUMBER_PAST_ANY_MODEL
+// (a shown value beyond 1e15, or a fraction step beyond 1e6: damage).
+enum { ANN_NUMBER_PAST_ANY_MODEL = -7 };
 int format_number_catia(double x, int code, int precision_type, double precision, int separator, ann_number_text *out);
 void reduce_fraction_catia(double *numerator, double *denominator);
 // An angle in radians by its display format code; 0, -1, or the number's

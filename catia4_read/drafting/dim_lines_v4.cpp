@@ -337,6 +337,8 @@ int dr_cat_dim_symbols_v4(int model, int jent, int kind, int nsymbols, int numbe
                           int colour)
 {
     const dim_decode_ops *ops = cat_dim_decode();
+    if (nsymbols < 0)  // the counts' decoder refuses such an element
+        return 0;
     if (g_stored.size() < static_cast<size_t>(nsymbols + 1))
         g_stored.resize(static_cast<size_t>(nsymbols + 1), 0);
     for (int j = 1; j <= nsymbols; ++j) {

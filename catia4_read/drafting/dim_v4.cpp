@@ -77,6 +77,24 @@ int chamfer_measure(int model, int jent)
     return measure;
 }
 
+// A count read from the element is a number of components it holds: a
+// negative one is damage, refused with the element and the count named.
+int checked_counts(int jent, const dim_counts &n)
+{
+    const struct {
+        const char *what;
+        int count;
+    } counts[] = {
+        {"texts", n.texts},     {"frames", n.frames}, {"extension lines", n.extensions},   {"dimension lines", n.lines},
+        {"symbols", n.symbols}, {"masks", n.masks},   {"geometric components", n.geometry}};
+    for (const auto &c : counts)
+        if (c.count < 0) {
+            progress_error("Error: annotation catia id %d: a count of %d %s\n", jent, c.count, c.what);
+            return 1;
+        }
+    return 0;
+}
+
 // Reads one element's pieces into the record.
 int read_pieces(int model, int e, int element_subtype, int back_plane, int count, gco_data *entries, int ann_type,
                 int ann_subkind, int colour, dimension2 *record)
@@ -86,6 +104,8 @@ int read_pieces(int model, int e, int element_subtype, int back_plane, int count
         progress_error("Error: for annotation type %s %s\n", type_name(ann_type), subkind_name(ann_type, ann_subkind));
         return 1;
     }
+    if (checked_counts(e, n) != 0)
+        return 1;
     if (debug_at(10)) {
         progress_debug("Debug: number of associated texts %d\n", n.texts);
         progress_debug("Debug: number of extension or leader lines components %d\n", n.extensions);

@@ -204,7 +204,7 @@ void estimate_crv_seg_length_2d(const double *p, int count, double tol, double s
         points += n;
     }
     *length = total;
-    *display = points < 1.0 ? 2 : points > 500.0 ? 500 : int(points) + 1;
+    *display = !(points >= 1.0) ? 2 : points > 500.0 ? 500 : int(points) + 1;
 }
 
 int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
@@ -226,7 +226,7 @@ int calc_crv_characteristics_2d(cat_write_state *ws, unsigned char *b)
         if (k < 3) {
             const double V[2] = {c(0, 1), c(1, 1)};
             length = std::hypot(V[0], V[1]);
-            display = length < 1.0 ? 2 : int(1 + length / (15.0 / u));
+            display = !(length >= 1.0) ? 2 : length / (15.0 / u) >= 32766.0 ? 32767 : int(1 + length / (15.0 / u));
             samples[0] = c(0, 0), samples[1] = c(1, 0);
             samples[2] = c(0, 0) + V[0], samples[3] = c(1, 0) + V[1];
             count = 2;

@@ -122,6 +122,41 @@ int cat_crv_buf_dw(const void *buffer, int size)
     return at / 8;
 }
 
+int cat_crv_buf_bad_value(const void *buffer, double bound, double *value)
+{
+    const unsigned char *b = static_cast<const unsigned char *>(buffer);
+    for (int at : {8, 16}) {
+        const double v = getd(b, at);
+        if (!(std::fabs(v) <= bound)) {
+            *value = v;
+            return 1;
+        }
+    }
+    int n = get16(b, 24), at = HEADER;
+    for (int j = 0; j < n; ++j) {
+        const int k = get16(b, at + 2);
+        for (int i = 0; i < 3 * k; ++i) {
+            const double v = getd(b, at + SEGMENT_HEAD + 8 * i);
+            if (!(std::fabs(v) <= bound)) {
+                *value = v;
+                return 1;
+            }
+        }
+        at += get16(b, at) * 8;
+    }
+    return 0;
+}
+
+// A display point count of a segment from its estimate: at least 2, and
+// within the 16 bits it is written in; an estimate that is no number (a
+// segment of values no model holds, refused before it is written) is 2.
+int display_count_of(double points)
+{
+    if (!(points >= 1.0))
+        return 2;
+    return points >= 32766.0 ? 32767 : int(points) + 1;
+}
+
 void calc_points_box(const double *points, int count, double box[6])
 {
     calc_range_box(0, count, points, box);
@@ -159,7 +194,7 @@ void estimate_crv_seg_length(const double *p, int count, double tol, double step
         points += n;
     }
     *length = total;
-    *display = points < 1.0 ? 2 : int(points) + 1;
+    *display = display_count_of(points);
 }
 
 void calc_crv_characteristics(cat_write_state *ws, unsigned char *b, unsigned char *chars)
@@ -187,7 +222,7 @@ void calc_crv_characteristics(cat_write_state *ws, unsigned char *b, unsigned ch
         int display = 0;
         if (k < 3) {
             length = std::sqrt(dot(c1, c1));
-            display = length < 1.0 ? 2 : int(1 + length / (15.0 / u));
+            display = length < 1.0 ? 2 : display_count_of(length / (15.0 / u));
             const double ends[6] = {c0[0], c0[1], c0[2], c0[0] + c1[0], c0[1] + c1[1], c0[2] + c1[2]};
             calc_points_box(ends, 2, box);
             for (int a = 0; a < 3; ++a) {

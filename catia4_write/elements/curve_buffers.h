@@ -23,6 +23,13 @@ void fill_crv_buf_2d(int start_seg, int end_seg, double u_start, double u_end, i
 // headers; -1 when a segment header is damaged or runs past size bytes.
 int cat_crv_buf_dw(const void *buffer, int size);
 
+// 1 and the value when the buffer's range or a coefficient of a segment
+// is not finite or its magnitude passes bound (model units), else 0; the
+// buffer's segment headers are checked already (cat_crv_buf_dw).
+int cat_crv_buf_bad_value(const void *buffer, double bound, double *value);
+// A segment's display point count from its estimate, within 2 .. 32767.
+int display_count_of(double points);
+
 // Display counts, boxes, the 111 mark and last_crv_npts into the buffer;
 // the characteristics (2n + 1 dw, host order) into chars.
 void calc_crv_characteristics(cat_write_state *ws, unsigned char *buffer, unsigned char *chars);

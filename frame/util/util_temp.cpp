@@ -106,6 +106,16 @@ const char *util_temp_dir(void)
     return found;
 }
 
+const char *util_user_temp_dir(void)
+{
+    for (const char *name : {"QXC_TEMP_DIR", "TMPDIR", "TEMP"}) {
+        const char *v = getenv(name);
+        if (v && *v)
+            return v;
+    }
+    return "/tmp";
+}
+
 char *util_install_dir(void)
 {
     const char *v = getenv("QX_INST");

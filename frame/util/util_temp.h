@@ -18,6 +18,11 @@ char *util_temp_dir_copy(void);
 // "/tmp" when it exists; none otherwise. Kept for the rest of the process once
 // found: never free it.
 const char *util_temp_dir(void);
+// The folder a user's own temporary files go to: the first non-empty of
+// QXC_TEMP_DIR, TMPDIR and TEMP, else "/tmp" (TMPDIR before TEMP, as the
+// C library's temporary names take it on this platform). Read anew at each
+// call; the text is the environment's own.
+const char *util_user_temp_dir(void);
 // new: QX_INST when it names an existing directory (room for 127 more), else none.
 char *util_install_dir(void);
 

@@ -235,6 +235,10 @@ int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_b
     // Copying within one store: the growth may move the array the ids name,
     // and the store's own count bounds them.
     const bool same_store = entries == target->gco_data;
+    if (!same_store && count > 0 && num_ents < 0) {
+        progress_error("Error in copy entity list - no count of the source's entries\n");
+        return -1;
+    }
     const int64_t bound = same_store ? target->num_ents : num_ents;
     if ((int64_t)target->num_ents + count > target->capacity && expand_gco_block(target, count) != 0) {
         progress_error("Error - Out of Memory for gco block processing\n");

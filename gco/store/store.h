@@ -74,11 +74,12 @@ int clear_gco_entity(gco_data *entries, int id);
 
 // Appends deep copies of the entries named by ids[0 .. count-1] to target
 // (negative ids are passed over). An id at or past the source's entries
-// (target's own count when copying within one store, else num_ents when
-// not negative) or of a kind the list copy does not carry is refused with
-// a line. 0 when every id was copied, 1 when one or more were refused (the
-// others copied), -1 when target cannot grow.
-int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_block *target, int num_ents = -1);
+// (target's own count when copying within one store, else num_ents, which
+// a copy between stores must give) or of a kind the list copy does not
+// carry is refused with a line. 0 when every id was copied, 1 when one or
+// more were refused (the others copied), -1 when target cannot grow, count
+// is negative or a copy between stores gives no count of its source.
+int copy_gco_entity_list(gco_data *entries, const int32_t *ids, int count, gco_block *target, int num_ents);
 
 // Record checks: kind codes of entity_header.h; `address` is the address of
 // a record pointer (for example a point ** or an attributes **).

@@ -360,7 +360,10 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
     const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
     const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
     const int stride = deriv ? 9 : 3, nd = deriv ? 1 : 0;
-    double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
+    // The first pair always makes its bases: a start "1000 before the range"
+    // is the range's own start when the knots lie near 1e106.
+    double last_u = 0.0, last_v = 0.0;
+    bool have_u = false, have_v = false;
     // Each direction keeps the bases of its last few parameters: a pair list
     // that comes back to a parameter of the same bits (a patch's side and
     // middle asked at every sample of an edge) takes its basis as it was
@@ -374,7 +377,7 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
             wrap_periodic_param(u, u0, u1, &u);
         if (s->vclosed == 1)
             wrap_periodic_param(v, v0, v1, &v);
-        if (std::fabs(u - last_u) > utol) {
+        if (!have_u || std::fabs(u - last_u) > utol) {
             if (!bu.basis_at(nku, pu, K.u, u, nd, &nu, &iu)) {
                 progress_error(
                     "  Failure to evaluate u basis values for u = %f, v = %f on "
@@ -385,8 +388,9 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 break;
             }
             last_u = u;
+            have_u = true;
         }
-        if (std::fabs(v - last_v) > vtol) {
+        if (!have_v || std::fabs(v - last_v) > vtol) {
             if (!bv.basis_at(nkv, pv, K.v, v, nd, &nv, &iv)) {
                 progress_error(
                     "  Failure to evaluate v basis values for v = %f, u= %f on "
@@ -397,6 +401,7 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 break;
             }
             last_v = v;
+            have_v = true;
         }
         status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
     }

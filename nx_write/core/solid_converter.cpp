@@ -10,6 +10,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "frame/util/util_temp.h"
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_topology.h"
 #include "gco/store/attributes.h"
@@ -95,8 +96,7 @@ void remove_listed(const std::string &path)
 // that name is made and listed; the files of the call add extensions to it.
 std::string make_stem()
 {
-    const char *dir = std::getenv("QXC_TEMP_DIR");
-    std::string base = dir && *dir ? dir : "/tmp";
+    std::string base = util_user_temp_dir();
     if (base.back() == '/')
         base.pop_back();
     // Not the run's "qx<pid>_" stem: files kept on request must outlive

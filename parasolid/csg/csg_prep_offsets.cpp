@@ -70,7 +70,7 @@ int append_copy(gco_block *store, int id)
     if (type != PRIMSOL && type != CSGSOL) {
         int first = store->num_ents;
         int32_t one = id;
-        if (copy_gco_entity_list(store->gco_data, &one, 1, store) != 0 || store->num_ents == first)
+        if (copy_gco_entity_list(store->gco_data, &one, 1, store, store->num_ents) != 0 || store->num_ents == first)
             return -1;
         store->gco_data[first].header->usage = 'g';
         return first;

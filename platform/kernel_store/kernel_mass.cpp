@@ -75,6 +75,8 @@ namespace {
 // The longest span (parameter units, radians on swung surfaces) of a
 // piece of an edge's curve integrated by one loop rule.
 const double LONGEST_SPAN = QX_PI / 4;
+// The most such pieces of one u,v curve the rule walks.
+const double MOST_PIECES = 4096;
 const int LOOP_POINTS = 16;
 
 // How a face's integrands vary over its parameters: not by the fixed rules,
@@ -334,6 +336,11 @@ bool fixed_face_moments(const TopoDS_Face &face, FaceMoments *volume, FaceMoment
             gp_Pnt2d p0 = c->Value(cuts[k]), pm = c->Value(0.5 * (cuts[k] + cuts[k + 1])), p1 = c->Value(cuts[k + 1]);
             double extent = std::max({std::fabs(p1.X() - p0.X()), std::fabs(p1.Y() - p0.Y()),
                                       2 * std::fabs(pm.X() - p0.X()), 2 * std::fabs(pm.Y() - p0.Y())});
+            // A u,v curve that crosses the parameters more than a few
+            // thousand times (a damaged range of a line) is left to the
+            // adaptive rule, as a conic of many turns is.
+            if (!(extent <= MOST_PIECES * LONGEST_SPAN))
+                return false;
             int pieces = std::max(1, int(std::ceil(extent / LONGEST_SPAN - 1e-9)));
             for (int piece = 0; piece < pieces; piece++) {
                 const double t0 = cuts[k] + (cuts[k + 1] - cuts[k]) * piece / pieces;

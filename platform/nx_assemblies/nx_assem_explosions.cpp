@@ -7,6 +7,7 @@
 #include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_ugopen/uf.h"
@@ -22,6 +23,8 @@
 
 using namespace nx;
 using json = nlohmann::json;
+using nx::part_values::whole_at;
+using nx::part_values::whole_of;
 
 namespace {
 
@@ -313,19 +316,23 @@ int read_explosions(Part *p, const json &record)
             if (!list->is_array())
                 throw Bad();
             for (const json &j : *list) {
-                Object *e = object_by_pid(p, j.at("explosion").get<long long>());
+                Object *e = object_by_pid(p, whole_at(j, "explosion", INT64_MIN, INT64_MAX, "explosion"));
                 if (e == nullptr || e->type != UF_explosion_type || p->explosions.count(e->index) != 0)
                     throw Bad();
                 Explosion x;
                 for (const json &id : j.at("views")) {
-                    Object *v = object_by_pid(p, id.get<long long>());
+                    Object *v = object_by_pid(p, whole_of<long long>(id, "explosion", "views"));
                     if (v == nullptr || v->type != UF_view_type)
                         throw Bad();
                     x.views.push_back(v->index);
                 }
                 for (const json &c : j.at("components")) {
                     ExplodedComponent comp;
-                    comp.path = c.at("path").get<std::vector<long long>>();
+                    const json &path = c.at("path");
+                    if (!path.is_array())
+                        throw Bad();
+                    for (const json &id : path)
+                        comp.path.push_back(whole_of<long long>(id, "explosion", "path"));
                     // The first instance is the part's own; deeper ones
                     // belong to components not read yet.
                     Object *first = comp.path.empty() ? nullptr : object_by_pid(p, comp.path[0]);
@@ -345,6 +352,9 @@ int read_explosions(Part *p, const json &record)
         p->explosions.clear();
         return NX_ERR_DAMAGED_PART_FILE;
     } catch (const json::exception &) {
+        p->explosions.clear();
+        return NX_ERR_DAMAGED_PART_FILE;
+    } catch (const PartFileDamaged &) {
         p->explosions.clear();
         return NX_ERR_DAMAGED_PART_FILE;
     }

@@ -4,6 +4,7 @@
 // assembly records.
 #include "platform/nx_assemblies/nx_assem.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -16,6 +17,7 @@
 
 using namespace nx;
 using json = nlohmann::json;
+using nx::part_values::whole_in;
 
 namespace nx {
 
@@ -226,9 +228,7 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
             if (check_matrix(in.matrix) != 0)
                 return -1;
             const json &layer = j.at("layer_option");
-            if (!layer.is_number_integer() || layer.get<int>() < -1 || layer.get<int>() > NUM_LAYERS)
-                return -1;
-            in.layer_option = layer.get<int>();
+            in.layer_option = (int)whole_in(layer, -1, NUM_LAYERS, "instance", "layer_option");
             if (!read_instance_arrangements(j, part, in))
                 return -1;
             part->instances[o->index] = in;

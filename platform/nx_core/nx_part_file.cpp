@@ -42,6 +42,31 @@ namespace {
 using json = nlohmann::json;
 using Damaged = PartFileDamaged;
 
+// The damage detail of the open in progress or last ended; the stand-in
+// opens one part at a time.
+char damage_detail[160];
+
+}  // namespace
+
+const char *part_file_damage_detail()
+{
+    return damage_detail;
+}
+
+void clear_part_file_damage_detail()
+{
+    damage_detail[0] = 0;
+}
+
+namespace {
+
+// Keeps the first damage a check named during one open.
+void note_part_file_damage(const char *record, const char *field, const char *value)
+{
+    if (damage_detail[0] == 0)
+        std::snprintf(damage_detail, sizeof damage_detail, "%s record, field %s: %s", record, field, value);
+}
+
 const char FORMAT[] = "qx-nx-part";
 // The version rises whenever a field changes what it means; files of every
 // older version are read as they were written (platform/nx_core/NOTES.md
@@ -488,6 +513,43 @@ long long integer_in(const json &v, long long lo, long long hi)
     if (x < lo || x > hi)
         throw Damaged();
     return x;
+}
+
+long long whole_in(const json &v, long long lo, long long hi, const char *record, const char *field)
+{
+    long long x = 0;
+    bool whole = false;
+    if (v.is_number_unsigned()) {
+        const unsigned long long u = v.get<unsigned long long>();
+        whole = u <= (unsigned long long)INT64_MAX;
+        x = whole ? (long long)u : 0;
+    } else if (v.is_number_integer()) {
+        x = v.get<long long>();
+        whole = true;
+    } else if (v.is_number_float()) {
+        // A real stands for an integer only when it is one exactly and lies
+        // inside 64 bits: a cast of anything else is undefined.
+        const double d = v.get<double>();
+        whole = std::isfinite(d) && d == std::floor(d) && d >= -9223372036854775808.0 && d < 9223372036854775808.0;
+        x = whole ? (long long)d : 0;
+    }
+    if (whole && x >= lo && x <= hi)
+        return x;
+    std::string text = v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(v.type_name());
+    if (text.size() > 40)
+        text = text.substr(0, 40) + "...";
+    note_part_file_damage(record, field, text.c_str());
+    throw Damaged();
+}
+
+long long whole_at(const json &j, const char *key, long long lo, long long hi, const char *record)
+{
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (!j.is_object() || it == j.end()) {
+        note_part_file_damage(record, key, "missing");
+        throw Damaged();
+    }
+    return whole_in(*it, lo, hi, record, key);
 }
 
 int int_of(const json &j, const char *key, int lo, int hi)
@@ -2006,6 +2068,7 @@ int load_checked_part_file(const std::string &path, Part **out)
 int load_part_file(const std::string &path, Part **out)
 {
     *out = nullptr;
+    clear_part_file_damage_detail();
     // No exception leaves the stand-in: a caller may be a host program that
     // one escaping throw would end.
     try {

@@ -22,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <new>
 #include <string>
 #include <string_view>
@@ -255,6 +256,12 @@ nlohmann::json layer_list(const uint8_t *values);
 // what its kind needs makes the whole file damaged.
 struct PartFileDamaged {};
 
+// What made the last open refuse its part as damaged, when a checked read
+// named it ("pattern record, field content: 1e+300"), else empty. Cleared as
+// each open starts; the open's failure message carries it.
+const char *part_file_damage_detail();
+void clear_part_file_damage_detail();
+
 // The most values a list of a record may hold.
 const size_t LIST_VALUES_MAX = (size_t)3 << 28;
 
@@ -269,6 +276,20 @@ int int32_of(const nlohmann::json &v);
 long long integer_in(const nlohmann::json &v, long long lo, long long hi);
 int int_of(const nlohmann::json &j, const char *key, int lo, int hi);
 long long id_of(const nlohmann::json &j, const char *key);
+// A whole number in [lo, hi] held as a JSON integer or as a real of exactly
+// that value; anything else (a fraction, 1e300, 2^64, a text, nothing) keeps
+// the record and the field as the open's damage detail and throws
+// PartFileDamaged. Every reader of an integer of the part file comes here.
+long long whole_in(const nlohmann::json &v, long long lo, long long hi, const char *record, const char *field);
+// The same within the range of T.
+template <typename T>
+T whole_of(const nlohmann::json &v, const char *record, const char *field)
+{
+    return (T)whole_in(v, (long long)std::numeric_limits<T>::min(), (long long)std::numeric_limits<T>::max(), record,
+                       field);
+}
+// The whole number under `key` of an object record, checked as whole_in.
+long long whole_at(const nlohmann::json &j, const char *key, long long lo, long long hi, const char *record);
 // A finite number.
 double real_of(const nlohmann::json &v);
 std::string text_of(const nlohmann::json &v, size_t max);

@@ -1,4 +1,5 @@
 // Texts of the stand-in's status codes.
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_ugopen/nx_ui_codes.h"
 #include "platform/nx_ugopen/uf.h"
 
@@ -70,7 +71,13 @@ extern "C" int UF_get_fail_message(int fail_code, char message[UF_UI_MAX_STRING_
         return NX_ERR_BAD_ARGUMENT;
     for (const StatusText &s : status_texts) {
         if (s.code == fail_code) {
-            std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s", s.text);
+            // A damaged part says what the open found damaged, when a check
+            // named it.
+            const char *detail = fail_code == NX_ERR_DAMAGED_PART_FILE ? nx::part_file_damage_detail() : "";
+            if (detail[0] != 0)
+                std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s (%s)", s.text, detail);
+            else
+                std::snprintf(message, UF_UI_MAX_STRING_BUFSIZE, "%s", s.text);
             return 0;
         }
     }

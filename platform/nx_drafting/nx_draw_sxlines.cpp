@@ -4,6 +4,7 @@
 // section geometry is made.
 #include "platform/nx_core/nx_assem_model.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_drafting/nx_view_model.h"
@@ -18,6 +19,7 @@
 
 using namespace nx;
 using json = nlohmann::json;
+using nx::part_values::whole_of;
 
 namespace {
 
@@ -319,8 +321,8 @@ int read_section_lines(Part *p, const json &record)
 {
     p->section_lines.clear();
     p->section_segments.clear();
-    auto typed = [p](const json &id, int type) {
-        Object *o = object_by_pid(p, id.get<long long>());
+    auto typed = [p](const json &id, int type, const char *field) {
+        Object *o = object_by_pid(p, whole_of<long long>(id, "section line", field));
         if (o == nullptr || o->type != type)
             throw Bad();
         return o;
@@ -331,14 +333,14 @@ int read_section_lines(Part *p, const json &record)
             if (!list->is_array())
                 throw Bad();
             for (const json &j : *list) {
-                Object *o = typed(j.at("line"), UF_section_line_type);
-                Object *parent = typed(j.at("parent"), UF_view_type);
+                Object *o = typed(j.at("line"), UF_section_line_type, "line");
+                Object *parent = typed(j.at("parent"), UF_view_type, "parent");
                 if (p->section_lines.count(o->index) != 0 || !is_member_view(parent))
                     throw Bad();
                 SectionLine l;
                 l.parent = parent->index;
                 for (const json &id : j.at("views"))
-                    l.views.push_back(typed(id, UF_view_type)->index);
+                    l.views.push_back(typed(id, UF_view_type, "views")->index);
                 if (!read_view_reals(j.at("arrow"), l.arrow_dir, 3) || !read_view_reals(j.at("step"), l.step_dir, 3))
                     throw Bad();
                 const json &d = j.at("display");
@@ -346,14 +348,14 @@ int read_section_lines(Part *p, const json &record)
                     throw Bad();
                 l.arrow_length = d[0].get<double>();
                 l.arrow_angle = d[1].get<double>();
-                l.arrow_style = d[2].get<int>();
+                l.arrow_style = whole_of<int>(d[2], "section line", "display");
                 if (!valid_display(l.arrow_length, l.arrow_angle, l.arrow_style))
                     throw Bad();
                 for (const json &s : j.at("segments")) {
                     if (!s.is_array() || s.size() != 2)
                         throw Bad();
-                    Object *seg = typed(s[0], UF_section_segment_type);
-                    Object *curve = object_by_pid(p, s[1].get<long long>());
+                    Object *seg = typed(s[0], UF_section_segment_type, "segments");
+                    Object *curve = object_by_pid(p, whole_of<long long>(s[1], "section line", "segments"));
                     if (curve == nullptr || (curve->type != UF_line_type && curve->type != UF_circle_type) ||
                         p->section_segments.count(seg->index) != 0)
                         throw Bad();
@@ -375,6 +377,10 @@ int read_section_lines(Part *p, const json &record)
         p->section_segments.clear();
         return NX_ERR_DAMAGED_PART_FILE;
     } catch (const json::exception &) {
+        p->section_lines.clear();
+        p->section_segments.clear();
+        return NX_ERR_DAMAGED_PART_FILE;
+    } catch (const PartFileDamaged &) {
         p->section_lines.clear();
         p->section_segments.clear();
         return NX_ERR_DAMAGED_PART_FILE;

@@ -2,6 +2,7 @@
 // record (kind, value, objects by persistent id, measured points, appended
 // texts). Their lines and runs are saved as every drafting object's.
 #include "platform/nx_core/nx_assem_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_drf_file.h"
 #include "platform/nx_geometry/nx_rules.h"
@@ -10,6 +11,8 @@
 #include <stdexcept>
 
 using json = nlohmann::json;
+using nx::part_values::whole_at;
+using nx::part_values::whole_of;
 
 namespace {
 
@@ -70,7 +73,7 @@ json dim_json(const Part *p, const DimData &d)
 std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
 {
     auto d = std::make_shared<DimData>();
-    d->kind = j.at("kind").get<int>();
+    d->kind = (int)whole_at(j, "kind", INT32_MIN, INT32_MAX, "dimension");
     bool margin = obj->type == DRAFTING_TYPE;
     bool known = margin
                      ? d->kind == UF_draft_ordinate_margin_subtype
@@ -86,11 +89,11 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
     for (size_t i = 0; i < objects.size(); i++) {
         const json &o = objects[i];
         UF_DRF_init_object_structure(&d->objects[i]);
-        long long pid = o.at(0).get<long long>();
+        long long pid = whole_of<long long>(o.at(0), "dimension", "objects");
         Object *target = pid > 0 ? object_by_pid(obj->part, pid) : nullptr;
         d->objects[i].object_tag = target != nullptr ? target->tag : NULL_TAG;
-        d->objects[i].object_assoc_type = o.at(1).get<int>();
-        d->objects[i].object_assoc_modifier = o.at(2).get<int>();
+        d->objects[i].object_assoc_type = whole_of<int>(o.at(1), "dimension", "objects");
+        d->objects[i].object_assoc_modifier = whole_of<int>(o.at(2), "dimension", "objects");
     }
     const json &points = j.at("points"), &centre = j.at("centre");
     if (points.size() != 6 || centre.size() != 3)
@@ -110,7 +113,7 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
                 throw std::runtime_error("appended");
             d->appended[s].push_back(line);
         }
-    if (j.contains("drawing") && j.at("drawing").get<int>() != 1)
+    if (j.contains("drawing") && whole_at(j, "drawing", INT32_MIN, INT32_MAX, "dimension") != 1)
         throw std::runtime_error("drawing");
     d->on_drawing = j.contains("drawing");
     if (ordinate_part(d->kind, margin) != j.contains("ord"))
@@ -121,13 +124,13 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
             Object *target = pid > 0 ? object_by_pid(obj->part, pid) : nullptr;
             return target != nullptr ? target->tag : NULL_TAG;
         };
-        d->ord_quadrant = o.at("quadrant").get<int>();
-        d->ord_arrows = o.at("arrows").get<int>();
-        d->ord_display = o.at("display").get<int>();
+        d->ord_quadrant = (int)whole_at(o, "quadrant", INT32_MIN, INT32_MAX, "ordinate dimension");
+        d->ord_arrows = (int)whole_at(o, "arrows", INT32_MIN, INT32_MAX, "ordinate dimension");
+        d->ord_display = (int)whole_at(o, "display", INT32_MIN, INT32_MAX, "ordinate dimension");
         d->ord_name = o.at("name").get<std::string>();
-        d->ord_origin = tag_of(o.at("origin").get<long long>());
-        d->ord_margin = tag_of(o.at("margin").get<long long>());
-        d->margin_type = o.at("margin_type").get<int>();
+        d->ord_origin = tag_of(whole_at(o, "origin", INT64_MIN, INT64_MAX, "ordinate dimension"));
+        d->ord_margin = tag_of(whole_at(o, "margin", INT64_MIN, INT64_MAX, "ordinate dimension"));
+        d->margin_type = (int)whole_at(o, "margin_type", INT32_MIN, INT32_MAX, "ordinate dimension");
         if (margin != (d->margin_type == 1 || d->margin_type == 2) || (!margin && d->margin_type != 0))
             throw std::runtime_error("ord");
         const json &at = o.at("margin_at"), &dir = o.at("margin_dir");
@@ -137,7 +140,7 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
             d->margin_at[k] = at[k].get<double>();
         for (size_t k = 0; k < 2; k++)
             d->margin_dir[k] = dir[k].get<double>();
-        d->text_flag = o.at("text_flag").get<int>();
+        d->text_flag = (int)whole_at(o, "text_flag", INT32_MIN, INT32_MAX, "ordinate dimension");
         if (!finite_values(d->margin_at, 3) || !finite_values(d->margin_dir, 2))
             throw std::runtime_error("ord");
     }

@@ -4,6 +4,7 @@
 #include "platform/nx_drafting/nx_model_views.h"
 
 #include "platform/nx_core/nx_assem_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_view_file.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -11,6 +12,7 @@
 #include <cmath>
 
 using json = nlohmann::json;
+using nx::part_values::whole_at;
 
 namespace nx {
 
@@ -47,9 +49,9 @@ void read_lw_settings(const json &j, LwSection &w)
     w.show_clip = read_flag(j, "clip");
     w.show_cap = read_flag(j, "cap");
     read_reals(j, "cap_color", w.cap_color, 3);
-    w.type = j.at("type").get<int>();
-    w.clip_type = j.at("clip_type").get<int>();
-    w.active_plane = j.at("active_plane").get<int>();
+    w.type = whole_at(j, "type", INT32_MIN, INT32_MAX, "section settings");
+    w.clip_type = whole_at(j, "clip_type", INT32_MIN, INT32_MAX, "section settings");
+    w.active_plane = whole_at(j, "active_plane", INT32_MIN, INT32_MAX, "section settings");
     w.thickness = j.at("thickness").get<double>();
     w.offset = j.at("offset").get<double>();
     w.rotation_angle = j.at("rotation").get<double>();
@@ -65,9 +67,9 @@ void read_lw_settings(const json &j, LwSection &w)
         w.symbol_shown = read_flag(k, "shown");
         w.arrowhead_length = k.at("arrowhead").get<double>();
         w.lettering_size = k.at("lettering").get<double>();
-        w.lettering_font = k.at("font").get<int>();
+        w.lettering_font = whole_at(k, "font", INT32_MIN, INT32_MAX, "section symbol");
         read_reals(k, "direction", w.arrow_direction, 3);
-        const int arrows = k.at("arrows").get<int>();
+        const long long arrows = whole_at(k, "arrows", INT32_MIN, INT32_MAX, "section symbol");
         if (arrows != 1 && arrows != 2)
             throw Bad();
         w.two_arrows = arrows == 2;
@@ -217,6 +219,9 @@ int read_model_views(Part *p, const json &record)
         p->model_views.clear();
         return NX_ERR_DAMAGED_PART_FILE;
     } catch (const json::exception &) {
+        p->model_views.clear();
+        return NX_ERR_DAMAGED_PART_FILE;
+    } catch (const PartFileDamaged &) {
         p->model_views.clear();
         return NX_ERR_DAMAGED_PART_FILE;
     }

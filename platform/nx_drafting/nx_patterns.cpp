@@ -5,6 +5,7 @@
 #include "platform/nx_drafting/nx_patterns.h"
 
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_pmi_drafting.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_geometry/nx_rules.h"
@@ -19,6 +20,8 @@
 
 using namespace nx;
 using json = nlohmann::json;
+using nx::part_values::whole_at;
+using nx::part_values::whole_of;
 
 namespace {
 
@@ -229,19 +232,21 @@ int read_pattern(Object *o, const json &j)
     try {
         Pattern d;
         d.archive = j.at("archive").get<std::string>();
-        d.content = j.at("content").get<int>();
-        d.scale_option = j.at("scale_option").get<int>();
+        d.content = (int)whole_at(j, "content", INT32_MIN, INT32_MAX, "pattern");
+        d.scale_option = (int)whole_at(j, "scale_option", INT32_MIN, INT32_MAX, "pattern");
         const json &params = j.at("params");
         if (!params.is_array() || params.size() != 3)
             return NX_ERR_DAMAGED_PART_FILE;
         for (int i = 0; i < 3; i++)
-            d.params[i] = params[(size_t)i].get<int>();
+            d.params[i] = whole_of<int>(params[(size_t)i], "pattern", "params");
         if (d.archive.empty() || d.archive.size() > MAX_FSPEC_NCHARS || d.content < 0 ||
             (d.scale_option != 1 && d.scale_option != 2) || !flag(d.params[0]) || !flag(d.params[1]) ||
             !flag(d.params[2]))
             return NX_ERR_DAMAGED_PART_FILE;
         o->part->patterns[o->index] = d;
     } catch (const json::exception &) {
+        return NX_ERR_DAMAGED_PART_FILE;
+    } catch (const PartFileDamaged &) {
         return NX_ERR_DAMAGED_PART_FILE;
     }
     return 0;

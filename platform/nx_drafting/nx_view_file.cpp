@@ -5,6 +5,7 @@
 #include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_core/nx_view_inputs.h"
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_view_display.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -82,9 +83,11 @@ double real(const json &j, const char *key)
 
 int integer(const json &v, int lo, int hi)
 {
-    if (!v.is_number_integer() || v.get<long long>() < lo || v.get<long long>() > hi)
+    try {
+        return (int)nx::part_values::whole_in(v, lo, hi, "view", "value");
+    } catch (const PartFileDamaged &) {
         throw Bad();
-    return v.get<int>();
+    }
 }
 
 void read_reals(const json &j, const char *key, double *out, int n)

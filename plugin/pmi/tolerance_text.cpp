@@ -11,8 +11,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 namespace {
+
+// A tolerance (model units) past this lies outside any model.
+const double k_tolerance_past_any_model = 1e15;
 
 struct tol_format {
     int precision;
@@ -26,7 +30,10 @@ struct tol_format {
 void format_tolerance(double value, const tol_format &f, char *out, size_t size, long long *units)
 {
     const double scale = pow(10.0, f.precision);
-    *units = llround(value * scale);
+    // Past 2^62 steps (a value no model holds; the layout refuses it) the
+    // step count is no integer: it shows as 0 rather than an undefined cast.
+    const double steps = value * scale;
+    *units = std::fabs(steps) < 4.6e18 ? llround(steps) : 0;
     if (*units == 0) {
         snprintf(out, size, "0");
         return;
@@ -142,6 +149,11 @@ int layout_dim2_tolerance_text(dimension2 *record, tparam *tparams)
 
     const double lower = record->lower_tol_value ? record->lower_tol_value[0] : 0.0;
     const double upper = record->upper_tol_value ? record->upper_tol_value[0] : 0.0;
+    for (double v : {lower, upper})
+        if (!(std::fabs(v) <= k_tolerance_past_any_model)) {
+            progress_error("Error - dimension tolerance %g is not finite or lies past any model\n", v);
+            return -1;
+        }
     char l_text[64], u_text[64];
     long long l_units = 0, u_units = 0;
     format_tolerance(lower, f, l_text, sizeof(l_text), &l_units);

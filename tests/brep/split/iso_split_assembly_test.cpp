@@ -521,7 +521,7 @@ TEST(SplitCheckPoints, PointsFollowTheirPieces)
     gco_block temp{};
     init_gco_block(&temp, 1);
     const int32_t sid = s.surface;
-    ASSERT_EQ(copy_gco_entity_list(s.block.gco_data, &sid, 1, &temp), 0);
+    ASSERT_EQ(copy_gco_entity_list(s.block.gco_data, &sid, 1, &temp, s.block.num_ents), 0);
     int made = 0, *ids = nullptr;
     ASSERT_EQ(split_face_at_iso(&s.block, s.face_id, 1, 5.0, &made, &ids), 0);
     ASSERT_EQ(made, 1);

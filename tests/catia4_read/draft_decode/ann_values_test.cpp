@@ -8,6 +8,8 @@
 #include "frame/log/translator_options.h"
 #include "tests/catia4_read/draft_decode/ann_fixture.h"
 
+#include <cfloat>
+#include <cstdio>
 #include <cstring>
 #include <string>
 
@@ -108,6 +110,56 @@ TEST(AnnNumberFormat, FractionsReduce)
         reduce_fraction_catia(&n, &d);
         EXPECT_EQ(c.rn, n) << c.n << "/" << c.d;
         EXPECT_EQ(c.rd, d) << c.n << "/" << c.d;
+    }
+}
+
+// A number no model holds is refused, in every display, and formats into
+// no fixed buffer on the way: the largest values have 309 digits. A number
+// just inside the bound is shown with all its digits (checked against the
+// C library's own text of it).
+TEST(AnnNumberFormat, NumbersPastAnyModelAreRefusedAndTheLargestShownKeepEveryDigit)
+{
+    AnnOptionsGuard guard;
+    translator_options.pt_assoc = 0;
+    translator_options.units_factor = 1.0;
+    const double pi = 3.141592654;
+    struct {
+        double x;
+        int type;
+        double precision;
+        bool angle;
+        int code;
+    } refused[] = {
+        {1e300, 1, 0.01, false, 0}, {-1e300, 1, 0.01, false, 0},         {DBL_MAX, 1, 0.01, false, 0},
+        {1e300, 2, 16, false, 0},   {-DBL_MAX, 2, 16, false, 0},         {1.5, 2, 1e300, false, 0},
+        {1.5, 2, -1e300, false, 0}, {1e16, 1, 0.01, false, 0},           {1e300, 1, 0.01, true, 8},
+        {-1e300, 1, 0.01, true, 6}, {1e300, 1, 0.01, true, 7},           {1e300, 1, 0.01, true, 9},
+        {1e300, 2, 16, true, 8},    {1e18 * pi / 180, 1, 0.01, true, 8},
+    };
+    for (auto &c : refused) {
+        ann_number_text t;
+        const int r = c.angle ? format_angle_catia(c.x, c.code, c.type, c.precision, 1, &t)
+                              : format_number_catia(c.x, 0, c.type, c.precision, 1, &t);
+        EXPECT_NE(0, r) << c.x << " type " << c.type << " step " << c.precision << " code " << c.code;
+        if (r == 0)
+            free_ann_number_text(&t);
+    }
+    // Large values round as small ones do: 4e11 + 0.3 shows 400000000000
+    // (the allowance for 100.4999... is no longer a fraction of the value).
+    {
+        ann_number_text t;
+        ASSERT_EQ(0, format_number_catia(4e11 + 0.3, 0, 1, 1.0, 1, &t));
+        EXPECT_EQ("400000000000", number_chars(t));
+        free_ann_number_text(&t);
+    }
+    // 9e14 with no decimals, as a decimal and as a whole fraction.
+    char expected[64];
+    snprintf(expected, sizeof expected, "%.0f", 9e14);
+    for (int type : {1, 2}) {
+        ann_number_text t;
+        ASSERT_EQ(0, format_number_catia(9e14, 0, type, type == 1 ? 1.0 : 16.0, 1, &t)) << type;
+        EXPECT_EQ(std::string(expected), number_chars(t)) << type;
+        free_ann_number_text(&t);
     }
 }
 

@@ -32,6 +32,9 @@ struct fake_ann {
     std::vector<fake_line> text_lines;
     std::map<std::string, std::vector<double>> params;  // numeric parameters
     std::map<std::string, std::string> names;           // text parameters
+    // Counts given as read from a damaged element, in place of the lists'.
+    bool damaged_counts = false;
+    dim_counts counts = {};
 };
 
 struct fake_decoding {
@@ -140,6 +143,10 @@ inline int counts(int jent, int, dim_counts *out)
     const fake_ann *a = fake_of(jent);
     if (!a)
         return 1994;
+    if (a->damaged_counts) {
+        *out = a->counts;
+        return 0;
+    }
     *out = dim_counts{
         int(a->texts.size()),   int(a->extensions.size()), int(a->lines.size()), int(a->symbols.size()), 0, 0,
         a->mask.empty() ? 0 : 1};

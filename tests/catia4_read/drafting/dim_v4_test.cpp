@@ -12,10 +12,12 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "tests/catia4_read/drafting/dim_v4_fake.h"
+#include "tests/gco/capture.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -233,6 +235,48 @@ TEST_F(DimV4Test, AnnotationWithoutTextsGraphicsOrSymbolsIsNotStored)
     fake_dim().anns[71] = fake_ann{};
     fake_dim().anns[71].type_error = 1994;
     EXPECT_EQ(nullptr, read(71));
+}
+
+// A negative count of any kind of component is damage: the element is
+// refused with its id and the count, nothing of it is stored, and the next
+// element still reads.
+TEST_F(DimV4Test, NegativeComponentCountsRefuseTheElementNamingIt)
+{
+    struct {
+        const char *what;
+        dim_counts counts;
+    } cases[] = {
+        {"texts", {-1, 0, 0, 0, 0, 0, 0}},           {"extension lines", {1, -2, 0, 0, 0, 0, 0}},
+        {"dimension lines", {1, 0, -3, 0, 0, 0, 0}}, {"symbols", {1, 0, 0, -4, 0, 0, 0}},
+        {"frames", {1, 0, 0, 0, INT32_MIN, 0, 0}},   {"geometric components", {1, 0, 0, 0, 0, -6, 0}},
+        {"masks", {1, 0, 0, 0, 0, 0, -7}},
+    };
+    int jent = 80;
+    for (const auto &c : cases) {
+        fake_ann a;
+        a.type = 1;
+        a.damaged_counts = true;
+        a.counts = c.counts;
+        fake_dim().anns[jent] = a;
+        std::string text;
+        {
+            ProgressCapture progress;
+            EXPECT_EQ(nullptr, read(jent)) << c.what;
+            text = progress.text();
+        }
+        EXPECT_NE(0, result_) << c.what;
+        const int count = c.counts.texts < 0        ? c.counts.texts
+                          : c.counts.extensions < 0 ? c.counts.extensions
+                          : c.counts.lines < 0      ? c.counts.lines
+                          : c.counts.symbols < 0    ? c.counts.symbols
+                          : c.counts.frames < 0     ? c.counts.frames
+                          : c.counts.geometry < 0   ? c.counts.geometry
+                                                    : c.counts.masks;
+        const std::string line =
+            "annotation catia id " + std::to_string(jent) + ": a count of " + std::to_string(count) + " " + c.what;
+        EXPECT_NE(std::string::npos, text.find(line)) << text;
+        ++jent;
+    }
 }
 
 TEST_F(DimV4Test, AppearanceTakesDualValueUnitsAndStandard)

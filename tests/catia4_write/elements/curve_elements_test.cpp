@@ -160,6 +160,79 @@ TEST_F(CatWriteTest, PolynomialCurveElements)
     }
 }
 
+// Values no model holds never become display counts by an undefined cast:
+// a segment's estimate that is no number shows 2 points, one past 16 bits
+// the most they hold (32767).
+TEST(CurveBuffers, DisplayCountsOfValuesNoModelHoldsStayInTheirField)
+{
+    cat_write_state *ws = create_cat_write_state();
+    ws->units = 1.0;
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct {
+        double x;
+        int display;
+    } cases[] = {{nan, 2}, {inf, 0}, {-inf, 0}, {1e300, 0}, {-1e300, 0}, {1e9, 32767}, {-1e9, 32767}};
+    for (auto &c : cases) {
+        for (int degree : {1, 3}) {
+            std::vector<double> s(size_t(3 * (degree + 1)), 0.0);
+            s[3] = c.x;  // the x of the second coefficient
+            std::vector<unsigned char> b = buffer_of({s}, degree);
+            std::vector<unsigned char> chars(3 * 8);
+            calc_crv_characteristics(ws, b.data(), chars.data());
+            int16_t v;
+            memcpy(&v, &b[32 + 4], 2);
+            // 0: a value whose estimate overflows on the way (an infinite
+            // length, or one that is no number) shows 2 or the most.
+            if (c.display == 0)
+                EXPECT_TRUE(v == 2 || v == 32767) << v << " at " << c.x << " degree " << degree;
+            else
+                EXPECT_EQ(c.display, v) << c.x << " degree " << degree;
+        }
+    }
+    free_cat_write_state(&ws);
+}
+
+// A polycurve whose range or any coefficient is not finite or passes 1e15
+// model units is refused and writes nothing.
+TEST_F(CatWriteTest, PolycurvesOfValuesNoModelHoldsAreRefusedAndWriteNothing)
+{
+    cwf_model m = model("far.model", 0);
+    m.writes = [](cat_write_state *ws) {
+        int model = 1;
+        const double nan = std::nan(""), inf = HUGE_VAL;
+        struct {
+            const char *what;
+            int at;  // the byte of the double changed
+            double value;
+        } cases[] = {
+            {"range start NaN", 8, nan},
+            {"range end infinite", 16, inf},
+            {"first x 1e300", 32 + 8, 1e300},
+            {"last z -1e300", 32 + 8 + 8 * 11, -1e300},
+            {"a middle y NaN", 32 + 8 + 8 * 5, nan},
+            {"x just past 1e15", 32 + 8, 1.0000001e15},
+        };
+        for (auto &c : cases) {
+            std::vector<unsigned char> b = buffer_of({{0, 0, 1, 1, 2, 0, 0, 0, 0, 1, 0, 0}}, 3);
+            memcpy(&b[size_t(c.at)], &c.value, 8);
+            int ier = -1, ids[2] = {-7, -7};
+            const int before = ws->next_index_addr, data = ws->next_data_addr;
+            cat_create_poly_curve(ws, &model, b.data(), int(b.size()), ids, &ier);
+            EXPECT_EQ(1003, ier) << c.what;
+            EXPECT_EQ(before, ws->next_index_addr) << c.what;
+            EXPECT_EQ(data, ws->next_data_addr) << c.what;
+            EXPECT_EQ(-7, ids[0]) << c.what;
+        }
+        // 1e15 itself is inside.
+        std::vector<unsigned char> b = buffer_of({{1e15, 0, 0, 1, 0, 0}}, 1);
+        int ier = -1, ids[2] = {-7, -7};
+        cat_create_poly_curve(ws, &model, b.data(), int(b.size()), ids, &ier);
+        EXPECT_EQ(0, ier);
+        return 0;
+    };
+    ASSERT_TRUE(cwf_write_model(m).ok());
+}
+
 TEST(NurbsKnots, FullVectorsAndGroups)
 {
     struct {

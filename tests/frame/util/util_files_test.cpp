@@ -291,6 +291,28 @@ TEST(UtilTemp, TempDirectoryChoices)
     }
 }
 
+// A user's temporary folder: QXC_TEMP_DIR, else TMPDIR, else TEMP, else
+// /tmp; an empty value counts as unset.
+TEST(UtilTemp, UserTempFolderTakesQxcThenTmpdirThenTemp)
+{
+    struct {
+        const char *qxc, *tmpdir, *temp, *expected;
+    } cases[] = {
+        {"/q", "/d", "/t", "/q"},       {nullptr, "/d", "/t", "/d"},    {"", "/d", "/t", "/d"},
+        {nullptr, nullptr, "/t", "/t"}, {nullptr, "", "/t", "/t"},      {nullptr, nullptr, nullptr, "/tmp"},
+        {"", "", "", "/tmp"},           {"/q", nullptr, nullptr, "/q"},
+    };
+    for (const auto &c : cases) {
+        qx_test::env_guard env;
+        env.set("QXC_TEMP_DIR", c.qxc);
+        env.set("TMPDIR", c.tmpdir);
+        env.set("TEMP", c.temp);
+        env.set("TMP", "/not/this");
+        EXPECT_STREQ(util_user_temp_dir(), c.expected)
+            << (c.qxc ? c.qxc : "-") << " " << (c.tmpdir ? c.tmpdir : "-") << " " << (c.temp ? c.temp : "-");
+    }
+}
+
 TEST(UtilTemp, ProcessTempFilesAreCreatedExclusively)
 {
     scratch_dir dir;

@@ -67,7 +67,7 @@ TEST(CurveStore, EveryKindCopiesPrintsAlikeAndReleases)
         ids.push_back(i);
     gco_block copy;
     init_gco_block(&copy, 1);
-    ASSERT_EQ(copy_gco_entity_list(store.gco_data, ids.data(), (int)ids.size(), &copy), 0);
+    ASSERT_EQ(copy_gco_entity_list(store.gco_data, ids.data(), (int)ids.size(), &copy, store.num_ents), 0);
     ASSERT_EQ(copy.num_ents, store.num_ents);
     std::vector<std::string> printed;
     for (int32_t i = 0; i < store.num_ents; i++) {

@@ -362,7 +362,7 @@ TEST(SurfaceKinds, StoreCopiesPrintsAndFreesEveryKind)
     }
     gco_block copy;
     init_gco_block(&copy, 1);
-    ASSERT_EQ(copy_gco_entity_list(store.gco_data, ids.data(), (int)ids.size(), &copy), 0);
+    ASSERT_EQ(copy_gco_entity_list(store.gco_data, ids.data(), (int)ids.size(), &copy, store.num_ents), 0);
     ASSERT_EQ(copy.num_ents, (int)ids.size());
     for (int id : ids) {
         EXPECT_NE(copy.gco_data[id].entity, store.gco_data[id].entity);

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 
@@ -254,7 +255,7 @@ TEST(StoreCopyList, KindsTheListCopyDoesNotCarryAreReportedAndSkipped)
     int32_t ids[] = {0, 1};
     ProgressCapture progress;
     // Refused entries are a copy the caller does not get whole.
-    EXPECT_EQ(copy_gco_entity_list(source.gco_data, ids, 2, &target), 1);
+    EXPECT_EQ(copy_gco_entity_list(source.gco_data, ids, 2, &target, source.num_ents), 1);
     EXPECT_EQ(progress.text(),
               "Error in copy entity list - unsupported type 37 for this option\n"
               "Error in copy entity list - unsupported type 23 for this option\n");
@@ -286,9 +287,37 @@ TEST(StoreCopyList, IdsPastTheEntriesAreRefusedWithALine)
     {
         ProgressCapture progress;
         const int32_t within[] = {0, 2};
-        EXPECT_EQ(copy_gco_entity_list(source.gco_data, within, 2, &source), 1);
+        EXPECT_EQ(copy_gco_entity_list(source.gco_data, within, 2, &source, -1), 1);
         EXPECT_EQ(progress.text(), "Error in copy entity list - id 2 beyond the 2 entries\n");
         EXPECT_EQ(source.num_ents, 3);
+    }
+    free_gco_block(&source);
+    free_gco_block(&target);
+}
+
+// A negative count, or a copy between stores that gives no count of its
+// source's entries, copies nothing and reads no id.
+TEST(StoreCopyList, ANegativeCountOrAnUnboundedCopyBetweenStoresIsRefused)
+{
+    gco_block source, target;
+    init_gco_block(&source, 1);
+    init_gco_block(&target, -1);
+    add_live_entry(&source, POINT, 1);
+    const int32_t ids[] = {0};
+    struct {
+        int count, num_ents;
+        const char *line;
+    } cases[] = {
+        {-1, 1, ""},
+        {INT32_MIN, 1, ""},
+        {1, -1, "Error in copy entity list - no count of the source's entries\n"},
+        {1, INT32_MIN, "Error in copy entity list - no count of the source's entries\n"},
+    };
+    for (const auto &c : cases) {
+        ProgressCapture progress;
+        EXPECT_EQ(copy_gco_entity_list(source.gco_data, ids, c.count, &target, c.num_ents), -1) << c.count;
+        EXPECT_EQ(progress.text(), c.line) << c.count << " " << c.num_ents;
+        EXPECT_EQ(target.num_ents, 0);
     }
     free_gco_block(&source);
     free_gco_block(&target);
@@ -304,7 +333,7 @@ TEST(StoreCopyList, CopyWithinOneStoreSurvivesTheGrowthOfItsArray)
     add_live_entry(&store, VIEW_3D, 5);
     ASSERT_EQ(store.num_ents, store.capacity);
     int32_t ids[] = {1, -3, 0};
-    EXPECT_EQ(copy_gco_entity_list(store.gco_data, ids, 3, &store), 0);
+    EXPECT_EQ(copy_gco_entity_list(store.gco_data, ids, 3, &store, -1), 0);
     ASSERT_EQ(store.num_ents, 4);
     EXPECT_EQ(store.gco_data[2].he_id, 101);
     EXPECT_EQ(store.gco_data[2].header->layer_number, 5);

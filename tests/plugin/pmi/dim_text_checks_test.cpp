@@ -501,6 +501,31 @@ TEST(DimToleranceText, ValuesAreWrittenAsOneOrTwoTexts)
     }
 }
 
+// A tolerance no model holds (past 1e15, or no number) is refused with a
+// line naming it, and leaves the tolerance text as it was: no sign is ever
+// taken of a step count that overflowed.
+TEST(DimToleranceText, TolerancesPastAnyModelAreRefusedWithALine)
+{
+    const double nan = std::nan(""), inf = HUGE_VAL;
+    struct {
+        double upper, lower;
+    } cases[] = {{0.1, 1.06e182}, {0.1, -1.06e182}, {1e300, -0.1}, {0.1, nan},
+                 {inf, -0.1},     {0.1, -inf},      {2e15, 0.0},   {0.0, -1e16}};
+    for (const auto &c : cases) {
+        DtTolerance t(15, c.upper, c.lower, 'n', '.', DIM2_KIND_LINEAR, "MM");
+        ProgressCapture log;
+        EXPECT_EQ(-1, layout_dim2_tolerance_text(t.r.d, t.r.tp.data())) << c.upper << "/" << c.lower;
+        EXPECT_NE(std::string::npos, log.text().find("Error - dimension tolerance ")) << log.text();
+        EXPECT_EQ(1, t.tol()->nstxt);
+        EXPECT_EQ(3, t.r.d->appearance->first_value->tolerance_type);
+    }
+    // 1e15 itself is inside: formatted at 15 decimals its steps pass any
+    // integer, and it shows as no step rather than by an undefined cast.
+    DtTolerance t(15, 1e15, -1e15, 'y', '.', DIM2_KIND_LINEAR, "MM");
+    ProgressCapture log;
+    EXPECT_EQ(0, layout_dim2_tolerance_text(t.r.d, t.r.tp.data()));
+}
+
 TEST(DimToleranceText, PlacedAlongTheBaseAngleWithTheSuffixBehind)
 {
     DtTolerance t(3, 0.2, -0.1, 'n');

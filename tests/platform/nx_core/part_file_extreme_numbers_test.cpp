@@ -1,0 +1,159 @@
+// Integer fields of the part file's drafting, section and assembly records
+// set to numbers no integer holds (1e300, -1e300, 2^64, a fraction) and to
+// texts JSON has no number for (NaN, Infinity): each part is refused as
+// damaged, and a number the reader could see is named in the open's failure
+// message by its record and field. A cast of such a value to an integer is
+// undefined, which a sanitized run of this test reports.
+#include "tests/platform/nx_fixture.h"
+
+#include "tests/support/nx/nx_sections_example.h"
+#include "tests/support/nx/nx_views_example.h"
+
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf_csys.h"
+#include "platform/nx_ugopen/uf_curve.h"
+#include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_drf_assoc.h"
+#include "platform/nx_ugopen/uf_part.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace {
+
+class PartFileNumbersTest : public NxPartTest {
+protected:
+    // A millimetre part with one horizontal dimension of a line's ends.
+    void write_dimension_part(const std::string &file)
+    {
+        tag_t part = NULL_TAG;
+        ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+        UF_CURVE_line_t l = {{0, 0, 0}, {30, 40, 0}};
+        tag_t line = NULL_TAG, dim = NULL_TAG;
+        ASSERT_EQ(0, UF_CURVE_create_line(&l, &line));
+        UF_DRF_object_t a, b;
+        UF_DRF_init_object_structure(&a);
+        UF_DRF_init_object_structure(&b);
+        a.object_tag = b.object_tag = line;
+        a.object_assoc_type = b.object_assoc_type = UF_DRF_end_point;
+        a.object_assoc_modifier = UF_DRF_first_end_point;
+        b.object_assoc_modifier = UF_DRF_last_end_point;
+        const double origin[3] = {15, 50, 0};
+        ASSERT_EQ(0, UF_DRF_create_horizontal_dim(&a, &b, nullptr, origin, &dim));
+        ASSERT_EQ(0, UF_PART_save());
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
+};
+
+// Where a value starts after `"key":` (past the opening brackets of lists),
+// searched from the first `marker` on; npos when absent.
+size_t value_at(const std::string &bytes, const char *marker, const char *key)
+{
+    size_t from = bytes.find(marker);
+    if (from == std::string::npos)
+        return std::string::npos;
+    const std::string quoted = std::string("\"") + key + "\":";
+    size_t at = bytes.find(quoted, from);
+    if (at == std::string::npos)
+        return at;
+    at += quoted.size();
+    while (at < bytes.size() && bytes[at] == '[')
+        at++;
+    return at;
+}
+
+// The length of the number at `at`.
+size_t number_length(const std::string &bytes, size_t at)
+{
+    size_t n = 0;
+    while (at + n < bytes.size() && std::strchr("+-.0123456789eE", bytes[at + n]) != nullptr)
+        n++;
+    return n;
+}
+
+TEST_F(PartFileNumbersTest, IntegerFieldsHoldingNoIntegerRefuseThePartNamingRecordAndField)
+{
+    const std::string sections = path("sections.prt"), views = path("views.prt"), drawing = path("drawing.prt"),
+                      dims = path("dims.prt");
+    ASSERT_EQ(0, nxb_build_sections_example(sections));
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    ASSERT_EQ(0, nxb_build_views_example(views.c_str(), nullptr));
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    ASSERT_EQ(0, nxb_build_drawing_views_example(drawing.c_str(), nullptr));
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    write_dimension_part(dims);
+
+    struct Field {
+        const std::string *file;
+        const char *marker, *key, *record;
+    } fields[] = {
+        {&sections, "\"settings\"", "type", "section settings"},
+        {&sections, "\"settings\"", "clip_type", "section settings"},
+        {&sections, "\"settings\"", "active_plane", "section settings"},
+        {&sections, "\"symbol\"", "font", "section symbol"},
+        {&sections, "\"symbol\"", "arrows", "section symbol"},
+        {&drawing, "\"archive\"", "content", "pattern"},
+        {&drawing, "\"archive\"", "scale_option", "pattern"},
+        {&drawing, "\"archive\"", "params", "pattern"},
+        {&drawing, "\"section_lines\"", "line", "section line"},
+        {&drawing, "\"section_lines\"", "display", "section line"},
+        {&views, "\"explosions\"", "explosion", "explosion"},
+        {&views, "\"explosions\"", "views", "explosion"},
+        {&views, "\"explosions\"", "path", "explosion"},
+        {&views, "\"layer_option\"", "layer_option", "instance"},
+        {&dims, "\"dim\"", "kind", "dimension"},
+        {&dims, "\"dim\"", "objects", "dimension"},
+    };
+    // A value JSON reads as a number, then whether the reader sees it.
+    struct Value {
+        const char *text;
+        bool named;
+    } values[] = {
+        {"1e300", true}, {"-1e300", true}, {"18446744073709551616", true},
+        {"2.5", true},   {"NaN", false},   {"Infinity", false},
+    };
+    for (const Field &f : fields) {
+        const std::string bytes = read_file(*f.file);
+        size_t at = value_at(bytes, f.marker, f.key);
+        ASSERT_NE(std::string::npos, at) << f.key;
+        const size_t length = number_length(bytes, at);
+        ASSERT_GT(length, 0u) << f.key;
+        for (const Value &v : values) {
+            SCOPED_TRACE(std::string(f.key) + " = " + v.text);
+            // The display value is the section line's third; its first two
+            // are reals.
+            size_t here = at, n = length;
+            if (std::strcmp(f.key, "display") == 0)
+                for (int k = 0; k < 2; k++) {
+                    here = bytes.find(',', here) + 1;
+                    n = number_length(bytes, here);
+                }
+            std::string damaged = bytes;
+            damaged.replace(here, n, v.text);
+            write_file(path("damaged.prt"), damaged);
+            tag_t part = NULL_TAG;
+            UF_PART_load_status_t ls;
+            EXPECT_EQ(NX_ERR_DAMAGED_PART_FILE, UF_PART_open(path("damaged.prt").c_str(), &part, &ls));
+            UF_PART_free_load_status(&ls);
+            char message[UF_UI_MAX_STRING_BUFSIZE];
+            UF_get_fail_message(NX_ERR_DAMAGED_PART_FILE, message);
+            if (v.named) {
+                EXPECT_NE(nullptr, std::strstr(message, f.record)) << message;
+                EXPECT_NE(nullptr, std::strstr(message, (std::string("field ") + f.key).c_str())) << message;
+            }
+            UF_PART_close_all();
+        }
+        // The unchanged file still opens: the damage is the value alone.
+        tag_t part = NULL_TAG;
+        UF_PART_load_status_t ls;
+        EXPECT_EQ(0, UF_PART_open(f.file->c_str(), &part, &ls)) << f.key;
+        UF_PART_free_load_status(&ls);
+        UF_PART_close_all();
+    }
+}
+
+}  // namespace
