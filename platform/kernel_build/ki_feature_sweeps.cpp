@@ -686,6 +686,18 @@ int KF_make_tube(int n_guide, const KF_curve_piece_t guide[], double outer_diame
             int code = guide_wire("KF_make_tube", n_guide, guide, &path, &spine);
             if (code != 0)
                 return code;
+            // A tube whose radius reaches the axis of a bend of its guide
+            // cannot be a solid: the library made it a body its own checker
+            // faults (one face, one edge, no volume).
+            int piece = 0;
+            for (TopExp_Explorer x(spine, TopAbs_EDGE); x.More(); x.Next(), piece++) {
+                BRepAdaptor_Curve c(TopoDS::Edge(x.Current()));
+                if (c.GetType() == GeomAbs_Circle && outer_diameter >= 2 * c.Circle().Radius() * (1 - 1e-9))
+                    return fail(KI_radius_too_large,
+                                "KF_make_tube: the tube's diameter %g m reaches twice the bend radius %g m of guide "
+                                "piece %d",
+                                outer_diameter, c.Circle().Radius(), piece + 1);
+            }
             // The ring square to the guide at its start.
             TopExp_Explorer first(spine, TopAbs_EDGE);
             TopoDS_Vertex v0, v1;

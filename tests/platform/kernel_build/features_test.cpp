@@ -923,6 +923,8 @@ struct SmallSweepCase {
     const char *name;
     std::function<int(int *body)> make;  // the code of the call
     double volume;                       // mm^3; 0 for a refusal
+    int refusal = 0;                     // the code of a refusal
+    const char *says = nullptr;          // what its text says
 };
 
 KF_profile_t ft_held_profile(const std::vector<P3> &corners)
@@ -944,7 +946,9 @@ int ft_swept(const KF_profile_t &p, const KF_curve_piece_t &guide, int *body)
 
 // Sweeps and tubes of profiles down to a thousandth of a millimetre, along
 // straight and curved guides (millimetres): right to their closed forms, or
-// refused by name before the library's pipe maker (which crashed on them).
+// refused by name before the library's pipe maker (which crashed on them);
+// tubes round a bend too tight for them refused (the library made bodies
+// its checker faults).
 const std::vector<SmallSweepCase> &ft_small_sweeps()
 {
     static const std::vector<SmallSweepCase> cases = {
@@ -993,7 +997,7 @@ const std::vector<SmallSweepCase> &ft_small_sweeps()
              KF_curve_piece_t guide = ft_line({0, 0, 0}, {1000, 0, 0});
              return KF_make_tube(1, &guide, 2 * MM, 0.0001 * MM, body);
          },
-         0},
+         0, KI_bad_parameter, "smallest size"},
         {"a 0.0001 mm rectangle along a quarter circle",
          [](int *body) {
              KF_profile_t p =
@@ -1001,7 +1005,26 @@ const std::vector<SmallSweepCase> &ft_small_sweeps()
              KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
              return ft_swept(p, guide, body);
          },
-         0},
+         0, KI_bad_parameter, "smallest size"},
+        {"an 8 mm tube round a bend of radius 5 mm",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return KF_make_tube(1, &guide, 8 * MM, 0, body);
+         },
+         PI / 4 * 64 * 2.5 * PI},
+        {"a 10 mm tube round a bend of radius 5 mm",
+         [](int *body) {
+             KF_curve_piece_t guide = ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5});
+             return KF_make_tube(1, &guide, 10 * MM, 2 * MM, body);
+         },
+         0, KI_radius_too_large, "twice the bend radius"},
+        {"a 30 mm tube round the second piece of its guide, a bend of radius 5 mm",
+         [](int *body) {
+             KF_curve_piece_t guide[2] = {ft_line({0, 0, -10}, {0, 0, 0}),
+                                          ft_arc({5, 0, 0}, {0, 1, 0}, 5, {0, 0, 0}, {5, 0, 5})};
+             return KF_make_tube(2, guide, 30 * MM, 0, body);
+         },
+         0, KI_radius_too_large, "piece 2"},
     };
     return cases;
 }
@@ -1013,10 +1036,9 @@ TEST_F(Features, SmallProfilesAreSweptRightOrRefusedByName)
         int body = 0;
         int code = c.make(&body);
         if (c.volume == 0) {
-            EXPECT_EQ(KI_bad_parameter, code);
+            EXPECT_EQ(c.refusal, code);
             EXPECT_EQ(0, body);
-            EXPECT_NE(std::string::npos, std::string(kernel_failure_text()).find("smallest size"))
-                << kernel_failure_text();
+            EXPECT_NE(std::string::npos, std::string(kernel_failure_text()).find(c.says)) << kernel_failure_text();
             continue;
         }
         ASSERT_EQ(0, code) << kernel_failure_text();
@@ -1027,6 +1049,33 @@ TEST_F(Features, SmallProfilesAreSweptRightOrRefusedByName)
         EXPECT_NEAR(c.volume, volume, 1e-6 * c.volume);
         EXPECT_NEAR(c.volume, mass(body).amount / (MM * MM * MM), 1e-6 * c.volume);
     }
+}
+
+}  // namespace
+
+namespace {
+
+// The kernel's own spheres and tori from a thousandth to five hundredths of
+// a millimetre: each right, checked, its volume within 1e-9 of the closed
+// form.
+TEST_F(Features, TinySpheresAndToriAreRight)
+{
+    const double origin[3] = {0, 0, 0}, z[3] = {0, 0, 1};
+    for (double size : {0.001, 0.002, 0.005, 0.01, 0.02, 0.05})  // mm
+        for (int torus = 0; torus < 2; torus++) {
+            SCOPED_TRACE(std::string(torus ? "torus " : "sphere ") + std::to_string(size) + " mm");
+            int body = 0;
+            double r = size * MM;  // metres
+            int code = torus ? KF_make_torus(origin, z, r, r / 4, &body) : KF_make_sphere(origin, r, &body);
+            double expected = torus ? 2 * PI * PI * r * (r / 4) * (r / 4) : 4 * PI * r * r * r / 3;  // m^3
+            ASSERT_EQ(0, code) << kernel_failure_text();
+            ASSERT_NE(0, body);
+            EXPECT_TRUE(check(body).empty());
+            double volume = 0, area = 0;
+            ASSERT_TRUE(ft_occt_measures(body, dir, &volume, &area)) << "Open CASCADE's checker refuses the body";
+            EXPECT_NEAR(expected, volume * MM * MM * MM, 1e-9 * expected);
+            EXPECT_NEAR(expected, mass(body).amount, 1e-9 * expected);
+        }
 }
 
 }  // namespace
