@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/polyline_pcurves.h"
+#include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
 #include "gco/services/edge_curve_pcurves.h"
@@ -285,6 +286,39 @@ int rd_fin_curve_ps(int edge_tag, gco_block *store, ps_read_index *index)
     return progress_error("Error in definition of geometry curve for SP curve id %d", id), -1;
 }
 
+namespace {
+
+// A circle read whole for an edge closed on one vertex starts at that
+// vertex, so that the edge runs from its vertex back to it. 0 or -1.
+int start_circle_at_vertex(int vertex_tag, gco_block *store)
+{
+    const int last = store->num_ents - 1;
+    if (last < 0 || store->gco_data[last].header == nullptr || store->gco_data[last].header->entity_type != CONIC)
+        return 0;
+    conic *c = static_cast<conic *>(store->gco_data[last].entity);
+    if (c == nullptr || c->type != 'a')
+        return 0;
+    int point = 0, ifail = 0;
+    double at[3];
+    IDPOFV(&vertex_tag, &point, &ifail);
+    if (ifail == 0)
+        OUTPOI(&point, at, &ifail);
+    if (ifail != 0)
+        return progress_error("Error in vertex processing for a ring edge\n"), -1;
+    // The vertex in the circle's own frame (model = orient . local).
+    double local[3] = {0, 0, 0};
+    for (int i = 0; i < 3; i++)
+        for (int k = 0; k < 3; k++)
+            local[i] += c->orient[k][i] * at[k] * scale();
+    const double angle = std::atan2(local[1] - c->vertex.y, local[0] - c->vertex.x);
+    const double span = c->end_angle - c->start_angle;
+    c->start_angle = angle;
+    c->end_angle = angle + span;
+    return 0;
+}
+
+}  // namespace
+
 int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index)
 {
     int id = ps_identifier_of(edge_tag);
@@ -300,18 +334,23 @@ int rd_create_curve_ps(int edge_tag, gco_block *store, ps_read_index *index)
     int curve = curves[0], type = 0;
     double p[3], d1[3], d2[3], r[2];
     OUTCUR(&curve, &type, p, d1, d2, r, &ifail);
-    if (ifail != 0 || ps_connected_tags(edge_tag, KI_class_vertex, &vertices) != 0 ||
-        (vertices.size() != 0 && vertices.size() != 2))
+    if (ifail != 0 || ps_connected_tags(edge_tag, KI_class_vertex, &vertices) != 0 || vertices.size() > 2)
         return progress_error("Error in vertex count for edge id %d", id), -1;
-    if (vertices.empty()) {
-        // A ring edge.
+    // A ring edge, or an edge closed on one vertex: its whole closed curve.
+    if (vertices.size() < 2) {
         if (type == KI_curve_intersection) {
             double ends[6] = {p[0], p[1], p[2], d1[0], d1[1], d1[2]};
             return approximate_ps_edge_curve(edge_tag, curve, p, d1, 1, 2, ends, store);
         }
-        if (type == KI_curve_bspline)
-            return rd_curve(curve, store, nullptr);
-        return progress_error("Error in vertex count for edge id %d", id), -1;
+        // A closed curve bounds a ring edge whole: a B-spline, a circle (a
+        // tube's end ring, a bore) or an ellipse, read from its start.
+        if (type != KI_curve_bspline && type != KI_curve_circle && type != KI_curve_ellipse)
+            return progress_error("Error in vertex count for edge id %d", id), -1;
+        if (rd_curve(curve, store, nullptr) != 0)
+            return -1;
+        if (vertices.size() == 1 && type == KI_curve_circle)
+            return start_circle_at_vertex(vertices[0], store);
+        return 0;
     }
     double ends[6];
     for (int k = 0; k < 2; k++) {

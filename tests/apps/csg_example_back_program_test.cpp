@@ -112,4 +112,28 @@ TEST(CsgExampleBack, EverySolidReachesCatiaV4WholeAndComesBackValid)
     }
 }
 
+// The history-only CSG example taken to NX with the default words (the
+// converter builds every history, the pipe as the kernel's tube) and back
+// to CATIA V4 with none: the tube's end rings, edges closed on one vertex,
+// are read whole, so no face of it fails and both roads end with code 0;
+// every volume written passes the check of its own records.
+TEST(CsgExampleBack, TheHistoryOnlyExampleGoesBothWaysWithoutSmart)
+{
+    cer_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--csg", "--history-only", d.path("h.model")}, d.dir).exit_code);
+    const program_run r = run_program(V4READ_PROGRAM, {"h.model", "h.prt"}, d.dir, d.env());
+    ASSERT_EQ(0, r.exit_code) << read_file(d.path("qxcprogresscu.log"));
+    const program_run w = run_program(V4WRITE_PROGRAM, {"h.prt", "h_back.model", "BACK"}, d.dir, d.env());
+    const std::string log = read_file(d.path("qxcprogressuc.log"));
+    EXPECT_EQ(0, w.exit_code) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error in vertex count")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Error in creating single face")) << log;
+    const cws_model written = check_cat_written_solids(d.path("h_back.model"), 1e-4);
+    const std::string report = cws_report(written);
+    ASSERT_EQ(0, written.status) << report;
+    ASSERT_FALSE(written.volumes.empty()) << report;
+    for (const cws_volume &v : written.volumes)
+        EXPECT_TRUE(v.faults.empty()) << report;
+}
+
 }  // namespace
