@@ -19,6 +19,8 @@
 namespace nx {
 
 unsigned long long view_input_changes = 0;
+unsigned long long view_index_changes = 0;
+unsigned long long member_view_changes = 0;
 
 namespace {
 

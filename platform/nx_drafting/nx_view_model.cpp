@@ -204,7 +204,8 @@ int set_dependency(Object *obj, Object *view)
     }
     if (view != nullptr && !may_depend_on(obj, view))
         return NX_ERR_WRONG_TYPE;
-    note_view_input_change();
+    note_view_state_change();
+    forget_fit_chunk(obj);
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())
         for (size_t i = 0; i < it->second.size(); i++)
