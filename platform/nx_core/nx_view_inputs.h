@@ -39,6 +39,10 @@ inline void note_member_view_change()
     member_view_changes++;
 }
 
+// A count of the names given to views (set_object_name), so that a view
+// found by its name can be kept until a view is named again.
+extern unsigned long long view_name_changes;
+
 // A change to an object's per-view states or a view's own layers, whose
 // caller tells the fit index which slots to take again.
 inline void note_view_state_change()
