@@ -105,18 +105,29 @@ void gcrbpl(const int *, const int *plane, double pt[3], double v1[3], double v2
     if (*ier != 0)
         return;
     const int data = get_cat_data_ptr(word * 4);
-    int length = 0, status = 0;
-    unsigned char *table = data > 0 ? read_cat_sub_record(data, 9, 1, &length, &status) : nullptr;
+    // The table holds every plane of the workspace and a draft's 2D elements
+    // each ask for theirs: from the file, only the plane's own nine values
+    // are read (a held sub-record buffer is read whole, as it is kept).
+    int kind = 0, size = 0, count = 0;
+    void *held = nullptr;
+    get_cat_cur_buffer(&kind, &size, &count, &held);
+    int offset = 0, length = 0, status = 0;
+    unsigned char *table = nullptr, values[72];
+    if (kind == 98 && held)
+        table = data > 0 ? read_cat_sub_record(data, 9, 1, &length, &status) : nullptr;
+    else if (data <= 0 || find_cat_sub_record(data, 9, 1, &offset, &length) != 0)
+        length = 0;
     const int64_t doubles = length / 8;
-    if (!table || doubles < 9) {
+    int64_t s = (int64_t(*plane) - 1) * 10 + 1;
+    if (*plane < 1 || s + 9 > doubles)
+        s = 0;
+    const bool whole = kind == 98 && held;
+    if ((whole && !table) || doubles < 9 || (!whole && read_cat_data(offset + int(8 * s), 72, values) != 0)) {
         *ier = status == CAT_EA_NO_MEMORY ? CAT_ELEMENT_NO_MEMORY : CAT_ELEMENT_UNREADABLE;
         free(table);
         return;
     }
-    int64_t s = (int64_t(*plane) - 1) * 10 + 1;
-    if (*plane < 1 || s + 9 > doubles)
-        s = 0;
-    const unsigned char *d = table + 8 * s;
+    const unsigned char *d = whole ? table + 8 * s : values;
     for (int k = 0; k < 3; ++k) {
         pt[k] = util_read_model_double(d + 8 * (3 * k));
         v1[k] = util_read_model_double(d + 8 * (3 * k + 1));

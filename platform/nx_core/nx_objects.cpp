@@ -19,6 +19,9 @@
 namespace nx {
 
 unsigned long long view_input_changes = 0;
+unsigned long long view_index_changes = 0;
+unsigned long long member_view_changes = 0;
+unsigned long long view_name_changes = 0;
 
 namespace {
 
@@ -615,6 +618,8 @@ int set_object_name(Object *obj, const std::string &name)
     if (!name.empty())
         std::memcpy(obj->name, name.data(), name.size());
     obj->name_len = (uint8_t)name.size();
+    if (obj->type == UF_view_type)
+        view_name_changes++;
     if (obj->type == UF_sketch_type && !name.empty()) {
         std::vector<uint32_t> &named = obj->part->sketches_by_name[name];
         if (named.empty() || named.back() != obj->index)

@@ -5,6 +5,7 @@
 #include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_part_rows.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_core/nx_view_calls.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -130,6 +131,7 @@ void copy_side_data(const Part *from, Part *to, const std::vector<Object *> &tak
             }
             data.source = source;
             to->view_data[c->index] = data;
+            note_member_view_change();
         }
         auto vl = from->view_layers.find(o->index);
         if (vl != from->view_layers.end())

@@ -17,8 +17,35 @@ namespace nx {
 // count is of the session, not of one part: a change in any part counts
 // for all.
 extern unsigned long long view_input_changes;
+// The changes of those that the drafting's fit index does not follow object
+// by object (all but an object's per-view states and a view's own layers):
+// the index is made again after any of them.
+extern unsigned long long view_index_changes;
 
 inline void note_view_input_change()
+{
+    view_input_changes++;
+    view_index_changes++;
+}
+
+// A count of the places where a view may become a member view that is not
+// out of date (a member view made or read, a drawing's views updated, views
+// exported into a part), so that a list of those views can be kept between
+// changes of one object's view dependency.
+extern unsigned long long member_view_changes;
+
+inline void note_member_view_change()
+{
+    member_view_changes++;
+}
+
+// A count of the names given to views (set_object_name), so that a view
+// found by its name can be kept until a view is named again.
+extern unsigned long long view_name_changes;
+
+// A change to an object's per-view states or a view's own layers, whose
+// caller tells the fit index which slots to take again.
+inline void note_view_state_change()
 {
     view_input_changes++;
 }

@@ -1,6 +1,7 @@
 // Member views: modelling views placed on drawings, their placement,
 // boundary and section display, and the views a drawing holds.
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_geometry/nx_rules.h"
 #include "platform/nx_ugopen/uf_draw.h"
@@ -181,6 +182,7 @@ extern "C" int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const doub
     data.status = info->view_status;
     data.manual_rect = false;
     p->view_data[m->index] = data;
+    note_member_view_change();
     auto layers = p->view_layers.find(v->index);
     if (layers != p->view_layers.end())
         p->view_layers[m->index] = layers->second;

@@ -2,6 +2,7 @@
 // arrows, with the curves where the cutting plane meets the bodies its
 // parent view shows, and the section line drawn in the parent view.
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_view_inputs.h"
 #include "platform/nx_drafting/nx_model_views.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_geometry/nx_rules.h"
@@ -177,6 +178,7 @@ extern "C" int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const d
     data.manual_rect = false;
     data.angle = 0;
     p->view_data[m->index] = data;
+    note_member_view_change();
     auto layers = p->view_layers.find(parent->index);
     if (layers != p->view_layers.end())
         p->view_layers[m->index] = layers->second;

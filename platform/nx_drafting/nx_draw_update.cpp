@@ -112,6 +112,7 @@ extern "C" int UF_DRF_update_views(const char *drawing_name, int num_views, cons
     for (Object *v : update)
         if (view_data(v).out_of_date) {
             view_data(v).out_of_date = false;
+            note_member_view_change();
             p->modified = true;
         }
     return 0;

@@ -166,20 +166,60 @@ namespace {
 // views that show the model: what those views show has changed since they
 // were last updated, so they go out of date. The view the object now
 // depends on showed it before and shows it still.
+// The member views of a part that are not out of date, in slot order, kept
+// from one change of a dependency to the next: a draft makes each of its
+// views' objects dependent in turn, and after the first has put the other
+// member views out of date the rest find none to ask. A view leaves the
+// list as it goes out of date (or dies); one may enter it only where
+// member_view_changes counts, and the list is then made again.
+struct UpToDateMembers {
+    const Part *part = nullptr;
+    tag_t part_tag = NULL_TAG;
+    unsigned long long changes = 0;
+    bool made = false;
+    std::vector<uint32_t> slots;
+};
+
+UpToDateMembers up_to_date_members;
+
+bool up_to_date_member(const Part *p, const Object *m)
+{
+    auto data = p->view_data.find(m->index);
+    return m->alive && m->type == UF_view_type && data != p->view_data.end() && data->second.drawing != NO_OBJECT &&
+           !data->second.out_of_date;
+}
+
+std::vector<uint32_t> &up_to_date_member_slots(Part *p)
+{
+    UpToDateMembers &kept = up_to_date_members;
+    if (!(kept.made && kept.part == p && kept.part_tag == p->tag && kept.changes == member_view_changes)) {
+        kept.slots.clear();
+        for (Object *m = nullptr; (m = next_of_type(p, UF_view_type, m));)
+            if (up_to_date_member(p, m))
+                kept.slots.push_back(m->index);
+        kept.part = p, kept.part_tag = p->tag, kept.changes = member_view_changes, kept.made = true;
+    } else {
+        size_t n = 0;
+        for (uint32_t slot : kept.slots)
+            if (up_to_date_member(p, object_at(p, slot)))
+                kept.slots[n++] = slot;
+        kept.slots.resize(n);
+    }
+    return kept.slots;
+}
+
 int set_dependency_showing(Object *o, Object *v)
 {
     // A view already out of date stays so whatever it shows: only the
     // others are asked what they show before and after.
     std::vector<Object *> members;
     std::vector<bool> before;
-    for (Object *m = nullptr; (m = next_of_type(o->part, UF_view_type, m));) {
+    for (uint32_t slot : up_to_date_member_slots(o->part)) {
+        Object *m = object_at(o->part, slot);
         if (m == v)
             continue;
-        auto data = o->part->view_data.find(m->index);
-        if (data != o->part->view_data.end() && data->second.drawing != NO_OBJECT && !data->second.out_of_date) {
-            members.push_back(m);
-            before.push_back(view_shows(m, o));
-        }
+        members.push_back(m);
+        before.push_back(view_shows(m, o));
     }
     int status = set_dependency(o, v);
     if (status != 0)
@@ -244,7 +284,7 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
         return NX_ERR_NOT_FOUND;
     if (kind == 1) {
         if (p->view_layers.erase(v->index) != 0) {
-            note_view_input_change();
+            note_view_state_change();
             p->modified = true;
         }
         return 0;
@@ -254,7 +294,8 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
     for (int i = 0; i < NUM_LAYERS; i++)
         if (layers[i] != 0 && layers[i] != 1)
             return NX_ERR_BAD_ARGUMENT;
-    note_view_input_change();
+    // The fit index keeps its folds by the layers a view shows.
+    note_view_state_change();
     std::vector<uint8_t> &own = p->view_layers[v->index];
     own.assign(layers, layers + NUM_LAYERS);
     p->modified = true;

@@ -50,7 +50,8 @@ extern "C" int uc6400(const char *view_name, tag_t object)
     ViewEdit e;
     e.kind = ViewEdit::ERASED;
     e.view = v->index;
-    note_view_input_change();
+    note_view_state_change();
+    forget_fit_chunk(o);
     o->part->view_edits[o->index].push_back(e);
     o->part->modified = true;
     return 0;
@@ -74,7 +75,8 @@ extern "C" int uc6406(const char *view_name, tag_t object, const double range[2]
         !(width == -1 || valid_width(width)))
         return NX_ERR_BAD_ARGUMENT;
     // A stretch hidden over the whole curve erases it from the view.
-    note_view_input_change();
+    note_view_state_change();
+    forget_fit_chunk(o);
     std::vector<ViewEdit> &edits = o->part->view_edits[o->index];
     for (size_t i = 0; i < edits.size(); i++)
         if (edits[i].kind == ViewEdit::RESTYLED && edits[i].view == v->index && same_range(edits[i].range, range)) {

@@ -175,6 +175,7 @@ void read_view(Part *p, Object *v, const json &j)
         d.auto_update = !(j.contains("manual_update") && integer(j.at("manual_update"), 1, 1) == 1);
     }
     p->view_data[v->index] = d;
+    note_member_view_change();
 }
 
 void read_edits(Part *p, Object *o, const json &list)

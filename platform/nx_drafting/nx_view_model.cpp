@@ -58,6 +58,25 @@ void curve_point(const Object *o, double t, double p[3])
 
 }  // namespace
 
+namespace {
+
+// The last views found by name: writers ask for one view by its name many
+// times in a row, and the walk over the part's views grew with them. A kept
+// view is the first of its name still while it lives and keeps the name and
+// no view has been named since (views made since come after it).
+struct FoundView {
+    const Part *part = nullptr;
+    tag_t part_tag = NULL_TAG;
+    unsigned long long names = 0;
+    std::string name;
+    Object *view = nullptr;
+};
+
+FoundView found_views[4];
+unsigned found_next = 0;
+
+}  // namespace
+
 Object *find_view(Part *p, const char *name)
 {
     if (name == nullptr)
@@ -65,9 +84,17 @@ Object *find_view(Part *p, const char *name)
     if (name[0] == '\0')
         return p->work_view;
     const std::string wanted(name);  // made once, not once a view
+    for (const FoundView &f : found_views)
+        if (f.view != nullptr && f.part == p && f.part_tag == p->tag && f.names == view_name_changes &&
+            f.name == wanted && f.view->alive && f.view->part == p && f.view->type == UF_view_type &&
+            has_name(f.view, wanted))
+            return f.view;
     for (Object *v = nullptr; (v = next_of_type(p, UF_view_type, v));)
-        if (has_name(v, wanted))
+        if (has_name(v, wanted)) {
+            FoundView &f = found_views[found_next++ % 4];
+            f.part = p, f.part_tag = p->tag, f.names = view_name_changes, f.name = wanted, f.view = v;
             return v;
+        }
     // NX's own names of the standard isometric and trimetric views name
     // them too, unless a view of the part holds the name, and so do the
     // older upper-case names of the six orthographic views.
@@ -204,7 +231,8 @@ int set_dependency(Object *obj, Object *view)
     }
     if (view != nullptr && !may_depend_on(obj, view))
         return NX_ERR_WRONG_TYPE;
-    note_view_input_change();
+    note_view_state_change();
+    forget_fit_chunk(obj);
     auto it = p->view_edits.find(obj->index);
     if (it != p->view_edits.end())
         for (size_t i = 0; i < it->second.size(); i++)

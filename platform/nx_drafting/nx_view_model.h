@@ -59,6 +59,13 @@ void take_view_box_ends(const Object *obj, const double matrix[9], double lo[3],
 // without sampling, so that a box grown object by object can pass it by;
 // false when it cannot tell.
 bool view_box_inside(const Object *obj, const double matrix[9], const double lo[3], const double hi[3]);
+// The box, in the view's axes, of what a view shows, as a walk over the
+// part's objects would make it for uc6432 (view_box_of of every point and
+// curve shown), found from an index of the part kept between fits; false
+// when the view shows no point or curve.
+bool indexed_fit_box(const Object *view, double lo[3], double hi[3]);
+// An object's per-view states changed: the fit index takes its slots again.
+void forget_fit_chunk(const Object *obj);
 
 }  // namespace nx
 

@@ -79,22 +79,8 @@ LastFit last_fit;
 // when it shows nothing with points.
 bool fitted_middle(const Object *v, double mid[3])
 {
-    std::vector<Object *> shown = shown_in_view(v);
     double lo[3], hi[3];
-    bool any = false;
-    for (const Object *o : shown)
-        take_view_box_ends(o, v->d, lo, hi, &any);
-    for (const Object *o : shown) {
-        double a[3], b[3];
-        if ((any && view_box_inside(o, v->d, lo, hi)) || !view_box_of(o, v->d, a, b))
-            continue;
-        for (int r = 0; r < 3; r++) {
-            lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];
-            hi[r] = any ? std::fmax(hi[r], b[r]) : b[r];
-        }
-        any = true;
-    }
-    if (!any)
+    if (!indexed_fit_box(v, lo, hi))
         return false;
     for (int r = 0; r < 3; r++)
         mid[r] = (lo[r] + hi[r]) / 2;

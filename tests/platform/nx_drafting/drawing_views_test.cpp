@@ -440,7 +440,7 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
 
     // Our own sampled box centre of every curve in a view's axes.
     auto expected_centre = [&](const double m[9], double want[3]) {
-        double lo[3], hi[3];
+        double lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
         bool any = false;
         auto take = [&](const gp_Pnt &p) {
             const double q[3] = {p.X(), p.Y(), p.Z()};
@@ -894,6 +894,120 @@ TEST_F(DrawingViewsTest, FitAgainOverNothingChangedGivesTheSameAndFollowsEveryEd
             EXPECT_EQ(fresh[i], kept[i]) << i;
         }
     }
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
+// A fit reads an index of the part kept from fit to fit, taken again only
+// where an object's per-view states change. After every edit of the table
+// the fit of each view must be the middle of the box of every sample of
+// what the view lists as shown, bit for bit: views of two orientations,
+// two of them sharing one (and so one index), over some 600 points,
+// lines and arcs whose extremes lie far apart in the part's slots, one
+// view showing layers of its own.
+TEST_F(DrawingViewsTest, AFitByTheIndexFollowsWhatEachViewShows)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fit_index.prt").c_str(), 1, &part));
+    ASSERT_EQ(0, uc6450("Top", "TOP_TWIN", 0, 0));
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    std::vector<tag_t> row;
+    tag_t far_line = NULL_TAG, far_point = NULL_TAG, far_arc = NULL_TAG, low_line = NULL_TAG;
+    for (int i = 0; i < 640; i++) {
+        const double x = (i * 37) % 101, y = (i * 53) % 89, z = (i % 7) - 3.0;  // mm
+        if (i == 100)
+            far_line = make_line(-60, 10, -55, 12);
+        else if (i == 300)
+            far_point = make_point(180, 40, 9);
+        else if (i == 450) {
+            const double centre[3] = {50, 140, 0};
+            far_arc = make_arc(flat, centre, 6, 0.3, 2.9);
+        } else if (i == 600)
+            low_line = make_line(20, -70, 24, -66);
+        else if (i % 3 == 0)
+            row.push_back(make_line(x, y, x + 1.5, y + 0.5));
+        else if (i % 6 == 1) {
+            const double centre[3] = {x, y, 0};
+            row.push_back(make_arc(flat, centre, 1 + i % 4, 0.2, 2.5));
+        } else {
+            row.push_back(make_point(x, y, z));
+        }
+    }
+    const char *const views[] = {"Top", "TOP_TWIN", "Isometric", "Front"};
+    auto check_fits = [&](const char *when) {
+        for (const char *view : views) {
+            SCOPED_TRACE(std::string(when) + ", " + view);
+            ASSERT_EQ(0, uc6432(view, 1));
+            double m[9], got[3], scale = 0, lo[3] = {0, 0, 0}, hi[3] = {0, 0, 0};
+            ASSERT_EQ(0, uc6433(view, m));
+            ASSERT_EQ(0, uc6430(view, got, &scale));
+            bool any = false;
+            for (tag_t t : shown_in(view)) {
+                double a[3], b[3];
+                if (!nx::view_box_of_every_sample(nx::find_object(t), m, a, b))
+                    continue;
+                for (int r = 0; r < 3; r++) {
+                    lo[r] = any ? std::fmin(lo[r], a[r]) : a[r];
+                    hi[r] = any ? std::fmax(hi[r], b[r]) : b[r];
+                }
+                any = true;
+            }
+            ASSERT_TRUE(any);
+            const double mid[3] = {(lo[0] + hi[0]) / 2, (lo[1] + hi[1]) / 2, (lo[2] + hi[2]) / 2};
+            for (int c = 0; c < 3; c++)
+                EXPECT_EQ(m[c] * mid[0] + m[3 + c] * mid[1] + m[6 + c] * mid[2], got[c]) << c;
+        }
+    };
+    const double whole[2] = {0, 1};
+    struct Case {
+        const char *what;
+        std::function<void()> edit;
+    } cases[] = {
+        {"as made", [] {}},
+        {"the far line dependent in Front", [&] { EXPECT_EQ(0, uc6402("Front", far_line)); }},
+        {"the far line a model object again", [&] { EXPECT_EQ(0, uc6401("", far_line)); }},
+        {"the far point erased from Top alone", [&] { EXPECT_EQ(0, uc6400("Top", far_point)); }},
+        {"the far arc hidden along its whole length in the twin",
+         [&] { EXPECT_EQ(0, uc6406("TOP_TWIN", far_arc, whole, -1, 0, -1)); }},
+        {"the far line dependent in Top", [&] { EXPECT_EQ(0, uc6402("Top", far_line)); }},
+        {"the low line dependent in the twin", [&] { EXPECT_EQ(0, uc6402("TOP_TWIN", low_line)); }},
+        {"the low line blanked", [&] { EXPECT_EQ(0, UF_OBJ_set_blank_status(low_line, UF_OBJ_BLANKED)); }},
+        {"the low line shown again and dependent in Front",
+         [&] {
+             EXPECT_EQ(0, UF_OBJ_set_blank_status(low_line, UF_OBJ_NOT_BLANKED));
+             EXPECT_EQ(0, uc6402("Front", low_line));
+         }},
+        {"the far point on layer 7, which the twin alone leaves out",
+         [&] {
+             int all_but_7[256];
+             std::fill(all_but_7, all_but_7 + 256, 1);
+             all_but_7[6] = 0;
+             EXPECT_EQ(0, UF_OBJ_set_layer(far_point, 7));
+             EXPECT_EQ(0, uc6447("TOP_TWIN", 2, all_but_7));
+             EXPECT_EQ(0, uc6401("", far_point));
+         }},
+        {"the twin showing every layer but 7 and 8",
+         [&] {
+             int all_but_7_8[256];
+             std::fill(all_but_7_8, all_but_7_8 + 256, 1);
+             all_but_7_8[6] = all_but_7_8[7] = 0;
+             EXPECT_EQ(0, uc6447("TOP_TWIN", 2, all_but_7_8));
+         }},
+        {"the twin showing the part's layers again", [&] { EXPECT_EQ(0, uc6447("TOP_TWIN", 1, nullptr)); }},
+        {"the far arc deleted", [&] { EXPECT_EQ(0, UF_OBJ_delete_object(far_arc)); }},
+        {"a point made beyond the rest", [&] { make_point(-90, -90, -9); }},
+    };
+    for (const Case &k : cases) {
+        k.edit();
+        check_fits(k.what);
+    }
+    // As the drafting reader goes: each view fitted, then its own objects
+    // made dependent in it, one by one, the rows ending up in other views.
+    for (size_t i = 0; i < row.size(); i++) {
+        ASSERT_EQ(0, uc6402(i % 2 == 0 ? "Front" : "Isometric", row[i]));
+        if (i % 157 == 0)
+            check_fits(("the row made dependent up to " + std::to_string(i)).c_str());
+    }
+    check_fits("the whole row dependent");
     ASSERT_EQ(0, UF_PART_close_all());
 }
 

@@ -264,15 +264,21 @@ tmw_model tmw_views_drafting_model(int views, int elements, int form)
     chained.push_back(int(m.elements.size()));
     m.elements.push_back(tmw_default_axis(form));
     tmw_chain_workspace(m, chained);
-    std::vector<tmw_view_def> defs(static_cast<size_t>(views));
-    for (int v = 0; v < views; ++v) {
-        tmw_view_def &d = defs[size_t(v)];
-        d.name = "V" + std::to_string(v + 1);
-        d.plane = v + 2;
-        d.origin[2] = 10.0 * v;
-        d.tr[0] = 100.0 + 150.0 * (v % 10), d.tr[1] = 100.0 + 150.0 * (v / 10);
+    // A draft holds at most the reader's 100 views: more go to drafts of
+    // their own, each laid out on its sheet as the first.
+    const int per_draft = 100;
+    for (int first = 0; first < views; first += per_draft) {
+        std::vector<tmw_view_def> defs(static_cast<size_t>(std::min(per_draft, views - first)));
+        for (int v = first; v < first + int(defs.size()); ++v) {
+            tmw_view_def &d = defs[size_t(v - first)];
+            const int on_sheet = v - first;
+            d.name = "V" + std::to_string(v + 1);
+            d.plane = v + 2;
+            d.origin[2] = 10.0 * v;
+            d.tr[0] = 100.0 + 150.0 * (on_sheet % 10), d.tr[1] = 100.0 + 150.0 * (on_sheet / 10);
+        }
+        tmw_add_draft(m, first == 0 ? "VIEWS" : "VIEWS " + std::to_string(first / per_draft + 1), defs);
     }
-    tmw_add_draft(m, "VIEWS", defs);
     for (int v = 0; v < views; ++v)
         for (int i = 0; i < elements; ++i)
             chain_first(m,

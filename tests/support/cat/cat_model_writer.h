@@ -1085,7 +1085,8 @@ tmw_model tmw_turned_views_model(int form, bool clip_boxes = false, bool inch = 
 tmw_model tmw_bulk_drafting_model(int views, int lines, int form);
 // Points P1 to P3 in the model and draft "VIEWS" of `views` shown views V1,
 // V2, ... (plane v + 2 at height 10 (v - 1) over the xy plane, ten views a
-// row on the sheet), each with `elements` 2D elements on its plane: every
+// row on the sheet; past 100 views, drafts "VIEWS 2", "VIEWS 3", ... of the
+// next hundred each), each with `elements` 2D elements on its plane: every
 // fifth a circle of radius 2 about (i, v - 1), the others lines from
 // (i, v - 1) to (i + 10, v - 1), i counting the view's elements from 0.
 tmw_model tmw_views_drafting_model(int views, int elements, int form);
