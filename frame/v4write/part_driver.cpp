@@ -394,6 +394,9 @@ int wr_model_catia(char *catia_file, char *catia_title, gco_block *store)
     if (open_feature_audit_file() != 0)
         o.write_status = 1;
     arm_existing_sub_part_warning();
+    // Each export maps its own elements: a second one in a process (the
+    // plug-in's) must not find the first one's elements under its ids.
+    free_catia_tgid_map();
     if (o.validate)
         for (int id = 0; id < store->num_ents; id++)
             store->gco_data[id].tg_id = -2;

@@ -318,6 +318,30 @@ TEST_F(DriverTest, ATopModelTheDiskDidNotTakeEndsInTheBoxOfAFailedWrite)
     }
 }
 
+// Each export starts from an empty element id map: what an earlier export
+// of the process mapped is not found under the ids of the next.
+TEST_F(DriverTest, EachExportStartsFromAnEmptyElementIdMap)
+{
+    run_options.validate = 1;
+    use_recording_steps();
+    struct {
+        int gco_id, jele;
+    } earlier[] = {{0, 500}, {1, 100}, {1, 101}};
+    for (const auto &e : earlier)
+        ASSERT_GE(map_catia_tgid(e.gco_id, e.jele), 0);
+    build_jele_index();
+    ASSERT_EQ(jele_to_gco_id(101), 1);
+    test_store s;
+    s.add(POINT);
+    s.add(STRING);
+    std::string name = "second.model";
+    EXPECT_EQ(run_driver(s, name), WR_MODEL_DONE);
+    for (const auto &e : earlier)
+        EXPECT_EQ(jele_to_gco_id(e.jele), -1) << e.jele;
+    for (int slot = 0; slot < 2; slot++)
+        EXPECT_EQ(tgid_jele_count(slot), -1) << slot;
+}
+
 // With validate on every entry starts with tg_id -2; RUX_CHECK=DEBUG lists
 // the entries that got no element.
 TEST_F(DriverTest, ValidateMarksEntriesAndListsThoseWithoutElements)
