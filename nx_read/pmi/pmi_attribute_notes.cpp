@@ -309,7 +309,12 @@ int choose_pmi_attribute_readers(const UF_PD_product_attribute_t *data, pmi_note
         *status = -1;
         return 0;
     }
-    if (type == 1) {
+    const bool coordinate = (type == 0 || type == 1 || type == 14) && data->type_name &&
+                            std::strcmp(data->type_name, "Coordinate Note") == 0;
+    // A coordinate note is an object of its own class: a value reader asked of
+    // it throws "not of the note's class" and reads nothing, so the
+    // coordinate reader alone takes it.
+    if (type == 1 && !coordinate) {
         if (data->num_values > 0 && data->values) {
             switch (data->values[0].value_type) {
             case 0:
@@ -332,8 +337,7 @@ int choose_pmi_attribute_readers(const UF_PD_product_attribute_t *data, pmi_note
     } else if (by_type[type]) {
         readers[n++] = by_type[type];
     }
-    if ((type == 0 || type == 1 || type == 14) && data->type_name &&
-        std::strcmp(data->type_name, "Coordinate Note") == 0)
+    if (coordinate)
         readers[n++] = get_pmi_coordinate_note_data;
     return n;
 }

@@ -21,6 +21,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_tabnot.h"
 
@@ -621,8 +622,33 @@ int tabnot_store_record(tabnot_read &t, tabnot_record_scope &made, gco_data *ent
 
 // The note read through the template, which keeps its appearance (tpl),
 // into one record (made until the entry takes it).
+// A table met before any note was stroked (a model table read at a level
+// that reads notes semantically, or a sheet whose table comes first) takes
+// the part's first note that holds a line as its template, as it would
+// have after that note.
+void tabnot_find_template(void)
+{
+    const tag_t part = UF_PART_ask_display_part();
+    tag_t object = NULL_TAG;
+    while (def_tag == NULL_TAG && UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &object) == 0 &&
+           object != NULL_TAG) {
+        int type = 0, note_subtype = 0;
+        if (UF_OBJ_ask_type_and_subtype(object, &type, &note_subtype) != 0 || note_subtype != UF_draft_note_subtype)
+            continue;
+        int n = 0;
+        UF_DRF_draft_aid_text_info_t *info = nullptr;
+        if (UF_DRF_ask_draft_aid_text_info(object, &n, &info) != 0)
+            continue;
+        if (n > 0 && info && info[0].num_lines > 0 && info[0].text)
+            def_tag = object;
+        UF_DRF_free_text(n, &info);
+    }
+}
+
 int tabnot_read_note(tag_t tag, int subtype, gco_data *entries, int gco_id)
 {
+    if (def_tag == NULL_TAG)
+        tabnot_find_template();
     if (def_tag == NULL_TAG) {
         progress_error("ERROR: can't process Tabular Data  -no text default (Contact Quillon)\n");
         return -1;

@@ -99,8 +99,8 @@ TEST_F(PmiAttributeNotesTest, TheAttributeTypeAndTypeNameChooseTheReaders)
         {1, "X", 4, 0, get_pmi_url_note_data, none},
         {1, "X", 3, -1, none, none},
         {1, "Coordinate Note", 3, -1, get_pmi_coordinate_note_data, none},
-        {1, "Coordinate Note", 0, 0, get_pmi_integer_note_data, get_pmi_coordinate_note_data},
-        {1, "coordinate note", -1, 0, none, none},  // letter case counts
+        {1, "Coordinate Note", 0, 0, get_pmi_coordinate_note_data, none},  // no value reader asked of it
+        {1, "coordinate note", -1, 0, none, none},                         // letter case counts
         {0, "X", -1, 0, none, none},
         {14, "X", -1, 0, none, none},
         {14, "Coordinate Note", -1, 0, get_pmi_coordinate_note_data, none},
