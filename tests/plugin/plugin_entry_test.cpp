@@ -828,8 +828,9 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
         EXPECT_EQ("1", field_after(s, "texts")) << s;
         EXPECT_NE(std::string::npos, s.find("text 0 type 11 lines 1")) << s;
         EXPECT_NE(std::string::npos, s.find("codes 32\n")) << s;
-        // A record whose texts have a height gets their strokes (type 12).
-        if (read[i].find(" height 0 ") == std::string::npos) {
+        // A record whose texts have a height gets their strokes (type 12);
+        // a frame that no display instance shows has no texts to stroke.
+        if (field_after(read[i], "texts") != "0" && read[i].find(" height 0 ") == std::string::npos) {
             EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << read[i] << "\n" << s;
             with_strokes++;
         }
