@@ -6,6 +6,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "nx_read/core/display_setup.h"
 #include "nx_read/stroking/dim2_lettering.h"
+#include "nx_read/stroking/dim2_text.h"
 #include "nx_read/stroking/nx_drf_conventions.h"
 #include "nx_read/stroking/subtext_runs.h"
 #include "platform/nx_ugopen/uf_assem.h"
@@ -16,6 +17,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <initializer_list>
+#include <vector>
 
 namespace {
 
@@ -59,7 +61,90 @@ dim2_graphics *new_stroke(int sub_type, const int cfw[3], int colour)
     return g;
 }
 
+// The block is the params block as add_dim2_params_text made it: one
+// sub-text of one blank.
+bool is_blank_params_block(const dimension2 *record)
+{
+    if (!record || record->ntext != 1 || !record->text || !record->text[0])
+        return false;
+    const Gco_char_block2 *b = record->text[0];
+    if (b->text_type != DIM2_PARAMS_TEXT_TYPE || b->nstxt != 1 || !b->stxt || !b->stxt[0])
+        return false;
+    const dim2_string *s = b->stxt[0]->string;
+    return s && s->nchars == 1 && s->gco_chars && s->gco_chars[0] == ' ';
+}
+
+// The codes of each line of the texts read from `lines`, by line number.
+std::vector<std::vector<int32_t>> line_codes(int tag, int kind, const char *const *lines, int count)
+{
+    std::vector<std::vector<int32_t>> out;
+    dimension2 *scratch = create_dimension2(0);
+    if (!scratch)
+        return out;
+    int ann_data[10] = {};
+    double origin[3] = {0, 0, 0}, value = 0;
+    dr_ug_dim2_text(scratch, kind, tag, ann_data, lines, count, 0, origin, &value);
+    for (int t = 0; t < scratch->ntext && scratch->text; t++) {
+        const Gco_char_block2 *b = scratch->text[t];
+        for (int k = 0; b && k < b->nstxt && b->stxt; k++) {
+            const dim2_subtext *s = b->stxt[k];
+            if (!s || !s->string || s->string->nchars <= 0 || !s->string->gco_chars)
+                continue;
+            const size_t line = (size_t)(s->nline > 0 ? s->nline - 1 : 0);
+            if (out.size() <= line)
+                out.resize(line + 1);
+            out[line].insert(out[line].end(), s->string->gco_chars, s->string->gco_chars + s->string->nchars);
+        }
+    }
+    free_dimension2(&scratch);
+    return out;
+}
+
+bool set_codes(dim2_subtext *sub, const std::vector<int32_t> &codes)
+{
+    int32_t *chars = codes.empty() ? nullptr : static_cast<int32_t *>(malloc(codes.size() * sizeof(int32_t)));
+    if (!codes.empty() && !chars)
+        return false;
+    if (!codes.empty())
+        memcpy(chars, codes.data(), codes.size() * sizeof(int32_t));
+    free(sub->string->gco_chars);
+    sub->string->gco_chars = chars;
+    sub->string->nchars = (int32_t)codes.size();
+    return true;
+}
+
 }  // namespace
+
+int put_params_block_strings(dimension2 *record, int tag, int kind, const char *const *lines, int count)
+{
+    if (!is_blank_params_block(record) || !lines || count <= 0)
+        return 0;
+    std::vector<std::vector<int32_t>> codes = line_codes(tag, kind, lines, count);
+    // Empty lines after the last line with characters draw nothing.
+    while (!codes.empty() && codes.back().empty())
+        codes.pop_back();
+    if (codes.empty())
+        return 0;
+    Gco_char_block2 *block = record->text[0];
+    dim2_subtext *first = block->stxt[0];
+    bool made = true;
+    for (size_t i = 1; i < codes.size() && made; i++) {
+        dim2_subtext *sub = append_subtext_copy(block, first, 0);
+        made = sub && set_codes(sub, codes[i]);
+        if (sub)
+            sub->nline = (int32_t)i + 1;
+    }
+    // The first line last: the copies took the blank block's lettering.
+    if (!made || !set_codes(first, codes[0])) {
+        while (block->nstxt > 1)
+            drop_last_subtext(block);
+        progress_error("Error - Out of memory keeping the strings of drafting object %d\n", tag);
+        return 0;
+    }
+    first->nline = 1;
+    block->nlines = (int32_t)codes.size();
+    return 1;
+}
 
 int add_dim2_params_text(dimension2 *record, const double origin[3], int tag)
 {

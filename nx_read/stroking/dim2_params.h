@@ -28,4 +28,14 @@ int add_dim2_params_text(dimension2 *record, const double origin[3], int tag);
 // of cfw: 0. A draw that opens the buffer draws nothing.
 int add_pen_data_to_dim2(dimension2 *record, const pen_data *strokes, const int cfw[3]);
 
+// Gives a stroked record's params block the strings its strokes draw, so
+// that a writer that takes texts rather than strokes writes what NX shows,
+// never the blank: the `count` NX lines (with their text controls) of
+// object `tag` (kind 1 an NX dimension, any other a drafting aid) become
+// one sub-text per line, each with the block's lettering; the block keeps
+// its origin, plane and text type. A block that is no params block, or
+// lines that hold no character, leave the record as it was. 1 when the
+// strings were put, else 0.
+int put_params_block_strings(dimension2 *record, int tag, int kind, const char *const *lines, int count);
+
 #endif

@@ -332,6 +332,7 @@ int dim2_stroke_render_texts(dim2_stroke_state *st)
     }
     std::vector<const char *> kinds((size_t)n, nullptr);
     std::vector<char *> literals((size_t)n, nullptr);
+    std::vector<std::string> shown;  // every line rendered, in reading order
     if (attr)
         dim2_stroke_text_kinds(texts, order.data(), n, kinds.data());
 
@@ -351,6 +352,7 @@ int dim2_stroke_render_texts(dim2_stroke_state *st)
             if (!copy)
                 break;
             lines[made] = copy;
+            shown.push_back(copy);
             if (debug)
                 progress_debug("INFO :    Line %d, text = '%s'\n", made, copy);
             made++;
@@ -386,5 +388,10 @@ int dim2_stroke_render_texts(dim2_stroke_state *st)
         print_text_stroke_buffer(pen);
     const int result = dim2_stroke_finish_render(st, pen);
     free_text_stroke_buffer(&pen);
+    std::vector<const char *> line_ptrs;
+    for (const std::string &l : shown)
+        line_ptrs.push_back(l.c_str());
+    if (result == 0 && st->record)
+        put_params_block_strings(st->record, (int)st->tag, 1, line_ptrs.data(), (int)line_ptrs.size());
     return result;
 }

@@ -324,6 +324,7 @@ void render_texts(aid_read &rd, dimension2 *d, const nx_drf_prefs *part_prefs, c
         progress_error("ERROR : No memory for the strokes of drafting aid %d\n", (int)rd.tag);
         return;
     }
+    std::vector<std::string> shown;  // every line rendered, in order
     // The part's own preferences, set once before the aid's texts render.
     if (part_prefs)
         UF_DRF_set_preferences(part_prefs->mpi, part_prefs->mpr, part_prefs->radius, part_prefs->diameter);
@@ -343,6 +344,7 @@ void render_texts(aid_read &rd, dimension2 *d, const nx_drf_prefs *part_prefs, c
             if (!lines[made])
                 break;
             std::strcpy(lines[made], s);
+            shown.push_back(s);
             progress_debug("INFO :    Line %d, text = '%s' (len=%d)\n", made, s, (int)std::strlen(s));
         }
         if (made == n) {
@@ -375,6 +377,10 @@ void render_texts(aid_read &rd, dimension2 *d, const nx_drf_prefs *part_prefs, c
     if (pen->line.n > 0 || pen->arc.n > 0)
         add_pen_data_to_dim2(d, pen, cfw);
     free_text_stroke_buffer(&pen);
+    std::vector<const char *> line_ptrs;
+    for (const std::string &l : shown)
+        line_ptrs.push_back(l.c_str());
+    put_params_block_strings(d, (int)rd.tag, 2, line_ptrs.data(), (int)line_ptrs.size());
 }
 
 }  // namespace

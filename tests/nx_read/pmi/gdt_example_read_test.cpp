@@ -150,6 +150,15 @@ TEST_F(GdtExampleRead, EveryObjectAgainstThePart)
         for (const char *cell : {"0.1", "0.2", "0.3", "A-B", "B", "6 +0.1/-0.1"})
             EXPECT_EQ(1, std::count(cells.begin(), cells.end(), std::string(cell))) << cell << " in " << rows;
         EXPECT_EQ(2, std::count(cells.begin(), cells.end(), std::string("A"))) << rows;
+
+        // The circularity frame, shown by no display instance, keeps its
+        // value and says that it has no texts.
+        std::vector<const dimension2 *> round = records_of(g.circularity);
+        ASSERT_EQ(1u, round.size());
+        ASSERT_GE(round[0]->nvals, 1);
+        EXPECT_NEAR(0.02, round[0]->value[0], 1e-12);
+        EXPECT_TRUE(logged("is shown by no display instance - its 1 row(s) are read as values without texts"))
+            << progress();
     }
 }
 
