@@ -260,11 +260,12 @@ TEST_F(Dim2StrokeTest, ModelSpaceDimensionBecomesLinesArrowsAndStrokes)
     EXPECT_GT(strokes + stroke_arcs, 0);
     // The dimension line spans the measured 30 mm.
     for (int i = 0; i < d->ngraphics; i++)
-        if (d->graphics[i]->type == 0)
+        if (d->graphics[i]->type == 0) {
             EXPECT_NEAR(
                 30.0,
                 std::fabs(d->graphics[i]->dim_graphics.dim_line.end.x - d->graphics[i]->dim_graphics.dim_line.start.x),
                 1e-9);
+        }
     // Texts are aligned at their top left in the session afterwards, and the
     // dimension keeps its own matrix.
     nx_drf_prefs p = {};

@@ -233,9 +233,10 @@ TEST_F(PmiLeadersTest, AnArrowOffThePlaneMakesThreeDimensionalPcurves)
             const double q[3] = {p[0] + pc->origin[0] - 10, p[1] + pc->origin[1] - 20, p[2] + pc->origin[2]};
             EXPECT_NEAR(0, q[0] * n[0] + q[1] * n[1] + q[2] * n[2], 1e-9);
         }
-        if (i <= 1)
+        if (i <= 1) {
             for (int k = 0; k < 3; k++)
                 EXPECT_NEAR(far_arrow[k], pc->origin[k] + pc->points[k], 1e-9) << k;
+        }
     }
     const pcurve *line = static_cast<const pcurve *>(store_.gco_data[1].entity);
     EXPECT_NEAR(10, line->origin[0] + line->points[4], 1e-9);

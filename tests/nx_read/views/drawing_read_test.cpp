@@ -556,8 +556,9 @@ TEST_F(DrawingRead, OptionsChooseTheDrawingsAndViewsRead)
         for (int i = 0; i < store_.num_ents; i++)
             views += store_.gco_data[i].header != nullptr && store_.gco_data[i].header->entity_type == VIEW;
         EXPECT_EQ(r.views, views) << r.name;
-        if (sheet >= 0)
+        if (sheet >= 0) {
             EXPECT_EQ(r.views, ((const drawing *)store_.gco_data[sheet].entity)->view_count);
+        }
     }
 }
 

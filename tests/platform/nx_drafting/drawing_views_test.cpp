@@ -440,7 +440,7 @@ TEST_F(DrawingViewsTest, FitOfManyCurvesIsTheBoxOfAllTheirSamples)
 
     // Our own sampled box centre of every curve in a view's axes.
     auto expected_centre = [&](const double m[9], double want[3]) {
-        double lo[3], hi[3];
+        double lo[3] = {}, hi[3] = {};
         bool any = false;
         auto take = [&](const gp_Pnt &p) {
             const double q[3] = {p.X(), p.Y(), p.Z()};
