@@ -111,13 +111,21 @@ TEST_F(PluginEntry, ActionsEndWithTheirDialogAndTheSummary)
         {"QUILLON_TO_FOO", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_TO_FOO'\n", failed},
         // Without the NX version word no dialog library is found.
         {"QUILLON_TO_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n",
+         failed},
         {"QUILLON_TO_LOAD_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n",
+         failed},
         {"QUILLON_XYZ", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_XYZ'\n", failed},
         // A failed import driver made no part: the run stays failed.
         {"QUILLON_FROM_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n"
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n"
          "Error \"Translation Error\": Error: Import failed - check file/directory permissions\n",
          failed},
     };
