@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
 
@@ -75,6 +76,9 @@ __attribute__((constructor(101))) void pin_test_environment()
     buf.push_back('\0');
     if (!mkdtemp(buf.data()))
         return;
+    // Open to every user as the system's own temporary folder is (sticky):
+    // tests run programs as a user without privileges in folders made here.
+    chmod(buf.data(), 01777);
     pinned_dir() = buf.data();
     g_owner = getpid();
     const std::string config = pinned_dir() + "/config";
