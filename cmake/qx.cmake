@@ -149,7 +149,24 @@ function(qx_test_pch)
                             <string> <vector> <cstring> <cmath> <cstdio> <cstdlib>)
 endfunction()
 
-# qx_test(NAME [DEPS lib...] [SOURCES file...] [SHARDS n] [COST seconds])
+# qx_test_env()
+#   The pinned environment every test program starts from
+#   (tests/support/env/test_env.h): one object library, made once, linked into
+#   each test program, so that no test depends on the caller's TEMP, TMP,
+#   TMPDIR or family variables.
+function(qx_test_env)
+  if(TARGET qx_test_env)
+    return()
+  endif()
+  add_library(qx_test_env OBJECT ${CMAKE_SOURCE_DIR}/tests/support/env/test_env.cpp)
+  target_include_directories(qx_test_env PRIVATE ${CMAKE_SOURCE_DIR})
+  if(QX_SANITIZE)
+    target_compile_options(qx_test_env PRIVATE ${QX_TEST_SANITIZE_OPTIONS})
+  endif()
+endfunction()
+
+# qx_test(NAME [DEPS lib...] [SOURCES file...] [SHARDS n] [COST seconds]
+#         [ODD_ENV gtest-filter])
 #   One GoogleTest program per tests/ folder: every .cpp of the folder and
 #   its subfolders (those without a CMakeLists.txt of their own) unless
 #   SOURCES names them.
@@ -159,14 +176,18 @@ endfunction()
 #   run starting processes. Run one test with --gtest_filter. COST is
 #   about how long one shard runs: ctest starts the costliest first, so a
 #   fresh build's run does not end on one long shard while the other cores
-#   wait.
+#   wait. ODD_ENV names the program's tests that run programs or use
+#   temporary folders: they make one more ctest test, NAME/odd_env, labelled
+#   odd_env, which scripts/test.sh runs a second time with TEMP, TMP and
+#   TMPDIR naming a folder with a space in its name (the whole suite's run
+#   leaves it out, the tests being in the shards already).
 #   Test code is compiled in batches (unity build) over one precompiled
 #   GoogleTest header, and without optimisation under the sanitizers: it
 #   runs once per CI run, so compiling it fast matters more than running it
 #   fast. Helpers of one test file therefore need names of their own (or a
 #   shared header): a batch is one translation unit.
 function(qx_test name)
-  cmake_parse_arguments(ARG "" "SHARDS;COST" "DEPS;SOURCES" ${ARGN})
+  cmake_parse_arguments(ARG "" "SHARDS;COST;ODD_ENV" "DEPS;SOURCES" ${ARGN})
   if(ARG_SOURCES)
     set(srcs ${ARG_SOURCES})
   else()
@@ -175,6 +196,8 @@ function(qx_test name)
   add_executable(${name} ${srcs})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock)
+  qx_test_env()
+  target_link_libraries(${name} PRIVATE qx_test_env)
   if(QX_SANITIZE)
     # The code under test is checked by both sanitizers. The tests' own code
     # keeps AddressSanitizer's red zones round its stack and global arrays,
@@ -206,6 +229,12 @@ function(qx_test name)
       set_tests_properties(${name}/${i} PROPERTIES COST ${ARG_COST})
     endif()
   endforeach()
+  if(ARG_ODD_ENV)
+    add_test(NAME ${name}/odd_env COMMAND ${name} --gtest_filter=${ARG_ODD_ENV}
+             WORKING_DIRECTORY ${CMAKE_CURRENT_BINARY_DIR})
+    set_tests_properties(${name}/odd_env PROPERTIES LABELS odd_env ENVIRONMENT
+      "QX_SOURCE_DIR=${CMAKE_SOURCE_DIR};QX_BINARY_DIR=${CMAKE_BINARY_DIR};GTEST_COLOR=no")
+  endif()
 endfunction()
 
 # qx_tool(NAME SOURCES file... [DEPS lib...])

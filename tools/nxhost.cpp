@@ -3,6 +3,7 @@
 // in one process (the library stays loaded between actions, as in NX).
 // Every dialog the plug-in shows is one line on standard output; a dialog
 // with buttons takes the next scripted answer.
+#include "platform/nx_core/nx_syslog_test.h"
 #include "platform/nx_core/nx_ui_test.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exit.h"
@@ -19,19 +20,22 @@ namespace {
 
 const char usage[] =
     "usage: nxhost --plugin LIB --display-part PART [--modified] --action NAME ...\n"
-    "              [--answer Yes|Continue|No ...]\n"
+    "              [--answer Yes|Continue|No ...] [--keep-syslog]\n"
     "  Displays PART (--modified: with unsaved changes), loads the plug-in library\n"
     "  LIB and calls its ufusr once per --action, in order. Each dialog prints one\n"
-    "  line; dialogs with buttons take the --answer words in order.\n"
+    "  line; dialogs with buttons take the --answer words in order. The session\n"
+    "  ends after the last action and removes its system log (nx_syslog_*), which\n"
+    "  --keep-syslog keeps (its path on standard error).\n"
     "  Exit code 0; 1 when the part cannot be displayed, or scripted answers were\n"
     "  missing or left over; 3 when the library cannot be loaded or has no ufusr.\n";
 
-const tool_option options[] = {{"--plugin", 1}, {"--display-part", 1}, {"--modified", 0},
-                               {"--action", 1}, {"--answer", 1},       {nullptr, 0}};
+const tool_option options[] = {{"--plugin", 1}, {"--display-part", 1}, {"--modified", 0}, {"--action", 1},
+                               {"--answer", 1}, {"--keep-syslog", 0},  {nullptr, 0}};
 
 struct host_words {
     std::string plugin, part;
     bool modified = false;
+    bool keep_syslog = false;
     std::vector<std::string> actions, answers;
 };
 
@@ -40,8 +44,8 @@ int read_words(int argc, char **argv, host_words *words)
 {
     for (int i = 1; i < argc; i++) {
         std::string w = argv[i];
-        if (w == "--modified") {
-            words->modified = true;
+        if (w == "--modified" || w == "--keep-syslog") {
+            (w == "--modified" ? words->modified : words->keep_syslog) = true;
             continue;
         }
         if (w[0] != '-' || i + 1 >= argc) {
@@ -108,8 +112,10 @@ int main(int argc, char **argv)
         std::fputs(usage, stderr);
         return 2;
     }
-    if (display_part(words) != 0)
+    if (display_part(words) != 0) {
+        UF_terminate();
         return 1;
+    }
     for (const std::string &a : words.answers)
         nx_test_queue_answer(a.c_str());
     nx_test_set_dialog_stream(stdout);
@@ -118,11 +124,13 @@ int main(int argc, char **argv)
     void *library = os_open_library(words.plugin.c_str(), error, sizeof error);
     if (library == nullptr) {
         std::fprintf(stderr, "nxhost: cannot load %s: %s\n", words.plugin.c_str(), error);
+        UF_terminate();
         return 3;
     }
     auto entry = reinterpret_cast<uf_user_entry>(os_library_entry(library, "ufusr"));
     if (entry == nullptr) {
         std::fprintf(stderr, "nxhost: %s has no ufusr\n", words.plugin.c_str());
+        UF_terminate();
         return 3;
     }
     for (const std::string &action : words.actions) {
@@ -133,6 +141,12 @@ int main(int argc, char **argv)
         entry(param.data(), &retcode, static_cast<int>(action.size()));
     }
     std::fflush(stdout);
+    // The session ends as NX's does when it closes: its parts go, and its
+    // system log with them unless the user keeps it.
+    nx_test_keep_syslog(words.keep_syslog ? 1 : 0);
+    if (words.keep_syslog && *nx_test_syslog_path())
+        std::fprintf(stderr, "nxhost: session log kept in %s\n", nx_test_syslog_path());
+    UF_terminate();
     int result = 0;
     if (nx_test_unanswered_dialogs() > 0) {
         std::fprintf(stderr, "nxhost: %d dialog(s) found no fitting scripted answer\n", nx_test_unanswered_dialogs());

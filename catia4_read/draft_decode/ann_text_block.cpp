@@ -49,14 +49,17 @@ struct block_parts {
     double line1, line2;
 };
 
+// A kind the block has no slot for has no extra text: nothing wide or high.
 float extra_width(const block_parts &p, int kind)
 {
-    return p.extra[slot_of(kind)].width;
+    const int k = slot_of(kind);
+    return k < 0 ? 0.0f : p.extra[k].width;
 }
 
 float extra_height(const block_parts &p, int kind)
 {
-    return p.extra[slot_of(kind)].height;
+    const int k = slot_of(kind);
+    return k < 0 ? 0.0f : p.extra[k].height;
 }
 
 bool signs_at_width(const block_parts &p)

@@ -49,7 +49,7 @@ void put(const double q1[2], double len, double angle, const double dir[2], doub
 int build_linear_leader_main_catia(int offset, double length, double a1, int t, int with_lengths,
                                    const dim_line_geom *g, double xy[6])
 {
-    double a[2], b[2];
+    double a[2] = {0, 0}, b[2] = {0, 0};
     int linked = 0;
     const int r = leader_base(offset, with_lengths, g, a, b, &linked);
     if (r != 0)
@@ -70,7 +70,7 @@ int build_linear_leader_main_catia(int offset, double length, double a1, int t, 
 int build_circular_leader_main_catia(int offset, double length, double a1, double mu, int with_lengths,
                                      const dim_line_geom *g, double xy[6])
 {
-    double p1[2], p2[2];
+    double p1[2] = {0, 0}, p2[2] = {0, 0};
     int linked = 0;
     const int r = leader_base(offset, with_lengths, g, p1, p2, &linked);
     if (r != 0)

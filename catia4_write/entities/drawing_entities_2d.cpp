@@ -114,7 +114,9 @@ void turn_conic_into_view(const view *v, conic *c)
     for (int i = 0; i < 3; i++)
         for (int j = 0; j < 3; j++)
             turned[i][j] = T[i][0] * c->orient[0][j] + T[i][1] * c->orient[1][j] + T[i][2] * c->orient[2][j];
-    memcpy(c->orient, turned, sizeof turned);
+    for (int i = 0; i < 3; i++)
+        for (int j = 0; j < 3; j++)
+            c->orient[i][j] = turned[i][j];
 }
 
 // A pcurve trimmed to a piece that lies within it.

@@ -9,10 +9,15 @@
 
 #include "catia4_write/file/write_state.h"
 
+#include <ctime>
+
 // ---- work files and writer state ------------------------------------------
 // The temporary directory of the work files: QXC_TEMP_DIR, TEMP, TMPDIR,
 // else /tmp (new text).
 char *cat_work_dir(void);
+// The clock of the model's date stamps (the current time unless a test
+// replaces it, so that two writes of one store can be compared byte for byte).
+extern time_t (*cat_write_clock)(void);
 // Names (and creates, exclusively) the six work files and sets up the state
 // for a new model: 0; 203 when a work file cannot be made; 202 when memory
 // runs out; 201 when a text conversion fails.

@@ -23,6 +23,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+time_t (*cat_write_clock)(void) = [] { return time(nullptr); };
+
 namespace {
 // After the process's own stem (os_temp_stem).
 const char *const k_stems[CAT_WORK_FILES] = {"T1XXXXXX", "T2XXXXXX", "T3XXXXXX", "T4XXXXXX", "T5XXXXXX", "T6XXXXXX"};
@@ -73,7 +75,7 @@ void remove_path(const char *path, int *failed)
 // The date text "yy.dddhh.mm.ss" of local time now.
 void make_date_text(char out[15])
 {
-    time_t now = time(nullptr);
+    time_t now = cat_write_clock();
     struct tm local;
     memset(&local, 0, sizeof local);
     localtime_r(&now, &local);

@@ -17,4 +17,13 @@ extern const char *translator_source_name;
 extern const char *translator_target_name;
 void get_translator_names(const char *code);
 
+// Whether the program's words ask for its usage, before anything else of
+// the run happens (no progress file is opened or touched): 0 not at all;
+// 1 when the first word after the program's name is --help or -h (the usage
+// goes to standard output, and the program ends with code 0); 2 when there
+// are fewer than `needed` words, the program's name included (the usage goes
+// to standard error, and the program ends with its set-up failure code).
+// `usage` is the program's own usage text.
+int answer_usage_request(int count, char **words, int needed, const char *usage);
+
 #endif

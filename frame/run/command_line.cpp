@@ -2,6 +2,7 @@
 #include "frame/run/command_line.h"
 
 #include "frame/run/command_line_words.h"
+#include "frame/run/translator_main.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 
@@ -12,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 std::string g_kept_messages;
@@ -82,8 +84,13 @@ int cl_has_next(const cl_pass *p)
 {
     return p->pos + 1 < p->count;
 }
+namespace {
+int g_value_at = -1;  // the word a keyword read as its value without moving onto it
+}  // namespace
+
 const char *cl_next(const cl_pass *p)
 {
+    g_value_at = p->pos + 1;
     return p->words[p->pos + 1];
 }
 const char *cl_take(cl_pass *p)
@@ -93,27 +100,68 @@ const char *cl_take(cl_pass *p)
 
 int kw(const char *word, const char *lower)
 {
-    return matches_form(word, lower, 0) || matches_form(word, lower, 1);
+    return cl_mark_known(matches_form(word, lower, 0) || matches_form(word, lower, 1));
 }
 
 int kw_exact(const char *word, const char *text)
 {
-    return strcmp(word, text) == 0;
+    return cl_mark_known(strcmp(word, text) == 0);
 }
 
 int kw_any(const char *word, const char *text)
 {
-    return strcasecmp(word, text) == 0;
+    return cl_mark_known(strcasecmp(word, text) == 0);
 }
 
 int kw_begins(const char *word, const char *lower_stem)
 {
-    return begins_form(word, lower_stem, 0) || begins_form(word, lower_stem, 1);
+    return cl_mark_known(begins_form(word, lower_stem, 0) || begins_form(word, lower_stem, 1));
 }
 
 int kw_contains(const char *word, const char *lower_stem)
 {
-    return strstr(word, lower_stem) != nullptr || strstr(word, upper_of(lower_stem).c_str()) != nullptr;
+    return cl_mark_known(strstr(word, lower_stem) != nullptr || strstr(word, upper_of(lower_stem).c_str()) != nullptr);
+}
+
+namespace {
+int g_word_known = 0;
+std::vector<std::string> g_unknown_words;
+}  // namespace
+
+void cl_begin_word(void)
+{
+    g_word_known = 0;
+}
+
+int cl_mark_known(int matched)
+{
+    if (matched)
+        g_word_known = 1;
+    return matched;
+}
+
+void cl_end_word(const cl_pass *p, int start)
+{
+    if (g_word_known || p->pos != start || start == g_value_at || !p->words[start])
+        return;
+    const std::string word = p->words[start];
+    for (const std::string &w : g_unknown_words)
+        if (w == word)
+            return;
+    g_unknown_words.push_back(word);
+}
+
+void cl_clear_unknown_words(void)
+{
+    g_value_at = -1;
+    g_unknown_words.clear();
+}
+
+void write_unknown_word_warnings(void)
+{
+    for (const std::string &w : g_unknown_words)
+        progress_warning("WARNING : word %s is not known - ignored\n", w.c_str());
+    g_unknown_words.clear();
 }
 
 double cl_number(const char *word)
@@ -188,7 +236,7 @@ void write_command_line_messages(void)
 int parse_command_line(int count, char **words, char *mask_file)
 {
     if (count < 3 || !words) {
-        screen_print("  Usage - v4read_ug CATIA_FILE NX_file_name \n");
+        screen_print("%s", V4READ_USAGE);
         return 1;
     }
     if (mask_file)
@@ -198,11 +246,15 @@ int parse_command_line(int count, char **words, char *mask_file)
     cl_default_run_log_levels();
     read_environment();
 
+    cl_clear_unknown_words();
     cl_pass pass = {count, words, 3, mask_file};
     while (pass.pos < count) {
+        const int start = pass.pos;
+        cl_begin_word();
         command_line_stage_a(&pass);
         command_line_stage_b(&pass);
         command_line_stage_c(&pass);
+        cl_end_word(&pass, start);
         pass.pos++;
     }
     return 0;

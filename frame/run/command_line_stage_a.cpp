@@ -535,7 +535,7 @@ void stage_a_rest(cl_pass *p, const char *w)
     } else if (kw_any(w, "off_ditto")) {
         o->offditto = 0;
         o->remove_assy_structure = 1;
-    } else if (strncasecmp(w, "tag_", 4) == 0) {
+    } else if (cl_mark_known(strncasecmp(w, "tag_", 4) == 0)) {
         int holes = kw_any(w, "tag_holes") ? 1 : kw_any(w, "tag_holes_xml") ? 2 : kw_any(w, "tag_all_holes") ? 3 : 0;
         if (holes) {
             o->tag_holes = holes;

@@ -55,6 +55,17 @@ void cl_say(const char *format, ...)
 // Stage messages kept for the progress file.
 void cl_keep(const char *text);
 
+// Words no keyword knows. Every keyword compare that matches marks the word
+// the pass started on as known (cl_mark_known); a pass that ends on its
+// first word, unmarked, names the word once among the unknown words, which
+// the progress file gets as warnings once it is open.
+void cl_begin_word(void);
+int cl_mark_known(int matched);  // matched, marking the word known when non-zero
+void cl_end_word(const cl_pass *p, int start);
+void cl_clear_unknown_words(void);
+// "WARNING : word X is not known - ignored", once for each unknown word.
+void write_unknown_word_warnings(void);
+
 // Shared by the command lines of the family's programs.
 // The run-log levels the words own back to their defaults (all on but
 // DEBUG, plain form, screen printing on, no progress bar).

@@ -6,6 +6,11 @@
 
 int option_word_matches(const option_word &e, const char *w)
 {
+    return cl_mark_known(option_word_matches_quietly(e, w));
+}
+
+int option_word_matches_quietly(const option_word &e, const char *w)
+{
     if (e.match == WORD_ALWAYS)
         return 1;
     for (const char *const *f = e.forms; *f; f++) {

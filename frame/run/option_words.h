@@ -51,6 +51,8 @@ struct option_word_rows {
 
 // 1 when the row matches the word (a gate: when the word opens it).
 int option_word_matches(const option_word &row, const char *word);
+// The same without marking the word known (command_line_words.h).
+int option_word_matches_quietly(const option_word &row, const char *word);
 
 // Runs the first entry that matches the word at the position; a gate that
 // matches settles the word through its own table, or by nothing. 1 when an

@@ -8,6 +8,7 @@
 #include "frame/run/leg_guard.h"
 
 #include "frame/run/command_line.h"
+#include "frame/run/command_line_words.h"
 #include "frame/run/option_table.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/program_identity.h"
@@ -64,6 +65,10 @@ int close_run(int code)
 
 int v4read_main(int count, char **words)
 {
+    // Asked for the usage, or too few words: nothing else happens, the last
+    // run's progress file stays as it was.
+    if (int asked = answer_usage_request(count, words, 3, V4READ_USAGE))
+        return asked == 1 ? COMPLETION_CLEAN : COMPLETION_SETUP_FAILED;
     use_ogl_fsurfs_block_in_dumps();  // dump files may end with the facet block
     translator_option_state *o = &translator_options;
     reset_run_log_state();
@@ -84,6 +89,7 @@ int v4read_main(int count, char **words)
         return COMPLETION_SETUP_FAILED;
     }
     write_command_line_messages();
+    write_unknown_word_warnings();
     if (parse_failed) {
         progress_info("Program code %s version %s\n", program_code, version);
         o->read_status = -998;

@@ -8,6 +8,13 @@
 
 #define V4READ_VERSION "27.1.001"
 
+// What --help and -h print, and what a short command line prints.
+#define V4READ_USAGE                                                                      \
+    "Usage - v4read_vo2406 CATIA_FILE NX_PART [option words]\n"                           \
+    "  Translates a CATIA V4 model, session or assembly file into the NX part NX_PART.\n" \
+    "  The option words, the variables and the completion codes: docs/options.md.\n"      \
+    "  Completion code: 0 clean, 1 with errors, 3 command line or progress file, 5 input unusable.\n"
+
 // Completion codes of the program.
 enum {
     COMPLETION_CLEAN = 0,          // went through, no error counted

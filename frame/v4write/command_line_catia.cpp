@@ -5,6 +5,7 @@
 #include "frame/log/run_log.h"
 #include "frame/util/util_text.h"
 #include "frame/v4write/option_words.h"
+#include "frame/v4write/v4write_main.h"
 
 #include <cstdio>
 #include <cstring>
@@ -60,7 +61,7 @@ int is_dir_or_parent_dir(const char *path)
 int parse_command_line_catia(int count, char **words, std::string *mask_file)
 {
     if (count < 4 || !words) {
-        printf("  Usage - vu_z4udiru NX-FILE catia_file_name CATIA_TITLE \n");
+        fputs(V4WRITE_USAGE, stdout);
         fflush(stdout);
         return 1;
     }
@@ -72,13 +73,17 @@ int parse_command_line_catia(int count, char **words, std::string *mask_file)
     cl_default_run_log_levels();
     g_run_log.append_progress = 0;
 
+    cl_clear_unknown_words();
     cl_pass pass = {count, words, 4, nullptr};
     while (pass.pos < count) {
+        const int start = pass.pos;
+        cl_begin_word();
         catia_pass_1(&pass);
         catia_pass_2(&pass);
         catia_pass_3(&pass);
         catia_pass_4(&pass);
         catia_pass_5(&pass);
+        cl_end_word(&pass, start);
         pass.pos++;
     }
     g_mask_path = nullptr;

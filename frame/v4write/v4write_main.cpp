@@ -9,6 +9,7 @@
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
 #include "frame/run/leg_guard.h"
+#include "frame/run/command_line_words.h"
 #include "frame/run/translator_main.h"
 #include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
@@ -22,6 +23,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 #include <system_error>
 #include <string>
 
@@ -105,10 +107,35 @@ bool output_is_input(const char *input, const char *output)
     std::error_code ec;
     return std::filesystem::equivalent(input, output, ec) && !ec;
 }
+// The folder a file of this name is made in ("." for a bare name).
+std::string output_folder_of(const char *file)
+{
+    const std::string name = file ? file : "";
+    const size_t slash = name.find_last_of('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : name.substr(0, slash);
+}
+
+// Why no file of this name can be made in its folder, or null when it can.
+const char *output_folder_refusal(const char *file)
+{
+    const std::string folder = output_folder_of(file);
+    std::error_code ec;
+    if (!std::filesystem::is_directory(folder, ec))
+        return "does not exist";
+    if (access(folder.c_str(), W_OK | X_OK) != 0)
+        return "cannot be written";
+    return nullptr;
+}
 }  // namespace
 
 int v4write_main(int count, char **words)
 {
+    // Asked for the usage, or too few words: nothing else happens, the last
+    // run's progress file stays as it was.
+    if (int asked = answer_usage_request(count, words, 4, V4WRITE_USAGE))
+        return asked == 1 ? COMPLETION_CLEAN : COMPLETION_SETUP_FAILED;
     use_ogl_fsurfs_block_in_dumps();  // dump files may end with the facet block
     translator_option_state *o = &translator_options;
     reset_run_log_state();
@@ -129,6 +156,7 @@ int v4write_main(int count, char **words)
         write_early_confirm_file(count, words, catia_file);
         return COMPLETION_SETUP_FAILED;
     }
+    write_unknown_word_warnings();
     if (refused) {
         progress_info("Program code %s version %s\n", program_code, version);
         o->read_status = -998;
@@ -144,6 +172,20 @@ int v4write_main(int count, char **words)
         // Writing would destroy the part the run reads.
         screen_print("  Error - the CATIA file %s names the NX input part %s\n", words[2], words[1]);
         progress_error("Error - the CATIA file %s names the NX input part %s - nothing written\n", words[2], words[1]);
+        o->write_status = 1;
+        if (o->confirm > 0)
+            write_confirm_file(words[2]);
+        return close_run(COMPLETION_WITH_ERRORS);
+    }
+    // The folder the model goes into is checked before the part is read, so
+    // that a long read does not end in a file that cannot be made.
+    // (An upload to KBN makes the folder of its package itself.)
+    const char *why = o->upload_KBN ? nullptr : output_folder_refusal(words[2]);
+    if (why) {
+        const std::string folder = output_folder_of(words[2]);
+        screen_print("  Error - the folder %s of the CATIA file %s %s\n", folder.c_str(), words[2], why);
+        progress_error("Error - the folder %s of the CATIA file %s %s - nothing read or written\n", folder.c_str(),
+                       words[2], why);
         o->write_status = 1;
         if (o->confirm > 0)
             write_confirm_file(words[2]);

@@ -6,6 +6,13 @@
 
 #define V4WRITE_VERSION "27.1.001"
 
+// What --help and -h print, and what a short command line prints.
+#define V4WRITE_USAGE                                                                           \
+    "Usage - vo2406_v4write NX_PART CATIA_FILE CATIA_TITLE [option words]\n"                    \
+    "  Translates the NX part NX_PART into the CATIA V4 model CATIA_FILE titled CATIA_TITLE.\n" \
+    "  The option words, the variables and the completion codes: docs/options.md.\n"            \
+    "  Completion code: 0 clean, 1 with errors, 3 command line or progress file.\n"
+
 // The whole run: returns the completion code (0 clean, 1 errors in the
 // read or write leg, 3 command line or progress file).
 int v4write_main(int count, char **words);

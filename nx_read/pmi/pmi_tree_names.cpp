@@ -179,6 +179,7 @@ std::string region_name(tag_t tag, int sequence)
 
 std::string named(tag_t tag, const std::string &name)
 {
+    (void)tag;
     progress_debug(" => '%s'\n", name.c_str());
     return name;
 }

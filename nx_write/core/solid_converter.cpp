@@ -249,6 +249,32 @@ std::string converter_progress_file()
     return own;
 }
 
+// The converter's progress file once its lines are in the run's: a side
+// file removed, unless the converter's files are kept (QXC_NO_DEL_PS_FILES).
+void drop_converter_progress(const std::string &progress)
+{
+    if (progress.empty() || progress == "/dev/null")
+        return;
+    if (std::getenv("QXC_NO_DEL_PS_FILES"))
+        os_unlist_temp(progress.c_str());
+    else
+        remove_listed(progress);
+}
+
+// A converter without its kernel module converts no solid of this run or
+// of any later one: the run stops as it would without the module itself,
+// with the set-up failure code, and writes no part.
+void stop_when_converter_has_no_kernel(int code)
+{
+    if (code != SOLID_CONVERTER_NO_KERNEL)
+        return;
+    char text[160];
+    snprintf(text, sizeof text,
+             "Error: the solid converter cannot load the modelling kernel (its completion code %d) - the run stops\n",
+             SOLID_CONVERTER_NO_KERNEL);
+    os_stop_for_missing_module(text);
+}
+
 std::string real_text(double v)
 {
     char buf[64];
@@ -510,6 +536,8 @@ void run_batch(gco_data *entries, int index)
     }
     check_schema_directory();
     batch.progress = converter_progress_file();
+    if (batch.progress != "/dev/null")
+        os_list_temp(batch.progress.c_str());
     // What a converter may leave: its solids' transmit files, and one of
     // the whole run's stem.
     for (int id : batch.planned)
@@ -596,6 +624,8 @@ void run_batch(gco_data *entries, int index)
     batch.tail_copied = false;
     split_batch_lines();
     set_progress_stop_report(put_untaken_batch_lines);
+    if (!batch.stopped)
+        stop_when_converter_has_no_kernel(batch.code);
 }
 
 const char *heal_text(int code)
@@ -987,6 +1017,7 @@ void end_solid_batch(void)
             os_unlist_temp((batch.stem + ".xmt_txt").c_str());
         }
         forget_stem(batch.stem);
+        drop_converter_progress(batch.progress);
     }
     batch = solid_batch();
 }
@@ -1182,6 +1213,8 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
     check_schema_directory();
     files.ps_name = c.stem;
     std::string progress = converter_progress_file();
+    if (progress != "/dev/null")
+        os_list_temp(progress.c_str());
     std::vector<std::string> words = {program, gco, c.stem, "progress_file", progress};
     add_option_words(words, c.type, index);
     progress_info("INFO : Invoking GCO->PS converter with the command :");
@@ -1234,6 +1267,8 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
         progress_error("ERROR : opening GCO->PS progress file for %s solid \n", c.kind);
         set_write_error_indicator();
     }
+    drop_converter_progress(progress);
+    stop_when_converter_has_no_kernel(code);
     bool created = code == 0 || code == 1 || sum.file_created;
     if (brep) {
         if (!(sum.solids == 1 && sum.successes + sum.failures == 1)) {

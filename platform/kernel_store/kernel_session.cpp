@@ -350,7 +350,8 @@ static void raise_asked_signal(const char *routine, const std::string &arguments
 
 int run_call(const char *routine, const std::string &arguments, const CallWork &work)
 {
-    int abort_token = call_started(&abort_token);
+    int abort_token = 0;
+    abort_token = call_started(&abort_token);
     raise_asked_signal(routine, arguments);
     KernelTestAnswer answer;
     bool queued = take_queued(routine, &answer);

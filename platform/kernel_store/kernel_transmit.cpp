@@ -788,10 +788,11 @@ void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int
         if (e == nullptr || e->ident <= 0)
             return;
         // "i KIND INDEX IDENT", as printf's %d writes the numbers.
+        // Two numbers of at most 11 characters each: the line cannot fill up.
         char line[64] = {'i', ' ', kind, ' '};
-        char *at = std::to_chars(line + 4, line + sizeof line, index).ptr;
+        char *at = std::to_chars(line + 4, line + 30, index).ptr;
         *at++ = ' ';
-        at = std::to_chars(at, line + sizeof line, e->ident).ptr;
+        at = std::to_chars(at, line + 60, e->ident).ptr;
         *at++ = '\n';
         text->append(line, static_cast<size_t>(at - line));
         (*n_idents)++;

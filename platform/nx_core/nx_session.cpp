@@ -3,6 +3,7 @@
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_model.h"
+#include "platform/nx_core/nx_syslog_test.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_core/nx_ui_test.h"
 #include "platform/nx_ugopen/uf.h"
@@ -120,6 +121,9 @@ extern "C" int UF_initialize(void)
     return 0;
 }
 
+// Whether UF_terminate leaves the system log's file (nx_test_keep_syslog).
+static bool g_keep_syslog = false;
+
 static void remove_syslog()
 {
     Session &s = session();
@@ -135,7 +139,10 @@ extern "C" int UF_terminate(void)
     Session &s = session();
     while (!s.parts.empty())
         destroy_part(s.parts.back());
-    remove_syslog();
+    if (g_keep_syslog)
+        s.syslog.clear();
+    else
+        remove_syslog();
     s.initialized = false;
     return 0;
 }
@@ -282,6 +289,16 @@ extern "C" void nx_test_set_syslog(const char *text)
 {
     remove_syslog();
     session().syslog_text = text != nullptr ? text : "";
+}
+
+extern "C" void nx_test_keep_syslog(int keep)
+{
+    g_keep_syslog = keep != 0;
+}
+
+extern "C" const char *nx_test_syslog_path(void)
+{
+    return session().syslog.c_str();
 }
 
 extern "C" void nx_test_add_load_status(const char *file_name, int status)

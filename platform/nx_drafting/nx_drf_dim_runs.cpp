@@ -347,7 +347,7 @@ extern "C" int UF_DRF_ask_dim_info(tag_t dimension, UF_DRF_dim_info_t *info)
     std::memset(info, 0, sizeof *info);
     refresh_dim(dimension);
     Object *o;
-    Note *n;
+    Note *n = nullptr;
     int status = live_dim(dimension, &o, &n);
     PmiDrafting pmi;
     if (status == NX_ERR_WRONG_TYPE && o->type == UF_dimension_type && pmi_drafting_view(o, pmi)) {
@@ -411,7 +411,7 @@ extern "C" int UF_DRF_set_appended_text(tag_t dimension, int num_text, const UF_
     if (num_text < 0 || num_text > 4 || (num_text > 0 && appended_text == nullptr))
         return NX_ERR_BAD_ARGUMENT;
     Object *o;
-    Note *n;
+    Note *n = nullptr;
     int status = live_dim(dimension, &o, &n);
     if (status != 0)
         return status;
@@ -449,7 +449,7 @@ extern "C" int UF_DRF_ask_appended_text(tag_t dimension, int *num_text, UF_DRF_a
     *num_text = 0;
     *appended_text = nullptr;
     Object *o;
-    Note *n;
+    Note *n = nullptr;
     int status = live_dim(dimension, &o, &n);
     if (status != 0)
         return status;

@@ -253,8 +253,8 @@ extern "C" int UF_DRF_ask_draft_aid_text_info(tag_t draft_aid, int *num_text, UF
         return NX_ERR_BAD_ARGUMENT;
     *num_text = 0;
     *text_info = nullptr;
-    Object *o;
-    Note *n;
+    Object *o = nullptr;
+    Note *n = nullptr;
     int status = live_note(draft_aid, &o, &n);
     // A PMI note or dimension gives its texts, lettered as it is, at its
     // origin.

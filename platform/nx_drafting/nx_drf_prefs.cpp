@@ -176,8 +176,8 @@ extern "C" int UF_DRF_ask_object_preferences(tag_t object, int mpi[UF_DRF_MPI_CO
     NX_ENTER_INIT("UF_DRF_ask_object_preferences");
     if (mpi == nullptr || mpr == nullptr)
         return NX_ERR_BAD_ARGUMENT;
-    Object *o;
-    Note *n;
+    Object *o = nullptr;
+    Note *n = nullptr;
     int status = drafting_object(object, &o, &n);
     PmiDrafting pmi;
     if (status == NX_ERR_WRONG_TYPE && pmi_drafting_view(o, pmi)) {
@@ -195,8 +195,8 @@ extern "C" int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_
                                              const char *diameter)
 {
     NX_ENTER_INIT("UF_DRF_set_object_preferences");
-    Object *o;
-    Note *n;
+    Object *o = nullptr;
+    Note *n = nullptr;
     int status = drafting_object(object, &o, &n);
     // A PMI annotation keeps the set for the session only: its lettering
     // is its builder's to change for good.

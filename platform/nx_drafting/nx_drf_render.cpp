@@ -165,7 +165,7 @@ extern "C" int UF_DRF_ask_annotation_text_box(tag_t object, double upper_left[3]
     if (upper_left == nullptr || length == nullptr || height == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     Object *o = nullptr;
-    const Note *note;
+    const Note *note = nullptr;
     int status = text_object(object, &o, &note);
     PmiDrafting pmi;
     bool is_pmi = status == NX_ERR_WRONG_TYPE && pmi_text(o, pmi);

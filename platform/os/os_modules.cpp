@@ -41,14 +41,20 @@ int module_exit_code = OS_MODULE_LOAD_FAILED;
     std::string text = std::string("Error: cannot load ") + module->what + " (" +
                        (path.empty() ? std::string(module->file_name) : path) + "): " + (why ? why : "unknown reason") +
                        " - the run stops\n";
-    fputs(text.c_str(), stderr);
+    os_stop_for_missing_module(text.c_str());
+}
+}  // namespace
+
+void os_stop_for_missing_module(const char *text)
+{
+    fflush(stdout);
+    fputs(text, stderr);
     if (failure_report)
-        failure_report(text.c_str());
+        failure_report(text);
     // Like a run that a signal ends, it leaves nothing half-written behind.
     os_remove_listed_temps_at_signal();
     exit(module_exit_code);
 }
-}  // namespace
 
 void os_set_module_failure_report(os_module_failure_report report)
 {

@@ -40,6 +40,12 @@ void os_set_module_failure_report(os_module_failure_report report);
 // to the failure report: the caller has no way to go on without it.
 void os_load_lazy_module(const os_lazy_module *module);
 
+// Ends the run as a module that cannot be loaded does, for a module a child
+// program of the run could not load: the text (one line with its newline)
+// goes to standard error and to the failure report, the listed temporary
+// files go, and the process ends with the module exit code.
+[[noreturn]] void os_stop_for_missing_module(const char *text);
+
 // The directory of the running program's own file (links resolved), with
 // its final '/', into dir; 0, or -1 with dir empty when the system cannot say
 // or it does not fit in size bytes.

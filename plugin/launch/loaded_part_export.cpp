@@ -183,7 +183,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
     remove(dump.c_str());
     run_wrapped_read_leg(x.arguments[1].c_str(), dump.c_str());
     // A read with errors that still wrote its dump goes on to the write leg.
-    if (!os_exists(dump.c_str()) == 1) {
+    if (os_exists(dump.c_str()) != 1) {
         progress_error("ERROR : Nothing was read from '%s' - the write leg is not run\n", x.arguments[1].c_str());
         if (pdf)
             show_error_dialog("Error - NX read failure - program terminating", nullptr);

@@ -83,6 +83,18 @@ FILE *create_exclusive(const std::string &path)
     return fd < 0 ? nullptr : fdopen(fd, "w");
 }
 
+std::string missing_dialog_panel_text(const char *inst, const std::string &version, const std::string &library)
+{
+    std::string why;
+    if (!inst || !*inst)
+        why = "QX_INST is not set";
+    else if (version.empty())
+        why = "NX_COMPATIBLE_BASE_RELEASE_VERSION is not set (NX's release: 2406)";
+    else
+        why = "no " + library;
+    return "Invalid installation - NO dialog panel found - " + why + " - contact Quillon\n";
+}
+
 std::string nx_version_word(void)
 {
     char *value = nullptr;
@@ -247,7 +259,7 @@ int run_option_exchange(int kind, const char *system_word, const char *stem, con
     }
     if (library.empty() || !exists(library)) {
         fclose(load);
-        show_error_dialog("Invalid installation - NO dialog panel found - contact Quillon\n", nullptr);
+        show_error_dialog(missing_dialog_panel_text(inst, version, library).c_str(), nullptr);
         remove_exchange(*x);
         return -1;
     }

@@ -56,6 +56,9 @@ std::string make_exchange_folder(const char *tmp);
 FILE *create_exclusive(const std::string &path);
 // "v" and NX_COMPATIBLE_BASE_RELEASE_VERSION, else UGII_VERSION; "" for none.
 std::string nx_version_word(void);
+// The line of an installation whose option dialog library is missing: it
+// names what is missing (QX_INST, or NX's release variable, or the library).
+std::string missing_dialog_panel_text(const char *inst, const std::string &version, const std::string &library);
 
 // Pointers to the words' characters, ended by a null entry (for argument
 // vectors; the words must outlive them).

@@ -86,7 +86,7 @@ int run_package_dialog(const std::string &out_dir, const char *tmp)
     }
     if (library.empty() || os_exists(library.c_str()) != 1) {
         fclose(load);
-        upload_error("Invalid installation - NO dialog panel found - contact Quillon\n");
+        upload_error(missing_dialog_panel_text(inst, version, library).c_str());
         clean();
         return -1;
     }

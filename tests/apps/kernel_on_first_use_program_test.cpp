@@ -104,6 +104,44 @@ TEST(KernelOnFirstUse, ASolidWithoutTheKernelModuleStopsTheRunWithItsName)
     }
 }
 
+// The same on the other side: the translator has its kernel, the solid
+// converter it starts has none. The converter's failure stops the run just as
+// the translator's own would: code 3, the converter named on the screen and in
+// the progress file, no part written and nothing after the stop.
+TEST(KernelOnFirstUse, AConverterWithoutTheKernelModuleStopsTheRunWithCode3)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kernel is linked into every program on this machine";
+#endif
+    v4read_scratch s;
+    program_run made = run_program(MAKE_EXAMPLE_PROGRAM, {"--solids", s.path("s.model")}, s.dir);
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    std::filesystem::create_directory(s.path("converter"));
+    std::filesystem::copy_file(SOLIDCONV_DIR "/solidconv361", s.path("converter/solidconv361"));
+    program_run r = s.run(s.path("s.model"), {"mprops", "confirm", "9"}, {{"QXC_LOAD_LIB", s.path("converter")}});
+    const std::string log = s.progress();
+    const std::string stop =
+        "Error: the solid converter cannot load the modelling kernel (its completion code 38) - the run stops\n";
+    EXPECT_EQ(3, r.exit_code) << r.output << log;
+    EXPECT_NE(std::string::npos, r.output.find(stop)) << r.output;
+    const size_t at = log.find(stop);
+    ASSERT_NE(std::string::npos, at) << log;
+    // The converter's own line comes first.
+    EXPECT_LT(log.find("cannot load the modelling kernel ("), at) << log;
+    EXPECT_EQ("13," + s.path("out.prt") + "\n", read_file(s.path("qx_confirm9")));
+    EXPECT_FALSE(std::filesystem::exists(s.path("out.prt")));
+    // The last box is the failed write (the dump for the converter has its
+    // own box before it).
+    const size_t failure = r.output.rfind("Failure to write file data to Siemens NX(2406)");
+    ASSERT_NE(std::string::npos, failure) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("file successfully created", failure)) << r.output;
+    EXPECT_EQ(std::string::npos, r.output.find("Siemens NX(2406) file successfully created")) << r.output;
+    for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
+        const std::string ext = entry.path().extension().string();
+        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+    }
+}
+
 // The CATIA V4 writer reading a part of a solid body needs the kernel: alone,
 // it stops with the set-up failure code, a confirm line that says the same
 // and a box of a failed write.

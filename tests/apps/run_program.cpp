@@ -1,4 +1,5 @@
 #include "run_program.h"
+#include "run_program_streams.h"
 #include "tests/support/cat/cat_model_writer.h"
 
 #include <chrono>
@@ -20,9 +21,10 @@ extern char **environ;
 
 namespace {
 program_run run(const std::string &program, const std::vector<std::string> &args, const std::string &directory,
-                const std::vector<std::pair<std::string, std::string>> &env, bool unprivileged)
+                const std::vector<std::pair<std::string, std::string>> &env, bool unprivileged,
+                std::string *errors = nullptr)
 {
-    std::string out_path = directory + "/.run_output";
+    std::string out_path = directory + "/.run_output", err_path = directory + "/.run_errors";
     pid_t pid = fork();
     if (pid == 0) {
         if (chdir(directory.c_str()) != 0)
@@ -33,7 +35,7 @@ program_run run(const std::string &program, const std::vector<std::string> &args
         for (const auto &kv : env)
             setenv(kv.first.c_str(), kv.second.c_str(), 1);
         FILE *out = freopen(out_path.c_str(), "w", stdout);
-        if (!out || dup2(fileno(stdout), 2) < 0)
+        if (!out || (errors ? !freopen(err_path.c_str(), "w", stderr) : dup2(fileno(stdout), 2) < 0))
             _exit(127);
         std::vector<char *> argv;
         argv.push_back(const_cast<char *>(program.c_str()));
@@ -49,6 +51,10 @@ program_run run(const std::string &program, const std::vector<std::string> &args
     r.exit_code = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     r.output = read_file(out_path);
     unlink(out_path.c_str());
+    if (errors) {
+        *errors = read_file(err_path);
+        unlink(err_path.c_str());
+    }
     return r;
 }
 }  // namespace
@@ -57,6 +63,17 @@ program_run run_program(const std::string &program, const std::vector<std::strin
                         const std::vector<std::pair<std::string, std::string>> &env)
 {
     return run(program, args, directory, env, false);
+}
+
+program_streams run_program_streams(const std::string &program, const std::vector<std::string> &args,
+                                    const std::string &directory,
+                                    const std::vector<std::pair<std::string, std::string>> &env)
+{
+    program_streams s;
+    program_run r = run(program, args, directory, env, false, &s.errors);
+    s.exit_code = r.exit_code;
+    s.output = r.output;
+    return s;
 }
 
 program_run run_program_unprivileged(const std::string &program, const std::vector<std::string> &args,

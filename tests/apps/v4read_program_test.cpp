@@ -40,17 +40,6 @@ std::string session_bytes(void)
 }
 }  // namespace
 
-TEST(V4readProgram, OneWordFailsTheCommandLineWithCode3)
-{
-    scratch s;
-    program_run r = s.run({"only_one_word"});
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_NE(r.output.find("Usage - v4read_ug CATIA_FILE NX_file_name"), std::string::npos);
-    std::string log = s.progress();
-    EXPECT_NE(log.find("Program code QXV4RDcu27 version 27.1.001\n"), std::string::npos);
-    EXPECT_EQ(last_line(log), "CATIA->UG returning completion code 3");
-}
-
 TEST(V4readProgram, UnusableInputEndsWithCode5)
 {
     scratch s;

@@ -65,10 +65,12 @@ TEST(V4readSolids, TheConverterPutsBothSolidsIntoThePartWithTheirMassProperties)
     const size_t cylinder = listing.find("name 'CYLINDER' body solid faces 6 edges 12 vertices 8 volume 1.41371669");
     ASSERT_NE(std::string::npos, cylinder) << listing;
     EXPECT_EQ(cylinder + listing.substr(cylinder).find("check ok"), listing.find("check ok", cylinder)) << listing;
-    // Nothing of the conversion is left in the temporary directory.
+    // Nothing of the conversion is left in the temporary directory: the
+    // model, the part and the progress file alone (the converter's own
+    // progress file, ...a6, is gone once its lines are in the run's).
     for (const auto &entry : std::filesystem::directory_iterator(s.dir)) {
-        const std::string ext = entry.path().extension().string();
-        EXPECT_TRUE(ext != ".gco" && ext != ".xmt_txt") << entry.path();
+        const std::string name = entry.path().filename().string();
+        EXPECT_TRUE(name == "s.model" || name == "out.prt" || name == "qxcprogresscu.log") << entry.path();
     }
 }
 

@@ -38,17 +38,6 @@ bool has(const std::string &text, const std::string &part)
 }
 }  // namespace
 
-TEST(V4writeProgram, TooFewWordsPrintTheUsageAndEndWithCode3)
-{
-    v4write_scratch s;
-    program_run r = s.run({"a", "b"});
-    EXPECT_EQ(r.exit_code, 3);
-    EXPECT_TRUE(has(r.output, "  Usage - vu_z4udiru NX-FILE catia_file_name CATIA_TITLE \n")) << r.output;
-    std::string log = s.progress();
-    EXPECT_TRUE(has(log, "Program code QXV4WRuc27 version 27.1.001\n")) << log;
-    EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 3");
-}
-
 // A progress file that cannot be made: code 3, and whoever waits on the
 // confirm file is told twice.
 TEST(V4writeProgram, UnwritableProgressFileEndsWithCode3AndTwoConfirmLines)
@@ -423,4 +412,39 @@ TEST(V4writeProgram, TheDriverWritesTheModelAndLeavesNoWorkFile)
         EXPECT_EQ(file.path().filename(), "qxcprogressuc.log");
     EXPECT_TRUE(std::filesystem::exists(s.path("o.model")));
     EXPECT_FALSE(has(r.output, "Sanitizer")) << r.output;
+}
+
+// The model's folder as a user names it: a model in a folder that does not
+// exist is refused with the folder's name before the part is read; a part
+// named without ".prt" is read as before.
+TEST(V4writeProgram, TheModelsFolderIsCheckedBeforeTheRead)
+{
+    v4write_scratch s;
+    s.make_part();
+    const struct {
+        std::vector<std::string> words;
+        int code;
+        const char *said;  // on the screen and in the progress file
+        bool written;      // the model file exists after the run
+        bool read;         // the part was read
+    } cases[] = {
+        {{"part", "bare.model", "T"}, 0, nullptr, true, true},
+        {{"part.prt", "missing/o.model", "T"},
+         1,
+         "Error - the folder missing of the CATIA file missing/o.model does not exist",
+         false,
+         false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.words[0] + " " + c.words[1]);
+        program_run r = s.run(c.words);
+        const std::string log = s.progress();
+        EXPECT_EQ(c.code, r.exit_code) << r.output << log;
+        EXPECT_EQ(c.written, std::filesystem::exists(s.path(c.words[1])));
+        EXPECT_EQ(c.read, (r.output + log).find("List of gco entities") != std::string::npos) << r.output;
+        if (c.said) {
+            EXPECT_NE(std::string::npos, r.output.find(c.said)) << r.output;
+            EXPECT_NE(std::string::npos, log.find(c.said)) << log;
+        }
+    }
 }

@@ -98,8 +98,9 @@ protected:
             EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(f, &ps));
             EXPECT_EQ(0, PK_TOPOL_find_box((int)ps, box));
             double m = (units == 2 ? 0.0254 : 0.001) * at, tol = 1e-9;  // metres
-            if (std::fabs(box[axis] - m) < tol && std::fabs(box[axis + 3] - m) < tol)
+            if (std::fabs(box[axis] - m) < tol && std::fabs(box[axis + 3] - m) < tol) {
                 EXPECT_EQ(0, UF_MODL_put_list_item(out, f));
+            }
         }
         return out;
     }

@@ -7,6 +7,7 @@
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/apps/run_program.h"
 #include "tests/platform/nx_fixture.h"
+#include "tests/support/env/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,6 @@ namespace {
 
 using env_list = std::vector<std::pair<std::string, std::string>>;
 namespace fs = std::filesystem;
-
-// The family's variables a user's machine does not have: each run unsets them.
-const char *const family_variables[] = {"QX_INST",     "QXC_LOAD_LIB", "P_SCHEMA",  "QXC_TEMP_DIR", "QXC_PROG_FILE",
-                                        "QUILLON_ENV", "QXL_DEBUG",    "QXC_DEBUG", "QX_DEBUG",     "QX_OUT_DIR"};
 
 class Installation : public NxPartTest {
 protected:
@@ -50,11 +47,12 @@ protected:
         fs::create_directories(dir / "tmp");
         fs::create_directories(dir / "config");
     }
-    // Runs the program with the family's variables unset and `env` set.
+    // Runs the program with the family's variables and the temporary folders
+    // unset and `env` set: its TMP is then the only temporary folder it sees.
     program_run run_clean(const std::string &program, const std::vector<std::string> &args, const env_list &env)
     {
         std::vector<std::string> words;
-        for (const char *v : family_variables) {
+        for (const std::string &v : test_env_caller_variables()) {
             words.push_back("-u");
             words.push_back(v);
         }

@@ -111,13 +111,21 @@ TEST_F(PluginEntry, ActionsEndWithTheirDialogAndTheSummary)
         {"QUILLON_TO_FOO", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_TO_FOO'\n", failed},
         // Without the NX version word no dialog library is found.
         {"QUILLON_TO_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n",
+         failed},
         {"QUILLON_TO_LOAD_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n", failed},
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n",
+         failed},
         {"QUILLON_XYZ", "Error \"Translation Error\": Error: Unrecognised parameter 'QUILLON_XYZ'\n", failed},
         // A failed import driver made no part: the run stays failed.
         {"QUILLON_FROM_CATIA4",
-         "Error \"Translation Error\": Invalid installation - NO dialog panel found - contact Quillon\n\n"
+         "Error \"Translation Error\": Invalid installation - NO dialog panel found - "
+         "NX_COMPATIBLE_BASE_RELEASE_VERSION "
+         "is not set (NX's release: 2406) - contact Quillon\n\n"
          "Error \"Translation Error\": Error: Import failed - check file/directory permissions\n",
          failed},
     };
@@ -259,14 +267,16 @@ TEST_F(PluginEntry, TheSavedPartIsExportedThroughTheDialogAndTheLaunchScript)
          {},
          {"Information \"Translation Summary\": Process Completed\n"},
          {prompt, "Warning - config"},
-         true},
+         true,
+         ""},
         {"modified part, continue",
          {"--modified", "--answer", "Continue"},
          "default",
          {},
          {prompt, "Information \"Translation Summary\": Process Completed\n"},
          {},
-         true},
+         true,
+         ""},
         {"modified part, saved first",
          {"--modified", "--answer", "Yes"},
          "SOLIDS",
@@ -281,21 +291,24 @@ TEST_F(PluginEntry, TheSavedPartIsExportedThroughTheDialogAndTheLaunchScript)
          {},
          {prompt, "Error \"Translation Error\": Translation Canceled by User\n"},
          {"Translation Summary"},
-         false},
+         false,
+         ""},
         {"dialog cancelled",
          {},
          "DEFAULT",
          {{"QX_DIALOG_STATUS", "99"}},
          {"Error \"Translation Error\": Translation Cancelled by User\n"},
          {"Translation Summary"},
-         false},
+         false,
+         ""},
         {"dialog status without text",
          {},
          "DEFAULT",
          {{"QX_DIALOG_STATUS", "7"}},
          {},
          {"Translation Error", "Translation Summary"},
-         false},
+         false,
+         ""},
         {"unknown configuration",
          {},
          "NOSUCH",
@@ -303,7 +316,8 @@ TEST_F(PluginEntry, TheSavedPartIsExportedThroughTheDialogAndTheLaunchScript)
          {"Error \"Translation Error\": Warning - config 'NOSUCH' not processed - default translator args used\n",
           "Information \"Translation Summary\": Process Completed\n"},
          {},
-         true},
+         true,
+         ""},
     };
     for (const Case &c : cases) {
         std::filesystem::remove(out);

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <filesystem>
 #include <cstdio>
 #include <sstream>
 #include <string>
@@ -73,6 +74,37 @@ TEST_F(NxHost, CallsUfusrOncePerActionAndButtonDialogsTakeTheAnswers)
             EXPECT_NE(std::string::npos, r.output.find(c.answer_line)) << r.output;
             EXPECT_NE(std::string::npos, r.output.find("1 scripted answer(s) left unused")) << r.output;
         }
+    }
+}
+
+// The session ends with the host: the system log the plug-in asked for is
+// removed from the temporary folder, unless --keep-syslog keeps it (and
+// names it).
+TEST_F(NxHost, EndsItsSessionAndRemovesTheSystemLogUnlessKept)
+{
+    std::string part = saved_part();
+    namespace fs = std::filesystem;
+    fs::create_directories(dir / "tmp");
+    auto logs = [&] {
+        std::vector<std::string> found;
+        for (const auto &e : fs::directory_iterator(dir / "tmp"))
+            if (e.path().filename().string().rfind("nx_syslog_", 0) == 0)
+                found.push_back(e.path().string());
+        return found;
+    };
+    for (bool keep : {false, true}) {
+        SCOPED_TRACE(keep ? "kept" : "removed");
+        std::vector<std::string> words = {"--plugin", TEST_UFUSR_LIBRARY, "--display-part",
+                                          part,       "--action",         "QUILLON_TEST_SYSLOG"};
+        if (keep)
+            words.push_back("--keep-syslog");
+        program_run r = run_program(NXHOST_PROGRAM, words, dir.string(), {{"TMPDIR", path("tmp")}});
+        EXPECT_EQ(0, r.exit_code) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find("System log given")) << r.output;
+        const std::vector<std::string> left = logs();
+        ASSERT_EQ(keep ? 1u : 0u, left.size()) << r.output;
+        if (keep)
+            EXPECT_NE(std::string::npos, r.output.find("nxhost: session log kept in " + left[0] + "\n")) << r.output;
     }
 }
 

@@ -3,6 +3,8 @@
 //   QUILLON_TEST       one information dialog naming the action
 //   QUILLON_TEST_SAVE  when the display part has changes, asks whether to
 //                      save it first (Yes, Continue, No) and shows the answer
+//   QUILLON_TEST_SYSLOG asks for the session's system log, as the plug-in
+//                      does, and says that it was given one
 // Any other action shows an error dialog. The line of the first is joined
 // by the run services (frame_base), so that the library links a library of
 // the system and the operating-system layer, as the plug-in does.
@@ -64,6 +66,11 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
         std::free(joined);
     } else if (param != nullptr && std::strcmp(param, "QUILLON_TEST_SAVE") == 0) {
         ask_save();
+    } else if (param != nullptr && std::strcmp(param, "QUILLON_TEST_SYSLOG") == 0) {
+        char *syslog = nullptr;
+        const bool given = UF_ask_syslog_filename(&syslog) == 0 && syslog != nullptr;
+        UF_free(syslog);
+        show(UF_UI_MESSAGE_INFORMATION, "Test Plug-in", given ? "System log given" : "No system log");
     } else {
         show(UF_UI_MESSAGE_ERROR, "Translation Error",
              std::string("Unrecognised action '") + (param != nullptr ? param : "") + "'");

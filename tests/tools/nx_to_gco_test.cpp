@@ -526,8 +526,9 @@ TEST_F(NxToGco, ThePmiExampleDimensionsAreStrokedAndReorientedIntoTheirViews)
             callout = e;
         // Every dimension's PMI text starts with its kind.
         const size_t text = e.find("pmi text '");
-        if (e.find(" kind 0 ") != std::string::npos || e.find(" kind 1 ") != std::string::npos)
+        if (e.find(" kind 0 ") != std::string::npos || e.find(" kind 1 ") != std::string::npos) {
             EXPECT_EQ(0u, e.compare(text, 13, "pmi text 'DIM")) << e;
+        }
     }
     ASSERT_NE("", twenty) << listing.output;
     EXPECT_NE(std::string::npos, twenty.find(" kind 0 sub_type 99 picture 0 ")) << twenty;

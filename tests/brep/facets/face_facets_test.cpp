@@ -102,6 +102,10 @@ void measure_facetted_face(gco_block *s, int face_id, const ogl_fsurf &r, facett
 
 #ifdef QX_HAVE_OCCT
 // The area of the fixture's twisted patch over 0.25 .. 0.75 each way.
+// GCC 12 takes Open CASCADE's 2D array, inlined, for an array of its rows
+// and warns of an index past them that is none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 double occt_trimmed_patch_area()
 {
     TColgp_Array2OfPnt poles(1, 2, 1, 2);
@@ -115,6 +119,7 @@ double occt_trimmed_patch_area()
     BRepGProp::SurfaceProperties(trimmed, props);
     return props.Mass();
 }
+#pragma GCC diagnostic pop
 #endif
 
 class FaceFacets : public FacetOptionsTest {};

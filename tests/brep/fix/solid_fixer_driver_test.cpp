@@ -274,8 +274,9 @@ TEST(SolidFixerDriver, DamagedBenchSolidsBecomeValidBodiesWithinTheAccuracy)
             // goes to the kernel scaled back by 25.4, and its deviations
             // (metres) are held to the accuracy in millimetres.
             const double k = units[u], grow[12] = {k, 0, 0, 0, k, 0, 0, 0, k, 0, 0, 0};
-            if (k != 1.0)
+            if (k != 1.0) {
                 ASSERT_EQ(0, transform_gco_block(&b.s, grow));
+            }
             translator_options.units_factor = 1.0;
             translator_options.scale_factor = 1000.0;
             std::vector<int> bodies;

@@ -165,7 +165,8 @@ TEST(EdgeUvStrings, EveryLegOfAPolylineIsFitted)
         // Every corner lies on the surface along the curve: the uv curve
         // has a knot at each (the legs are its segments).
         int corners = 0;
-        for (double x : fam_knots(uv))
+        const std::vector<double> knots = fam_knots(uv);
+        for (double x : knots)
             corners += std::fabs(x - 1.0) < 1e-12 || std::fabs(x - 2.0) < 1e-12;
         EXPECT_GE(corners, 2);
         free_pcurve(&uv);

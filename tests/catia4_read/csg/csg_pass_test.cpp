@@ -18,6 +18,7 @@
 #include "gco/store/store.h"
 #include "tests/catia4_read/id_map_fixture.h"
 #include "tests/catia4_read/store_read_fixture.h"
+#include "tests/support/cat/cat_model_measures.h"
 
 #include <cmath>
 #include <functional>
@@ -109,10 +110,14 @@ tmw_csg_prim_spec csgp_ball(const std::string &name, double radius)
 // mass properties, its identifier and a colour.
 TEST_F(CsgPassTest, TheExampleModelFilesItsFiveSolids)
 {
+    // CSG3's recorded volume is the integral the fixture computes (checked
+    // against Open CASCADE's body in CsgExampleMeasures).
+    double cone_box = 0, cone_box_area = 0, cone_box_z = 0;
+    tmw_cone_box_measures(6, 2, 12, 4, 10, &cone_box, &cone_box_area, &cone_box_z);
     const csgp_solid_row rows[] = {
         {"CSG1", 1, {3}, {PSOL_PPIPED, PSOL_CYLINDER}, 6000 - 270 * k_csgp_pi},
         {"CSG2", 1, {1}, {PSOL_PPIPED, PSOL_SPHERE}, 1000 + 7.0 / 6.0 * k_csgp_pi * 125},
-        {"CSG3", 1, {2}, {PSOL_CONE, PSOL_PPIPED}, 400.5},
+        {"CSG3", 1, {2}, {PSOL_CONE, PSOL_PPIPED}, cone_box},
         {"CSG4", 1, {0}, {PSOL_TORUS}, 80 * k_csgp_pi * k_csgp_pi},
         {"CSG5", 1, {4}, {PSOL_PPIPED}, 500},
     };

@@ -53,7 +53,7 @@ protected:
         a_ = tmw_add_csg_prim(m, box("A"));
         b_ = tmw_add_csg_prim(m, ball("B"));
         solid_ = tmw_add_csg_smart_solid(m, solid("SMART", {0x8001, 1, 2}, {a_, b_}),
-                                         {{{1}, {a_}}, {{0x8001, 1, 2}, {a_, b_}}}, not_updated);
+                                         {{{1}, {a_}, {}}, {{0x8001, 1, 2}, {a_, b_}, {}}}, not_updated);
         locals_ = {solid_ + 1, solid_ + 2};
         if (!closed)
             m.elements[size_t(locals_[1])].pointers[1] = {0, locals_[0]};

@@ -279,7 +279,7 @@ TEST_F(MacroPrimTest, TheTablesOfASmartSolidOutliveItsMacro)
         s.name = "MACI";
         s.tree = {0x8001, 1, 2};
         s.operands = {macro, imp};
-        tmw_chain_first(m, tmw_add_csg_smart_solid(m, s, {{{2}, {volume, imp}}}, false));
+        tmw_chain_first(m, tmw_add_csg_smart_solid(m, s, {{{2}, {volume, imp}, {}}}, false));
         ASSERT_EQ(0, read(m, "macro_smart.model"));
         const std::string said = read_progress();
         EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;

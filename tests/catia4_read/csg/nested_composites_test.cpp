@@ -118,8 +118,9 @@ TEST_F(NestedCompositesTest, EachRoundTakesOneLevelOff)
             // After call c (from 1) the list holds c lines and one composite
             // of what is left, until the last level.
             EXPECT_EQ(calls + 1 < r.levels, composite) << "after call " << calls + 1;
-            if (calls + 1 < r.levels)
+            if (calls + 1 < r.levels) {
                 EXPECT_EQ(calls + 2, counts[0]);
+            }
         }
         EXPECT_EQ(r.levels, calls) << "calls that changed the list";
         ASSERT_EQ(r.segments, counts[0]);

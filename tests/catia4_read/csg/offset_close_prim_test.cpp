@@ -233,8 +233,9 @@ TEST_F(SurfacePrimTest, CloseNamesItsBase)
         copy_tag_attribute(store_.gco_data, base, tag, sizeof tag);
         const bool tagged = tag[0] != '\0';
         EXPECT_EQ(r.identifier[0] != '\0', tagged) << tag;
-        if (tagged)
+        if (tagged) {
             EXPECT_STREQ(r.identifier, tag);
+        }
         int32_t colour = -1, kind = -1;
         EXPECT_EQ(0, get_colour_attribute(store_.gco_data, base, &colour, &kind));
         EXPECT_EQ(100, colour) << "the colour kind comes first";

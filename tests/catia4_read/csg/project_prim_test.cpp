@@ -227,8 +227,9 @@ TEST_F(ProjectFixTest, SecondPoleKeptFromTheEndPolesProjection)
         EXPECT_EQ(r.result, fix_projected_boundary_poles(frame, s, r.D, 0.01));
         const std::string said = progress_text().substr(mark);
         EXPECT_EQ(0.0, s->rows[2][4 * 1 + 2]);
-        if (r.line)
+        if (r.line) {
             EXPECT_NE(std::string::npos, said.find(r.line)) << said;
+        }
         // The projection of pole (0, 1) along D onto z = 0.
         const double *q = s->rows[0] + 4;
         const double k = r.D[2] != 0 ? q[2] / r.D[2] : 0.0;
@@ -381,8 +382,9 @@ TEST_F(ProjectPrimTest, AFaceBaseEndsWithEveryEdgeForward)
             for (int c = 0; c < 3; ++c) {
                 EXPECT_NEAR(a[c], va[c], 1e-9) << k;
                 EXPECT_NEAR(b[c], vb[c], 1e-9) << k;
-                if (k > 0)
+                if (k > 0) {
                     EXPECT_NEAR(last_end[c], a[c], 1e-9) << k;
+                }
                 last_end[c] = b[c];
             }
             z = a[2];

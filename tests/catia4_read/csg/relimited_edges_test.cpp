@@ -260,8 +260,9 @@ TEST_F(RelimitedEdgesTest, NumbersPickFacesOfTheLocalSolid)
         for (int i : r.want)
             want.push_back(faces_[size_t(i)]);
         EXPECT_EQ(want, got);
-        if (r.status == 5)
+        if (r.status == 5) {
             EXPECT_EQ(1u, count_in_progress("ERROR  : Local solid ")) << read_progress();
+        }
     }
 }
 

@@ -134,7 +134,7 @@ TEST_F(VolumePrimTest, AnImportBringsInTheLinkedVolumeUnmoved)
         // (entry word 13), the volume at entry word 12.
         std::vector<tmw_csg_local_spec> locals;
         if (r.linked)
-            locals.push_back({{2}, {volume, imp}});
+            locals.push_back({{2}, {volume, imp}, {}});
         tmw_chain_first(m, tmw_add_csg_smart_solid(m, s, locals, false));
         ASSERT_EQ(0, read(m, "import.model"));
         const std::string said = read_progress();

@@ -176,7 +176,7 @@ TEST_F(AnnFramesTest, FramesRunRoundTheValueTextInMillimetresWhateverTheUnit)
             const int at = add_framed(m, r.code, units);
             load(m);
             translator_options.units_factor = units;
-            double c[2], w = 0, h = 0;
+            double c[2] = {0, 0}, w = 0, h = 0;
             value_box(offset_of(m, at), c, &w, &h);
             const std::vector<segment> s = segments(id_of(m, at), 1, r.segments);
             for (const segment &g : s)

@@ -186,8 +186,9 @@ TEST_F(DimTextPlaceTest, TolerancesFractionsAndSignsTakeTheirRowPlaces)
         int status = -1;
         get_ann_text_catia(&context, &element, &number, &t, &status);
         EXPECT_EQ(number <= 3 ? 0 : 1994, status);
-        if (number == 3)
+        if (number == 3) {
             EXPECT_EQ(17, t.type_code);
+        }
     }
     // Once one item is placed the others come without a new read.
     place(offset_of(m, toleranced), 1);

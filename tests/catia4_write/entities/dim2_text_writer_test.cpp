@@ -7,29 +7,64 @@
 #include "tests/catia4_write/text_fixtures.h"
 
 #include "catia4_write/entities/dim2_text_writer.h"
+#include "catia4_write/file/model_file_writer.h"
 
 #include <cmath>
+#include <ctime>
 #include <fstream>
 #include <sstream>
 
 namespace {
 
-// True when byte k of a model file lies in a date stamp "yy.dddhh.mm.ss".
-bool dtw_in_date_stamp(const std::string &file, size_t k)
+// The writer's clock in these tests: a fixed time, so that the date stamps
+// are known (seconds since the epoch).
+time_t g_dtw_now = 1700000000;
+time_t dtw_clock(void)
 {
-    static const char shape[] = "99.99999.99.99";
-    const size_t n = sizeof shape - 1;
-    for (size_t start = k >= n - 1 ? k - (n - 1) : 0; start <= k && start + n <= file.size(); ++start) {
-        bool match = true;
-        for (size_t i = 0; i < n && match; ++i) {
-            const char c = file[start + i];
-            match = shape[i] == '.' ? c == '.' : (c >= '0' && c <= '9');
-        }
-        if (match)
-            return true;
-    }
-    return false;
+    return g_dtw_now;
 }
+
+// The date stamp "yy.dddhh.mm.ss" of the clock's local time.
+std::string dtw_stamp(time_t at)
+{
+    struct tm local {};
+    localtime_r(&at, &local);
+    char text[64];
+    snprintf(text, sizeof text, "%02d.%03d%02d.%02d.%02d", local.tm_year % 100, local.tm_yday + 1, local.tm_hour,
+             local.tm_min, local.tm_sec);
+    return text;
+}
+// The stamp as an EBCDIC record holds it (digits F0-F9, the point 4B).
+std::string dtw_ebcdic(const std::string &ascii)
+{
+    std::string out = ascii;
+    for (char &c : out)
+        c = c == '.' ? char(0x4B) : char(0xF0 + (c - '0'));
+    return out;
+}
+// Which bytes of the file lie in the stamp of `at`, in either coding; how
+// many stamps it holds in `whole`.
+std::vector<bool> dtw_stamp_bytes(const std::string &file, time_t at, size_t *whole)
+{
+    std::vector<bool> in(file.size(), false);
+    *whole = 0;
+    const std::string ascii = dtw_stamp(at);
+    for (const std::string &form : {ascii, dtw_ebcdic(ascii)})
+        for (size_t start = file.find(form); start != std::string::npos; start = file.find(form, start + 1)) {
+            ++*whole;
+            for (size_t i = 0; i < form.size(); ++i)
+                in[start + i] = true;
+        }
+    return in;
+}
+// Restores the writer's own clock at the end of a test.
+struct dtw_clock_guard {
+    dtw_clock_guard() { cat_write_clock = dtw_clock; }
+    ~dtw_clock_guard()
+    {
+        cat_write_clock = [] { return time(nullptr); };
+    }
+};
 struct dtw_case {
     const char *chars;
     char justification, vjustification, mirror;
@@ -132,17 +167,36 @@ TEST_F(DimensionTexts, WrittenTwiceFromOneStoreInMillimetresAndInches)
             dimension2 *d = static_cast<dimension2 *>(store.entries[size_t(id)].entity);
             before.push_back(copy_dimension2(&d));
         }
-        const std::string a = "dim_texts_a.model", b = "dim_texts_b.model";
+        // Two writes at one time differ only in the title the fixture gives
+        // them; a write one second later only in its date stamps, which
+        // name the writer's time.
+        dtw_clock_guard clock;
+        const std::string a = "dim_texts_a.model", b = "dim_texts_b.model", c = "dim_texts_c.model";
+        g_dtw_now = 1700000000;
         write_model(a, units, store, ids);
         write_model(b, units, store, ids);
-        // The models differ only in the title the fixture gives them, and in their date
-        // stamps when the two writes fall into different seconds.
-        std::string x = dtw_file(path(a)), y = dtw_file(path(b));
+        g_dtw_now += 1;
+        write_model(c, units, store, ids);
+        const std::string x = dtw_file(path(a)), y = dtw_file(path(b)), z = dtw_file(path(c));
         ASSERT_EQ(x.size(), y.size());
-        size_t differ = 0;
-        for (size_t k = 0; k < x.size(); ++k)
-            differ += x[k] != y[k] && !dtw_in_date_stamp(x, k);
+        ASSERT_EQ(x.size(), z.size());
+        size_t stamps_x = 0, stamps_z = 0;
+        const std::vector<bool> in_x = dtw_stamp_bytes(x, 1700000000, &stamps_x);
+        const std::vector<bool> in_z = dtw_stamp_bytes(z, 1700000001, &stamps_z);
+        EXPECT_GE(stamps_x, 1u);
+        EXPECT_EQ(stamps_x, stamps_z);
+        size_t differ = 0, differ_later = 0, stamp_changes = 0;
+        for (size_t k = 0; k < x.size(); ++k) {
+            differ += x[k] != y[k];
+            if (x[k] != z[k]) {
+                const bool stamp = in_x[k] && in_z[k];
+                stamp_changes += stamp;
+                differ_later += !stamp;
+            }
+        }
         EXPECT_LE(differ, 1u);
+        EXPECT_LE(differ_later, 1u);
+        EXPECT_GE(stamp_changes, stamps_x);
         for (size_t i = 0; i < ids.size(); ++i) {
             const dimension2 *d = static_cast<dimension2 *>(store.entries[size_t(ids[i])].entity);
             const Gco_char_block2 *now = d->text[0], *was = before[i]->text[0];

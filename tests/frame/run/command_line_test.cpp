@@ -2,6 +2,7 @@
 // and upper case, with good, missing and bad values and their messages.
 #include "catia4_read/file/masks.h"
 #include "frame/run/command_line.h"
+#include "frame/run/translator_main.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/frame/log_fixture.h"
@@ -103,7 +104,7 @@ TEST(CommandLine, FewerThanThreeWordsIsTheUsageError)
     translator_options.model_number = 7;
     testing::internal::CaptureStdout();
     EXPECT_EQ(parse_command_line(2, words, mask_file), 1);
-    EXPECT_EQ(testing::internal::GetCapturedStdout(), "  Usage - v4read_ug CATIA_FILE NX_file_name \n");
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), V4READ_USAGE);
     EXPECT_EQ(translator_options.model_number, 7);  // no field is set
 }
 

@@ -4,6 +4,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/v4write/command_line_catia.h"
+#include "frame/v4write/v4write_main.h"
 #include "tests/frame/log_fixture.h"
 
 #include <gtest/gtest.h>
@@ -29,7 +30,7 @@ TEST(CommandLineCatia, FewerThanFourWordsPrintTheUsageLine)
     int r = parse_command_line_catia(3, words, &mask);
     std::string out = testing::internal::GetCapturedStdout();
     EXPECT_EQ(r, 1);
-    EXPECT_EQ(out, "  Usage - vu_z4udiru NX-FILE catia_file_name CATIA_TITLE \n");
+    EXPECT_EQ(out, V4WRITE_USAGE);
 }
 
 TEST(CommandLineCatia, FourWordsGiveTheDefaults)

@@ -822,9 +822,10 @@ TEST_F(DumpTest, NegativeOrOverflowingCountsRefuseTheDump)
             size_t before = progress_.text().size();
             EXPECT_EQ(get_gco_file(p.c_str(), &back), c.message ? -1 : 0) << c.name << " form " << form;
             EXPECT_EQ(back.num_ents, c.message ? 0 : 5) << c.name;
-            if (c.message)
+            if (c.message) {
                 EXPECT_NE(progress_.text().find(c.message, before), std::string::npos)
                     << c.name << ": " << progress_.text().substr(before);
+            }
             free_gco_block(&back);
         }
     }

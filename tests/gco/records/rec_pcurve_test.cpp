@@ -290,10 +290,12 @@ TEST(Pcurve, ReplacedArraysAreReleasedOnce)
             memcpy(pc->knots, knots, sizeof knots);
         }
         // What was not replaced is still the curve's own.
-        if (!c.points)
+        if (!c.points) {
             EXPECT_EQ(poles_of(pc), kept_poles) << c.name;
-        if (!c.knots)
+        }
+        if (!c.knots) {
             EXPECT_EQ(knots_of(pc), kept_knots) << c.name;
+        }
         pcurve *copy = copy_pcurve(&pc);
         ASSERT_NE(copy, nullptr) << c.name;
         expect_same_pcurve(pc, copy);

@@ -427,8 +427,9 @@ TEST(ModelAnalysis, SmallEdgeBandLines)
         std::snprintf(header, sizeof header, "#AMSG1      1 Small edges  (length < tolerance %f)\n", c.tol);
         EXPECT_NE(std::string::npos, text.find(header)) << c.tol << "\n" << text;
         EXPECT_EQ(1u, count_of(text, "#AMSG08 Small edge ")) << text;
-        if (c.band)
+        if (c.band) {
             EXPECT_NE(std::string::npos, text.find(c.band)) << text;
+        }
         // No band line with a count: every "edges  (length" is a header's.
         EXPECT_EQ(count_of(text, "Small edges  (length <"), count_of(text, "edges  (length <")) << text;
         EXPECT_NE(std::string::npos, text.find("#AMSG2     1 Small edges  (length < ")) << text;

@@ -147,6 +147,10 @@ void expect_same_surface(const converted_surface &c, const std::function<void(do
 
 }  // namespace
 
+// GCC 12 takes Open CASCADE's 2D array, inlined, for an array of its rows
+// and warns of an index past them that is none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TEST(PatchContinuity, SmoothSplitBicubicComesBackWhole)
 {
     std::vector<double> bez;
@@ -188,6 +192,7 @@ TEST(PatchContinuity, SmoothSplitBicubicComesBackWhole)
         }
 #endif
 }
+#pragma GCC diagnostic pop
 
 TEST(PatchContinuity, UnevenSplitStretchesTheKnots)
 {

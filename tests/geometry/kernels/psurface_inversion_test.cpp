@@ -568,7 +568,7 @@ TEST(PsurfaceProjection, RoundTripsOnRandomNurbs)
                 const double d[3] = {X[0] - out[0], X[1] - out[1], X[2] - out[2]};
                 EXPECT_NEAR(dot(d, out + 3), 0.0, 1e-9);
                 EXPECT_NEAR(dot(d, out + 6), 0.0, 1e-9);
-                double ouv[2];
+                double ouv[2] = {0, 0};
                 EXPECT_NEAR(dist(out, X), psinv_oracle(s, X, ouv), 1e-9);
 #ifdef QX_HAVE_OCCT
                 GeomAPI_ProjectPointOnSurf proj(gp_Pnt(X[0], X[1], X[2]), ref);

@@ -242,9 +242,10 @@ TEST(PsurfaceDeriv, PolesOfZeroBasisAddNothingBitForBit)
                             ASSERT_EQ(std::memcmp(&got[x], &want[x], sizeof(double)), 0)
                                 << r.du << "x" << r.dv << " rational " << rational << " u " << u << " v " << v
                                 << " deriv " << deriv << " entry " << x;
-                        if (!rational && u == p.uk.front() && v == p.vk.front())
+                        if (!rational && u == p.uk.front() && v == p.vk.front()) {
                             for (int x = 0; x < 3; x++)
                                 EXPECT_EQ(got[x], s->rows[0][x] + s->origin[x]);
+                        }
                     }
             free_psurface(&s);
         }

@@ -200,8 +200,9 @@ TEST_F(NxBodyFeatures, ALinkedBodyIsMarkedForTheLinkReaderUnlessLinksAreOff)
     for (tag_t f = NULL_TAG; UF_MODL_ask_next_feature(f, &f) == 0 && f != NULL_TAG;) {
         std::string type = ask_feat_text(UF_MODL_ask_feat_type, f, "type");
         tag_t *into = type == "LINKED_BODY" ? &linked : type == "MIRROR" ? &mirrored : nullptr;
-        if (into != nullptr)
+        if (into != nullptr) {
             ASSERT_EQ(0, UF_MODL_ask_feat_body(f, into));
+        }
     }
     ASSERT_NE(NULL_TAG, linked);
     ASSERT_NE(NULL_TAG, mirrored);

@@ -162,8 +162,9 @@ TEST_F(BodyOpReaders, ADatumPlaneTrimStoresTheFacesPlaneAndItsSplitCode)
     // Every other entry of the read erased; the face's sense names the code.
     int dirn = 0, faces = 0;
     for (int k = 0; k < store_.num_ents; k++) {
-        if (k != plane_id)
+        if (k != plane_id) {
             EXPECT_EQ(-1, entry(k).he_id) << k;
+        }
         if (type_of(k) == FACE) {
             dirn = static_cast<const face *>(entry(k).entity)->dirn;
             faces++;
@@ -357,8 +358,9 @@ TEST_F(BodyOpReaders, AFlangeIsOneBrepOfItsFacesAndItsAttachmentFace)
     for (int i = 0; i < b->nfaces[0]; i++)
         EXPECT_EQ(id, static_cast<const face *>(entry(b->faceid[i]).entity)->solid);
     for (int k = 0; k < id; k++)
-        if (type_of(k) == VERTEX)
+        if (type_of(k) == VERTEX) {
             EXPECT_EQ(id, static_cast<const vertex *>(entry(k).entity)->solid);
+        }
     EXPECT_EQ(0, rows_[0].suppressed);
 }
 

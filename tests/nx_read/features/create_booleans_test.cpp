@@ -113,8 +113,9 @@ TEST(CreateBooleans, EachRowGetsItsClassAsItsRelativesSay)
         EXPECT_EQ(c.cls_after, t[c.checked].ftype_id);
         EXPECT_EQ(c.cls_after == FEAT_PRIMBOOL ? 8 : 7, ops) << "one more boolean done at creation";
         for (size_t i = 0; i < t.size(); i++)
-            if ((int)i != c.checked)
+            if ((int)i != c.checked) {
                 EXPECT_EQ(c.rows[i].cls, t[i].ftype_id) << "row " << i << " untouched";
+            }
     }
 }
 

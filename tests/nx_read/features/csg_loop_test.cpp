@@ -109,8 +109,9 @@ protected:
             if (e.header->entity_type == CSGSOL) {
                 int32_t *ints = nullptr;
                 EXPECT_EQ(1, get_int_attribute_by_code(store_.gco_data, i, 0, &ints)) << "SOLID_TAG";
-                if (ints != nullptr)
+                if (ints != nullptr) {
                     EXPECT_EQ(e.he_id, ints[0]);
+                }
                 std::free(ints);
             }
         }
@@ -214,8 +215,9 @@ TEST_F(CsgLoop, GuidedSweepsAndBooleansMadeAfterOperationsSurviveTheLoop)
         ASSERT_EQ(c.closed.size(), first.size());
         for (size_t i = 0; i < first.size(); i++) {
             EXPECT_TRUE(first[i].valid) << i;
-            if (c.closed[i] > 0)
+            if (c.closed[i] > 0) {
                 EXPECT_NEAR(c.closed[i], first[i].volume, 1e-6 * c.closed[i]) << "mm^3, body " << i;
+            }
         }
         ASSERT_EQ(0, UF_PART_close_all());
         ASSERT_EQ((int)first.size(), read_and_write(name + "_f.prt", name + "_g.prt"));

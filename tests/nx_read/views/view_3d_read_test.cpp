@@ -281,8 +281,9 @@ TEST_F(NxModelViews, ViewsAreFittedAsTheOptionsAndTheCustomerDefaultSay)
             for (int i = 0; i < 3; i++)
                 EXPECT_EQ(0.0, rd->origin[i]);
         }
-        if (c.line != nullptr)
+        if (c.line != nullptr) {
             EXPECT_TRUE(logged(c.line)) << progress();
+        }
         // A warning is written once a run, however many views are fitted.
         size_t warnings = 0;
         std::string text = progress();

@@ -216,12 +216,15 @@ TEST(WrittenRecordsColours, OnlyAListOfOneColourMovesOut)
         if (c.record)
             e->entity = create_point(100, 1.0, 2.0, 3.0);
         e->attributes = create_attributes(ATTRIBUTES_EMPTY);
-        if (c.colour)
+        if (c.colour) {
             ASSERT_EQ(0, add_colour_attribute(store.gco_data, 1, 1, 44));
-        if (c.other)
+        }
+        if (c.other) {
             ASSERT_EQ(0, add_int_attribute(store.gco_data, 1, 30001, "USER", 7));
-        if (c.odd_colour)
+        }
+        if (c.odd_colour) {
             ASSERT_EQ(0, add_int_attribute(store.gco_data, 1, ATTR_COLOUR, "COLOUR", 3));
+        }
         moved_colours moved;
         EXPECT_EQ(c.moved, move_written_colour(store.gco_data, store.num_ents, 1, &moved)) << c.what;
         EXPECT_EQ(c.moved == 1, e->attributes == nullptr) << c.what;

@@ -51,12 +51,12 @@ TEST_F(DatumArcsTest, RadiusObjectByCurveKind)
         bool arc_made;
         double cx, cy, r;  // the arc made, mm
     } cases[] = {
-        {"arc", add_arc(0, 0, 5, 0, M_PI), 0, false},
+        {"arc", add_arc(0, 0, 5, 0, M_PI), 0, false, 0, 0, 0},
         {"circular pcurve, radius 5", circular_pcurve(20, 10, 5), 0, true, 20, 10, 5},
         {"circular pcurve, radius 0.2", circular_pcurve(-3, 4, 0.2), 0, true, -3, 4, 0.2},
         {"circular pcurve, radius 4000", circular_pcurve(0, 0, 4000), 0, true, 0, 0, 4000},
-        {"straight pcurve", add(PCURVE, straight), -1, false},
-        {"line", add_line(a, b), -1, false},
+        {"straight pcurve", add(PCURVE, straight), -1, false, 0, 0, 0},
+        {"line", add_line(a, b), -1, false, 0, 0, 0},
     };
     for (const Case &c : cases) {
         UF_DRF_object_t object;

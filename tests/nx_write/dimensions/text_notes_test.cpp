@@ -123,8 +123,9 @@ TEST_F(TextNotesTest, LongTextsAreSplitIntoNotes)
             EXPECT_EQ("BORE#" + std::to_string(k + 1), std::string(name));
         }
         std::string said = progress().substr(before.size());
-        if (c.warning)
+        if (c.warning) {
             EXPECT_NE(std::string::npos, said.find(c.warning)) << said;
+        }
         // The second note starts as many pitches lower as lines came before.
         if (made.size() == 2) {
             double o1[3], o2[3];

@@ -319,7 +319,7 @@ TEST_F(DrawingWriterTest, ViewLayersAreTheLayersItsEntitiesLieOn)
     for (int layer : {0, 2, 255})
         rec->layer_mask[layer / 16] = static_cast<uint16_t>(rec->layer_mask[layer / 16] | (0x8000 >> (layer % 16)));
     ASSERT_EQ(write_and_place(v), 0) << progress();
-    for (const std::string name : {std::string("TOP_D"), std::string(current_view_name_ug())}) {
+    for (const std::string &name : {std::string("TOP_D"), std::string(current_view_name_ug())}) {
         SCOPED_TRACE(name);
         int kind = 0, layers[256] = {0};
         ASSERT_EQ(uc6446(name.c_str(), &kind, layers), 0);

@@ -192,8 +192,9 @@ TEST_F(View3dSectionTest, PlaneAttributesDecideTheKindOfView)
         EXPECT_EQ(t, view_named(c.nx_name)) << c.name;
         EXPECT_STREQ(c.nx_name, static_cast<view_3d *>(store_.gco_data[id].entity)->name);
         EXPECT_EQ(c.section, is_section(t)) << c.name;
-        if (c.warning)
+        if (c.warning) {
             EXPECT_NE(std::string::npos, progress().find(c.warning)) << c.name << progress();
+        }
     }
     EXPECT_EQ(std::string::npos, progress().find("'Whole' has a clipping plane")) << progress();
     EXPECT_EQ(std::string::npos, progress().find("'Plain' has a clipping plane")) << progress();

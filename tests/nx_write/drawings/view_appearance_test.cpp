@@ -385,8 +385,9 @@ TEST_F(ViewAppearanceTest, HiddenComponentErasesItsObjectOccurrencesOrIsReported
             const bool body = type == UF_solid_type && subtype == 0;
             bodies += body;
             erased += !edits_in(o, "Top").empty();
-            if (body)
+            if (body) {
                 EXPECT_TRUE(edits_in(o, "Top").empty());
+            }
         }
         EXPECT_EQ(erased, cases[k].erased);
         EXPECT_EQ(bodies, std::string(cases[k].file) == "bolt.prt" ? 1 : 0);

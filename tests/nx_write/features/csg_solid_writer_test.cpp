@@ -159,8 +159,9 @@ TEST_F(CsgWriterTest, AnEmptyResultLeavesNoOperandBehind)
         EXPECT_TRUE(bodies_.empty());
         const std::vector<tag_t> left = part_bodies();
         ASSERT_EQ(static_cast<size_t>(with_backup), left.size()) << log;
-        if (with_backup)
+        if (with_backup) {
             EXPECT_TRUE(near_rel(measure(left[0]).volume, 8.0));
+        }
         for (const std::string &f : feature_names())
             EXPECT_NE(0u, f.rfind("BLOCK", 0)) << f;
     }

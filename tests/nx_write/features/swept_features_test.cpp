@@ -805,8 +805,9 @@ TEST_F(SweptFeatureTest, GuidedSweepsFreeFormOrAlongTheGuide)
         ASSERT_EQ(0, status) << progress();
         EXPECT_NE(progress().find(r.line), std::string::npos) << progress();
         // The free-form sweep is made as asked, not after a failure.
-        if (!r.hole && !r.free_form_fails)
+        if (!r.hole && !r.free_form_fails) {
             EXPECT_EQ(progress().find("Failure creating Free Form Swept feature"), std::string::npos) << progress();
+        }
         EXPECT_EQ(progress().find("ERROR"), std::string::npos) << progress();
         const csg_body_measure m = only_body();
         EXPECT_TRUE(m.valid);

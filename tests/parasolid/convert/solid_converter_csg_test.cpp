@@ -325,62 +325,90 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
     const double o[3] = {0, 0, 0};
     const double c = std::cos(kPi / 6), n = std::sin(kPi / 6);
     const std::vector<csg_case> cases = {
-        {"box", 1,
+        {"box",
+         1,
          [](csg_store &s) {
              return s.csg({0, s.box(0, 0, 0, 10, 20, 30), 0});
          },
-         1, 6000},
-        {"cylinder", 1,
+         1,
+         6000,
+         {}},
+        {"cylinder",
+         1,
          [](csg_store &s) {
              const double a[3] = {1, 2, 3}, b[3] = {1, 2, 13};
              return s.csg({0, s.cylinder(a, b, 3), 0});
          },
-         1, 90 * kPi},
-        {"sphere", 1,
+         1,
+         90 * kPi,
+         {}},
+        {"sphere",
+         1,
          [&](csg_store &s) {
              const double a[3] = {4, 5, 6};
              return s.csg({0, s.rotational(1, a, a, 0, 5), 0});
          },
-         1, 4.0 / 3.0 * kPi * 125},
-        {"cone", 1,
+         1,
+         4.0 / 3.0 * kPi * 125,
+         {}},
+        {"cone",
+         1,
          [&](csg_store &s) {
              const double a[3] = {0, 0, 0}, b[3] = {0, 12, 0};
              return s.csg({0, s.rotational(4, a, b, 6, 2), 0});
          },
-         1, kPi * 12 / 3 * (36 + 12 + 4)},
-        {"box minus a through and a blind cylinder", 1,
+         1,
+         kPi * 12 / 3 * (36 + 12 + 4),
+         {}},
+        {"box minus a through and a blind cylinder",
+         1,
          [](csg_store &s) {
              const double a1[3] = {4, 5, -1}, b1[3] = {4, 5, 31}, a2[3] = {7, 15, 20}, b2[3] = {7, 15, 31};
              const int box = s.box(0, 0, 0, 10, 20, 30);
              return s.csg({3, box, s.cylinder(a1, b1, 3), 3, -1, s.cylinder(a2, b2, 2)});
          },
-         1, 6000 - 270 * kPi - 40 * kPi},
-        {"box union cylinder", 1,
+         1,
+         6000 - 270 * kPi - 40 * kPi,
+         {}},
+        {"box union cylinder",
+         1,
          [](csg_store &s) {
              const double a[3] = {10, 5, 0}, b[3] = {10, 5, 10};
              return s.csg({1, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 3)});
          },
-         1, 1000 + 45 * kPi},
-        {"box intersect cylinder", 1,
+         1,
+         1000 + 45 * kPi,
+         {}},
+        {"box intersect cylinder",
+         1,
          [](csg_store &s) {
              const double a[3] = {10, 5, 0}, b[3] = {10, 5, 10};
              return s.csg({2, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 3)});
          },
-         1, 45 * kPi},
-        {"box minus a sphere centred on a face", 1,
+         1,
+         45 * kPi,
+         {}},
+        {"box minus a sphere centred on a face",
+         1,
          [](csg_store &s) {
              const double a[3] = {5, 5, 10};
              return s.csg({3, s.box(0, 0, 0, 10, 10, 10), s.rotational(1, a, a, 0, 3)});
          },
-         1, 1000 - 18 * kPi},
-        {"nested: (box minus cylinder) union cylinder", 1,
+         1,
+         1000 - 18 * kPi,
+         {}},
+        {"nested: (box minus cylinder) union cylinder",
+         1,
          [](csg_store &s) {
              const double a[3] = {5, 5, -1}, b[3] = {5, 5, 11}, a2[3] = {5, 5, -5}, b2[3] = {5, 5, 15};
              const int inner = s.csg({3, s.box(0, 0, 0, 10, 10, 10), s.cylinder(a, b, 2)});
              return s.csg({1, inner, s.cylinder(a2, b2, 3)});
          },
-         1, 1000 + 90 * kPi},
-        {"(box union cylinder) minus cylinder, turned", 1,
+         1,
+         1000 + 90 * kPi,
+         {}},
+        {"(box union cylinder) minus cylinder, turned",
+         1,
          [&](csg_store &s) {
              // The box's axes turned 30 degrees about z; a half cylinder
              // of radius 2 on its top along its x axis, a hole of radius 1
@@ -398,7 +426,9 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
              const int box = s.block(o, x, y, z, l);
              return s.csg({1, box, s.cylinder(a1, b1, 2), 3, -1, s.cylinder(a2, b2, 1)});
          },
-         1, 1000 + 20 * kPi - 10 * kPi},
+         1,
+         1000 + 20 * kPi - 10 * kPi,
+         {}},
         {"three copies placed by a translation",
          1,
          [](csg_store &s) {
@@ -440,38 +470,53 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
         // (1 - pi / 4) r^2 L; along a circle of radius R (Pappus) that
         // section times 2 pi times the radius of its centroid, which lies
         // r (10 - 3 pi) / (12 - 3 pi) in from the corner.
-        {"a box with one vertical edge rounded by 2", 1,
+        {"a box with one vertical edge rounded by 2",
+         1,
          [](csg_store &s) {
              const double a[3] = {10, 20, 0}, b[3] = {10, 20, 30};
              return s.csg({11, s.box(0, 0, 0, 10, 20, 30), s.fillet(2, {s.line_edge(a, b)})});
          },
-         1, 6000 - (1 - kPi / 4) * 4 * 30},
-        {"a cylinder with its top circle rounded by 1", 1,
+         1,
+         6000 - (1 - kPi / 4) * 4 * 30,
+         {}},
+        {"a cylinder with its top circle rounded by 1",
+         1,
          [](csg_store &s) {
              const double a[3] = {0, 0, 0}, b[3] = {0, 0, 10};
              return s.csg({11, s.cylinder(a, b, 5), s.fillet(1, {s.circle_edge(b, 5)})});
          },
-         1, 250 * kPi - (1 - kPi / 4) * 2 * kPi * (5 - (10 - 3 * kPi) / (12 - 3 * kPi))},
-        {"a box minus a cylinder, two edges of the box bevelled by 2", 1,
+         1,
+         250 * kPi - (1 - kPi / 4) * 2 * kPi * (5 - (10 - 3 * kPi) / (12 - 3 * kPi)),
+         {}},
+        {"a box minus a cylinder, two edges of the box bevelled by 2",
+         1,
          [](csg_store &s) {
              const double a[3] = {10, 20, 0}, b[3] = {10, 20, 30}, c[3] = {0, 0, 30}, d[3] = {10, 0, 30};
              const double p[3] = {5, 10, -1}, q[3] = {5, 10, 31};
              const int holed = s.csg({3, s.box(0, 0, 0, 10, 20, 30), s.cylinder(p, q, 1)});
              return s.csg({13, holed, s.chamfer(2, {s.line_edge(a, b), s.line_edge(c, d)})});
          },
-         1, 6000 - 30 * kPi - 2 * 30 - 2 * 10},
+         1,
+         6000 - 30 * kPi - 2 * 30 - 2 * 10,
+         {}},
         // A pipe follows its line and arc exactly: its section times the
         // length of its centre line (Pappus), as NX's tube builds it.
-        {"a pipe of radius 1 along a line and a quarter arc", 1,
+        {"a pipe of radius 1 along a line and a quarter arc",
+         1,
          [](csg_store &s) {
              return s.csg({0, s.pipe(s.bend_curves(), 1, 0), 0});
          },
-         1, kPi * (10 + 5 * kPi)},
-        {"a hollow pipe of radii 2 and 1 along a line and a quarter arc, less a box", 1,
+         1,
+         kPi * (10 + 5 * kPi),
+         {}},
+        {"a hollow pipe of radii 2 and 1 along a line and a quarter arc, less a box",
+         1,
          [](csg_store &s) {
              return s.csg({3, s.pipe(s.bend_curves(), 2, 1), s.box(-5, -5, -5, 10, 10, 10)});
          },
-         1, 3 * kPi * (5 + 5 * kPi)},
+         1,
+         3 * kPi * (5 + 5 * kPi),
+         {}},
         {"scaled by 2 about the origin",
          1,
          [](csg_store &s) {
@@ -484,12 +529,15 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
     };
     expect_closed_forms(cases, 1);
     const std::vector<csg_case> inch = {
-        {"inch box minus cylinder", 25.4,
+        {"inch box minus cylinder",
+         25.4,
          [](csg_store &s) {
              const double a[3] = {0.5, 1, -0.5}, b[3] = {0.5, 1, 3.5};
              return s.csg({3, s.box(0, 0, 0, 1, 2, 3), s.cylinder(a, b, 0.25)});
          },
-         1, 6 - kPi / 16 * 3},
+         1,
+         6 - kPi / 16 * 3,
+         {}},
     };
     expect_closed_forms(inch, 25.4);
 }

@@ -144,8 +144,9 @@ TEST_F(PsBodyFromBrepTest, FreeFormSolidsKeepTheirClosedFormMassAsMoved)
         EXPECT_TRUE(kt::check(body).empty());
         kt::MassProps m = kt::mass(body);
         EXPECT_NEAR(c.volume * 1e-9, m.amount, c.volume * 1e-9 * 1e-9);
-        if (c.area > 0)
+        if (c.area > 0) {
             EXPECT_NEAR(c.area * 1e-6, m.periphery, c.area * 1e-6 * 1e-9);
+        }
         kt::MassProps again = kt::mass(body);
         EXPECT_EQ(m.amount, again.amount);
         EXPECT_EQ(m.periphery, again.periphery);

@@ -161,8 +161,9 @@ TEST_F(SolidSewingTest, SewingToleranceFollowsTheSmallestFaceMeasuredOnlyWhenSma
         EXPECT_EQ(1, ntags) << c.edge << text;
         EXPECT_EQ(c.boxes, boxes) << c.edge;
         EXPECT_EQ(c.lowered != nullptr, text.find("INFO : Sewing tolerance ") != std::string::npos) << text;
-        if (c.lowered)
+        if (c.lowered) {
             EXPECT_NE(std::string::npos, text.find(c.lowered)) << text;
+        }
     }
 }
 

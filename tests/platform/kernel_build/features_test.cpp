@@ -461,9 +461,10 @@ TEST_F(Features, EachResultMatchesItsClosedFormAndIsFiledUnchanged)
         MassProps m = mass(body);
         ft_expect_relative(c.volume, m.amount / (MM * MM * MM), "volume");
         ft_expect_relative(c.area, m.periphery / (MM * MM), "area");
-        if (c.has_centre)
+        if (c.has_centre) {
             for (int i = 0; i < 3; i++)
                 EXPECT_NEAR(c.centre[i], m.centre[i] / MM, 1e-6 * (1 + std::fabs(c.centre[i]))) << "centre " << i;
+        }
         double volume = 0, area = 0;
         ASSERT_TRUE(ft_occt_measures(body, dir, &volume, &area)) << "Open CASCADE's checker refuses the body";
         ft_expect_relative(c.volume, volume, "volume measured by Open CASCADE");

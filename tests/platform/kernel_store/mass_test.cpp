@@ -394,8 +394,9 @@ TEST(MassFaces, EveryBodyHasItsClosedFormsAndTheLibrarysAdaptiveFigures)
             kernel::shape_mass(shape, &volume, &area);
             const double s3 = s * s * s;
             EXPECT_LE(relative(volume.Mass(), b.volume * s3), 1e-9) << volume.Mass() << " for " << b.volume * s3;
-            if (b.area > 0)
+            if (b.area > 0) {
                 EXPECT_LE(relative(area.Mass(), b.area * s * s), 1e-9) << area.Mass() << " for " << b.area * s * s;
+            }
             if (b.inertia_diagonal[0] > 0) {
                 gp_Pnt c = volume.CentreOfMass();
                 const double got[3] = {c.X(), c.Y(), c.Z()};

@@ -477,8 +477,9 @@ TEST_F(Session, KabortDropsWhatTheInterruptedCallMade)
         // The next call drops the interrupted call's body and journals the
         // abort first.
         int type = 0;
-        if (partial != 0)
+        if (partial != 0) {
             EXPECT_EQ(KI_dead_tag, PK_BODY_ask_type(partial, &type));
+        }
         EXPECT_EQ(0, PK_BODY_ask_type(kept, &type)) << "a body made before stays";
         const char *routine = nullptr, *arguments = nullptr;
         int code = -1;

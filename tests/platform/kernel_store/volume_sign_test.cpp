@@ -98,15 +98,18 @@ TEST(VolumeSign, TheQuickIntegrationIsRightWhereItSettlesAndSettlesFreeFormShell
     for (const SignCase &c : sign_solids()) {
         SCOPED_TRACE(c.name);
         const int quick = kernel::quick_volume_sign(c.shape), turned = kernel::quick_volume_sign(c.shape.Reversed());
-        if (quick != 0)
+        if (quick != 0) {
             EXPECT_EQ(1, quick);
-        if (turned != 0)
+        }
+        if (turned != 0) {
             EXPECT_EQ(-1, turned);
+        }
         EXPECT_EQ(quick != 0, turned != 0);
         const bool free_form =
             c.name.find("as B-splines") != std::string::npos && c.name.find("thin") == std::string::npos;
-        if (free_form)
+        if (free_form) {
             EXPECT_NE(0, quick);
+        }
         settled += quick != 0;
     }
     EXPECT_GE(settled, 18);  // the six free-form solids, tiny and huge

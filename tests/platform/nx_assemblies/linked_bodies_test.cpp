@@ -153,8 +153,9 @@ TEST_F(NxLinkedBodies, ALinkKeepsItsAssemblyContextAcrossASave)
         ASSERT_NE(NULL_TAG, again);
         ASSERT_EQ(0, UF_SO_ask_assy_ctxt_part_occ(again, NULL_TAG, &from));
         ASSERT_NE(NULL_TAG, from);
-        if (round == 0)
+        if (round == 0) {
             EXPECT_EQ(occ, from);
+        }
         double t[4][4];
         ASSERT_EQ(0, UF_ASSEM_ask_transform_of_occ(from, t));
         for (int r = 0; r < 3; r++)

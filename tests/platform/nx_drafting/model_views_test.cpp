@@ -621,8 +621,9 @@ TEST_F(ModelViewsTest, ViewsReadBackTheirOrientationCentreAndClipping)
     for (const Call &call : calls) {
         nx_test_fail_next(call.name, 4321);
         EXPECT_EQ(4321, call.run(mv_view("MyView"))) << call.name;
-        if (std::strcmp(call.name, "uc6433") != 0)
+        if (std::strcmp(call.name, "uc6433") != 0) {
             EXPECT_EQ(NX_ERR_BAD_TAG, call.run(dead)) << call.name;
+        }
     }
 }
 

@@ -316,8 +316,9 @@ TEST_F(PatternsTest, AttributeValuesReadByTitleAndType)
             EXPECT_STREQ("TITLE_BLOCK", got.value.string);
             UF_free(got.value.string);
         }
-        if (got.type == UF_ATTR_real)
+        if (got.type == UF_ATTR_real) {
             EXPECT_EQ(2.5, got.value.real);
+        }
     }
     UF_ATTR_value_t got{};
     EXPECT_EQ(NX_ERR_BAD_ARGUMENT, UF_ATTR_read_value(ex.pattern, "SCALE", 9, &got));

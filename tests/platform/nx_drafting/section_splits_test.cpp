@@ -443,8 +443,9 @@ TEST_F(SectionSplitsTest, AnUndoMarkTakesBackSplitsBooleansTrimsAndNewObjects)
         for (tag_t t : made)
             EXPECT_FALSE(alive(t)) << "piece " << t;
         for (tag_t t : {plane, line, tool, feature})
-            if (t != NULL_TAG)
+            if (t != NULL_TAG) {
                 EXPECT_FALSE(alive(t)) << "object " << t;
+            }
         EXPECT_TRUE(alive(before));
         // The body works on as before.
         ASSERT_EQ(0, UF_MODL_create_fixed_dplane(origin, normal, &plane));

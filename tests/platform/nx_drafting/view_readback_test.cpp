@@ -759,8 +759,9 @@ TEST_F(ViewReadbackTest, TheViewFittingDefaultIsWhatATestSets)
             thrown = e.code;
         }
         EXPECT_EQ(c.thrown, thrown) << (c.set ? c.set : "site");
-        if (c.thrown == 0)
+        if (c.thrown == 0) {
             EXPECT_EQ(c.want, got);
+        }
     }
 }
 
@@ -804,8 +805,9 @@ TEST_F(ViewReadbackTest, ASectionLineNamesItsSectionViews)
         ASSERT_EQ(0, UF_CURVE_ask_line_data(curve, &l));
         gp_Pnt a(l.start_point[0], l.start_point[1], l.start_point[2]),
             b(l.end_point[0], l.end_point[1], l.end_point[2]);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_NEAR(0, last.Distance(a), 1e-12) << i;  // mm
+        }
         length += a.Distance(b);
         last = b;
     }

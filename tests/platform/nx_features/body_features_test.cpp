@@ -109,8 +109,9 @@ TEST_F(NxBodyFeatures, EveryBodyMatchesItsClosedFormAsMadeAndReopened)
         ASSERT_EQ(want.size(), features.size());
         for (size_t i = 0; i < features.size(); i++) {
             EXPECT_EQ(TYPES[i], type_of(features[i]));
-            if (want[i] > 0)
+            if (want[i] > 0) {
                 EXPECT_NEAR(want[i], volume_of(features[i]), 1e-6 * want[i]) << TYPES[i];
+            }
         }
         // The trimmed sheet: the 6 x 10 mm in front of its plane (mm^2).
         tag_t trimmed = NULL_TAG;

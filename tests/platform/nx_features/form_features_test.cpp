@@ -297,8 +297,9 @@ TEST_F(NxFormFeatures, FormFeaturesMatchTheirClosedFormsAndReadBackAfterReopenin
         EXPECT_EQ(c.on_cylinder ? 4 : 10, loc[2]);
         EXPECT_EQ(0, x[0] * y[0] + x[1] * y[1] + x[2] * y[2]);
         std::string kind = c.readback;
-        if (kind.find("SLOT") != std::string::npos || kind.find("RECT_P") == 0)
+        if (kind.find("SLOT") != std::string::npos || kind.find("RECT_P") == 0) {
             EXPECT_EQ(1, y[0]);  // the length direction
+        }
         tag_t last = reopen_last();
         EXPECT_EQ(c.readback, form_line(last));
         EXPECT_NEAR(c.volume, volume_of(last), 1e-6 * c.volume);
@@ -837,8 +838,9 @@ TEST_F(NxFormFeatures, AnEdgeBlendTakesItsRadiiAlongTheEdgeAndReadsThemBack)
         double v = occt_volume(body);
         EXPECT_GE(v, c.low * (1 - 1e-6));
         EXPECT_LE(v, c.high * (1 + 1e-6));
-        if (std::string(c.r0) != c.r1)
+        if (std::string(c.r0) != c.r1) {
             EXPECT_GT(v, c.low + 1);  // the smaller end takes less away
+        }
         for (int round = 0; round < 2; round++) {
             UF_MODL_edge_blend_data_t back;
             ASSERT_EQ(0, UF_MODL_ask_edge_blend(f, 1, &back));

@@ -531,7 +531,6 @@ TEST_F(NxLocalFeatures, TheExamplePartListsItsBlendedChamferedAndHollowedCubes)
     ASSERT_EQ(0, listed.exit_code) << listed.output;
     // Open CASCADE judges every filed body.
     TopoDS_Shape shape;
-    BRep_Builder builder;
     tag_t part_tag = NULL_TAG;
     UF_PART_load_status_t ls;
     ASSERT_EQ(0, UF_PART_open(path("ex.prt").c_str(), &part_tag, &ls));

@@ -234,8 +234,9 @@ TEST_F(NxMirrorMembers, WhatCannotBeMirroredLeavesTheModelAsItWas)
         const tag_t block = last_feature();
         const tag_t source = chamfer(c.subtype, {{0, 10}});
         ASSERT_NE(NULL_TAG, source);
-        if (c.suppress)
+        if (c.suppress) {
             ASSERT_EQ(0, change(UF_MODL_suppress_feature, {source}));
+        }
         const tag_t mirror = plane(c.plane[0], c.plane[1], c.plane[2], c.plane[3], c.plane[4], c.plane[5]);
         const double volume = occt_volume(body);
         const int exps = expressions();

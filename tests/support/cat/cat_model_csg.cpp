@@ -3,6 +3,7 @@
 // properties, a solid that carries its exact solid, and the example model
 // of five CSG solids.
 #include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/cat/cat_model_measures.h"
 
 #include <cmath>
 #include <string>
@@ -234,6 +235,124 @@ int tmw_add_csg_smart_solid(tmw_model &m, const tmw_csg_solid_spec &s, const std
     return at;
 }
 
+namespace {
+// Composite Simpson's rule of f over [a, b] in n (even) steps.
+template <class F>
+double cone_box_simpson(F f, double a, double b, int n)
+{
+    const double h = (b - a) / n;
+    double sum = f(a) + f(b);
+    for (int i = 1; i < n; ++i)
+        sum += (i % 2 ? 4 : 2) * f(a + i * h);
+    return sum * h / 3;
+}
+}  // namespace
+
+void tmw_cone_box_measures(double r0, double r1, double height, double half, double top, double *volume, double *area,
+                           double *centroid_z)
+{
+    const double pi = std::acos(-1.0);
+    const double k = (r0 - r1) / height;        // the radius falls by k per unit of height
+    const double slant = std::sqrt(1 + k * k);  // cone area per unit of height and radius
+    auto radius = [&](double z) { return r0 - k * z; };
+    // The cross-section at height z: the disc of radius r within the square
+    // |x|, |y| <= half; its area, the length of the circle inside the square,
+    // and the length of the square's sides inside the disc.
+    auto section = [&](double r, double *area_at, double arc, double *sides) {
+        if (r <= half) {
+            *area_at = pi * r * r;
+            *sides = 0;
+            return arc * 2 * pi * r;
+        }
+        if (r >= half * std::sqrt(2.0)) {
+            *area_at = 4 * half * half;
+            *sides = 8 * half;
+            return 0.0;
+        }
+        const double w = std::sqrt(r * r - half * half), cut = std::acos(half / r);
+        *area_at = pi * r * r - 4 * (r * r * cut - half * w);
+        *sides = 8 * w;
+        return arc * (2 * pi - 8 * cut) * r;
+    };
+    double v = 0, vz = 0, lateral = 0;
+    // Near the height where the circle meets the square's sides the measures
+    // have a square-root edge: that slab is integrated in t, r = half cosh t.
+    auto add_slab = [&](double z0, double z1, bool in_t) {
+        if (z1 <= z0)
+            return;
+        const double ra = radius(z0), rb = radius(z1);
+        auto at = [&](double z, double dz_dt, double *a, double *az, double *l) {
+            double area_at = 0, sides = 0;
+            const double arc = section(radius(z), &area_at, slant, &sides);
+            *a = area_at * dz_dt;
+            *az = z * area_at * dz_dt;
+            *l = (arc + sides) * dz_dt;
+        };
+        const int n = 2000;
+        if (in_t) {
+            const double t0 = std::acosh(std::max(1.0, rb / half)), t1 = std::acosh(ra / half);
+            auto z_of = [&](double t) { return (r0 - half * std::cosh(t)) / k; };
+            auto dz = [&](double t) { return half * std::sinh(t) / k; };
+            v += cone_box_simpson(
+                [&](double t) {
+                    double a, az, l;
+                    at(z_of(t), dz(t), &a, &az, &l);
+                    return a;
+                },
+                t0, t1, n);
+            vz += cone_box_simpson(
+                [&](double t) {
+                    double a, az, l;
+                    at(z_of(t), dz(t), &a, &az, &l);
+                    return az;
+                },
+                t0, t1, n);
+            lateral += cone_box_simpson(
+                [&](double t) {
+                    double a, az, l;
+                    at(z_of(t), dz(t), &a, &az, &l);
+                    return l;
+                },
+                t0, t1, n);
+        } else {
+            v += cone_box_simpson(
+                [&](double z) {
+                    double a, az, l;
+                    at(z, 1, &a, &az, &l);
+                    return a;
+                },
+                z0, z1, n);
+            vz += cone_box_simpson(
+                [&](double z) {
+                    double a, az, l;
+                    at(z, 1, &a, &az, &l);
+                    return az;
+                },
+                z0, z1, n);
+            lateral += cone_box_simpson(
+                [&](double z) {
+                    double a, az, l;
+                    at(z, 1, &a, &az, &l);
+                    return l;
+                },
+                z0, z1, n);
+        }
+    };
+    // The slabs between the heights where the circle passes the square's
+    // corners and its sides.
+    const double z_corner = std::min(top, std::max(0.0, (r0 - half * std::sqrt(2.0)) / k));
+    const double z_side = std::min(top, std::max(0.0, (r0 - half) / k));
+    add_slab(0, z_corner, false);
+    add_slab(z_corner, z_side, true);
+    add_slab(z_side, top, false);
+    double bottom = 0, top_face = 0, sides = 0;
+    section(radius(0), &bottom, 0, &sides);
+    section(radius(top), &top_face, 0, &sides);
+    *volume = v;
+    *area = lateral + bottom + top_face;
+    *centroid_z = vz / v;
+}
+
 tmw_model tmw_csg_example_model(int form, double units)
 {
     tmw_model m = tmw_example_model("EXAMPLE CSG", form, units);
@@ -285,9 +404,9 @@ tmw_model tmw_csg_example_model(int form, double units)
     s3.name = "CSG3";
     s3.tree = {0x8002, 1, 2};
     s3.operands = {cone, box3};
-    s3.volume = 400.5;
-    s3.area = 350.25;
-    s3.cog[0] = 50, s3.cog[1] = 0, s3.cog[2] = 4.2;
+    // The box holds the cone's lower 10 mm: its measures are computed.
+    tmw_cone_box_measures(6, 2, 12, 4, 10, &s3.volume, &s3.area, &s3.cog[2]);
+    s3.cog[0] = 50, s3.cog[1] = 0;
     add(s3);
 
     // CSG4: a lone torus (radii 10 and 2) about z.
@@ -360,7 +479,7 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     const double c8[3] = {295, 5, 5}, x8[3] = {10, 0, 0}, y8[3] = {0, 10, 0}, z8[3] = {0, 0, 10};
     const int prim8 = tmw_add_csg_prim(m, tmw_csg_cuboid("BOX8", c8, x8, y8, z8));
     tmw_chain_first(m, tmw_add_csg_smart_solid(m, spec("IMP8", {imp8, prim8}, 1, 2000, 1000),
-                                               {{{2}, {box8, imp8}}, {{0x8001, 1, 2}, {imp8, prim8}}}, false));
+                                               {{{2}, {box8, imp8}, {}}, {{0x8001, 1, 2}, {imp8, prim8}, {}}}, false));
 
     // SMART9: a box union a sphere, its history not updated since.
     const double c9[3] = {330, 5, 5}, x9[3] = {10, 0, 0}, y9[3] = {0, 10, 0}, z9[3] = {0, 0, 10};
@@ -370,7 +489,7 @@ void tmw_csg_example_add_volumes(tmw_model &m)
     tmw_chain_first(m, tmw_add_csg_smart_solid(m,
                                                spec("SMART9", {box9, ball9}, 1, 1000 + 7.0 / 6.0 * pi * 125,
                                                     600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25),
-                                               {{{1}, {box9}}, {{0x8001, 1, 2}, {box9, ball9}}}, true));
+                                               {{{1}, {box9}, {}}, {{0x8001, 1, 2}, {box9, ball9}, {}}}, true));
 }
 
 int tmw_add_csg_macro_prim(tmw_model &m, const std::string &name, int workspace, const double *placement)

@@ -28,7 +28,7 @@ struct tmw_dim {
     std::vector<double> values = {50};
     std::vector<double> upper, lower;
     int tolerance_mode = 0;
-    std::vector<std::pair<int, double>> groups = {{2, 5}};
+    std::vector<std::pair<int, double>> groups = std::vector<std::pair<int, double>>(1, std::make_pair(2, 5.0));
     std::vector<double> positions;  // along the dimension, one per value and text
     double point[2] = {0, 0};
     double line_angle = 0, word5 = 0, radius = 0;

@@ -234,11 +234,11 @@ std::string read_edge(const cws_file &f, const cws_entry &e, cws_edge *edge)
 // ---- evaluation along an edge --------------------------------------------------
 
 struct cws_point {
-    double p[3];      // on the surface
-    double d[3];      // dP/dt
-    double u, v;      // global surface parameters
-    double du, dv;    // their derivatives in t
-    double integral;  // G(u, v): the area polynomial from u = 0
+    double p[3] = {};       // on the surface
+    double d[3] = {};       // dP/dt
+    double u = 0, v = 0;    // global surface parameters
+    double du = 0, dv = 0;  // their derivatives in t
+    double integral = 0;    // G(u, v): the area polynomial from u = 0
 };
 
 double power(const std::vector<double> &c, double t, double *derivative)
