@@ -711,13 +711,15 @@ int element_loop(read_pass *p)
 // Without the word draft no draft, view, 2D element or annotation is read,
 // and the element walk does not meet the drafting kinds: one walk over
 // those kinds counts the ones the masks want, and the drafts and views are
-// counted, so that the user is told what was left out and why.
+// counted, so that the user is told what was left out and why. A view's
+// axis (type 83) goes with its view, counted there, not as a 2D element;
+// the 2D elements are named by kind: points, lines, arcs and the rest.
 void report_drafting_left_out(int model)
 {
     static const int k_drafting[] = {91, 98, 99, 100, 102, 80,  81,  82,  83,  86, 87,
                                      88, 89, 93, 90,  95,  182, 186, 187, 188, 85, 92};
     const int ntyp = int(sizeof k_drafting / sizeof k_drafting[0]);
-    int jadp = 0, annotations = 0, elements = 0, unknown_kinds = 0;
+    int jadp = 0, annotations = 0, elements = 0, unknown_kinds = 0, points = 0, lines = 0, arcs = 0;
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         // The scan's own end (or an element of none of these kinds left)
@@ -736,8 +738,13 @@ void report_drafting_left_out(int model)
         }
         if (!check_set_mask_cat(model, jadf) || gcheck_mask_cat(ptype, stype, &lay, sho) <= 0)
             continue;
+        if (ptype == 83)
+            continue;
         const bool annotation = ptype == 91 || ptype == 98 || ptype == 99 || ptype == 100 || ptype == 102;
         ++(annotation ? annotations : elements);
+        points += ptype == 80;
+        lines += ptype == 81;
+        arcs += ptype == 82 || ptype == 182;
     }
     int views = 0;
     const int drafts = count_cat_drafts_left_out(model, &views);
@@ -747,9 +754,9 @@ void report_drafting_left_out(int model)
         progress_warning("Warning: %d views of drafts not read - drafts are not read (word draft)\n", views);
     if (elements > 0)
         progress_warning(
-            "Warning: %d 2D elements (points, lines, circles, curves, grids, draw dittos, symbols) not "
-            "read - drafts are not read (word draft)\n",
-            elements);
+            "Warning: %d 2D elements (%d points, %d lines, %d arcs and circles, %d curves, grids, draw "
+            "dittos and symbols) not read - drafts are not read (word draft)\n",
+            elements, points, lines, arcs, elements - points - lines - arcs);
     if (annotations > 0)
         progress_warning(
             "Warning: %d drafting annotations (dimensions, texts, draw arrows, hatched areas) not read "

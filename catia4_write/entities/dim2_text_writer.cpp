@@ -2,6 +2,8 @@
 // annotation texts, one per graphism run, with frames and scores.
 #include "catia4_write/entities/dim2_text_writer.h"
 
+#include "catia4_write/entities/text_writer.h"
+
 #include "catia4_read/file/graphism_ratios.h"
 #include "catia4_write/elements/annotation_elements.h"
 #include "catia4_write/elements/display_settings.h"
@@ -281,7 +283,9 @@ int wr_dim2_text_catia(cat_write_state *ws, gco_data *entries, int gco_id, int, 
     int status = 0;
     for (int t = 0; t < d->ntext && status == 0; ++t) {
         Gco_char_block2 *b = d->text[t];
-        if (!b || b->nlines <= 0)
+        // The NX reader's block of place only holds no string: a blank
+        // text would stand for none.
+        if (!b || b->nlines <= 0 || is_nx_params_only_block(b))
             continue;
         double angle = b->params.base_angle;
         // A mirrored block reads from the other side: turned half round and

@@ -156,19 +156,32 @@ std::vector<written_line> entity_lines(const text *t)
     return lines;
 }
 
-// The NX reader's block of place and lettering only: nothing of it is a
-// text to write.
-bool params_only_block(const Gco_char_block2 *b)
+// A record whose shown graphics include conics or curves of entries of their
+// own (strokes kept as curves): those entries are written as curves.
+bool drawn_by_curves(const dimension2 *d)
 {
-    if (!b || b->text_type != NX_PARAMS_TEXT_TYPE)
-        return false;
-    for (int k = 0; k < b->nstxt && b->stxt; ++k) {
-        const dim2_subtext *s = b->stxt[k];
-        for (int c = 0; has_chars(s) && s->string->gco_chars && c < s->string->nchars; ++c)
-            if (s->string->gco_chars[c] != ' ')
-                return false;
+    for (int g = 0; d && d->graphics && g < d->ngraphics; ++g) {
+        const dim2_graphics *gr = d->graphics[g];
+        if (gr && gr->visible != 'n' && (gr->sub_type == DIM2_CONIC || gr->sub_type == DIM2_PCURVE))
+            return true;
     }
-    return true;
+    return false;
+}
+
+// The kinds drawn by their lines alone, without a text of their own.
+bool drawn_kind(int kind)
+{
+    switch (kind) {
+    case DIM2_KIND_PATTERN:
+    case DIM2_KIND_CENTRE_LINE:
+    case DIM2_KIND_BOLT_CIRCLE:
+    case DIM2_KIND_ARROW:
+    case DIM2_KIND_SECTION_LINE:
+    case DIM2_KIND_WELD_LINE:
+        return true;
+    default:
+        return false;
+    }
 }
 
 bool all_blank(const std::vector<int32_t> &chars)
@@ -197,6 +210,19 @@ bool allowed_punctuation(char c)
     return !only || strchr(only, c) != nullptr;
 }
 }  // namespace
+
+bool is_nx_params_only_block(const Gco_char_block2 *b)
+{
+    if (!b || b->text_type != NX_PARAMS_TEXT_TYPE)
+        return false;
+    for (int k = 0; k < b->nstxt && b->stxt; ++k) {
+        const dim2_subtext *s = b->stxt[k];
+        for (int c = 0; has_chars(s) && s->string->gco_chars && c < s->string->nchars; ++c)
+            if (s->string->gco_chars[c] != ' ')
+                return false;
+    }
+    return true;
+}
 
 char map_text_char_catia(int32_t store_code)
 {
@@ -346,7 +372,7 @@ int put_text_catia(cat_write_state *ws, int *model, gco_data *entries, int id, i
     // Every text block of a note (a frame's cells, a dimension's value and
     // tolerances) is written, the NX reader's block of place only aside.
     for (int b = 0; b < blocks && status == 0; ++b) {
-        if (note && params_only_block(note_block(entry, b)))
+        if (note && is_nx_params_only_block(note_block(entry, b)))
             continue;
         int count = 0, *ids = nullptr;
         status = wr_txt_block_catia(ws, model, entry, b, &count, &ids);
@@ -365,11 +391,28 @@ int put_text_catia(cat_write_state *ws, int *model, gco_data *entries, int id, i
     if (written.empty()) {
         if (!note)
             return 0;
-        progress_error(
-            "ERROR : NX annotation gco id %d (he_id %d, kind %d) holds no characters and no lines to "
-            "write - not written\n",
-            id, entry->he_id, d ? d->dim_type : -1);
-        return -1;
+        // A kind drawn by its lines alone (a centre line, a hatching) that
+        // brings none, or a text kind that brings no string, is left out.
+        const int kind = d ? d->dim_type : -1;
+        if (drawn_by_curves(d)) {
+            progress_info("INFO : NX annotation gco id %d (he_id %d, kind %d) is drawn by its curves alone\n", id,
+                          entry->he_id, kind);
+            return 0;
+        }
+        // Named and counted; the run goes on. (A reader that brought
+        // nothing to write for it is the place to mend.)
+        if (drawn_kind(kind))
+            progress_warning(
+                "WARNING : NX annotation gco id %d (he_id %d, kind %d) holds no lines to write - not "
+                "written\n",
+                id, entry->he_id, kind);
+        else
+            progress_warning(
+                "WARNING : NX annotation gco id %d (he_id %d, kind %d) holds no characters and no "
+                "lines to write - not written\n",
+                id, entry->he_id, kind);
+        ws->skipped_geometry += 1;
+        return 0;
     }
     const size_t last = written.size() - 1;
     for (size_t i = 0; i <= last; ++i) {

@@ -10,6 +10,7 @@
 
 #include <vector>
 
+struct Gco_char_block2;
 struct gco_data;
 
 // Writes entity id of the entries on its layer, coloured and hidden as the
@@ -36,6 +37,9 @@ int wr_txt_catia(cat_write_state *ws, int *model, const gco_data *entry, int *co
 // as 3D lines and arcs: their element ids are appended. 0, or the first
 // failing element's status.
 int wr_dim2_strokes_catia(cat_write_state *ws, int *model, const gco_data *entry, std::vector<int> *ids);
+// The NX reader's block of place and lettering only (text type 11, its
+// sub-texts blanks at most): nothing of it is a text to write.
+bool is_nx_params_only_block(const Gco_char_block2 *block);
 // The store code's byte in the "DSUS" font, '?' when it has none.
 char map_text_char_catia(int32_t store_code);
 // Makes a name acceptable to CATIA in place: trailing blanks cut, letters

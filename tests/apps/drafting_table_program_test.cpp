@@ -57,7 +57,9 @@ TEST(DraftingTable, TurnedAndScaledViewsThereAndBack)
         EXPECT_EQ(0, bare.exit_code) << bare_log;
         for (const std::string &line :
              {"Warning: 1 drafts" + why, "Warning: 15 views of drafts" + why,
-              "Warning: 45 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why})
+              "Warning: 30 2D elements (0 points, 15 lines, 15 arcs and circles, 0 curves, grids, draw dittos and "
+              "symbols)" +
+                  why})
             EXPECT_NE(std::string::npos, bare_log.find(line)) << line << "\n" << bare_log;
         const program_run bare_list = run_program(NXPART_LIST_PROGRAM, {"bare.prt"}, dir.dir);
         EXPECT_NE(std::string::npos, bare_list.output.find("name 'M1'")) << bare_list.output;

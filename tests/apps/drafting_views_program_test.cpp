@@ -56,10 +56,10 @@ TEST(DraftingViews, HiddenAndRestyledElementsArriveInTheirView)
 
 // Without the word draft nothing of the drafts is read, and the progress
 // file says what was left out, kind by kind, with the word that reads it:
-// the drafting example's draft, its two views, its nine 2D elements (two
-// lines, two circles, the views' two axes, the point grid, the draw ditto
-// and the symbol) and its two drafting aids (the draw arrow and the hatched
-// area), in both file forms; the run ends clean. Annotations of an index
+// the drafting example's draft, its two views (their axes with them), its
+// seven 2D elements named by kind (two lines, two circles, and the point
+// grid, the draw ditto and the symbol) and its two drafting aids (the draw
+// arrow and the hatched area), in both file forms; the run ends clean. Annotations of an index
 // subtype no reader knows (0 and 4) are named and counted, with the word
 // draft or without it.
 TEST(DraftingViews, WhatIsLeftOutIsCountedAndNamed)
@@ -74,13 +74,15 @@ TEST(DraftingViews, WhatIsLeftOutIsCountedAndNamed)
          {},
          0,
          {"Warning: 1 drafts" + why, "Warning: 2 views of drafts" + why,
-          "Warning: 9 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why,
+          "Warning: 7 2D elements (0 points, 2 lines, 2 arcs and circles, 3 curves, grids, draw dittos and symbols)" +
+              why,
           "Warning: 2 drafting annotations (dimensions, texts, draw arrows, hatched areas)" + why}},
         {{"--drafting", "--mvs"},
          {},
          0,
          {"Warning: 1 drafts" + why, "Warning: 2 views of drafts" + why,
-          "Warning: 9 2D elements (points, lines, circles, curves, grids, draw dittos, symbols)" + why}},
+          "Warning: 7 2D elements (0 points, 2 lines, 2 arcs and circles, 3 curves, grids, draw dittos and symbols)" +
+              why}},
         {{"--annotations", "--odd-subtypes"},
          {},
          1,

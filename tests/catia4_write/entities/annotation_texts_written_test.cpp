@@ -3,7 +3,7 @@
 // every block of a frame, the strings of a surface finish's numbered
 // fields, a multi-line note's first line on top, a turned note where NX
 // shows it with its axes, the strokes of a rendered annotation, and an
-// annotation with nothing to write refused with a line naming it.
+// annotation with nothing to write left out with a line naming it.
 #include "tests/catia4_write/text_fixtures.h"
 #include "tests/catia4_write/write_test.h"
 
@@ -78,7 +78,7 @@ struct atw_case {
     const char *name;
     std::function<dimension2 *()> make;
     std::vector<std::string> strings;  // the texts, in order
-    int status;                        // of put_text_catia
+    int refused;                       // 1: nothing written, a warning names it
 };
 
 }  // namespace
@@ -120,8 +120,8 @@ TEST_F(CatWriteTest, ModelAnnotationsKeepEveryStringOfEveryBlock)
          {"NOTE"},
          0},
         // Nothing but the place block and no strokes: refused.
-        {"blank", [&] { return atw_record(DIM2_KIND_TEXT, {atw_params_block(at)}); }, {}, -1},
-        {"no block", [&] { return atw_record(DIM2_KIND_TEXT, {}); }, {}, -1},
+        {"blank", [&] { return atw_record(DIM2_KIND_TEXT, {atw_params_block(at)}); }, {}, 1},
+        {"no block", [&] { return atw_record(DIM2_KIND_TEXT, {}); }, {}, 1},
     };
     for (const atw_case &c : cases) {
         SCOPED_TRACE(c.name);
@@ -136,17 +136,17 @@ TEST_F(CatWriteTest, ModelAnnotationsKeepEveryStringOfEveryBlock)
             return 0;
         };
         ASSERT_TRUE(cwf_write_model(m).ok());
-        EXPECT_EQ(c.status, status);
+        EXPECT_EQ(0, status);
         const cwt_model d = read_cat_written_texts(m.path);
         ASSERT_EQ(0, d.status);
         EXPECT_EQ(c.strings, cwt_strings(d));
         const std::string log = progress_text().substr(before);
         EXPECT_EQ(std::string::npos, log.find("Warning text entity with 0 characters")) << log;
         const bool refused =
-            log.find("ERROR : NX annotation gco id 0 (he_id 0, kind 9) holds no characters and no lines") !=
+            log.find("WARNING : NX annotation gco id 0 (he_id 0, kind 9) holds no characters and no lines") !=
             std::string::npos;
-        EXPECT_EQ(c.status != 0, refused) << log;
-        if (c.status != 0) {
+        EXPECT_EQ(c.refused != 0, refused) << log;
+        if (c.refused != 0) {
             EXPECT_EQ(-1, element);
         }
     }

@@ -8,6 +8,7 @@
 
 #include "catia4_write/entities/dim2_text_writer.h"
 #include "catia4_write/file/model_file_writer.h"
+#include "tests/support/cat/cat_written_texts.h"
 
 #include <cmath>
 #include <ctime>
@@ -221,4 +222,32 @@ TEST(DimensionTextJustification, CodesFromTheBlocksCharacters)
         set_dim2_just_code(c.h, c.v, &code);
         EXPECT_EQ(c.after, code) << c.h << c.v << c.before;
     }
+}
+
+// The NX reader's block of place only (text type 11, one blank sub-text)
+// is no text: beside a block of characters only those are written, read
+// from the model's own records.
+TEST_F(CatWriteTest, DimensionTextsLeaveTheBlockOfPlaceOut)
+{
+    test_store store;
+    const double origin[3] = {20, 30, 0};
+    dimension2 *d = make_test_note({store_codes(" ")}, origin, 3.5, 1.5, 0);
+    d->text[0]->text_type = 11;
+    dimension2 *other = make_test_note({store_codes("XY")}, origin, 3.5, 1.5, 0);
+    d->text = static_cast<Gco_char_block2 **>(realloc(d->text, 2 * sizeof(Gco_char_block2 *)));
+    d->text[1] = other->text[0];
+    other->text[0] = nullptr;
+    other->ntext = 0;
+    free_dimension2(&other);
+    d->ntext = 2;
+    const int id = store.add(DIMENSION2, d);
+    cwf_model m = model("place.model");
+    m.writes = [&](cat_write_state *ws) {
+        int flags[1] = {1};
+        return wr_dim2_text_catia(ws, store.entries.data(), id, 0, flags, 1.0);
+    };
+    ASSERT_TRUE(cwf_write_model(m).ok());
+    const cwt_model written = read_cat_written_texts(m.path);
+    ASSERT_EQ(0, written.status);
+    EXPECT_EQ(std::vector<std::string>{"XY"}, cwt_strings(written));
 }
