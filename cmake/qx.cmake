@@ -261,10 +261,13 @@ endfunction()
 
 # qx_whole_program(TARGET)
 #   A translator program: linked whole when the build links with link-time
-#   optimisation (the later -flto overrides the build's -fno-lto).
+#   optimisation (the later -flto overrides the build's -fno-lto). GCC 12,
+#   inlining a vector's release across files, takes a pointer to its heap
+#   block for one past its start and warns of a delete that is not made
+#   (-Wfree-nonheap-object): that warning is left out of the whole link.
 function(qx_whole_program name)
   if(QX_LTO_ACTIVE)
-    target_link_options(${name} PRIVATE -flto -flto=auto)
+    target_link_options(${name} PRIVATE -flto -flto=auto -Wno-free-nonheap-object)
   endif()
 endfunction()
 

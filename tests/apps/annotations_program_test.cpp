@@ -228,8 +228,9 @@ TEST(AnnotationsProgram, WithAssocAndPtAssocTheIsoDistanceAttachesToBlankedPoint
         // Every distance attached shows what its CATIA text says, 25.4, not
         // the whole millimetres an earlier dimension's preferences gave.
         for (const std::string &l : listing)
-            if (l.find(" dimension vertical value 25.4 ") != std::string::npos)
+            if (l.find(" dimension vertical value 25.4 ") != std::string::npos) {
                 EXPECT_NE(std::string::npos, l.find(" text '25.4' ")) << l;
+            }
         // The two angles, drawn without arrow heads, attach to their lines;
         // the distance whose text reads "12 1/2" would show 13 and stays an
         // assorted part with its own texts.

@@ -198,10 +198,11 @@ TEST(CsgHistoryOnlyProgram, DefaultWordsBuildTheSolidsFromTheirHistories)
             EXPECT_TRUE(b->checked);
             const double want = s.volume * per_m * per_m * per_m;
             EXPECT_NEAR(want, b->volume, 1e-9 * want);
-            if (s.x != 0)
+            if (s.x != 0) {
                 EXPECT_NEAR(s.x * per_m, b->centre[0], 1e-9 * s.x * per_m);  // metres
+            }
+            EXPECT_EQ(solids.size() - 1, l.kernel.size());
         }
-        EXPECT_EQ(solids.size() - 1, l.kernel.size());
         for (const kernel_listed_body &k : l.kernel)
             EXPECT_TRUE(k.valid);
     }
@@ -231,8 +232,9 @@ void expect_example_equals_smart_run(const std::vector<std::string> &words)
         EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
         // The default words' solids, B-rep, CSG and primitive, through one
         // converter run.
-        if (!smart)
+        if (!smart) {
             EXPECT_EQ(1, cho_count(log, kChoInvocation)) << log;
+        }
         runs[smart] = list_part_bodies(d.path("c.prt"), d.dir);
     }
     ASSERT_EQ(runs[0].bodies.size(), runs[0].kernel.size());

@@ -205,8 +205,9 @@ inline void dtab_check_there(const std::string &first_listing, const std::string
         }
     }
     for (int c = 0; c < 2; c++) {
-        if (!std::isnan(corner[c]))
+        if (!std::isnan(corner[c])) {
             EXPECT_NEAR(-corner[c], offset[c], tol);
+        }
     }
 }
 

@@ -236,6 +236,10 @@ TEST_F(ApproxSurfaceTest, PolynomialSurfaceIsReproducedPatchByPatch)
         }
 }
 
+// GCC 12 takes Open CASCADE's 2D array, inlined, for an array of its rows
+// and warns of an index past them that is none.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
 TEST_F(ApproxSurfaceTest, BezierNetInPowerForm)
 {
     // A 4 x 3 net (degrees 3 and 2).
@@ -271,6 +275,7 @@ TEST_F(ApproxSurfaceTest, BezierNetInPowerForm)
                 EXPECT_NEAR(want[x], got[x], 1e-13);
         }
 }
+#pragma GCC diagnostic pop
 
 TEST_F(ApproxSurfaceTest, RationalSurfacesTakeTheTargetDegreesOfTheirKind)
 {

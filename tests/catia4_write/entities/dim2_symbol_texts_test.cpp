@@ -11,6 +11,7 @@
 #include "gco/store/attributes_numbered.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 struct dst_piece {
@@ -41,7 +42,7 @@ dimension2 *dst_dimension(const std::vector<dst_piece> &pieces, double angle, ch
         s->params.line_spacing = 1.5;
         s->params.inter_char_spacing = 1.5;
         s->params.colour = 4;
-        strncpy(s->params.font_name, pieces[i].font, sizeof s->params.font_name);
+        snprintf(s->params.font_name, sizeof s->params.font_name, "%s", pieces[i].font);
         b->stxt[i] = s;
     }
     b->origin[0] = 100;

@@ -383,8 +383,9 @@ TEST_F(DrawingEntities2D, ViewAndSheetElementsTakeTheirTagIdentifier)
         const char *tag, *ident;
     } rows[] = {{pt, "p2d", "P2D"}, {line, "DLF", "DLF"}, {arc, "DCF", "DCF"}, {bare, nullptr, ""}};
     for (const auto &r : rows)
-        if (r.tag)
+        if (r.tag) {
             ASSERT_EQ(0, add_tag_attribute(s.entries.data(), r.id, r.tag));
+        }
     for (int mvs : {0, 1}) {
         SCOPED_TRACE(mvs);
         const std::string name = "idents2d" + std::to_string(mvs) + ".model";

@@ -428,8 +428,9 @@ TEST(FaceCurvePreparation, AFaceTheSeamSplitCannotSplitCostsThatFaceAlone)
         EXPECT_EQ(0, status) << log;
         EXPECT_EQ(c.errors < 0 ? faces_before + 1 : c.errors, errors) << log;
         // A solid lost whole leaves its faces to be written on their own.
-        if (c.failing != NO_FACE)
+        if (c.failing != NO_FACE) {
             EXPECT_TRUE(fcp_orphan_faces(st.block).empty()) << log;
+        }
         for (size_t i = 0; i < lost.size(); i++) {
             EXPECT_EQ(-1, st.block.gco_data[lost[i]].he_id);
             const std::string named = "Error - face " + std::to_string(lost[i]) + " (" + source_id_label + " " +

@@ -403,8 +403,9 @@ TEST_F(FeatureDispatch, TheFaceEntryReadsOnlyFeaturesThatMakeAPrimitive)
         EXPECT_EQ(c.result, RD_primitive_feature_UG(c.feature, 1, &store_, &n, 0, &ps));
         EXPECT_EQ(at + c.made, n);
         EXPECT_TRUE(logged(c.line));
-        if (c.made)
+        if (c.made) {
             EXPECT_EQ(name_of(c.feature), tag_of(at));
+        }
     }
     face_feature_mode = 0;
 }

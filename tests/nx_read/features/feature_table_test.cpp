@@ -132,8 +132,9 @@ TEST_F(NxFeatureTable, AMirrorBooleanedOntoItsBodyMakesNoLineForItsBoolean)
         qxl_debug_set = true;
         std::vector<tag_t> tags;
         uf_list_p_t list = features_of({"BLOCK", "MIRROR", "META"}, &tags);
-        if (c.united)
+        if (c.united) {
             ASSERT_EQ(0, nx_test_add_feature_parent(tags[2], tags[1]));
+        }
         std::vector<feat> table(3);
         init_feat_table(table.data(), 3);
         int prim_ops = UNTOUCHED;

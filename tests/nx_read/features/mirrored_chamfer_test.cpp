@@ -226,8 +226,9 @@ TEST_F(MirroredChamfer, AMirroredChamferCopiesItsSourcesFace)
                 const edge *g = static_cast<const edge *>(e.entity);
                 EXPECT_EQ(static_cast<const edge *>(store_.gco_data[k - d].entity)->curvid + d, g->curvid);
                 for (int j = 0; j < 2; j++)
-                    if (g->vertid[j] >= 0)
+                    if (g->vertid[j] >= 0) {
                         EXPECT_GE(g->vertid[j], first_copy);
+                    }
             }
             // Every point of the copy lies on the member's bevel: y + z = 18
             // (mm), 8 <= y, z <= 10, across the cube.
@@ -291,10 +292,12 @@ TEST_F(MirroredChamfer, WithoutOneSourceFaceNothingIsCopied)
         ASSERT_EQ(0, add_gco_entry(&store_));
         next_ = store_.num_ents;
         table(source, member);
-        if (c.set_known)
+        if (c.set_known) {
             ASSERT_EQ(0, add_mirror_set(set));
-        if (c.source_read)
+        }
+        if (c.source_read) {
             ASSERT_EQ(0, read_row(1));
+        }
         const int before = store_.num_ents;
         ASSERT_EQ(0, read_row(2));
         const pchmf *k = chamfer_of(2);

@@ -136,8 +136,9 @@ TEST_F(SweptReaders, NamesGoToTheirReaders)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_EQ(c.result, read(c.feature));
-        if (c.line != nullptr)
+        if (c.line != nullptr) {
             EXPECT_TRUE(logged(c.line));
+        }
     }
 }
 

@@ -54,8 +54,9 @@ protected:
         store_.gco_data[id].header = create_entity_header(HEADER_FIELDS, DIMENSION2, 1, 'm', 'y', 'y', 'n');
         store_.gco_data[id].he_id = (int)tag;
         store_.gco_data[id].entity = create_dimension2(0);
-        if (tag_text)
+        if (tag_text) {
             EXPECT_EQ(0, add_tag_attribute(store_.gco_data, id, tag_text));
+        }
         return id;
     }
     std::string name_of(int id)

@@ -79,8 +79,9 @@ TEST_F(NxManagerNames, TheFirstUsableCandidateReplacesTheSpecification)
                                       c.file_name.c_str(),
                                       c.database ? displayed : NULL_TAG};
         ASSERT_EQ(nx_test_add_ugmgr_part(&entry), 0) << c.what;
-        if (!c.description.empty())
+        if (!c.description.empty()) {
             ASSERT_EQ(nx_test_add_ugmgr_name_desc(displayed, c.description.c_str(), "Bracket"), 0);
+        }
         if (c.variable)
             setenv(c.variable, "1", 1);
         char name[MAX_FSPEC_BUFSIZE];

@@ -144,8 +144,9 @@ TEST_F(OptionsFiles, ArgumentFilesInsideAnArgumentList)
             EXPECT_NE(std::find(got.begin(), got.end(), std::string(700, 'x')), got.end());
             EXPECT_EQ(got.back(), c.vector.back() == file ? std::string(700, 'x') : c.vector.back());
         }
-        if (c.result == IFILE_ARGS_CANNOT_OPEN)
+        if (c.result == IFILE_ARGS_CANNOT_OPEN) {
             EXPECT_NE(out.find("cannot be opened"), std::string::npos) << out;
+        }
         free_ifile_args(n, list);
     }
 }

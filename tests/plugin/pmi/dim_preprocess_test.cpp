@@ -655,8 +655,9 @@ TEST_F(DimPreprocess, AwkwardTextsStayInsideTheirFrames)
         dimension2 *stroked = create_dimension2(0);
         EXPECT_EQ(0, stroke_dim2_text_frame(d, stroked, nullptr, 0));
         const std::string text = log.text();
-        if (c.line)
+        if (c.line) {
             EXPECT_NE(std::string::npos, text.find(std::string("Line string 0 = '") + c.line + "'")) << text;
+        }
         int frame_lines = 0;
         for (int g = 0; g < stroked->ngraphics; g++)
             frame_lines += stroked->graphics[g]->type == DIM2_GRA_FRAME;

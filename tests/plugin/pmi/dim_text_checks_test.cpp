@@ -1357,8 +1357,9 @@ TEST(DimTextPlacement, OverlappingTextsMoveBesideTheValue)
         EXPECT_NEAR(c.y, p.at(1)[1], 1e-12) << c.type;
         EXPECT_NEAR(c.y, p.r.tp[1].origin[1], 1e-12) << c.type;
         EXPECT_EQ(7.0, p.at(0)[0]);
-        if (c.type == DIM2_TEXT_UPPER_TOL)
+        if (c.type == DIM2_TEXT_UPPER_TOL) {
             EXPECT_NEAR(3.5 * 0.6, p.r.d->text[1]->stxt[0]->params.height, 1e-12);
+        }
     }
 }
 

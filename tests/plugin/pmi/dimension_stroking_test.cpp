@@ -366,8 +366,9 @@ TEST_F(DimensionStroking, TurnToTheBaseAngle)
         EXPECT_NEAR(10 * std::sin(a), r.d->term_symbols[0]->position.y, 1e-12);
         double deg = a * 180.0 / kDsPi;
         EXPECT_NEAR(deg < 0 ? deg + 360 : deg, r.d->term_symbols[0]->angle, 1e-9);
-        if (!c.turned)
+        if (!c.turned) {
             EXPECT_NE(std::string::npos, log.text().find("differs in magnitude")) << log.text();
+        }
     }
     DsRecord empty;
     EXPECT_EQ(0, rotate_dim2_to_base_angle(empty.d, 0.5));
@@ -689,8 +690,9 @@ TEST_F(StrokeGcoTool, SampleDimensionsBecomeRenderedLines)
     for (int i = 0; i < r->ngraphics; i++) {
         if (r->graphics[i]->type != 12)
             continue;
-        if (r->graphics[i - 1]->type != 12)
+        if (r->graphics[i - 1]->type != 12) {
             EXPECT_EQ(DIM2_ARC, r->graphics[i - 1]->sub_type);
+        }
         const dim2_line &l = r->graphics[i]->dim_graphics.dim_line;
         min_x = std::fmin(min_x, std::fmin(l.start.x, l.end.x));
         min_y = std::fmin(min_y, std::fmin(l.start.y, l.end.y));
