@@ -837,9 +837,11 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
         const std::string &s = stroked[i];
         EXPECT_NE("99", field_after(read[i], "sub_type")) << read[i];
         // A semantic record without lettering or graphics (a datum target's,
-        // a size tolerance's: their display instances are drawn) keeps its
+        // a size tolerance's: their display instances are drawn; a frame
+        // that no display instance shows, which has no texts) keeps its
         // strings as read; no record is stroked into a blank.
-        if (read[i].find(" height 0 ") != std::string::npos && field_after(read[i], "graphics") == "0") {
+        const bool unlettered = read[i].find(" height 0 ") != std::string::npos || field_after(read[i], "texts") == "0";
+        if (unlettered && field_after(read[i], "graphics") == "0") {
             EXPECT_EQ(read[i], s);
             left++;
             continue;
@@ -855,10 +857,13 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
         with_strokes++;
     }
     // Each GD&T object's records once (its display instance's symbols are
-    // not read again as drafting aids): 7 of them are stroked, the two
-    // targets' and the two size tolerances' semantic records left.
+    // not read again as drafting aids): 7 of them are stroked; the three
+    // semantic records that no display instance letters (the frame on the
+    // feature of datum B, whose texts are its own instance's, and two
+    // records of height 0) are left. The datum targets, placed at their
+    // points in the part's character size, are stroked.
     EXPECT_GE(with_strokes, 7);
-    EXPECT_EQ(4, left);
+    EXPECT_EQ(3, left);
 
     const std::string rendered = export_with("rendered", {"read_pmi"}, nullptr);
     ASSERT_FALSE(dimension_records(rendered).empty());

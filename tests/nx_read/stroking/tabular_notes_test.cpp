@@ -251,6 +251,22 @@ TEST_F(TabularNoteTest, ThreeByTwoTableIsStrokedThenFramedByItsGrid)
     EXPECT_TRUE(logged("DEBG : End RD_tabular_note_stroke_UG [0]")) << progress();
 }
 
+// A table read before any note was stroked (no template yet) takes the
+// part's note as its template, and is drawn as it would be after that note.
+TEST_F(TabularNoteTest, ATableBeforeAnyStrokedNoteTakesThePartsNote)
+{
+    const tag_t n = note();
+    def_tag = NULL_TAG;
+    tag_t t = table({10, 10, 10}, {30, 20}, {"PART", "QTY", "BOLT", "4", "NUT", "8"});
+    ASSERT_EQ(0, read(t)) << progress();
+    EXPECT_EQ(n, def_tag);
+    const dimension2 *d = record();
+    ASSERT_NE(nullptr, d);
+    ASSERT_GT(d->ngraphics, 7);
+    expect_strokes_in(d, 7, 10, 60, 110, 140);
+    EXPECT_FALSE(logged("no text default")) << progress();
+}
+
 TEST_F(TabularNoteTest, EachCellIsDrawnInItsOwnCell)
 {
     def_tag = note();
@@ -368,13 +384,21 @@ TEST_F(TabularNoteTest, FailuresLeaveTheEntryAndTheTemplate)
         const char *fails;
         const char *error;
     } cases[] = {
-        {"no template", false, nullptr, "ERROR: can't process Tabular Data  -no text default (Contact Quillon)"},
         {"no section", true, "UF_TABNOT_ask_nm_sections", "ERROR: Tabular Note processing requires at least 1 section"},
         {"no section tag", true, "UF_TABNOT_ask_nth_section", "its first section cannot be read"},
         {"no origin", true, "UF_DRF_ask_origin", "the origin or matrix of its section cannot be read"},
         {"no template text", true, "UF_DRF_ask_draft_aid_text_info",
          "ERROR: can't process Tabular Data - no text_info for default tag - (Contact Quillon)"},
     };
+    // A part without a note has no template for the table's cells.
+    def_tag = NULL_TAG;
+    tag_t alone = table({10}, {30}, {"A"});
+    store_.gco_data[id_].he_id = 7;
+    EXPECT_EQ(-1, read(alone));
+    EXPECT_EQ(7, store_.gco_data[id_].he_id);
+    EXPECT_EQ(nullptr, store_.gco_data[id_].entity);
+    EXPECT_TRUE(logged("ERROR: can't process Tabular Data  -no text default (Contact Quillon)")) << progress();
+
     const tag_t template_note = note();
     const template_state before = state_of(template_note);
     for (const Case &c : cases) {
