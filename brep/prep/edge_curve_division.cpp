@@ -300,8 +300,10 @@ int split_edge_at_param(gco_block *store, int edge_id, double t)
         if (!live_of(entries, store->num_ents, fid, FACE))
             continue;
         face *f = static_cast<face *>(entries[fid].entity);
-        int dom = -1, pos = -1, index = -1;
-        if (find_face_domain_edge(f, edge_id, &dom, &pos, &index) != 0 || f->edgecurve[index] == nullptr)
+        // The face's u,v curve is cut at its place in the face's whole edge
+        // list: an inner loop's edges come after the outer loop's.
+        int dom = -1, index = -1;
+        if (find_face_domain_edge(f, edge_id, &dom, nullptr, &index) != 0 || f->edgecurve[index] == nullptr)
             return -1;
         double param = 0;
         if (sample_edge_curve_on_face(entries, f->surfid, f->edgecurve[index], P, &param) != 0)
@@ -313,7 +315,7 @@ int split_edge_at_param(gco_block *store, int edge_id, double t)
             param = a + 100 * l;
         else if (param > b - l)
             param = b - 100 * l;
-        if (split_face_edge_curve(entries, store->num_ents, fid, dom, pos, param, N + 2) != 0)
+        if (split_face_edge_curve(entries, store->num_ents, fid, dom, index, param, N + 2) != 0)
             return -1;
     }
     return 0;

@@ -1,7 +1,8 @@
 // NX bodies with holes made by booleans in the NX stand-in (through holes
 // along x, y and z and at 30 degrees, two holes, a blind hole, a boss with a
 // blind hole, a slot, a sphere and a cone cut from a block, an inner void, a
-// tube, an inch part, a huge block and a tiny one) run through
+// tube, an inch part, a huge block, a tiny one and a large block with a
+// hair-thin hole) run through
 // vo2406_v4write as a new user runs it (default words; the tiny block with
 // the model dimension it needs): code 0, no face left out, no boundary the
 // wrong way round. The written model is judged from its own
@@ -97,6 +98,8 @@ struct hb_case {
     // (the 0.002 mm hole's faces written with a model dimension of 10 mm
     // are not made there yet).
     bool reads_back = true;
+    // The volume read back, relative to the closed form.
+    double back_tolerance = 1e-6;
 };
 
 // The block 40 x 30 x 20 at the origin scaled by s, and what is cut from it.
@@ -174,6 +177,19 @@ std::vector<hb_case> hb_cases()
                    0.01,
                    {"mdim", "10"},
                    false});
+    // The hole's circles are written as patch segments with a knot of full
+    // multiplicity between them; the hole is a hundred-millionth of the
+    // volume, so the volume read back is held to 1e-10 of it.
+    out.push_back({"500 mm block, 0.05 mm hole",
+                   1,
+                   {hb_block(0, 0, 0, 500, 400, 200), hb_cylinder({250, 200, -10, 0, 0, 1}, 0.05, 220),
+                    hb_join("SUBTRACT", 0, 1)},
+                   500.0 * 400 * 200 - kHbPi * 0.025 * 0.025 * 200,
+                   {1},
+                   500,
+                   {},
+                   true,
+                   1e-10});
     out.push_back({"1e5 mm block, 1e4 mm hole",
                    1,
                    {hb_block(0, 0, 0, 1e5, 8e4, 4e4), hb_cylinder({5e4, 4e4, -1e4, 0, 0, 1}, 1e4, 6e4),
@@ -244,6 +260,6 @@ TEST(V4writeHoledBodies, EveryHoledBodyReachesCatiaAsTheSolidItIs)
         ASSERT_EQ(1u, back.size());
         EXPECT_EQ("solid", back[0].kind);
         EXPECT_TRUE(back[0].checked);
-        EXPECT_NEAR(expected, back[0].volume, 1e-6 * expected);
+        EXPECT_NEAR(expected, back[0].volume, c.back_tolerance * expected);
     }
 }

@@ -88,11 +88,14 @@ int prep_flat_patch(brep_test_store &st)
 
 // A face on the flat patch bounded by the cubic pcurve edge (poles in z = 0
 // given as x, y pairs, knots 0 0 0 1 1 1 2 2 2) and the straight edge back;
-// both edges have their u,v curves and vertices.
+// both edges have their u,v curves and vertices. in_hole: that loop is the
+// inner one of a face whose outer loop is the patch's boundary, four
+// straight edges that come first in the face's edge list.
 struct PrepCreasedEdge {
     brep_test_store st;
     int surface = 0, face_id = 0, edge = 0, line_edge = 0, curve = 0, solid = 0, unrelated = 0;
-    explicit PrepCreasedEdge(const std::vector<double> &xy)
+    std::vector<int> outer;
+    explicit PrepCreasedEdge(const std::vector<double> &xy, bool in_hole = false)
     {
         surface = prep_flat_patch(st);
         // An entry the solid does not use, among its own.
@@ -110,10 +113,41 @@ struct PrepCreasedEdge {
         edge = st.add(EDGE, create_edge(2200, curve, 0, none, ve));
         int32_t vl[2] = {ve[1], ve[0]};
         line_edge = st.add(EDGE, create_edge(2200, line, 0, none, vl));
-        face_id = st.add_face(surface, {edge, line_edge}, {1, 1});
-        face *f = st.face_at(face_id);
-        f->edgecurve[0] = prep_pcurve(3, p, knots);
-        f->edgecurve[1] = prep_uv_line(b[0], b[1], a[0], a[1]);
+        const double c[10] = {0, 0, 10, 0, 10, 10, 0, 10, 0, 0};
+        int32_t cv[4];
+        for (int k = 0; in_hole && k < 4; k++) {
+            const double at[3] = {c[2 * k], c[2 * k + 1], 0};
+            cv[k] = st.add(VERTEX, create_vertex(2300, at, 0, 0, nullptr));
+        }
+        for (int k = 0; in_hole && k < 4; k++) {
+            const int side =
+                st.add(STRING, create_string(302, c[2 * k], c[2 * k + 1], 0.0, c[2 * k + 2], c[2 * k + 3], 0.0, 304));
+            int32_t ends[2] = {cv[k], cv[(k + 1) % 4]};
+            outer.push_back(st.add(EDGE, create_edge(2200, side, 0, none, ends)));
+        }
+        const int first = int(outer.size());
+        face *f = create_face(2100, 0, surface, in_hole ? 2 : 1, first + 2, 1);
+        f->nedges[0] = first;
+        f->nedges[in_hole ? 1 : 0] = 2;
+        for (int k = 0; k < first; k++) {
+            f->edgeptr[k] = outer[size_t(k)];
+            f->edgecurve[k] = prep_uv_line(c[2 * k], c[2 * k + 1], c[2 * k + 2], c[2 * k + 3]);
+        }
+        f->edgeptr[first] = edge, f->edgeptr[first + 1] = line_edge;
+        f->edgecurve[first] = prep_pcurve(3, p, knots);
+        f->edgecurve[first + 1] = prep_uv_line(b[0], b[1], a[0], a[1]);
+        face_id = st.add(FACE, f);
+        for (int e : outer) {
+            struct edge *er = static_cast<struct edge *>(st.block.gco_data[e].entity);
+            er->nface = 1;
+            er->faceid[0] = face_id;
+        }
+        for (int k = 0; in_hole && k < 4; k++) {
+            int32_t list[2] = {outer[size_t((k + 3) % 4)], outer[size_t(k)]};
+            const double at[3] = {c[2 * k], c[2 * k + 1], 0};
+            free_vertex(reinterpret_cast<vertex **>(&st.block.gco_data[cv[k]].entity));
+            st.block.gco_data[cv[k]].entity = create_vertex(2300, at, 0, 2, list);
+        }
         for (int e : {edge, line_edge}) {
             struct edge *er = static_cast<struct edge *>(st.block.gco_data[e].entity);
             er->nface = 1;
@@ -152,6 +186,49 @@ TEST(EdgeCurveDivision, CreasedEdgeSplitsIntoTwoWithANewVertex)
     EXPECT_EQ(3, face_entry_count(f));
     EXPECT_EQ(m.edge, f->edgeptr[0]);
     EXPECT_EQ(before + 2, f->edgeptr[1]);
+    EXPECT_EQ(0, pcurve_has_crease(m.edge_curve()));
+}
+
+// A creased edge of a face's inner loop (the writer's circle of a hole,
+// patch segments meeting at a knot of full multiplicity) is divided where
+// it sits in the face's whole edge list, after the outer loop's edges.
+TEST(EdgeCurveDivision, CreasedEdgeOfAnInnerLoopSplitsInItsLoop)
+{
+    PrepCreasedEdge m({1, 1, 2, 1, 3, 1.5, 4, 3, 5, 1.5, 6, 1, 7, 1}, true);
+    const int before = m.st.block.num_ents;
+    int changed = 0;
+    ASSERT_EQ(0, divide_edge_curve(&m.st.block, m.edge, &changed));
+    EXPECT_EQ(1, changed);
+    EXPECT_EQ(before + 3, m.st.block.num_ents);
+    face *f = m.st.face_at(m.face_id);
+    ASSERT_EQ(2, f->ndom);
+    EXPECT_EQ(4, f->nedges[0]);
+    EXPECT_EQ(3, f->nedges[1]);
+    for (int k = 0; k < 4; k++)
+        EXPECT_EQ(m.outer[size_t(k)], f->edgeptr[k]);
+    EXPECT_EQ(m.edge, f->edgeptr[4]);
+    EXPECT_EQ(before + 2, f->edgeptr[5]);
+    EXPECT_EQ(m.line_edge, f->edgeptr[6]);
+    // Each inner u,v curve runs between the 3D ends of its edge: the
+    // crease (4, 3) closes the first and opens the second (flat patch,
+    // parameters equal to x and y, model units).
+    double s0, e0, s1, e1, p[3];
+    get_pcurve_extents(f->edgecurve[4], &s0, &e0);
+    get_pcurve_extents(f->edgecurve[5], &s1, &e1);
+    ASSERT_EQ(0, eval_pcurve_at_params(f->edgecurve[4], 1, &e0, 0, p));
+    EXPECT_NEAR(4.0, p[0], 1e-6);
+    EXPECT_NEAR(3.0, p[1], 1e-6);
+    ASSERT_EQ(0, eval_pcurve_at_params(f->edgecurve[5], 1, &s1, 0, p));
+    EXPECT_NEAR(4.0, p[0], 1e-6);
+    EXPECT_NEAR(3.0, p[1], 1e-6);
+    ASSERT_EQ(0, eval_pcurve_at_params(f->edgecurve[5], 1, &e1, 0, p));
+    EXPECT_NEAR(7.0, p[0], 1e-6);
+    EXPECT_NEAR(1.0, p[1], 1e-6);
+    // The outer loop's u,v curves are untouched.
+    const double u = 1;
+    ASSERT_EQ(0, eval_pcurve_at_params(f->edgecurve[0], 1, &u, 0, p));
+    EXPECT_NEAR(10.0, p[0], 1e-12);
+    EXPECT_NEAR(0.0, p[1], 1e-12);
     EXPECT_EQ(0, pcurve_has_crease(m.edge_curve()));
 }
 
