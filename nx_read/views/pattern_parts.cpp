@@ -228,7 +228,10 @@ int RD_pattern_UG(tag_t pattern, const char *view_name, tag_t view_tag, tag_t dr
         translator_options.read_status = 1;
         return 0;
     }
-    std::snprintf(ref->pattern_name, sizeof ref->pattern_name, "%s", name);
+    // The record keeps a name of its own size: a longer NX name is cut, and
+    // the cut is said.
+    if (std::snprintf(ref->pattern_name, sizeof ref->pattern_name, "%s", name) >= (int)sizeof ref->pattern_name)
+        progress_debug("INFO : pattern name %s cut to %d characters\n", name, (int)sizeof ref->pattern_name - 1);
     part_base_name(file, ref->pattern_part);
     ref->view_dependent = dependent;
     ref->pattern_status = status;
