@@ -103,8 +103,9 @@ TEST_F(NxHost, EndsItsSessionAndRemovesTheSystemLogUnlessKept)
         EXPECT_NE(std::string::npos, r.output.find("System log given")) << r.output;
         const std::vector<std::string> left = logs();
         ASSERT_EQ(keep ? 1u : 0u, left.size()) << r.output;
-        if (keep)
+        if (keep) {
             EXPECT_NE(std::string::npos, r.output.find("nxhost: session log kept in " + left[0] + "\n")) << r.output;
+        }
     }
 }
 
