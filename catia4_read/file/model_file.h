@@ -20,6 +20,10 @@ void read_cat_model(int model, const char *path, char *title_out, int *status);
 void read_cat_model_section(int model, int step, const char *path, int *status);
 void skip_cat_model(int *position, int *status);
 void find_next_cat_model(int *position, int *status);
+// The number of models in the open file, walked from its start by the
+// pointer records alone (no section is loaded, no state cell changes).
+// -1 when a record on the way is damaged: the count would be a guess.
+int count_cat_models(void);
 void read_cat_section(int section, int *position, int *status);
 void read_cat_record(int n, unsigned char *buffer, int *status);
 void parse_cat_ptr_record(const unsigned char *record, int *count, int *status);

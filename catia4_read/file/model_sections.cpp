@@ -206,6 +206,20 @@ void find_next_cat_model(int *position, int *status)
     }
 }
 
+int count_cat_models(void)
+{
+    int position = 0, status = 0, models = 0;
+    find_next_cat_model(&position, &status);
+    while (status == 0) {
+        ++models;
+        skip_cat_model(&position, &status);
+        if (status == 0)
+            find_next_cat_model(&position, &status);
+    }
+    // A file whose last model is not followed by end records still ends.
+    return status == CAT_ST_END_OF_MODELS || status == CAT_ST_UNEXPECTED_EOF ? models : -1;
+}
+
 void read_cat_section(int section, int *position, int *status)
 {
     if (section < 1 || section > 3) {

@@ -275,6 +275,14 @@ int print_final_status(const char *output_type, const char *output_version, cons
 
     for (const auto &l : lines)
         screen_print("%s", l.c_str());
+    // The box of an output not written whole is an error of the screen:
+    // standard error has it too.
+    const bool failed = status == 0 || status == 2 || status == 3 || status == -2 || status == -3;
+    if (failed && g_run_log.screen_print_enabled) {
+        for (const auto &l : lines)
+            fputs(l.c_str(), stderr);
+        fflush(stderr);
+    }
     if (!g_run_log.progress_xml) {
         for (const auto &l : lines)
             progress_footer("%s", l.c_str());

@@ -686,6 +686,16 @@ int progress_error_ret(const char *message)
     return -1;
 }
 
+namespace {
+// An error line of the screen: its first word, past blanks and line ends,
+// is "error" in any case.
+bool is_screen_error(const std::string &text)
+{
+    size_t at = text.find_first_not_of(" \t\n");
+    return at != std::string::npos && strncasecmp(text.c_str() + at, "error", 5) == 0;
+}
+}  // namespace
+
 int screen_print(const char *format, ...)
 {
     int flag = g_run_log.screen_print_enabled;
@@ -693,6 +703,16 @@ int screen_print(const char *format, ...)
         fflush(stdout);
         va_list ap;
         va_start(ap, format);
+        // Error lines go to standard error as well, where a user who keeps
+        // standard output looks for them; standard output stays whole.
+        va_list copy;
+        va_copy(copy, ap);
+        const std::string text = vformat(format, copy);
+        va_end(copy);
+        if (is_screen_error(text)) {
+            fputs(text.c_str(), stderr);
+            fflush(stderr);
+        }
         int n = vprintf(format, ap);
         va_end(ap);
         if (n < 0)

@@ -63,6 +63,7 @@ void set_default_translator_options(void)
 
     // CATIA V4 reading
     o->model_number = 1;
+    o->model_chosen = 0;
     o->draft_mode = -1;
     o->node_point_mode = 51095;
     o->cont_tol = -1;

@@ -39,6 +39,7 @@ struct translator_option_state {
 
     // CATIA V4 reading
     int model_number;
+    int model_chosen;  // the run's words named the model (model K)
     int mvs;
     int draft_mode;
     int node_point_mode;

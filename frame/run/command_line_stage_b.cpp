@@ -236,6 +236,7 @@ void model_keyword(cl_pass *p)
         return;
     }
     opt()->model_number = n == 0 ? 1 : n;
+    opt()->model_chosen = 1;
 }
 
 void debug_level_keyword(cl_pass *p)

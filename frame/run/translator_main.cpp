@@ -5,6 +5,7 @@
 
 #include "brep/facets/ogl_fsurfs_block.h"
 
+#include "catia4_read/file/model_file.h"
 #include "frame/run/leg_guard.h"
 
 #include "frame/run/command_line.h"
@@ -55,6 +56,18 @@ bool output_is_input(const char *input, const char *output)
             return true;
     }
     return false;
+}
+
+// A file of several models read without the word model: the user learns
+// that the others are there and how to read one.
+void report_other_models(void)
+{
+    if (translator_options.model_chosen)
+        return;
+    int models = count_cat_models();
+    if (models > 1)
+        progress_info("INFO : the file holds %d models; model %d was read - the word model K reads model K\n", models,
+                      translator_options.model_number);
 }
 
 int close_run(int code)
@@ -122,6 +135,7 @@ int v4read_main(int count, char **words)
             return close_run(COMPLETION_WITH_ERRORS);
         }
         show_model_title(title);
+        report_other_models();
         path = "";
     }
     reset_masks_catia(mask_file);

@@ -36,6 +36,12 @@ bool file_exists(const std::string &path)
     return stat(path.c_str(), &st) == 0;
 }
 
+bool regular_file_exists(const std::string &path)
+{
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool ends_with(const std::string &s, const char *tail, bool any_case)
 {
     size_t n = strlen(tail);
@@ -403,8 +409,10 @@ int RD_opn_UG(const char *path)
     int result = 0;
     tag_t part = NULL_TAG;
     std::string p = path ? path : "";
+    // A name that exists is opened as given (a part kept under another
+    // extension); ".prt" is added only to a name that does not.
     std::string open_name = p;
-    if (!ends_with(p, ".jt", false) && !ends_with(p, ".prt", true))
+    if (!ends_with(p, ".jt", false) && !ends_with(p, ".prt", true) && (o->internal || !regular_file_exists(p)))
         open_name += ".prt";
     if (g_run_log.progress_debug_enabled)
         list_current_load_options();
@@ -460,7 +468,10 @@ int RD_opn_UG(const char *path)
                         UF_PART_free_load_status(&jls);
                     }
                 }
-                if (!jt.empty() || part == NULL_TAG) {
+                // Opened again after its JT files, or when the first open
+                // said nothing; an open that failed would only fail again,
+                // its messages twice.
+                if (!jt.empty() || (part == NULL_TAG && result == 0)) {
                     UF_PART_free_load_status(&ls);
                     result = open_part_reported(open_name, &part, &ls);
                 }

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <system_error>
 
 using namespace nx;
 
@@ -47,6 +48,39 @@ void make_current(Part *p)
     session().work = p;
 }
 
+// The file an open reads: the name as given when a file of that name
+// exists (a part kept under another extension), else part_file_name's.
+std::string open_file_name(const char *name)
+{
+    std::string with_prt = part_file_name(name);
+    if (with_prt.empty())
+        return with_prt;
+    std::string given = name;
+    for (char &c : given)
+        if (c == '\\')
+            c = '/';
+    std::error_code ec;
+    if (given != with_prt && std::filesystem::is_regular_file(given, ec))
+        return given;
+    return with_prt;
+}
+
+// The loaded part of a name: by the name with ".prt", else (a part opened
+// by a name of its own) by the name as given.
+Part *find_loaded_part(const char *name)
+{
+    std::string with_prt = part_file_name(name);
+    if (with_prt.empty())
+        return nullptr;
+    if (Part *p = find_part_by_name(with_prt))
+        return p;
+    std::string given = name;
+    for (char &c : given)
+        if (c == '\\')
+            c = '/';
+    return given != with_prt ? find_part_by_name(given) : nullptr;
+}
+
 int open_part(const char *part_name, tag_t *part, UF_PART_load_status_t *error_status)
 {
     if (error_status != nullptr)
@@ -54,7 +88,7 @@ int open_part(const char *part_name, tag_t *part, UF_PART_load_status_t *error_s
     if (part == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *part = NULL_TAG;
-    std::string name = part_file_name(part_name);
+    std::string name = open_file_name(part_name);
     int status = 0;
     if (name.empty()) {
         status = NX_ERR_BAD_FILE_NAME;
@@ -200,8 +234,7 @@ extern "C" tag_t UF_PART_ask_part_tag(const char *part_name)
 {
     if (take_failure("UF_PART_ask_part_tag") != 0 || !session().initialized)
         return NULL_TAG;
-    std::string name = part_file_name(part_name);
-    Part *p = name.empty() ? nullptr : find_part_by_name(name);
+    Part *p = find_loaded_part(part_name);
     return p == nullptr ? NULL_TAG : p->tag;
 }
 
@@ -239,8 +272,7 @@ extern "C" int UF_PART_is_loaded(const char *part_name)
 {
     if (take_failure("UF_PART_is_loaded") != 0)
         return 0;
-    std::string name = part_file_name(part_name);
-    return !name.empty() && find_part_by_name(name) != nullptr ? 1 : 0;
+    return find_loaded_part(part_name) != nullptr ? 1 : 0;
 }
 
 extern "C" logical UF_PART_is_modified(tag_t part)

@@ -43,6 +43,7 @@ const option_field fields[] = {
     OF_REAL(units_factor),
     OF_REAL(scale_factor),
     OF_INT(model_number),
+    OF_INT(model_chosen),
     OF_INT(mvs),
     OF_INT(draft_mode),
     OF_INT(node_point_mode),

@@ -78,6 +78,57 @@ TEST(ModelFileRun, ThirdModelBehindAForeignObjectIsOpenedByNumber)
     EXPECT_EQ("    CATIA title   : THIRD\n", title_lines(s.progress())) << s.progress();
 }
 
+// The line a run of a file of several models writes when no model was
+// asked for by number, and no other.
+std::string other_model_lines(const std::string &log)
+{
+    std::string out;
+    size_t at = 0;
+    while ((at = log.find("the file holds", at)) != std::string::npos) {
+        size_t begin = log.rfind('\n', at);
+        begin = begin == std::string::npos ? 0 : begin + 1;
+        size_t end = log.find('\n', at);
+        out += log.substr(begin, end - begin + 1);
+        at = end;
+    }
+    return out;
+}
+
+TEST(ModelFileRun, TenModelsReadWithoutTheWordModelNameTheCountAndTheWord)
+{
+    model_scratch s;
+    tmw_file ten;
+    for (int i = 1; i <= 10; ++i) {
+        // A foreign object between two models is walked over, not counted.
+        if (i == 6)
+            tmw_add_foreign_object(ten, 3);
+        tmw_model m = tmw_example_model("MODEL " + std::to_string(i), i % 2 ? TMW_AIX : TMW_MVS, 1.0);
+        tmw_add_model(ten, m);
+    }
+    tmw_end_models(ten);
+    struct count_case {
+        std::vector<std::string> words;
+        const char *title;
+        std::string line;  // the progress file's line about the other models
+    };
+    const count_case cases[] = {
+        {{}, "MODEL 1", "INFO : the file holds 10 models; model 1 was read - the word model K reads model K\n"},
+        {{"model", "7"}, "MODEL 7", ""},
+        {{"model", "1"}, "MODEL 1", ""},
+    };
+    for (const count_case &c : cases) {
+        program_run r = s.run(ten, "ten.model", c.words);
+        std::string log = s.progress();
+        EXPECT_EQ(0, r.exit_code) << log;
+        EXPECT_EQ(std::string("    CATIA title   : ") + c.title + "\n", title_lines(log)) << log;
+        EXPECT_EQ(c.line, other_model_lines(log)) << log;
+        EXPECT_EQ("CATIA->UG returning completion code 0", last_line(log));
+    }
+    // One model alone: nothing to say.
+    s.run(one_model("ALONE", TMW_AIX), "one.model");
+    EXPECT_EQ("", other_model_lines(s.progress())) << s.progress();
+}
+
 struct run_damage {
     const char *name;
     std::function<void(tmw_file &)> damage;

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -145,4 +146,35 @@ TEST(ProgramStart, EveryWordOfTheOptionsPageIsKnown)
             ++count;
         EXPECT_EQ(1u, count) << said;
     }
+}
+
+// TEMP naming a folder the user may not write, and no other temporary folder
+// named: either program stops with code 3, names the progress file it could
+// not make, and leaves the folder as it was.
+TEST(ProgramStart, AReadOnlyTempFolderStopsTheRunWithCode3)
+{
+    scratch_dir s;
+    const std::string ro = s.path("read only");
+    std::filesystem::create_directories(ro);
+    std::filesystem::permissions(s.dir, std::filesystem::perms::all);
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                                         std::filesystem::perms::group_read | std::filesystem::perms::group_exec |
+                                         std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"TEMP", ro}, {"TMP", ""}, {"TMPDIR", ""}, {"QXC_TEMP_DIR", ""}, {"QXC_PROG_FILE", ""}};
+    const struct {
+        const char *program;
+        std::vector<std::string> words;
+        const char *progress;
+    } cases[] = {
+        {V4READ_PROGRAM, {s.path("in.model"), s.path("out.prt")}, "qxcprogresscu.log"},
+        {V4WRITE_PROGRAM, {s.path("in.prt"), s.path("out.model"), "TITLE"}, "qxcprogressuc.log"},
+    };
+    for (const auto &c : cases) {
+        program_run r = run_program_unprivileged(c.program, c.words, s.dir, env);
+        EXPECT_EQ(3, r.exit_code) << r.output;
+        EXPECT_NE(std::string::npos, r.output.find(ro + "/" + c.progress)) << r.output;
+        EXPECT_TRUE(std::filesystem::is_empty(ro)) << c.program;
+    }
+    std::filesystem::permissions(ro, std::filesystem::perms::owner_all);
 }

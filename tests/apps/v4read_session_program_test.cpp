@@ -3,6 +3,7 @@
 // exploded into three placed copies, and a file that only looks like a
 // session.
 #include "run_program.h"
+#include "run_program_streams.h"
 #include "tests/support/cat/cat_session_writer.h"
 #include "v4read_scratch.h"
 
@@ -108,10 +109,13 @@ TEST(V4readSession, ReferencesAreResolvedBesideTheSessionAndNeverCut)
         fwrite(bytes.data(), 1, bytes.size(), f);
         fclose(f);
         // Run from the folder above the session's.
-        program_run run = s.run("sess/work.session", {"offditto"});
+        program_streams run = run_program_streams(V4READ_PROGRAM, {"sess/work.session", s.path("out.prt"), "offditto"},
+                                                  s.dir, {{"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}});
         const std::string log = s.progress();
         EXPECT_NE(std::string::npos, log.find(c.said)) << log;
+        // Once on the screen, and once on standard error, which has the screen's errors too.
         EXPECT_EQ(c.found ? 0 : 1, text_occurrences(run.output, "Error Locating: PART1")) << run.output << log;
+        EXPECT_EQ(c.found ? 0 : 1, text_occurrences(run.errors, "Error Locating: PART1")) << run.errors << log;
         EXPECT_EQ(c.found ? 0 : 1, run.exit_code) << log;
     }
 }

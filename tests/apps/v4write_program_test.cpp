@@ -1,6 +1,7 @@
 // vo2406_v4write run end to end, as a new user would: its command line, its
 // progress file and completion code, on a part that v4read_vo2406 wrote.
 #include "run_program.h"
+#include "run_program_streams.h"
 #include "v4read_scratch.h"
 #include "platform/nx_core/nx_test.h"
 #include "tests/support/cat/cat_model_writer.h"
@@ -11,6 +12,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -279,6 +281,64 @@ TEST(V4writeProgram, PartsThatCannotBeOpenedEndWithCode1)
             EXPECT_TRUE(has(listed.output, said)) << c.file << "\n" << listed.output;
         }
     }
+}
+
+namespace {
+// How many times each line of the text that begins with "Error" (past
+// blanks) stands in it; the lines that stand more than once.
+std::string repeated_error_lines(const std::string &text)
+{
+    std::map<std::string, int> seen;
+    size_t at = 0;
+    while (at < text.size()) {
+        size_t end = text.find('\n', at);
+        if (end == std::string::npos)
+            end = text.size();
+        std::string line = text.substr(at, end - at);
+        size_t first = line.find_first_not_of(' ');
+        if (first != std::string::npos && line.compare(first, 5, "Error") == 0)
+            seen[line.substr(first)]++;
+        at = end + 1;
+    }
+    std::string out;
+    for (const auto &l : seen)
+        if (l.second > 1)
+            out += l.first + "\n";
+    return out;
+}
+}  // namespace
+
+// A part kept under a name of its own (no ".prt") is read by that name; a
+// name that names nothing is said missing once, on the screen, on standard
+// error and in the progress file.
+TEST(V4writeProgram, AnExistingNameIsReadAsGivenAndAMissingOneSaidOnce)
+{
+    v4write_scratch s;
+    s.make_part();
+    std::filesystem::copy_file(s.path("part.prt"), s.path("kept.part"));
+    program_run kept = s.run({"kept.part", "kept.model", "T"});
+    EXPECT_EQ(0, kept.exit_code) << s.progress();
+    EXPECT_FALSE(read_file(s.path("kept.model")).empty()) << kept.output;
+    EXPECT_FALSE(has(s.progress(), "File not found")) << s.progress();
+
+    program_streams missing = run_program_streams(v4write, {"missing", "missing.model", "T"}, s.dir, s.env());
+    const std::string log = s.progress();
+    EXPECT_EQ(1, missing.exit_code) << log;
+    EXPECT_TRUE(has(log, "File not found\n")) << log;
+    EXPECT_EQ("", repeated_error_lines(log)) << log;
+    EXPECT_EQ("", repeated_error_lines(missing.output)) << missing.output;
+    size_t said = 0;
+    for (size_t at = log.find("File not found\n"); at != std::string::npos; at = log.find("File not found\n", at + 1))
+        ++said;
+    EXPECT_EQ(2u, said) << log;  // the open's message and the reason of the load status
+    // Standard error holds the screen's error lines, standard output keeps them.
+    for (const char *line :
+         {"  Error [1010] in opening NX part\n", "  Error opening the required UG model missing \n"}) {
+        EXPECT_TRUE(has(missing.output, line)) << missing.output;
+        EXPECT_TRUE(has(missing.errors, line)) << missing.errors;
+    }
+    EXPECT_FALSE(has(missing.errors, "CATIA Model")) << missing.errors;
+    EXPECT_TRUE(read_file(s.path("missing.model")).empty());
 }
 
 // The wireframe of a part that v4read_vo2406 wrote from a model of every
