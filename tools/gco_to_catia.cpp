@@ -5,7 +5,8 @@
 // progress file is vo2406_v4write's (qxcprogressuc.log in QXC_TEMP_DIR, or
 // what QXC_PROG_FILE or the progress_file word names). The exit code is the
 // completion code: 0 clean, 1 written with errors, 3 set-up failed, 5 the
-// dump is missing, unreadable or empty.
+// dump is missing, unreadable or empty. The model takes the units of the
+// dump's header: those of the part the dump was read from.
 #include "brep/facets/ogl_fsurfs_block.h"
 #include "frame/log/progress_file.h"
 #include "frame/log/run_log.h"
@@ -21,6 +22,7 @@
 #include "gco/store/store.h"
 #include "tools/tool_words.h"
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 
@@ -66,8 +68,14 @@ int main(int argc, char **argv)
     gco_block store;
     init_gco_block(&store, 5);
     begin_read_leg("GCO", V4WRITE_VERSION);
-    int read = get_gco_file(argv[1], &store);
+    double units = 0;
+    int read = get_gco_file(argv[1], &store, nullptr, nullptr, nullptr, &units);
     end_read_leg();
+    // The store holds the part's values in the part's units, as the dump's
+    // header says: the model is written in them, as vo2406_v4write writes
+    // the part it opens (an inch part's model says 25.4 mm per unit).
+    if (read == 0 && std::isfinite(units) && units > 0)
+        o->units_factor = units;
     if (read != 0 || store.num_ents <= 0) {
         // Nothing reaches the CATIA file: the run says so and fails.
         progress_error("Error: nothing was read from the GCO dump %s - no CATIA file written\n", argv[1]);

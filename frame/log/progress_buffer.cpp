@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
@@ -28,9 +29,8 @@ const size_t REPEAT_ROOM = 512;
 const size_t NO_MARK = ~size_t(0);
 
 // Signals whose default action ends the process: with a held file open
-// they remove the run's temporary files and write out what is held first
-// (a file too large, SIGXFSZ, may refuse that last write).
-const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGTERM, SIGXFSZ};
+// they remove the run's temporary files and write out what is held first.
+const int ending_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGILL, SIGABRT, SIGBUS, SIGFPE, SIGSEGV, SIGTERM};
 // Of those, the ones another process sends: they wait while the block moves.
 const int sent_signals[] = {SIGHUP, SIGINT, SIGQUIT, SIGABRT, SIGTERM};
 
@@ -80,6 +80,62 @@ bool write_all(int fd, const char *data, size_t size)
     return true;
 }
 
+// The file's last bytes as written (up to TAIL_ROOM of them), for the note
+// of a cut file.
+const size_t TAIL_ROOM = 512;
+char file_tail[TAIL_ROOM];
+size_t file_tail_size = 0;
+
+void keep_file_tail(const char *data, size_t size)
+{
+    if (size >= TAIL_ROOM) {
+        memcpy(file_tail, data + size - TAIL_ROOM, TAIL_ROOM);
+        file_tail_size = TAIL_ROOM;
+        return;
+    }
+    const size_t kept = file_tail_size + size > TAIL_ROOM ? TAIL_ROOM - size : file_tail_size;
+    memmove(file_tail, file_tail + file_tail_size - kept, kept);
+    memcpy(file_tail + kept, data, size);
+    file_tail_size = kept + size;
+}
+
+// The file has refused bytes (a full disk, the file-size limit) after it
+// took `size` more of `data`: it is cut back to the last line it took whole
+// and ends with a line saying that the rest is lost. Where the note does not
+// fit after it, it is written over the last whole lines, which needs no room
+// the file does not hold.
+void end_cut_progress_file(const char *data, size_t size)
+{
+    held.lost = 1;
+    keep_file_tail(data, size);
+    static const char note[] = "*** Progress file incomplete: the disk took no more of its lines ***\n";
+    const long long note_size = static_cast<long long>(sizeof note - 1);
+    const long long end = held.offset;
+    // Positioned writes from here on, also to a file opened for appending.
+    const int flags = fcntl(held.fd, F_GETFL);
+    if (flags == -1 || fcntl(held.fd, F_SETFL, flags & ~O_APPEND) != 0 ||
+        ftruncate(held.fd, static_cast<off_t>(end)) != 0)
+        return;
+    if (pwrite(held.fd, note, sizeof note - 1, static_cast<off_t>(end)) == static_cast<ssize_t>(sizeof note - 1)) {
+        held.offset = end + note_size;
+        return;
+    }
+    if (ftruncate(held.fd, static_cast<off_t>(end)) != 0)
+        return;
+    // The start of the last line that begins at least the note's size
+    // before the end (the file's start when it is that short).
+    const long long from = end - static_cast<long long>(file_tail_size);
+    long long start = -1;
+    for (long long k = static_cast<long long>(file_tail_size) - note_size - 1; k >= -1 && start < 0; k--)
+        if (k < 0 ? from == 0 : file_tail[k] == '\n')
+            start = from + k + 1;
+    if (start < 0)
+        return;
+    if (pwrite(held.fd, note, sizeof note - 1, static_cast<off_t>(start)) == static_cast<ssize_t>(sizeof note - 1) &&
+        ftruncate(held.fd, static_cast<off_t>(start + note_size)) == 0)
+        held.offset = start + note_size;
+}
+
 // Writes the held bytes up to the last line end (all of them when `all`),
 // then moves what is left to the front. Signals that write out the held
 // bytes themselves wait meanwhile, so they never see a half-moved block.
@@ -102,9 +158,16 @@ void write_held(bool all)
     }
     if (end > held.written) {
         // A file that refuses bytes loses them: the run log never fails
-        // its caller, and a full block must not stop the run.
-        if (write_progress_lines(held.fd, held.data + held.written, end - held.written, &held.offset) != 0)
-            held.lost = 1;
+        // its caller, and a full block must not stop the run. Once cut,
+        // the file takes nothing more, so that it ends with the note.
+        const long long before = held.offset;
+        const char *from = held.data + held.written;
+        if (held.lost)
+            ;
+        else if (write_progress_lines(held.fd, from, end - held.written, &held.offset) != 0)
+            end_cut_progress_file(from, static_cast<size_t>(held.offset - before));
+        else
+            keep_file_tail(from, end - held.written);
         held.written = end;
     }
     size_t rest = held.used - held.written;
@@ -154,8 +217,31 @@ void flush_on_ending_signal(int signal)
     end_by_signal(signal);
 }
 
+// The kernel sends SIGXFSZ for the write past the limit as the process's
+// own (SI_USER from its own id); that write then fails with EFBIG.
+void on_file_size_signal(int signal, siginfo_t *info, void *)
+{
+    if (info && info->si_code == SI_USER && info->si_pid == getpid())
+        return;
+    flush_on_ending_signal(signal);
+}
+
 void install_ending_signal_handlers(void)
 {
+    // A file grown past the file-size limit is a write that fails (EFBIG),
+    // as on a full disk: the run goes on to its failure box and confirm
+    // file instead of ending by SIGXFSZ with neither. A SIGXFSZ another
+    // process sends still ends the run like the signals below.
+    struct sigaction size_limit;
+    if (sigaction(SIGXFSZ, nullptr, &size_limit) == 0 && size_limit.sa_handler == SIG_DFL &&
+        !(size_limit.sa_flags & SA_SIGINFO)) {
+        struct sigaction action;
+        memset(&action, 0, sizeof action);
+        action.sa_sigaction = on_file_size_signal;
+        sigemptyset(&action.sa_mask);
+        action.sa_flags = SA_SIGINFO | SA_NODEFER;
+        sigaction(SIGXFSZ, &action, nullptr);
+    }
     for (int s : ending_signals) {
         struct sigaction old;
         if (sigaction(s, nullptr, &old) != 0 || old.sa_handler != SIG_DFL || (old.sa_flags & SA_SIGINFO))
@@ -189,6 +275,7 @@ FILE *open_held_progress_stream(int fd)
     held.mark = 0;
     held.last_size = 0;
     held.lost = 0;
+    file_tail_size = 0;
     held.offset = lseek(fd, 0, SEEK_END);
     if (held.offset < 0)
         held.offset = 0;
@@ -443,7 +530,7 @@ void flush_progress_file_at_signal(void)
 {
     int fd = held.fd;
     size_t from = held.written, to = held.used;
-    if (fd < 0 || to <= from)
+    if (fd < 0 || to <= from || held.lost)
         return;
     write_progress_lines(fd, held.data + from, to - from, &held.offset);
     held.written = to;

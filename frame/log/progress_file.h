@@ -46,6 +46,10 @@ void end_progress_xml(void);
 // (os_modules.h), before the message that says so: a stage that holds lines
 // meant for the progress file puts them out. One at a time; null for none.
 void set_progress_stop_report(void (*report)(void));
+// Says once on the screen (until the run's close) that the progress file
+// is incomplete: the disk stopped taking its lines.
+void tell_progress_file_incomplete(void);
+
 // The last line of a run ("<route> returning completion code <code>" at the
 // INFO level), the end of the XML document and the close of the file. The
 // code the run ends with: `code`, or 1 for a code of 0 when the progress

@@ -228,6 +228,15 @@ int print_final_status(const char *output_type, const char *output_version, cons
     const char *type = output_type ? output_type : "";
     const char *version = output_version ? output_version : "";
     const bool read_errors = translator_options.read_status != 0;
+    // A progress file the disk stopped taking makes the run a failed one:
+    // its box says so, not success, and the confirm code and the
+    // completion code follow the write status set here.
+    sync_progress_file(1);
+    const bool cut = progress_file_lost_lines() != 0 && (status == 1 || status == -1);
+    if (cut) {
+        tell_progress_file_incomplete();
+        translator_options.write_status = translator_options.write_status ? translator_options.write_status : 1;
+    }
     const char *message_format;
     switch (status) {
     case 0:
@@ -243,8 +252,9 @@ int print_final_status(const char *output_type, const char *output_version, cons
         message_format = "Complete %s%s file created but some solids may be open";
         break;
     case -1:
-        message_format =
-            read_errors ? "%s%s file updated - read errors in translation" : "%s%s file successfully updated";
+        message_format = cut           ? "%s%s file updated - progress file incomplete"
+                         : read_errors ? "%s%s file updated - read errors in translation"
+                                       : "%s%s file successfully updated";
         break;
     case -2:
         message_format = "Incomplete %s%s file updated";
@@ -255,8 +265,9 @@ int print_final_status(const char *output_type, const char *output_version, cons
     default: {
         bool dump_type = strcmp(type, "GCO") == 0 || strcmp(type, "ZYM") == 0;
         bool report_errors = read_errors && !(dump_type && !translator_options.viewer);
-        message_format =
-            report_errors ? "%s%s file created - read errors in translation" : "%s%s file successfully created";
+        message_format = cut             ? "%s%s file created - progress file incomplete"
+                         : report_errors ? "%s%s file created - read errors in translation"
+                                         : "%s%s file successfully created";
     }
     }
     const std::string message = format_text(message_format, type, version);
@@ -310,6 +321,20 @@ int print_final_status(const char *output_type, const char *output_version, cons
     return 0;
 }
 
+namespace {
+// The screen has been told of this run's cut progress file.
+int told_incomplete = 0;
+}  // namespace
+
+void tell_progress_file_incomplete(void)
+{
+    if (told_incomplete)
+        return;
+    told_incomplete = 1;
+    const char *name = g_run_log.progress_file_name ? g_run_log.progress_file_name : "(unnamed)";
+    screen_print("  Error - the progress file %s is incomplete: the disk took no more of its lines\n", name);
+}
+
 int close_progress_run(const char *route, int code)
 {
     progress_info("%s returning completion code %d\n", route, code);
@@ -320,5 +345,8 @@ int close_progress_run(const char *route, int code)
         g_run_log.progress_file = nullptr;
     }
     failed = failed || progress_file_lost_lines();
+    if (failed)
+        tell_progress_file_incomplete();
+    told_incomplete = 0;
     return failed && code == 0 ? 1 : code;
 }

@@ -235,10 +235,33 @@ std::vector<std::string> elements_of(const std::string &model, const std::string
     return out;
 }
 
+// A model's bytes with every date text the writer stamps ("yy.dddhh.mm.ss",
+// in EBCDIC or ASCII) made blank: two runs a second apart write the same.
+std::string dates_blanked(std::string bytes)
+{
+    static const char shape[] = "dd.ddddd.dd.dd";
+    const size_t n = sizeof shape - 1;
+    for (int ebcdic = 0; ebcdic < 2; ebcdic++)
+        for (size_t at = 0; at + n <= bytes.size(); at++) {
+            size_t k = 0;
+            for (; k < n; k++) {
+                const unsigned char c = static_cast<unsigned char>(bytes[at + k]);
+                const bool digit = ebcdic ? c >= 0xF0 && c <= 0xF9 : c >= '0' && c <= '9';
+                const bool dot = c == (ebcdic ? 0x4B : '.');
+                if (!(shape[k] == 'd' ? digit : dot))
+                    break;
+            }
+            if (k == n)
+                bytes.replace(at, n, n, '#');
+        }
+    return bytes;
+}
+
 // The installed plug-in's exports of the saved part and of the part as
 // loaded write the model vo2406_v4write writes from the same part with the
 // configuration's words: a wireframe part, a solid part, an assembly and a
-// part of features, element by element.
+// part of features, element by element; an inch part byte for byte (its
+// model says 25.4 mm per unit and holds the inch values).
 TEST_F(Installation, ItsExportsToCatiaV4WriteWhatTheTranslatorWrites)
 {
     tag_t part = NULL_TAG, line = NULL_TAG, m = NULL_TAG, arc = NULL_TAG, point = NULL_TAG;
@@ -259,14 +282,14 @@ TEST_F(Installation, ItsExportsToCatiaV4WriteWhatTheTranslatorWrites)
     program_run solid = run_clean((prefix / "bin/v4read_vo2406").string(), {solids_model(), path("solid.prt")},
                                   {{"TMP", dir.string()}});
     ASSERT_EQ(0, solid.exit_code) << solid.output;
-    for (const char *kind : {"--assembly", "--features"}) {
+    for (const char *kind : {"--assembly", "--features", "--extrude-inch"}) {
         const std::string made = path(std::string(kind + 2) + ".prt");
         program_run r = run_program(MAKE_EXAMPLE_PART_PROGRAM, {kind, made}, dir.string());
         ASSERT_EQ(0, r.exit_code) << kind << "\n" << r.output;
     }
 
     fs::create_directories(dir / "out");
-    for (const char *name : {"wire", "solid", "assembly", "features"}) {
+    for (const char *name : {"wire", "solid", "assembly", "features", "extrude-inch"}) {
         const std::string input = path(std::string(name) + ".prt");
         const std::string reference = path(std::string("out/") + name + "_reference.model");
         // The words the saved-part route gives it: title (the configuration's
@@ -289,6 +312,12 @@ TEST_F(Installation, ItsExportsToCatiaV4WriteWhatTheTranslatorWrites)
             ASSERT_EQ(expected.size(), got.size()) << name << " " << action;
             for (size_t k = 0; k < got.size(); k++)
                 EXPECT_EQ(expected[k], got[k]) << name << " " << action << " element entry " << k;
+            const std::string want = dates_blanked(read_file(reference)), have = dates_blanked(read_file(out));
+            size_t differ = want.size() == have.size() ? 0 : std::string::npos;
+            for (size_t k = 0; differ == 0 && k < want.size(); k++)
+                differ = want[k] != have[k] ? k + 1 : 0;
+            EXPECT_EQ(0u, differ) << name << " " << action << ": " << have.size() << " bytes against " << want.size()
+                                  << ", first difference at byte " << differ - 1;
         }
     }
 }

@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -66,6 +68,35 @@ TEST_F(GcoToCatia, TheDumpOfAPartBecomesTheModelTheDirectTranslatorWrites)
     EXPECT_NE(std::string::npos, through_dump.output.find("ident *AXS1")) << through_dump.output;
     EXPECT_GT(elements_of(through_dump).size(), 1000u);
     EXPECT_EQ(elements_of(through_dump), elements_of(direct));
+}
+
+// An inch part keeps its units through the dump: the model says 25.4 mm
+// per model unit and holds the inch values, element for element the model
+// vo2406_v4write writes of the part (the text dump keeps 16 digits of a
+// real, so the last bits of a value may differ).
+TEST_F(GcoToCatia, AnInchPartsDumpBecomesTheInchModelTheDirectTranslatorWrites)
+{
+    ASSERT_EQ(0, run(NX_TO_GCO_PART_PROGRAM, {"--extrude-inch", "inch.prt"}).exit_code);
+    run(NX_TO_GCO_PROGRAM, {"inch.prt", "inch.model.gco"});
+    ASSERT_TRUE(std::filesystem::exists(dir / "inch.model.gco"));
+    program_run r = run(GCO_TO_CATIA_PROGRAM, {"inch.model.gco", "through.model", "INCH", "quiet"});
+    ASSERT_EQ(0, r.exit_code) << r.output;
+    run(VO2406_V4WRITE_PROGRAM, {"inch.prt", "direct.model", "INCH", "quiet"});
+    program_run listing = run(CAT_ELEMENTS_PROGRAM, {"through.model"});
+    program_run direct = run(CAT_ELEMENTS_PROGRAM, {"direct.model"});
+    ASSERT_EQ(0, listing.exit_code) << listing.output;
+    // The header's reals 1 and the millimetres per model unit, big-endian.
+    std::string header;
+    for (double v : {1.0, 25.4}) {
+        uint64_t bits;
+        memcpy(&bits, &v, sizeof bits);
+        for (int k = 7; k >= 0; k--)
+            header += char((bits >> (8 * k)) & 0xFF);
+    }
+    const std::string through = qx_test::read_file((dir / "through.model").string());
+    EXPECT_NE(std::string::npos, through.find(header)) << "no 25.4 mm per model unit in " << through.size() << " bytes";
+    EXPECT_GT(elements_of(listing).size(), 1000u);
+    EXPECT_EQ(elements_of(listing), elements_of(direct));
 }
 
 TEST_F(GcoToCatia, AMissingOrEmptyDumpWritesNoModel)
