@@ -1611,9 +1611,11 @@ const PartRow *plain_row_line(const PlainLine &line, const PartRows &table)
 // every object has.
 Object *add_object(Part *p, ObjectRecord &r)
 {
+    // The record was checked: an object that cannot be made is out of
+    // memory (or of tags), not a damaged file.
     Object *o = create_object(p, r.shape);
     if (o == nullptr)
-        throw Damaged();
+        throw std::bad_alloc();
     o->pid = r.pid;
     o->layer = (int16_t)r.layer;
     o->color = (int16_t)r.color;
@@ -1621,7 +1623,10 @@ Object *add_object(Part *p, ObjectRecord &r)
     o->condemned = r.condemned;
     o->font = (uint8_t)r.font;
     o->width = (uint8_t)r.width;
-    if (set_object_name(o, r.name) != 0)
+    const int named = set_object_name(o, r.name);
+    if (named == NX_ERR_NO_MEMORY)
+        throw std::bad_alloc();
+    if (named != 0)
         throw Damaged();
     for (const Attr &a : r.attrs)
         append_attr(p, &o->attrs, a);
