@@ -12,6 +12,7 @@
 #include "gco/store/shared_types.h"
 
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <cstdlib>
 
@@ -400,6 +401,104 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         }
         status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
     }
+    std::free(K.owned);
+    return status;
+}
+
+namespace {
+
+// The bases of one direction at each parameter of a grid line, made when
+// first asked; failed when one cannot be evaluated.
+struct grid_bases {
+    std::vector<double> basis;
+    std::vector<int> first;
+    std::vector<char> made;
+    int stride;
+
+    explicit grid_bases(int count)
+        : basis(size_t(count) * 2 * (PSURFACE_MAX_DEGREE + 1)),
+          first(size_t(count)),
+          made(size_t(count), 0),
+          stride(2 * (PSURFACE_MAX_DEGREE + 1))
+    {}
+    bool basis_at(int k, int nknots, int degree, const double *knots, double t, const double **out, int *pole)
+    {
+        double *b = &basis[size_t(k) * stride];
+        if (!made[size_t(k)]) {
+            if (eval_bspline_basis(nknots, degree, knots, t, 0, b, &first[size_t(k)]) != 0)
+                return false;
+            made[size_t(k)] = 1;
+        }
+        *out = b;
+        *pole = first[size_t(k)];
+        return true;
+    }
+};
+
+}  // namespace
+
+int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse, double *out)
+{
+    if (nu < 1 || nv < 1)
+        return 0;
+    if (!psurface_evaluable(s))
+        return -1;
+    psurface_knots K;
+    if (take_knots(s, &K) != 0)
+        return -1;
+    const int pu = s->degree_u, pv = s->degree_v;
+    const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
+    const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
+    const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
+    // The pairs' walk of eval_psurface_pairs, row by row: a direction takes
+    // the basis of the parameter it last moved to, so each point sums the
+    // same basis values as the pair list would give it; only the making of
+    // a basis is shared by the rows, since a basis depends on its
+    // parameter's bits alone.
+    std::vector<double> wu(static_cast<size_t>(nu)), wv(static_cast<size_t>(nv));
+    for (int i = 0; i < nu; i++) {
+        wu[size_t(i)] = us[i];
+        if (s->uclosed == 1)
+            wrap_periodic_param(us[i], u0, u1, &wu[size_t(i)]);
+    }
+    for (int j = 0; j < nv; j++) {
+        wv[size_t(j)] = vs[j];
+        if (s->vclosed == 1)
+            wrap_periodic_param(vs[j], v0, v1, &wv[size_t(j)]);
+    }
+    grid_bases bu(nu), bv(nv);
+    double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
+    const double *nub = nullptr, *nvb = nullptr;
+    int iu = 0, iv = 0, status = 0;
+    for (int i = 0; i < nu && status == 0; i++)
+        for (int j = 0; j < nv && status == 0; j++) {
+            const double u = wu[size_t(i)], v = wv[size_t(j)];
+            if (std::fabs(u - last_u) > utol) {
+                if (!bu.basis_at(i, nku, pu, K.u, u, &nub, &iu)) {
+                    progress_error(
+                        "  Failure to evaluate u basis values for u = %f, v = %f on "
+                        "nsurface\n",
+                        u, v);
+                    progress_error("  u limits for surface are %f, %f\n", u0, u1);
+                    status = -1;
+                    break;
+                }
+                last_u = u;
+            }
+            if (std::fabs(v - last_v) > vtol) {
+                if (!bv.basis_at(j, nkv, pv, K.v, v, &nvb, &iv)) {
+                    progress_error(
+                        "  Failure to evaluate v basis values for v = %f, u= %f on "
+                        "nsurface\n",
+                        v, u);
+                    progress_error("  v limits for surface are %f, %f\n", v0, v1);
+                    status = -1;
+                    break;
+                }
+                last_v = v;
+            }
+            status = sum_psurface_poles(s, iu, iv, nub, nvb, 0, out + 3 * (size_t(i) * nv + j));
+        }
     std::free(K.owned);
     return status;
 }
