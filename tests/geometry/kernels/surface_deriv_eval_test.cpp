@@ -704,6 +704,7 @@ TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
         double reuse;                // of the knot range
         std::vector<double> us, vs;  // knot ranges 0 .. 4 (u) and 0 .. 3 (v)
         int status;
+        int nc = 7, nr = 6;  // poles a row, rows
     };
     const double tiny = 1e-12;  // well inside a reuse of 1e-9 of the ranges
     const grid_case cases[] = {
@@ -723,10 +724,12 @@ TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
         {"closed in u, wrapped", 3, 3, 1, 1, 1e-9, {-1.0, 1.3, 5.3, 7.9}, {0.4, 2.2}, 0},
         {"refused u part way", 3, 3, 1, 0, 1e-9, {1.0, 2.0, 13.0, 3.0}, {0.5, 1.5}, -1},
         {"refused v part way", 3, 3, 0, 0, 1e-9, {1.0, 2.0}, {0.5, 11.0, 1.5}, -1},
+        {"degree 33 sums every pole of a row", 33, 3, 1, 0, 1e-9, {0.0, 0.3, 2.0, 4.0}, {0.5, 1.0}, 0, 36, 6},
+        {"a knot row (zero bases passed over)", 3, 3, 1, 0, 1e-9, {0.0, 2.0, 4.0}, {0.0, 3.0}, 0},
     };
     for (const grid_case &c : cases) {
-        patch p = make_patch(c.du, c.dv, 7, 6, 31);
-        psurface *s = make_nurbs_surface(c.du, c.dv, 7, 6, p.poles, p.uk, p.vk, c.rational, nullptr, c.uclosed);
+        patch p = make_patch(c.du, c.dv, c.nc, c.nr, 31);
+        psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, nullptr, c.uclosed);
         ASSERT_NE(s, nullptr) << c.what;
         const int nu = int(c.us.size()), nv = int(c.vs.size()), n = nu * nv;
         std::vector<double> uv;
