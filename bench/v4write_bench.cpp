@@ -17,7 +17,8 @@
 // The fed parts are the NX parts v4read_vo2406 writes from the models fed
 // as production models are (tmw_fed_mixed_model: arcs past the box of
 // their ends, every conic kind, B-spline curves and surfaces, 10 % or 1 %
-// surfaces), at 10,000, 100,000 and 1,000,000 elements.
+// surfaces), at 10,000, 100,000 and 1,000,000 elements; and the same with
+// rational NURBS surfaces (a V4 round trip's), written with and without nurbs.
 //
 // The parts are made once, through the NX stand-in, in a child process;
 // each run is a child started through measured_run. Pin the benchmark to
@@ -140,21 +141,23 @@ std::string bench_part(int objects, bool mixed = false)
 }
 
 // The part v4read_vo2406 writes from the fed mixed model of `elements`
-// elements with `surface_percent` % surfaces, made once; empty when it
+// elements with `surface_percent` % surfaces (rational: rational NURBS
+// surfaces, as a V4 round trip gives them), made once; empty when it
 // failed.
-std::string fed_part(int elements, int surface_percent)
+std::string fed_part(int elements, int surface_percent, bool rational = false)
 {
     static std::map<std::pair<int, int>, std::string> made;
-    const auto key = std::make_pair(elements, surface_percent);
+    const auto key = std::make_pair(rational ? -elements : elements, surface_percent);
     auto found = made.find(key);
     if (found != made.end())
         return found->second;
     const std::string &dir = bench_scratch_dir();
-    const std::string stem = dir + "/fed_" + std::to_string(elements) + "_" + std::to_string(surface_percent) + "pc";
+    const std::string stem = dir + (rational ? "/fed_rational_" : "/fed_") + std::to_string(elements) + "_" +
+                             std::to_string(surface_percent) + "pc";
     const std::string model = stem + ".model", part = stem + ".prt";
     bool ok = in_child([&] {
         tmw_file f;
-        tmw_model m = tmw_fed_mixed_model(elements, surface_percent, TMW_AIX);
+        tmw_model m = tmw_fed_mixed_model(elements, surface_percent, TMW_AIX, rational);
         tmw_add_model(f, m);
         tmw_end_models(f);
         return tmw_write(f, model);
@@ -174,12 +177,17 @@ double file_bytes(const std::string &path)
     return stat(path.c_str(), &st) == 0 ? double(st.st_size) : -1.0;
 }
 
-run_figures translate_part(const std::string &part)
+// The part translated as a user runs it (nurbs: NURBS surfaces written as
+// NURBS elements, else as polynomial patches).
+run_figures translate_part(const std::string &part, bool nurbs = false)
 {
     const std::string &dir = bench_scratch_dir();
     const std::string model = dir + "/objects.model";
     std::remove(model.c_str());
-    return run_measured(v4write_measured_run, {v4write_program, part, model, "", "noditto"},
+    std::vector<std::string> args = {v4write_program, part, model, "", "noditto"};
+    if (nurbs)
+        args.push_back("nurbs");
+    return run_measured(v4write_measured_run, args,
                         {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + dir + "/objects.log"});
 }
 
@@ -258,11 +266,12 @@ void v4write_beside_iges_write(benchmark::State &state, bool mixed)
 }
 
 // The part v4read_vo2406 wrote from a fed mixed model beside the IGES
-// write of its geometry.
-void BM_V4writeFedMixedBesideIgesWrite(benchmark::State &state)
+// write of its geometry; rational: its surfaces rational NURBS, written
+// with nurbs as NURBS elements or else as degree-9 patches.
+void fed_beside_iges_write(benchmark::State &state, bool rational, bool nurbs)
 {
     const int elements = int(state.range(0));
-    const std::string part = fed_part(elements, int(state.range(1)));
+    const std::string part = fed_part(elements, int(state.range(1)), rational);
     if (part.empty()) {
         state.SkipWithError("NX part not made");
         return;
@@ -270,12 +279,23 @@ void BM_V4writeFedMixedBesideIgesWrite(benchmark::State &state)
     const std::string iges = bench_scratch_dir() + "/objects.igs";
     run_figures ours, theirs;
     if (!run_beside_peer(
-            state, [&] { return translate_part(part); },
+            state, [&] { return translate_part(part, nurbs); },
             [&] { return timed_in_child([&] { return write_part_as_iges_occt(part, iges) == elements; }); },
             "the IGES write failed", &ours, &theirs))
         return;
     report(state, elements, part, ours);
     report_beside_peer(state, elements, "object", ours, theirs);
+}
+
+void BM_V4writeFedMixedBesideIgesWrite(benchmark::State &state)
+{
+    fed_beside_iges_write(state, false, false);
+}
+
+// The fed mixes of rational NURBS surfaces (elements, surface_pc, nurbs).
+void BM_V4writeFedMixedBesideIgesWriteRational(benchmark::State &state)
+{
+    fed_beside_iges_write(state, true, state.range(2) != 0);
 }
 
 void BM_V4writeBesideIgesWrite(benchmark::State &state)
@@ -315,4 +335,20 @@ BENCHMARK(BM_V4writeBesideIgesWrite)->Apply(beside_peer_runs);
 BENCHMARK(BM_V4writeMixedBesideIgesWrite)->Apply(beside_peer_runs);
 BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)->Apply(fed_mix_runs);
 BENCHMARK(BM_V4writeFedMixedBesideIgesWrite)->Apply(fed_mix_million_runs);
+// Rational surfaces at 10 % and 1 % of 100,000 elements, with and without
+// nurbs, the median of three runs; 1,000,000 elements one run each.
+BENCHMARK(BM_V4writeFedMixedBesideIgesWriteRational)
+    ->ArgsProduct({{100000}, {10, 1}, {0, 1}})
+    ->ArgNames({"elements", "surface_pc", "nurbs"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly(true)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_V4writeFedMixedBesideIgesWriteRational)
+    ->ArgsProduct({{1000000}, {10, 1}, {0, 1}})
+    ->ArgNames({"elements", "surface_pc", "nurbs"})
+    ->UseManualTime()
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
 #endif

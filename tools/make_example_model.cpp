@@ -28,7 +28,8 @@
 // kind (make_example_model_many.cpp). With --tour, the model of
 // scripts/run-example.sh: wireframe, surfaces, CSG solids with their exact
 // solids (one with a hole) and a draft (make_example_tour.cpp). With --fed N
-// P, the model the end-to-end benchmarks feed: N elements, P % surfaces.
+// P, the model the end-to-end benchmarks feed: N elements, P % surfaces;
+// with --fed-rational N P, the same with rational NURBS surfaces.
 #include "platform/os/math_constants.h"
 #include "tools/make_example_drafting.h"
 #include "tools/make_example_master.h"
@@ -181,7 +182,7 @@ int write_tour_example(const char *path);
 
 // The model the end-to-end benchmarks feed (tmw_fed_mixed_model), so that a
 // whole run of the translator on it can be measured and compared by hand.
-int write_fed_model(const char *elements_word, const char *percent_word, const char *path)
+int write_fed_model(const char *elements_word, const char *percent_word, const char *path, bool rational)
 {
     const long elements = count_of(elements_word);
     const long percent = count_of(percent_word);
@@ -190,7 +191,7 @@ int write_fed_model(const char *elements_word, const char *percent_word, const c
         return 2;
     }
     tmw_file file;
-    tmw_model model = tmw_fed_mixed_model(int(elements), int(percent), TMW_AIX);
+    tmw_model model = tmw_fed_mixed_model(int(elements), int(percent), TMW_AIX, rational);
     tmw_add_model(file, model);
     tmw_end_models(file);
     if (file.too_large || !tmw_write(file, path)) {
@@ -215,7 +216,8 @@ const char kUsage[] =
     "       make_example_model --details [--mvs] <path>\n"
     "       make_example_model --many N box|cylinder|cone|sphere|torus|hole|bspline [--mvs] <path>\n"
     "       make_example_model --rounded-box [--jitter RELATIVE] [--seed N] [--inch] [--mvs] <path>\n"
-    "       make_example_model --fed ELEMENTS SURFACE_PERCENT <path>\n";
+    "       make_example_model --fed ELEMENTS SURFACE_PERCENT <path>\n"
+    "       make_example_model --fed-rational ELEMENTS SURFACE_PERCENT <path>\n";
 
 // The model of one exact solid: --solid KIND, --inch, --mvs and the path
 // in any order.
@@ -253,16 +255,16 @@ int write_exact_solid(int argc, char **argv)
 
 int main(int argc, char **argv)
 {
-    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},      {"--cube", 0},
-                                   {"--pipe", 0},         {"--skins", 0},       {"--csg", 0},
-                                   {"--moved-vertex", 0}, {"--solid", 1},       {"--inch", 0},
-                                   {"--mvs", 0},          {"--annotations", 0}, {"--drafting", 0},
-                                   {"--older-dims", 0},   {"--details", 0},     {"--rounded-box", 0},
-                                   {"--jitter", 1},       {"--seed", 1},        {"--master-drawings", 0},
-                                   {"--history-only", 0}, {"--many", 2},        {"--odd-subtypes", 0},
-                                   {"--turned-views", 0}, {"--tour", 0},        {"--clip-boxes", 0},
-                                   {"--views", 1},        {"--elements", 1},    {"--text-anchors", 0},
-                                   {"--fed", 2},          {nullptr, 0}};
+    const tool_option options[] = {{"--texts", 0},        {"--solids", 0},       {"--cube", 0},
+                                   {"--pipe", 0},         {"--skins", 0},        {"--csg", 0},
+                                   {"--moved-vertex", 0}, {"--solid", 1},        {"--inch", 0},
+                                   {"--mvs", 0},          {"--annotations", 0},  {"--drafting", 0},
+                                   {"--older-dims", 0},   {"--details", 0},      {"--rounded-box", 0},
+                                   {"--jitter", 1},       {"--seed", 1},         {"--master-drawings", 0},
+                                   {"--history-only", 0}, {"--many", 2},         {"--odd-subtypes", 0},
+                                   {"--turned-views", 0}, {"--tour", 0},         {"--clip-boxes", 0},
+                                   {"--views", 1},        {"--elements", 1},     {"--text-anchors", 0},
+                                   {"--fed", 2},          {"--fed-rational", 2}, {nullptr, 0}};
     const int words = tool_words(argc, argv, options);
     if (words != TOOL_GO_ON) {
         fputs(kUsage, words == TOOL_HELP ? stdout : stderr);
@@ -271,7 +273,9 @@ int main(int argc, char **argv)
     if (argc == 3 && std::string(argv[1]) == "--tour")
         return write_tour_example(argv[2]);
     if (argc == 5 && std::string(argv[1]) == "--fed")
-        return write_fed_model(argv[2], argv[3], argv[4]);
+        return write_fed_model(argv[2], argv[3], argv[4], false);
+    if (argc == 5 && std::string(argv[1]) == "--fed-rational")
+        return write_fed_model(argv[2], argv[3], argv[4], true);
     if (wants_annotations_model(argc, argv))
         return write_annotations_model(argc, argv, kUsage);
     if (wants_older_dims_model(argc, argv))

@@ -111,10 +111,19 @@ void fixed_targets(const double *poles, int ncols, int nrows, int du, int dv, in
     *n = dv < FIXED_FIT_DEGREE ? FIXED_FIT_DEGREE : dv + 1;
 }
 
-void rational_patch_point(const double *hpatch, int du, int dv, double u, double v, double out[3])
+// The patch's iso-curve of constant u (homogeneous poles along v), taken
+// once for every v asked along it.
+void rational_patch_row(const double *hpatch, int du, int dv, double u, double rows[4 * 32])
 {
-    double rows[4 * 32], work[4 * 32];
+    double work[4 * 32];
     rational_patch_iso_at_u(hpatch, du, dv, u, rows, work);
+}
+
+// The point at v of an iso-curve of rational_patch_row.
+void rational_row_point(const double *row, int dv, double v, double out[3])
+{
+    double rows[4 * 32];
+    memcpy(rows, row, sizeof(double) * size_t((dv + 1) * 4));
     for (int r = 1; r <= dv; ++r)
         for (int l = 0; l + r <= dv; ++l)
             for (int c = 0; c < 4; ++c)
@@ -124,36 +133,53 @@ void rational_patch_point(const double *hpatch, int du, int dv, double u, double
         out[c] = rows[c] / w;
 }
 
-void power_patch_point(const double *coeffs, int m, int n, double u, double v, double out[3])
+// The power patch's polynomials in v at u: each row of coefficients
+// summed in u once, for every v asked along it.
+void power_patch_row(const double *coeffs, int m, int n, double u, double *sums)
 {
-    for (int c = 0; c < 3; ++c) {
-        double value = 0.0;
+    for (int c = 0; c < 3; ++c)
         for (int k = n; k >= 0; --k) {
             double row = 0.0;
             for (int i = m; i >= 0; --i)
                 row = row * u + coeffs[3 * (k * (m + 1) + i) + c];
-            value = value * v + row;
+            sums[3 * k + c] = row;
         }
+}
+
+// The point at v of power_patch_row's sums, summed as a whole point is.
+void power_row_point(const double *sums, int n, double v, double out[3])
+{
+    for (int c = 0; c < 3; ++c) {
+        double value = 0.0;
+        for (int k = n; k >= 0; --k)
+            value = value * v + sums[3 * k + c];
         out[c] = value;
     }
 }
 
 // Largest distance between a rational patch and its power form at the
 // middles of the fit sample grid and its corners, where a fit strays most.
+// The grid is walked a constant u at a time: both forms are reduced to
+// curves in v there once, each point then costs only its v sums.
 double measure_power_patch(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
 {
-    double worst = 0.0;
-    for (int a = 0; a <= 2 * DENSE_STEPS; ++a)
+    double worst = 0.0, row[4 * 32];
+    std::vector<double> sums(size_t(3 * (n + 1)));
+    for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
+        double u = double(a) / (2 * DENSE_STEPS);
+        rational_patch_row(hpatch, du, dv, u, row);
+        power_patch_row(coeffs, m, n, u, sums.data());
         for (int b = 0; b <= 2 * DENSE_STEPS; ++b) {
             if ((a % 2 == 0) != (b % 2 == 0))
                 continue;
-            double u = double(a) / (2 * DENSE_STEPS), v = double(b) / (2 * DENSE_STEPS), p[3], q[3];
-            rational_patch_point(hpatch, du, dv, u, v, p);
-            power_patch_point(coeffs, m, n, u, v, q);
+            double v = double(b) / (2 * DENSE_STEPS), p[3], q[3];
+            rational_row_point(row, dv, v, p);
+            power_row_point(sums.data(), n, v, q);
             double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
             if (d2 > worst)
                 worst = d2;
         }
+    }
     return std::sqrt(worst);
 }
 

@@ -43,18 +43,22 @@ void correct_inner_parameters(const double *poles, int order, const double *samp
 }
 
 // The v fits of a pass at order n + 1 for the 15 u samples (iso poles:
-// 15 x (n + 1) x 3); *worst = their largest deviation. 0, or -1.
+// 15 x (n + 1) x 3); *worst = their largest deviation, not measured when
+// worst is null (no correction then). 0, or -1.
 int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double tolerance, double *iso_poles,
                double *worst)
 {
     std::vector<double> iso(size_t((dv + 1) * 4)), work(size_t((du + 1) * 4)), samples(3 * PATCH_SAMPLES);
     double params[PATCH_SAMPLES];
-    *worst = 0.0;
+    if (worst)
+        *worst = 0.0;
     for (int s = 0; s < PATCH_SAMPLES; ++s) {
         rational_patch_iso_at_u(hpatch, du, dv, double(s) / (PATCH_SAMPLES - 1), iso.data(), work.data());
         double *poles = iso_poles + size_t(s) * (n + 1) * 3;
         if (fit_rational_bezier_poles(iso.data(), dv, 3, n, poles, samples.data(), params) != 0)
             return -1;
+        if (!worst)
+            continue;
         double dev = 0.0;
         calc_fit_deviation_reproject(samples.data(), PATCH_SAMPLES, params, 3, n + 1, poles, tolerance, &dev);
         if (correct) {
@@ -77,12 +81,14 @@ int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double 
 }
 
 // The u fits of the n + 1 pole rows at order m + 1 into poles (rows along
-// v, u fastest); *worst = their largest deviation. 0, or -1.
+// v, u fastest); *worst = their largest deviation, not measured when worst
+// is null (no correction then). 0, or -1.
 int fit_u_pass(const double *iso_poles, int n, int m, int correct, double tolerance, double *poles, double *worst)
 {
     std::vector<double> row(3 * PATCH_SAMPLES), fit(size_t((m + 1) * 3));
     double params[PATCH_SAMPLES];
-    *worst = 0.0;
+    if (worst)
+        *worst = 0.0;
     for (int k = 0; k <= n; ++k) {
         for (int s = 0; s < PATCH_SAMPLES; ++s) {
             params[s] = double(s) / (PATCH_SAMPLES - 1);
@@ -91,14 +97,15 @@ int fit_u_pass(const double *iso_poles, int n, int m, int correct, double tolera
         if (fit_bezier_fixed_ends(row.data(), PATCH_SAMPLES, params, 3, m + 1, fit.data()) != 0)
             return -1;
         double dev = 0.0;
-        calc_fit_max_deviation(row.data(), PATCH_SAMPLES, params, 3, m + 1, fit.data(), &dev);
-        for (int pass = 0; correct && pass < CORRECTION_PASSES && dev > tolerance; ++pass) {
+        if (worst)
+            calc_fit_max_deviation(row.data(), PATCH_SAMPLES, params, 3, m + 1, fit.data(), &dev);
+        for (int pass = 0; worst && correct && pass < CORRECTION_PASSES && dev > tolerance; ++pass) {
             correct_inner_parameters(fit.data(), m + 1, row.data(), PATCH_SAMPLES, 3, params);
             if (fit_bezier_fixed_ends(row.data(), PATCH_SAMPLES, params, 3, m + 1, fit.data()) != 0)
                 return -1;
             calc_fit_deviation_reproject(row.data(), PATCH_SAMPLES, params, 3, m + 1, fit.data(), tolerance, &dev);
         }
-        if (dev > *worst)
+        if (worst && dev > *worst)
             *worst = dev;
         memcpy(poles + size_t(k) * (m + 1) * 3, fit.data(), sizeof(double) * size_t((m + 1) * 3));
     }
@@ -138,11 +145,12 @@ int fit_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int m, 
 {
     if (du < 1 || dv < 1 || m < 1 || n < 3)
         return -1;
+    // Fits at given degrees: their deviations are measured by the caller
+    // on a denser grid, so the passes' own are not worked out.
     std::vector<double> iso_poles(size_t(PATCH_SAMPLES) * (n + 1) * 3);
-    double worst = 0.0;
-    if (fit_v_pass(hpatch, du, dv, n, 0, 0.0, iso_poles.data(), &worst) != 0)
+    if (fit_v_pass(hpatch, du, dv, n, 0, 0.0, iso_poles.data(), nullptr) != 0)
         return -1;
-    return fit_u_pass(iso_poles.data(), n, m, 0, 0.0, poles, &worst);
+    return fit_u_pass(iso_poles.data(), n, m, 0, 0.0, poles, nullptr);
 }
 
 int approx_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int max_degree, double tolerance, int *m,

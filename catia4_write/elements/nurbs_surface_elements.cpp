@@ -31,15 +31,16 @@ void put_line(cat_rec *r, int direction, int patch, double parameter)
 
 // The box of the surface over [u0, u1] x [v0, v1] from 30 x 30 points,
 // widened by the margin: 0, or -1 when the surface cannot be evaluated.
+// The points are taken as a grid, each row's and column's basis made once.
 int span_box(cat_write_state *ws, double u0, double u1, double v0, double v1, double margin, double box[6])
 {
-    std::vector<double> uv(1800), points(2700);
-    for (int i = 0; i < 30; ++i)
-        for (int j = 0; j < 30; ++j) {
-            uv[size_t(2 * (30 * i + j))] = u0 + i * (u1 - u0) / 29.0;
-            uv[size_t(2 * (30 * i + j) + 1)] = v0 + j * (v1 - v0) / 29.0;
-        }
-    if (!ws->cur_src_psurface || eval_psurface(ws->cur_src_psurface, 900, uv.data(), points.data()) != 0)
+    double us[30], vs[30];
+    std::vector<double> points(2700);
+    for (int i = 0; i < 30; ++i) {
+        us[i] = u0 + i * (u1 - u0) / 29.0;
+        vs[i] = v0 + i * (v1 - v0) / 29.0;
+    }
+    if (!ws->cur_src_psurface || eval_psurface_grid_points(ws->cur_src_psurface, 30, us, 30, vs, points.data()) != 0)
         return -1;
     calc_points_box(points.data(), 900, box);
     for (int a = 0; a < 3; ++a) {

@@ -82,6 +82,11 @@ int eval_psurface(const psurface *s, int count, const double *uv, double *out)
     return eval_psurface_pairs(s, count, uv, 0, 1e-9, out);
 }
 
+int eval_psurface_grid_points(const psurface *s, int nu, const double *us, int nv, const double *vs, double *out)
+{
+    return eval_psurface_grid(s, nu, us, nv, vs, 1e-9, out);
+}
+
 int eval_srevolution(const srevolution *s, int count, const double *uv, double *out)
 {
     double A[6];

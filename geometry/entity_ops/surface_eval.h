@@ -40,6 +40,9 @@ int eval_gco_surface_unit_normal(gco_data *entries, int id, const double uv[2], 
 // range; it refuses degrees above 49 and, for a rational surface, a weight
 // sum below 1e-12.
 int eval_psurface(const psurface *s, int count, const double *uv, double *out);
+// The same points over a grid of nu u values by nv v values, u the outer
+// (eval_psurface_grid at the same reuse), each parameter's basis made once.
+int eval_psurface_grid_points(const psurface *s, int nu, const double *us, int nv, const double *vs, double *out);
 int eval_srevolution(const srevolution *s, int count, const double *uv, double *out);
 int eval_tcylinder(const tcylinder *t, int count, const double *uv, double *out);
 int eval_rsurface(const rsurface *r, int count, const double *uv, double *out);

@@ -11,7 +11,9 @@
 #include "gco/records/rec_swept.h"
 #include "gco/store/shared_types.h"
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 #include <cstring>
 #include <cstdlib>
 
@@ -405,6 +407,164 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         }
         status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
     }
+    std::free(K.owned);
+    return status;
+}
+
+namespace {
+
+// The bases of one direction at each parameter of a grid line, made when
+// first asked and kept as their degree + 1 values (points only need no
+// more); failed when one cannot be evaluated.
+struct grid_bases {
+    std::vector<double> basis;
+    std::vector<int> first;
+    std::vector<char> made;
+    int stride;
+
+    grid_bases(int count, int degree)
+        : basis(size_t(count) * size_t(degree + 1)), first(size_t(count)), made(size_t(count), 0), stride(degree + 1)
+    {}
+    bool basis_at(int k, int nknots, int degree, const double *knots, double t, const double **out, int *pole)
+    {
+        double *b = &basis[size_t(k) * stride];
+        if (!made[size_t(k)]) {
+            double full[2 * (PSURFACE_MAX_DEGREE + 1)];
+            if (eval_bspline_basis(nknots, degree, knots, t, 0, full, &first[size_t(k)]) != 0)
+                return false;
+            std::memcpy(b, full, sizeof(double) * size_t(stride));
+            made[size_t(k)] = 1;
+        }
+        *out = b;
+        *pole = first[size_t(k)];
+        return true;
+    }
+};
+
+// A grid point from its u basis's sums along each pole row, made once a
+// row of the grid (rows[4 r ..], made[r]) and reused by every point of
+// it: each sum is the one sum_psurface_poles makes (the same poles passed
+// over, the same products in the same order), and the sums across the
+// rows and the division by the weight are its own too, so the point is
+// the same double. 0, or -1 for a weight sum below 1e-12.
+int sum_grid_point(const psurface *s, int iu, int iv, const double *nu, const double *nv, double *rows, char *made,
+                   double *out)
+{
+    const int pu = s->degree_u, pv = s->degree_v;
+    double A[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int l = 0; l <= pv; l++) {
+        if (nv[l] == 0.0)
+            continue;
+        double *B = rows + 4 * size_t(iv + l);
+        if (!made[iv + l]) {
+            const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
+            double b[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int i = 0; i <= pu; i++) {
+                if (pu + 1 <= 32 && nu[i] == 0.0)
+                    continue;
+                const double *P = row + GCO_POLE_SIZE * (size_t)i;
+                if (!s->rational) {
+                    b[0] += nu[i] * P[0];
+                    b[1] += nu[i] * P[1];
+                    b[2] += nu[i] * P[2];
+                } else {
+                    const double a = nu[i] * P[3];
+                    b[0] += a * P[0];
+                    b[1] += a * P[1];
+                    b[2] += a * P[2];
+                    b[3] += a;
+                }
+            }
+            std::memcpy(B, b, sizeof b);
+            made[iv + l] = 1;
+        }
+        const int parts = s->rational ? 4 : 3;
+        for (int x = 0; x < parts; x++)
+            A[x] += nv[l] * B[x];
+    }
+    if (!s->rational) {
+        for (int x = 0; x < 3; x++)
+            out[x] = A[x] + s->origin[x];
+        return 0;
+    }
+    if (!(std::fabs(A[3]) >= 1e-12))
+        return -1;
+    const double W = A[3];
+    for (int x = 0; x < 3; x++) {
+        const double S = A[x] / W;
+        out[x] = S + s->origin[x];
+    }
+    return 0;
+}
+
+}  // namespace
+
+int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse, double *out)
+{
+    if (nu < 1 || nv < 1)
+        return 0;
+    if (!psurface_evaluable(s))
+        return -1;
+    psurface_knots K;
+    if (take_knots(s, &K) != 0)
+        return -1;
+    const int pu = s->degree_u, pv = s->degree_v;
+    const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
+    const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
+    const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
+    // The pairs' walk of eval_psurface_pairs, row by row: a direction takes
+    // the basis of the parameter it last moved to, so each point sums the
+    // same basis values as the pair list would give it; only the making of
+    // a basis is shared by the rows, since a basis depends on its
+    // parameter's bits alone.
+    std::vector<double> wu(static_cast<size_t>(nu)), wv(static_cast<size_t>(nv));
+    for (int i = 0; i < nu; i++) {
+        wu[size_t(i)] = us[i];
+        if (s->uclosed == 1)
+            wrap_periodic_param(us[i], u0, u1, &wu[size_t(i)]);
+    }
+    for (int j = 0; j < nv; j++) {
+        wv[size_t(j)] = vs[j];
+        if (s->vclosed == 1)
+            wrap_periodic_param(vs[j], v0, v1, &wv[size_t(j)]);
+    }
+    grid_bases bu(nu, pu), bv(nv, pv);
+    std::vector<double> row_sums(size_t(s->nrows) * 4);
+    std::vector<char> row_made(size_t(s->nrows), 0);
+    double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
+    const double *nub = nullptr, *nvb = nullptr;
+    int iu = 0, iv = 0, status = 0;
+    for (int i = 0; i < nu && status == 0; i++)
+        for (int j = 0; j < nv && status == 0; j++) {
+            const double u = wu[size_t(i)], v = wv[size_t(j)];
+            if (std::fabs(u - last_u) > utol) {
+                if (!bu.basis_at(i, nku, pu, K.u, u, &nub, &iu)) {
+                    progress_error(
+                        "  Failure to evaluate u basis values for u = %f, v = %f on "
+                        "nsurface\n",
+                        u, v);
+                    progress_error("  u limits for surface are %f, %f\n", u0, u1);
+                    status = -1;
+                    break;
+                }
+                last_u = u;
+                std::fill(row_made.begin(), row_made.end(), 0);
+            }
+            if (std::fabs(v - last_v) > vtol) {
+                if (!bv.basis_at(j, nkv, pv, K.v, v, &nvb, &iv)) {
+                    progress_error(
+                        "  Failure to evaluate v basis values for v = %f, u= %f on "
+                        "nsurface\n",
+                        v, u);
+                    progress_error("  v limits for surface are %f, %f\n", v0, v1);
+                    status = -1;
+                    break;
+                }
+                last_v = v;
+            }
+            status =
+                sum_grid_point(s, iu, iv, nub, nvb, row_sums.data(), row_made.data(), out + 3 * (size_t(i) * nv + j));
+        }
     std::free(K.owned);
     return status;
 }

@@ -37,6 +37,13 @@ int psurface_evaluable(const psurface *s);
 // range. Results as eval_psurface_deriv.
 int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out);
 
+// The points (3 doubles each) of the grid of nu parameters us by nv
+// parameters vs, u the outer: point (i, j) at 3 (i nv + j). The same
+// doubles, and the same messages, as eval_psurface_pairs (points only)
+// given the pairs in that order, with each parameter's basis made once.
+int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
+                       double *out);
+
 // The analytic surfaces on the orthonormal frame of their axis Z
 // (centre_vector) and reference axis X: Z and X are made unit and X
 // perpendicular to Z, Y = Z x X. Cylinder: u along the axis, v the angle;

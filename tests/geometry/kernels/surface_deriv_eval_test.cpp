@@ -691,3 +691,84 @@ TEST(AnalyticDeriv, AgreesWithOpenCascade)
     free_torus(&to);
 }
 #endif
+
+// A grid's points against the same points given as a pair list, u the
+// outer: the same status and the same doubles, bit for bit, on every kind
+// of grid line (spans apart, parameters closer than the reuse tolerance so
+// that a basis is kept across them, a repeated parameter, values that wrap
+// on a closed surface, and a parameter refused part way through).
+TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
+{
+    struct grid_case {
+        const char *what;
+        int du, dv, rational, uclosed;
+        double reuse;                // of the knot range
+        std::vector<double> us, vs;  // knot ranges 0 .. 4 (u) and 0 .. 3 (v)
+        int status;
+        int nc = 7, nr = 6;  // poles a row, rows
+    };
+    const double tiny = 1e-12;  // well inside a reuse of 1e-9 of the ranges
+    const grid_case cases[] = {
+        {"bicubic rational span", 3, 3, 1, 0, 1e-9, {0.1, 0.7, 1.3, 2.9}, {0.2, 0.9, 2.5}, 0},
+        {"polynomial degrees 2 x 5", 2, 5, 0, 0, 1e-9, {0.0, 1.0, 2.0, 4.0}, {0.0, 1.5, 3.0}, 0},
+        {"kept across close parameters",
+         3,
+         3,
+         1,
+         0,
+         1e-9,
+         {1.0, 1.0 + tiny, 1.0 + 2 * tiny},
+         {2.0, 2.0 + tiny, 2.5, 2.5 + tiny},
+         0},
+        {"coarse reuse", 3, 2, 1, 0, 1e-2, {0.5, 0.52, 0.9, 0.91, 3.0}, {0.1, 0.12, 0.13, 1.0}, 0},
+        {"a row that comes back to the last v", 3, 3, 0, 0, 1e-9, {0.5, 1.5}, {2.0, 1.0, 2.0}, 0},
+        {"closed in u, wrapped", 3, 3, 1, 1, 1e-9, {-1.0, 1.3, 5.3, 7.9}, {0.4, 2.2}, 0},
+        {"refused u part way", 3, 3, 1, 0, 1e-9, {1.0, 2.0, 13.0, 3.0}, {0.5, 1.5}, -1},
+        {"refused v part way", 3, 3, 0, 0, 1e-9, {1.0, 2.0}, {0.5, 11.0, 1.5}, -1},
+        {"degree 33 sums every pole of a row", 33, 3, 1, 0, 1e-9, {0.0, 0.3, 2.0, 4.0}, {0.5, 1.0}, 0, 36, 6},
+        {"a knot row (zero bases passed over)", 3, 3, 1, 0, 1e-9, {0.0, 2.0, 4.0}, {0.0, 3.0}, 0},
+    };
+    for (const grid_case &c : cases) {
+        patch p = make_patch(c.du, c.dv, c.nc, c.nr, 31);
+        psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, nullptr, c.uclosed);
+        ASSERT_NE(s, nullptr) << c.what;
+        const int nu = int(c.us.size()), nv = int(c.vs.size()), n = nu * nv;
+        std::vector<double> uv;
+        for (double u : c.us)
+            for (double v : c.vs)
+                uv.insert(uv.end(), {u, v});
+        // Both filled with a marker: points past a refusal are left alone
+        // by both, so the whole arrays compare.
+        std::vector<double> pairs(3 * size_t(n), -7.0), grid(3 * size_t(n), -7.0);
+        EXPECT_EQ(eval_psurface_pairs(s, n, uv.data(), 0, c.reuse, pairs.data()), c.status) << c.what;
+        EXPECT_EQ(eval_psurface_grid(s, nu, c.us.data(), nv, c.vs.data(), c.reuse, grid.data()), c.status) << c.what;
+        for (size_t k = 0; k < pairs.size(); k++)
+            EXPECT_EQ(std::memcmp(&pairs[k], &grid[k], sizeof(double)), 0)
+                << c.what << " value " << k << ": " << pairs[k] << " against " << grid[k];
+        free_psurface(&s);
+    }
+}
+
+// The grid's points are the surface's: the middle of a bilinear patch is
+// the mean of its corners (closed form), and an empty grid writes nothing.
+TEST(PsurfaceGrid, BilinearMiddleAndEmptyGrid)
+{
+    const std::vector<double> poles = {0, 0, 0, 1, 4, 0, 1, 1, 0, 2, 2, 1, 6, 2, 3, 1};
+    psurface *s = make_nurbs_surface(1, 1, 2, 2, poles, {0.0, 1.0}, {0.0, 1.0}, 0);
+    ASSERT_NE(s, nullptr);
+    const double us[2] = {0.0, 0.5}, vs[1] = {0.5};
+    double out[6] = {0};
+    ASSERT_EQ(eval_psurface_grid(s, 2, us, 1, vs, 1e-9, out), 0);
+    // u = 0: halfway between the first poles of the two rows (mm).
+    EXPECT_DOUBLE_EQ(out[0], 0.0);
+    EXPECT_DOUBLE_EQ(out[1], 1.0);
+    EXPECT_DOUBLE_EQ(out[2], 1.0);
+    // The middle: the mean of the four poles (mm).
+    EXPECT_DOUBLE_EQ(out[3], 2.5);
+    EXPECT_DOUBLE_EQ(out[4], 1.0);
+    EXPECT_DOUBLE_EQ(out[5], 1.5);
+    double untouched = -3.0;
+    EXPECT_EQ(eval_psurface_grid(s, 0, us, 1, vs, 1e-9, &untouched), 0);
+    EXPECT_EQ(untouched, -3.0);
+    free_psurface(&s);
+}

@@ -1502,7 +1502,21 @@ std::vector<double> tmw_fed_bspline_poles(int i)
     return poles;
 }
 
-tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form)
+std::vector<double> tmw_fed_rational_poles(int i, std::vector<double> *weights)
+{
+    double o[2];
+    tmw_fed_origin(i, o);
+    std::vector<double> poles;
+    weights->clear();
+    for (int b = 0; b < 5; ++b)
+        for (int a = 0; a < 5; ++a) {
+            poles.insert(poles.end(), {o[0] + 2.0 * a, o[1] + 2.0 * b, ((a * 7 + b * 3 + i) % 5) * 0.5});
+            weights->push_back(1.0 + 0.25 * ((a + 2 * b + i) % 3));
+        }
+    return poles;
+}
+
+tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form, bool rational_surfaces)
 {
     tmw_model m;
     m.title = "MIXED GEOMETRY";
@@ -1516,12 +1530,15 @@ tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form)
     m.elements.push_back(tmw_plane_element("PLN1", o, u, v, form));
     const tmw_nurbs_knots knots = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 2, 3, 3, 3, 3}, 0, 3);
     const tmw_nurbs_knots bezier = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 1, 1, 1}, 0, 1);
+    const tmw_nurbs_knots two_spans = tmw_knots_from_vector(3, {0, 0, 0, 0, 1, 2, 2, 2, 2}, 0.1, 1.9);
     // Bernstein to power basis of degree 3: the coefficient of t^k of the
     // j-th Bernstein polynomial.
     const double to_power[4][4] = {{1, -3, 3, -1}, {0, 3, -6, 3}, {0, 0, 3, -3}, {0, 0, 0, 1}};
     for (int i = 0; i < elements; ++i) {
         const std::string n = std::to_string(i);
-        const tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+        tmw_fed_kind kind = tmw_fed_kind_of(i, surface_percent);
+        if (rational_surfaces && kind == TMW_FED_POWER_PATCH)
+            kind = TMW_FED_NURBS_SURFACE;
         double o[2];
         tmw_fed_origin(i, o);
         tmw_element e;
@@ -1552,6 +1569,12 @@ tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form)
             break;
         }
         case TMW_FED_NURBS_SURFACE: {
+            if (rational_surfaces) {
+                std::vector<double> weights;
+                const std::vector<double> poles = tmw_fed_rational_poles(i, &weights);
+                e = tmw_nurbs_surface_element("S" + n, 5, 5, poles, weights, two_spans, two_spans, true, form);
+                break;
+            }
             const std::vector<double> grid = tmw_fed_surface_poles(i);
             std::vector<double> poles;
             for (int k = 0; k < 16; ++k)

@@ -443,8 +443,11 @@ tmw_mixed_arc tmw_mixed_arc_of(int i);
 // workspace. Element i lies in the cell of 9 mm at tmw_fed_origin (rows of
 // 1,000 cells), so that a model of a million elements stays within 9 m of
 // the origin, inside the default model dimension. The functions below give
-// each element's values.
-tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form);
+// each element's values. With rational_surfaces, every surface is a
+// rational bicubic NURBS surface of 5 x 5 poles over 2 x 2 spans with
+// weights 1 to 1.5, its range trimmed to 0.1 to 1.9 both ways
+// (tmw_fed_rational_poles), as a V4 round trip of NURBS elements gives.
+tmw_model tmw_fed_mixed_model(int elements, int surface_percent, int form, bool rational_surfaces = false);
 enum tmw_fed_kind {
     TMW_FED_POINT,
     TMW_FED_LINE,
@@ -464,6 +467,9 @@ void tmw_fed_origin(int i, double o[2]);
 void tmw_fed_conic_of(int i, tmw_fed_kind kind, double values[7]);
 // A surface's 4 x 4 Bezier poles (mm), u running fastest, x, y, z each.
 std::vector<double> tmw_fed_surface_poles(int i);
+// A rational surface's 5 x 5 poles (mm, x, y, z each, u fastest) and
+// weights, on the knots 0, 0, 0, 0, 1, 2, 2, 2, 2 both ways.
+std::vector<double> tmw_fed_rational_poles(int i, std::vector<double> *weights);
 // A B-spline curve's six poles (mm, x, y, z each) on the knots 0, 0, 0, 0, 1, 2, 3, 3, 3, 3.
 std::vector<double> tmw_fed_bspline_poles(int i);
 
