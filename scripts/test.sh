@@ -11,6 +11,9 @@ cmake --build "$build" -j "$(nproc)"
 cd "$build"
 ctest --output-on-failure -j "$(nproc)" -LE odd_env
 odd=$(mktemp -d "$PWD/odd temp.XXXXXX")
+# Open to every user and sticky, as a system's temporary folder is: some
+# tests run a program as a user without privileges in a folder below it.
+chmod 1777 "$odd"
 status=0
 TEMP="$odd" TMP="$odd" TMPDIR="$odd" ctest --output-on-failure -j "$(nproc)" -L odd_env || status=$?
 left=$(find "$odd" -mindepth 1 -maxdepth 1 | head -n 20)
