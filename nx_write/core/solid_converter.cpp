@@ -378,6 +378,21 @@ void add_option_words(std::vector<std::string> &w, int type, int index,
     w.push_back(o.fix_pdegen ? "fix_pdegen" : "no_fix_pdegen");
 }
 
+// Says the converter's command in the progress file and gives the argument
+// list a child is started with; it points into the words, which must outlive it.
+std::vector<char *> announce_converter_words(std::vector<std::string> &words)
+{
+    progress_info("INFO : Invoking GCO->PS converter with the command :");
+    for (const std::string &w : words)
+        progress_continue(" %s", w.c_str());
+    progress_continue("\n");
+    std::vector<char *> argv;
+    for (std::string &w : words)
+        argv.push_back(&w[0]);
+    argv.push_back(nullptr);
+    return argv;
+}
+
 // The B-rep solids of one model pass and their one converter run.
 enum { BATCH_PLANNED, BATCH_RAN, BATCH_NOT_FILED, BATCH_NO_PROGRAM, BATCH_NOT_STARTED };
 
@@ -554,14 +569,7 @@ void run_batch(gco_data *entries, int index)
         std::vector<std::pair<int, int>> ranges = batch_ranges(entries, todo);
         std::vector<std::string> words = {program, batch.gco, batch.stem, "progress_file", batch.progress};
         add_option_words(words, BREPSOL, index, &ranges);
-        progress_info("INFO : Invoking GCO->PS converter with the command :");
-        for (const std::string &w : words)
-            progress_continue(" %s", w.c_str());
-        progress_continue("\n");
-        std::vector<char *> argv;
-        for (std::string &w : words)
-            argv.push_back(&w[0]);
-        argv.push_back(nullptr);
+        std::vector<char *> argv = announce_converter_words(words);
 
         // The limit is for each stretch in which the converter writes
         // nothing: it reports every solid as it finishes, so a long batch
@@ -1217,14 +1225,7 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
         os_list_temp(progress.c_str());
     std::vector<std::string> words = {program, gco, c.stem, "progress_file", progress};
     add_option_words(words, c.type, index);
-    progress_info("INFO : Invoking GCO->PS converter with the command :");
-    for (const std::string &w : words)
-        progress_continue(" %s", w.c_str());
-    progress_continue("\n");
-    std::vector<char *> argv;
-    for (std::string &w : words)
-        argv.push_back(&w[0]);
-    argv.push_back(nullptr);
+    std::vector<char *> argv = announce_converter_words(words);
     os_list_temp((c.stem + ".xmt_txt").c_str());
 
     // 10. Running, for a time that grows with the dump's size.
