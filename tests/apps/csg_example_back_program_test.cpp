@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -40,6 +41,47 @@ const ceb_back_solid kBackSolids[] = {
     {"CSG5", 500, 0},
 };
 
+// A line with its runs of blanks made one and its ends trimmed.
+std::string ceb_collapsed(const std::string &line)
+{
+    std::string out;
+    for (char c : line)
+        if (c != ' ' && c != '\t')
+            out += c;
+        else if (!out.empty() && out.back() != ' ')
+            out += ' ';
+    while (!out.empty() && out.back() == ' ')
+        out.pop_back();
+    return out;
+}
+
+// The lines of the screen the README shows for the first road: the
+// indented block that begins with its "List of gco entities :-".
+std::vector<std::string> ceb_readme_screen(void)
+{
+    std::istringstream in(read_file(README_PATH));
+    std::vector<std::string> rows;
+    bool inside = false;
+    for (std::string line; std::getline(in, line);) {
+        if (ceb_collapsed(line) == "List of gco entities :-")
+            inside = true;
+        else if (inside && ceb_collapsed(line).empty())
+            break;
+        if (inside)
+            rows.push_back(ceb_collapsed(line));
+    }
+    return rows;
+}
+
+bool ceb_shows(const std::string &screen, const std::string &row)
+{
+    std::istringstream in(screen);
+    for (std::string line; std::getline(in, line);)
+        if (ceb_collapsed(line) == row)
+            return true;
+    return false;
+}
+
 // The written volume nearest to v (mm^3); null when there is none.
 const cws_volume *ceb_nearest(const cws_model &m, double v)
 {
@@ -54,18 +96,29 @@ TEST(CsgExampleBack, EverySolidReachesCatiaV4WholeAndComesBackValid)
 {
     cer_dir d;
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--tour", d.path("t.model")}, d.dir).exit_code);
+    std::string screen;
     const cer_part nx = [&] {
         cer_part p;
-        p.code = run_program(V4READ_PROGRAM, {"t.model", "t.prt", "draft", "smart"}, d.dir, d.env()).exit_code;
+        const program_run run = run_program(V4READ_PROGRAM, {"t.model", "t.prt", "draft", "smart"}, d.dir, d.env());
+        p.code = run.exit_code;
         p.log = read_file(d.path("qxcprogresscu.log"));
         p.bodies = list_part_bodies(d.path("t.prt"), d.dir).bodies;
+        screen = run.output;
         return p;
     }();
     ASSERT_EQ(0, nx.code) << nx.log;
+    // The screen is the one the README shows, row for row.
+    const std::vector<std::string> rows = ceb_readme_screen();
+    EXPECT_GE(rows.size(), 10u);
+    for (const std::string &row : rows)
+        EXPECT_TRUE(ceb_shows(screen, row)) << row << "\n" << screen;
 
     const program_run w = run_program(V4WRITE_PROGRAM, {"t.prt", "o.model", "EXAMPLE BACK", "draft"}, d.dir, d.env());
     const std::string log = read_file(d.path("qxcprogressuc.log"));
     EXPECT_EQ(0, w.exit_code) << log;
+    // As the README says of the second road's screen.
+    for (const char *row : {"Bsolids 5 5", "Drawings 1 1", "Views 1 1", "* CATIA file successfully created *"})
+        EXPECT_TRUE(ceb_shows(w.output, row)) << row << "\n" << w.output;
     for (const char *bad : {"split face assembly", "invalidating face", "left out", "lost ", "not acceptably"})
         EXPECT_EQ(std::string::npos, log.find(bad)) << bad << "\n" << log;
 
