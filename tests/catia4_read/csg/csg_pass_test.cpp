@@ -481,16 +481,26 @@ TEST_F(CsgPassTest, LimitTrimsAndLoneSplits)
 // empty step gives the converter no body), and the history is not dropped.
 TEST_F(CsgPassTest, WithoutSmartALimitTrimArrivesAsItsBoolean)
 {
+    // The limit trim's own primitive (raw subtype 48), when the step names
+    // one, holds nothing to read.
+    tmw_csg_prim_spec limit;
+    limit.name = "LT1";
+    limit.subtype = 48;
     const struct {
-        int trim;  // 21 union trim, 22 subtract trim
-        int code;  // the step it becomes
-    } rows[] = {{0x8015, 1}, {0x8016, 3}};
+        int trim;            // 21 union trim, 22 subtract trim
+        bool own_primitive;  // the limit trim step names its primitive
+        int code;            // the step it becomes
+    } rows[] = {{0x8015, false, 1}, {0x8016, false, 3}, {0x8016, true, 3}};
     for (const auto &r : rows) {
         for (int form : {TMW_AIX, TMW_MVS}) {
             SCOPED_TRACE(r.code);
+            SCOPED_TRACE(r.own_primitive ? "with its primitive" : "without a primitive");
             translator_options.mvs = form == TMW_MVS;
-            tmw_csg_solid_spec trim = csgp_solid("TRIM", {r.trim, 0x8020, 1, 0, 2});
-            ASSERT_EQ(0, read(model_with({{trim, {csgp_box("B1", 2), csgp_ball("S1", 1)}}}, form), "trim.model"));
+            tmw_csg_solid_spec trim = csgp_solid("TRIM", {r.trim, 0x8020, 1, r.own_primitive ? 3 : 0, 2});
+            std::vector<tmw_csg_prim_spec> prims = {csgp_box("B1", 2), csgp_ball("S1", 1)};
+            if (r.own_primitive)
+                prims.push_back(limit);
+            ASSERT_EQ(0, read(model_with({{trim, prims}}, form), "trim.model"));
             const std::string said = read_progress();
             EXPECT_EQ(std::string::npos, said.find("Unsupported")) << said;
             EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
