@@ -121,6 +121,10 @@ bool operand_in_range(int solid, int k, int v, int bound)
 // codes), so that the converter gets its features without the word.
 bool history_has_converted_features(int model, int solid, int steps, const std::vector<int> &t, int bound)
 {
+    // A limit trim is folded into its trim only by that reading.
+    for (int k = 0; k < steps; ++k)
+        if (t[3 * size_t(k)] == 32)
+            return true;
     for (int k = 0; k < steps; ++k)
         for (int o = 1; o <= 2; ++o) {
             const int v = t[3 * size_t(k) + size_t(o)];
@@ -185,6 +189,46 @@ void limit_trim_rewrite(int model, int solid, int steps, std::vector<int> &t, co
     }
     if (cleared && debug21())
         list_csg_history_cat(model, solid, steps, t.data(), elements);
+}
+
+// The steps a limit trim's fold emptied (code and both operands 0) taken
+// out of the table the solid converter builds from: it builds every step
+// it is given and finds no body in an empty one. Later steps' references
+// to earlier results move down with them; a step that still names an
+// emptied one keeps its table as it was. Only without `smart`: the NX
+// feature writer takes the steps as the history holds them.
+void drop_emptied_steps(int *steps, std::vector<int> &t, std::vector<int> &status)
+{
+    const int n = *steps;
+    std::vector<int> kept_at(size_t(n), -1);
+    int kept = 0;
+    for (int k = 0; k < n; ++k) {
+        const int *s = &t[3 * size_t(k)];
+        const bool empty = s[0] == 0 && s[1] == 0 && s[2] == 0 && status[size_t(k)] == 0;
+        kept_at[size_t(k)] = empty ? -1 : kept;
+        kept += empty ? 0 : 1;
+    }
+    if (kept == n || kept == 0)
+        return;
+    for (int k = 0; k < n; ++k)
+        for (int o = 1; o <= 2; ++o) {
+            const int v = t[3 * size_t(k) + size_t(o)];
+            if (v < 0 && -v - 1 < n && kept_at[size_t(-v - 1)] < 0)
+                return;
+        }
+    for (int k = 0; k < n; ++k) {
+        const int to = kept_at[size_t(k)];
+        if (to < 0)
+            continue;
+        for (int o = 0; o < 3; ++o) {
+            int v = t[3 * size_t(k) + size_t(o)];
+            if (o > 0 && v < 0 && -v - 1 < n)
+                v = -(kept_at[size_t(-v - 1)] + 1);
+            t[3 * size_t(to) + size_t(o)] = v;
+        }
+        status[size_t(to)] = status[size_t(k)];
+    }
+    *steps = kept;
 }
 
 // The steps' outcome for the solid's CSGSOL entry at id.
@@ -468,7 +512,10 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         unsupported += status[size_t(k)] == -2 ? 1 : 0;
     }
     int result = 0;
-    if (steps == 1 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
+    int filed = steps;
+    if (smart && !translator_options.smart_solids && failed == 0 && unsupported == 0)
+        drop_emptied_steps(&filed, t, status);
+    if (filed == 1 && ((t[0] == 0 && t[1] == 0) || (t[0] == 4 && t[2] == 0))) {
         // A lone step without its operand is no solid, also when its
         // primitive failed (its code and operand are 0 then).
         const int type = t[0] == 0 ? last_kind : 17;
@@ -476,7 +523,7 @@ int read_csg_history_catia(int model, int solid, int layer, int detail, const in
         progress_error("ERROR  : in csg solid read - entity %d\n", solid);
         report_ent_error_catia(model, solid, type);
     } else if (failed == 0 && unsupported == 0) {
-        if (file_csgsol(model, solid, layer, csg_id, steps, t, status, ids, store) != 0)
+        if (file_csgsol(model, solid, layer, csg_id, filed, t, status, ids, store) != 0)
             failed = 1;
     }
     set_csg_feature_read(feature_read);

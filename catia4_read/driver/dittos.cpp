@@ -39,6 +39,7 @@
 #include <cstring>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 #include "catia4_read/file/element_id_map.h"
 
@@ -54,6 +55,10 @@ struct ditto_state {
     std::unordered_map<int, int> details;
     std::vector<int> open;
     bool limit_said = false;  // the explosion bound was reported
+    // Element ids the solids of exploded copies carry, and the next id
+    // beyond every element address that a later copy's solid takes.
+    std::unordered_set<int> copied_solid_ids;
+    int next_copy_id = 0;
 };
 ditto_state g_dittos;
 
@@ -65,6 +70,42 @@ bool debug(int level)
 void fail_read(void)
 {
     translator_options.read_status = 1;
+}
+
+bool is_solid_entry(const gco_data &e)
+{
+    if (!e.header)
+        return false;
+    const int t = e.header->entity_type;
+    return t == CSGSOL || t == BREPSOL || t == OPENSOL || t == FCETSOL;
+}
+
+// The solids of an exploded copy, entries start to the end of the store,
+// keep the element id of their solid element only when no earlier copy
+// holds it: a later copy's solids take one new id per element, beyond every
+// element address, so that a CSG solid and its back-up bodies still share
+// one id within the copy and no copy takes another copy's bodies.
+void give_copy_solid_ids(gco_block *store, int start, int bound)
+{
+    std::unordered_map<int, int> renamed;
+    for (int id = start; id < store->num_ents; ++id) {
+        const gco_data &e = store->gco_data[id];
+        if (is_solid_entry(e) && e.he_id > 0 && g_dittos.copied_solid_ids.count(e.he_id) != 0 &&
+            renamed.count(e.he_id) == 0) {
+            if (g_dittos.next_copy_id <= bound)
+                g_dittos.next_copy_id = bound + 1;
+            renamed[e.he_id] = g_dittos.next_copy_id++;
+        }
+    }
+    for (int id = start; id < store->num_ents; ++id) {
+        gco_data &e = store->gco_data[id];
+        if (!is_solid_entry(e) || e.he_id <= 0)
+            continue;
+        auto found = renamed.find(e.he_id);
+        if (found != renamed.end())
+            e.he_id = found->second;
+        g_dittos.copied_solid_ids.insert(e.he_id);
+    }
 }
 
 // The DETAIL entry of a workspace, or -1.
@@ -651,6 +692,7 @@ int dr_cat_ditto(int model, int jent, int wsp, const int *entmask_copy, gco_bloc
         const int start = store->num_ents;
         result =
             explode_cat_ditto(model, detail, placement, entmask_copy, store, ids, num_ents, draft_count, draft_ids);
+        give_copy_solid_ids(store, start, cat_id_bound(ids));
         int ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
         const bool known = entity_info(model, jent, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted) == 0;
         // The exploded copies land on the ditto's layer, as its component

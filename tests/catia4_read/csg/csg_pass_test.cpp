@@ -475,6 +475,52 @@ TEST_F(CsgPassTest, LimitTrimsAndLoneSplits)
     EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << "not a dropped solid";
 }
 
+// Without smart a limit trim is folded the same way, so that the solid
+// converter, which builds unions and subtractions, gets the trim as its
+// boolean: the step the fold empties is left out of the solid's table (an
+// empty step gives the converter no body), and the history is not dropped.
+TEST_F(CsgPassTest, WithoutSmartALimitTrimArrivesAsItsBoolean)
+{
+    // The limit trim's own primitive (raw subtype 48), when the step names
+    // one, holds nothing to read.
+    tmw_csg_prim_spec limit;
+    limit.name = "LT1";
+    limit.subtype = 48;
+    const struct {
+        int trim;            // 21 union trim, 22 subtract trim
+        bool own_primitive;  // the limit trim step names its primitive
+        int code;            // the step it becomes
+    } rows[] = {{0x8015, false, 1}, {0x8016, false, 3}, {0x8016, true, 3}};
+    for (const auto &r : rows) {
+        for (int form : {TMW_AIX, TMW_MVS}) {
+            SCOPED_TRACE(r.code);
+            SCOPED_TRACE(r.own_primitive ? "with its primitive" : "without a primitive");
+            translator_options.mvs = form == TMW_MVS;
+            tmw_csg_solid_spec trim = csgp_solid("TRIM", {r.trim, 0x8020, 1, r.own_primitive ? 3 : 0, 2});
+            std::vector<tmw_csg_prim_spec> prims = {csgp_box("B1", 2), csgp_ball("S1", 1)};
+            if (r.own_primitive)
+                prims.push_back(limit);
+            ASSERT_EQ(0, read(model_with({{trim, prims}}, form), "trim.model"));
+            const std::string said = read_progress();
+            EXPECT_EQ(std::string::npos, said.find("Unsupported")) << said;
+            EXPECT_EQ(std::string::npos, said.find("CSG solids not read")) << said;
+            const int id = csgsol_named("TRIM");
+            ASSERT_GE(id, 0) << said;
+            const csol *c = csol_at(id);
+            ASSERT_EQ(1, c->num_operations) << "the emptied step is left out";
+            EXPECT_EQ(r.code, c->operations[0][0]);
+            ASSERT_GT(c->operations[0][1], 0);
+            ASSERT_GT(c->operations[0][2], 0);
+            EXPECT_EQ(PSOL_PPIPED, static_cast<const psol *>(store_.gco_data[c->operations[0][1]].entity)->psol_type);
+            EXPECT_EQ(PSOL_SPHERE, static_cast<const psol *>(store_.gco_data[c->operations[0][2]].entity)->psol_type);
+            EXPECT_EQ(0, c->op_status[0]);
+            EXPECT_EQ(0, translator_options.read_status) << said;
+            reset_read();
+        }
+    }
+    translator_options.mvs = 0;
+}
+
 // Every primitive subtype that the model access gives a kind names a kind
 // of the dispatch's table, so no primitive of a model reaches the dispatch
 // as "unknown": the table is where each kind finds its reader. The
