@@ -901,9 +901,10 @@ struct example_part {
 }  // namespace
 
 // The loaded part's PMI stroked through the host and the plug-in on the
-// example parts, millimetre and inch: every stroked record holds the strokes
-// of its texts, no stroked text lacks a height, and a sound part gives no
-// ERROR line (on the console or in the progress file) and a clean summary.
+// example parts, millimetre and inch: every stroked record holds graphics,
+// the strokes of its texts, no stroked text lacks a height, and a sound part
+// gives no ERROR line (on the console or in the progress file) and a clean
+// summary.
 TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
 {
     const example_part parts[] = {
@@ -916,6 +917,11 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
         {"pmi_inch", {"--pmi", "--inch"}, false, {"read_gdt"}, true},
         {"gdt", {}, false, {"read_gdt"}, true},
         {"gdt_inch", {}, true, {"read_gdt"}, true},
+        // The GD&T example as a new user makes it: datums, targets, frames
+        // and a size, shown by display instances.
+        {"gdt_example", {"--gdt"}, false, {"read_gdt"}, true},
+        {"gdt_example_inch", {"--gdt", "--inch"}, false, {"read_gdt"}, true},
+        {"gdt_example_semantic", {"--gdt"}, false, {"read_semantic_pmi"}, true},
     };
     for (const example_part &p : parts) {
         const std::string prt = path(std::string(p.name) + ".prt");
@@ -967,7 +973,9 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
             if (field_after(s, "sub_type") != "99")
                 continue;
             stroked++;
+            EXPECT_NE("0", field_after(s, "graphics")) << p.name << "\n" << s;
             EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << p.name << "\n" << s;
+            EXPECT_EQ(std::string::npos, s.find(" height 0 ")) << p.name << "\n" << s;
         }
         // With draft the drafting part's notes are the sheet's: nothing is
         // stroked.
