@@ -238,11 +238,11 @@ nx::PmiInstance *instance_of(nx::Object *o)
 }
 
 // A GD&T display instance as a PMI of the manager: a live frame (subtype
-// 0) or datum feature symbol (1) of a live GD&T object. Targets are not
-// served (their builders' index and label are not kept).
+// 0), datum feature symbol (1) or datum target's symbol (2 to 7) of a live
+// GD&T object.
 nx::GdtInstance *gdt_pmi_of(nx::Object *o)
 {
-    if (o->type != UF_tol_feature_instance_type || !o->alive || o->part->gdt == nullptr || o->subtype > 1)
+    if (o->type != UF_tol_feature_instance_type || !o->alive || o->part->gdt == nullptr)
         return nullptr;
     auto i = o->part->gdt->instances.find(o->index);
     if (i == o->part->gdt->instances.end() || !nx::object_at(o->part, i->second.object)->alive)
@@ -265,12 +265,15 @@ nx::Object *gdt_pmi_of_text(nx::Object *o)
 }
 
 // The class a GD&T symbol answers as a display instance: a frame's rows
-// are an Fcf, a datum feature symbol a Datum; -1 for other objects.
+// are an Fcf, a datum feature symbol a Datum, a target's sizes and name a
+// DatumTarget; -1 for other objects.
 int gdt_text_class(nx::Object *o)
 {
     nx::Object *io = gdt_pmi_of_text(o);
     if (io == nullptr)
         return -1;
+    if (o->part->gdt->targets.count(o->part->gdt->instances.at(io->index).object))
+        return PMI_DATUM_TARGET;
     return io->subtype == 0 ? PMI_FCF : PMI_DATUM;
 }
 
@@ -286,6 +289,15 @@ pmi_annotation_data gdt_text_data(nx::Object *o, nx::Object *io)
     auto f = g.features.find(i.object);
     if (d.cls == PMI_DATUM && f != g.features.end())
         d.label = f->second.label;
+    // A target's label is its datum's, its index its number ("B1": datum
+    // B, target 1), as the datum target builder gives them.
+    auto t = g.targets.find(i.object);
+    if (d.cls == PMI_DATUM_TARGET && t != g.targets.end()) {
+        auto datum = g.features.find(t->second.datum);
+        if (datum != g.features.end() && nx::object_at(o->part, t->second.datum)->alive)
+            d.label = datum->second.label;
+        d.index = (int)t->second.number;
+    }
     nx::Object *view = nx::object_at(o->part, i.view);
     if (view->alive)
         d.views.push_back(view->tag);

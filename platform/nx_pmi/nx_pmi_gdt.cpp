@@ -620,18 +620,54 @@ extern "C" int UF_GDT_ask_targets_of_datum(tag_t feature, int *num_targets, tag_
 
 namespace {
 
-// A target of the record code, into its record.
-int target_parms(tag_t target, int code, void *record)
+// The target a GD&T object shows, for the calls that are asked through an
+// instance's texts: a target itself, the display instance of one, or the
+// crosshatch of an area target's instance (as the readers come to it).
+// NX_ERR_WRONG_TYPE for anything else.
+int target_of(tag_t tag, Object **target)
+{
+    Object *o;
+    int status = live_object(tag, &o);
+    if (status != 0)
+        return status;
+    const GdtPart *g = o->part->gdt;
+    if (g == nullptr)
+        return NX_ERR_WRONG_TYPE;
+    uint32_t shown = NO_OBJECT;
+    if (o->type == UF_gdt_type && o->subtype == UF_gdt_datum_target_subtype) {
+        shown = o->index;
+    } else if (o->type == UF_tol_feature_instance_type) {
+        auto i = g->instances.find(o->index);
+        if (i != g->instances.end())
+            shown = i->second.object;
+    } else if (o->type == DRAFTING_TYPE && o->subtype == CROSSHATCH_SUBTYPE) {
+        for (const auto &i : g->instances)
+            for (uint32_t h : i.second.hatches)
+                if (h == o->index && object_at(o->part, i.first)->alive)
+                    shown = i.second.object;
+    }
+    if (shown == NO_OBJECT || !g->targets.count(shown) || !object_at(o->part, shown)->alive)
+        return NX_ERR_WRONG_TYPE;
+    *target = object_at(o->part, shown);
+    return 0;
+}
+
+// A target of the record code, into its record; the record is cleared
+// first, so a caller that asks a target of another kind (the circle of a
+// rectangular area's hatching) finds no data in it, only the status.
+template <typename Record>
+int target_parms(tag_t tag, int code, Record *record)
 {
     if (record == nullptr)
         return NX_ERR_BAD_ARGUMENT;
+    std::memset(static_cast<void *>(record), 0, sizeof *record);
     Object *o;
-    int status = gdt_of_tag(target, UF_gdt_datum_target_subtype, &o);
+    int status = target_of(tag, &o);
     if (status != 0)
         return status;
     if (o->part->gdt->targets[o->index].code != code)
         return NX_ERR_WRONG_TYPE;
-    return gdt_ask_target(target, record);
+    return gdt_ask_target(o->tag, record);
 }
 
 }  // namespace

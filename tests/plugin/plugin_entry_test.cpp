@@ -901,9 +901,10 @@ struct example_part {
 }  // namespace
 
 // The loaded part's PMI stroked through the host and the plug-in on the
-// example parts, millimetre and inch: every stroked record holds the strokes
-// of its texts, no stroked text lacks a height, and a sound part gives no
-// ERROR line (on the console or in the progress file) and a clean summary.
+// example parts, millimetre and inch: every stroked record holds graphics,
+// the strokes of its texts, no stroked text lacks a height, and a sound part
+// gives no ERROR line (on the console or in the progress file) and a clean
+// summary.
 TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
 {
     const example_part parts[] = {
@@ -916,6 +917,11 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
         {"pmi_inch", {"--pmi", "--inch"}, false, {"read_gdt"}, true},
         {"gdt", {}, false, {"read_gdt"}, true},
         {"gdt_inch", {}, true, {"read_gdt"}, true},
+        // The GD&T example as a new user makes it: datums, targets, frames
+        // and a size, shown by display instances.
+        {"gdt_example", {"--gdt"}, false, {"read_gdt"}, true},
+        {"gdt_example_inch", {"--gdt", "--inch"}, false, {"read_gdt"}, true},
+        {"gdt_example_semantic", {"--gdt"}, false, {"read_semantic_pmi"}, true},
     };
     for (const example_part &p : parts) {
         const std::string prt = path(std::string(p.name) + ".prt");
@@ -967,7 +973,9 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
             if (field_after(s, "sub_type") != "99")
                 continue;
             stroked++;
+            EXPECT_NE("0", field_after(s, "graphics")) << p.name << "\n" << s;
             EXPECT_NE(std::string::npos, s.find("type 12 sub_type 0")) << p.name << "\n" << s;
+            EXPECT_EQ(std::string::npos, s.find(" height 0 ")) << p.name << "\n" << s;
         }
         // With draft the drafting part's notes are the sheet's: nothing is
         // stroked.
@@ -1002,4 +1010,47 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
                           "PMI stroking reported " +
                               std::to_string(errors) + " error lines - see the progress file\n"))
         << r.output;
+}
+
+// The GD&T example read semantically through the host and the plug-in: each
+// string of its display instances arrives in one record, the GD&T object's.
+// A target's display instance is a PMI of the part like a frame's or a
+// datum's, so its symbol ("10X5" over "B2") is not read again as a drafting
+// aid beside the target's own record.
+TEST_F(PluginEntry, EachGdtStringOfTheExampleArrivesOnce)
+{
+    part_file = path("gdt_once.prt");
+    program_run made = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--gdt", part_file}, dir.string());
+    ASSERT_EQ(0, made.exit_code) << made.output;
+    // The character codes of one sub-text each, as the listing gives them.
+    const struct {
+        const char *what;
+        const char *codes;
+    } strings[] = {
+        {"the rectangular target's sizes 10X5", "codes 49 48 88 53\n"},
+        {"the position frame's first zone 0.1", "codes 131 48 46 49\n"},
+        {"its second zone 0.2", "codes 131 48 46 50\n"},
+        {"its third zone 0.3", "codes 131 48 46 51\n"},
+        {"the multiple datum A-B", "codes 65 45 66\n"},
+        {"the diameter size 6 +0.1/-0.1", "codes 131 54 32 43 48 46 49 47 45 48 46 49\n"},
+    };
+    for (const char *word : {"read_gdt", "read_semantic_pmi"}) {
+        const std::string out = path(std::string(word) + ".model"), options = path(std::string(word) + "_options.txt");
+        write_file(options, "VO2406_CATIA\n" + part_file + "\n" + out + "\n*\n*\nDEFAULT\n0\nprogress_file\n" +
+                                path(std::string(word) + ".log") + "\n" + word + "\n");
+        program_run r = host_words({"--action", "QUILLON_TO_LOAD_CATIA4"},
+                                   installed({{"QX_DIALOG_OPTIONS", options},
+                                              {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"},
+                                              {"QXC_RETAIN_GCO", "1"}}));
+        EXPECT_EQ(0, r.exit_code) << word << "\n" << r.output;
+        EXPECT_EQ(1, count_of(r.output, "Information \"Translation Summary\": Process Completed\n")) << word << "\n"
+                                                                                                     << r.output;
+        program_run list = run_program(GCO_DUMP_LIST_PROGRAM, {out + ".gco"}, dir.string());
+        ASSERT_EQ(0, list.exit_code) << word << "\n" << list.output;
+        std::string records;
+        for (const std::string &s : dimension_records(list.output))
+            records += s;
+        for (const auto &s : strings)
+            EXPECT_EQ(1, count_of(records, s.codes)) << word << ": " << s.what << "\n" << records;
+    }
 }

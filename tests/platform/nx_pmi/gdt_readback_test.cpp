@@ -25,6 +25,7 @@
 #include "tests/platform/nx_fixture.h"
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <regex>
 #include <string>
@@ -318,6 +319,83 @@ TEST_F(GdtReadback, FramesSizesDatumsAndTargetsReadBackAsWritten)
     EXPECT_EQ(5, UF_GDT_TOL_FCF);
     EXPECT_EQ(6, UF_GDT_TOL_SIZE);
     EXPECT_EQ(8, UF_GDT_TOL_TARGET_RECT);
+}
+
+// The readers ask a target area's hatching for its circle
+// (UF_GDT_ask_target_dia_parms of the crosshatch, as they come to it through
+// the instance's texts): a circular area's hatching answers its target's
+// parameters, a rectangular area's the wrong type with a record holding no
+// data (all cleared), as does any call asked of a target of another kind.
+TEST_F(GdtReadback, TheHatchingOfATargetAreaAnswersItsCircleOrNoData)
+{
+    ReadbackPart m = make_part("hatch", 1);
+    UF_GDT_target_dia_area_t made = {m.a, 4, readback_point(part, 1, 1, 4), 2.5, 2, 0, 2, 1, 0};
+    tag_t dia_target = NULL_TAG, dia_instance = NULL_TAG, view = NULL_TAG;
+    ASSERT_EQ(0, UF_GDT_create_target_dia_area(&made, &dia_target));
+    ASSERT_EQ(0, UF_VIEW_ask_tag_of_view_name("Trimetric", &view));
+    const double o[3] = {20, 0, 6}, a[3] = {1, 1, 4};
+    ASSERT_EQ(0, UF_GDT_create_instance(6, dia_target, view, m.edge, o, a, &dia_instance));
+    // The crosshatch of each area instance, found through its texts.
+    auto hatch_of = [](tag_t instance) {
+        tag_t *curves = nullptr, *texts = nullptr, found = NULL_TAG;
+        int nc = 0, nt = 0;
+        EXPECT_EQ(0, UF_GDT_ask_tags(instance, &curves, &nc, &texts, &nt));
+        for (int k = 0; k < nt; k++) {
+            int type = 0, subtype = 0;
+            UF_OBJ_ask_type_and_subtype(texts[k], &type, &subtype);
+            if (type == UF_drafting_entity_type && subtype == UF_draft_crosshatch_subtype)
+                found = texts[k];
+        }
+        UF_free(curves);
+        UF_free(texts);
+        return found;
+    };
+    const tag_t circle_hatch = hatch_of(dia_instance), rect_hatch = hatch_of(m.target_instance);
+    ASSERT_NE(NULL_TAG, circle_hatch);
+    ASSERT_NE(NULL_TAG, rect_hatch);
+
+    UF_GDT_target_dia_area_t dia;
+    std::memset(&dia, 0x5a, sizeof dia);
+    ASSERT_EQ(0, UF_GDT_ask_target_dia_parms(circle_hatch, &dia));
+    EXPECT_EQ(m.a, dia.datum);
+    EXPECT_EQ(4, dia.number);
+    EXPECT_EQ(2.5, dia.diameter);  // part units (mm)
+    EXPECT_EQ(0, UF_GDT_free(UF_GDT_DIA_TARGET_RECORD, &dia));
+
+    const UF_GDT_target_dia_area_t none = {};
+    UF_GDT_target_rect_area_t rect;
+    UF_GDT_target_point_t point;
+    const UF_GDT_target_rect_area_t no_rect = {};
+    const UF_GDT_target_point_t no_point = {};
+    struct Asked {
+        const char *what;
+        std::function<int()> call;
+        std::function<bool()> cleared;
+    } const asked[] = {
+        {"the rectangular area's hatching as a circle", [&] { return UF_GDT_ask_target_dia_parms(rect_hatch, &dia); },
+         [&] { return std::memcmp(&dia, &none, sizeof dia) == 0; }},
+        {"the rectangular target as a circle", [&] { return UF_GDT_ask_target_dia_parms(m.rect_target, &dia); },
+         [&] { return std::memcmp(&dia, &none, sizeof dia) == 0; }},
+        {"the circular area's hatching as a rectangle",
+         [&] { return UF_GDT_ask_target_rect_parms(circle_hatch, &rect); },
+         [&] { return std::memcmp(&rect, &no_rect, sizeof rect) == 0; }},
+        {"the point target as a rectangle", [&] { return UF_GDT_ask_target_rect_parms(m.point_target, &rect); },
+         [&] { return std::memcmp(&rect, &no_rect, sizeof rect) == 0; }},
+        {"a frame's instance as a point", [&] { return UF_GDT_ask_target_point_parms(m.frame_instance, &point); },
+         [&] { return std::memcmp(&point, &no_point, sizeof point) == 0; }},
+    };
+    for (const Asked &c : asked) {
+        std::memset(&dia, 0x5a, sizeof dia);
+        std::memset(&rect, 0x5a, sizeof rect);
+        std::memset(&point, 0x5a, sizeof point);
+        EXPECT_EQ(NX_ERR_WRONG_TYPE, c.call()) << c.what;
+        EXPECT_TRUE(c.cleared()) << c.what;
+    }
+    // The rectangular area read through its hatching gives its own sizes.
+    ASSERT_EQ(0, UF_GDT_ask_target_rect_parms(rect_hatch, &rect));
+    EXPECT_EQ(10.0, rect.length);
+    EXPECT_EQ(5.0, rect.width);
+    EXPECT_EQ(0, UF_GDT_free(UF_GDT_RECT_TARGET_RECORD, &rect));
 }
 
 TEST_F(GdtReadback, CylinderTargetsAndDirectedSizesReadBack)
@@ -703,16 +781,33 @@ TEST_F(GdtReadback, InstancesAreSavedReopenedAndListed)
 // manager, as in NX: a datum feature symbol's and a frame's, numbered in
 // creation order with the other PMI (never a number twice), their texts
 // (a frame's rows) its display instances, of the classes Datum (with the
-// datum's label) and Fcf; the numbers stay when the part is reopened. The
-// target's instance takes its number (3) but is not listed: its builder's
-// index is not kept.
+// datum's label), Fcf and DatumTarget (the target's datum as label, its
+// number as the builder's index); the numbers stay when the part is
+// reopened.
 TEST_F(GdtReadback, InstancesArePmisOfThePmiManager)
 {
     using namespace nx_open;
     ReadbackPart m = make_part("pmis", 1);
-    ASSERT_EQ((std::vector<tag_t>{m.datum_instance, m.frame_instance}), pmi_pmis(part));
+    ASSERT_EQ((std::vector<tag_t>{m.datum_instance, m.frame_instance, m.target_instance}), pmi_pmis(part));
     EXPECT_EQ(1, pmi_sequence_number(m.datum_instance));
     EXPECT_EQ(2, pmi_sequence_number(m.frame_instance));
+    EXPECT_EQ(3, pmi_sequence_number(m.target_instance));
+    // The rectangular target B1: one text ("10X5" over "B1").
+    const std::vector<tag_t> target = pmi_display_instances(m.target_instance);
+    ASSERT_EQ(1u, target.size());
+    EXPECT_EQ(PMI_DATUM_TARGET, pmi_class_of(target[0]));
+    EXPECT_TRUE(pmi_is(target[0], PMI_ANNOTATION));
+    EXPECT_FALSE(pmi_is(target[0], PMI_DATUM));
+    EXPECT_FALSE(pmi_is(target[0], PMI_FCF));
+    EXPECT_EQ(m.target_instance, pmi_of_annotation(target[0]));
+    EXPECT_EQ("B", pmi_annotation(target[0]).label);
+    {
+        pmi_builder tb = create_pmi_builder(part, PMI_DATUM_TARGET, target[0]);
+        EXPECT_EQ(1, tb.data.index);
+        EXPECT_EQ("B", tb.data.label);
+        destroy(tb);
+    }
+    EXPECT_THROW(create_pmi_builder(part, PMI_DATUM, target[0]), nx_open::exception);
     const std::vector<tag_t> rows = pmi_display_instances(m.frame_instance);
     ASSERT_EQ(5u, rows.size());  // three rows, the circularity frame, the size
     for (tag_t t : rows) {
@@ -753,8 +848,8 @@ TEST_F(GdtReadback, InstancesArePmisOfThePmiManager)
         for (tag_t t : pmi_display_instances(pmi))
             datums.push_back(pmi_is(t, PMI_DATUM));
     }
-    EXPECT_EQ((std::vector<int>{1, 2, 4, 5}), numbers);
-    EXPECT_EQ((std::vector<int>{1, 0, 0, 0, 0, 0, 0, 1}), datums);
+    EXPECT_EQ((std::vector<int>{1, 2, 3, 4, 5}), numbers);
+    EXPECT_EQ((std::vector<int>{1, 0, 0, 0, 0, 0, 0, 0, 1}), datums);
 
     // A part saved before the instances had numbers: they get theirs when
     // first listed, in creation order after every number given (the
@@ -774,7 +869,7 @@ TEST_F(GdtReadback, InstancesArePmisOfThePmiManager)
     numbers.clear();
     for (tag_t pmi : pmi_pmis(opened))
         numbers.push_back(pmi_sequence_number(pmi));
-    EXPECT_EQ((std::vector<int>{4, 6, 7, 9}), numbers);
+    EXPECT_EQ((std::vector<int>{4, 6, 7, 8, 9}), numbers);
 }
 
 // ---- Statuses --------------------------------------------------------------
