@@ -4,6 +4,7 @@
 #include "catia4_write/solids/face_curve_preparation.h"
 #include "catia4_write/solids/edge_preparation.h"
 #include "catia4_write/solids/face_definition_prep.h"
+#include "catia4_write/solids/fine_solid_refusal.h"
 #include "catia4_write/solids/surface_to_psurface.h"
 #include "brep/check/degenerate_sides.h"
 #include "brep/check/double_edges.h"
@@ -450,6 +451,7 @@ int fix_face_degenerate_sides(gco_data *entries, int count, int face_id, double 
 int prep_face_curves_catia(gco_block *store, int *errors)
 {
     curve_pass s{store, errors, 1e-7 * catia_prep_model_dim, getenv("KOV_MAKE_FACE_CURVELIST") != nullptr, {}};
+    refuse_fine_solids_catia(store, s.c, errors);
     std::vector<int> faces;
     for (int id = 0; id < store->num_ents; id++)
         if (face *f = live_face(s, id)) {

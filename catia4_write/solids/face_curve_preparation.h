@@ -12,7 +12,8 @@ struct gco_block;
 struct gco_data;
 
 // The pass over the whole store (entries may be appended: re-read
-// store->gco_data afterwards). A face that cannot be prepared (a failed
+// store->gco_data afterwards). A solid with an edge of radius up to the
+// point tolerance is refused first (refuse_fine_solids_catia). A face that cannot be prepared (a failed
 // pole split, short-range rescale, knot reduction or degenerate-side fill,
 // an incomplete curve list) is erased, named and counted in *errors, and
 // taken out of its solid: a B-rep solid that lost a face goes on as an

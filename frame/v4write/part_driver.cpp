@@ -14,6 +14,7 @@
 #include "catia4_write/solids/face_curve_preparation.h"
 #include "catia4_write/solids/face_surface_preparation.h"
 #include "catia4_write/solids/solid_passes.h"
+#include "frame/log/program_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/signal_recovery.h"
 #include "frame/log/translator_options.h"
@@ -42,6 +43,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -168,8 +171,39 @@ void fix_small_features_by_environment(gco_block *store)
         fix_small_features_catia(store, tolerance);
 }
 
+// The live B-rep and open solids of the store, with their source ids.
+std::vector<std::pair<int, int>> live_solids(const gco_block *store)
+{
+    std::vector<std::pair<int, int>> out;
+    for (int id = 0; id < store->num_ents; id++) {
+        const gco_data &e = store->gco_data[id];
+        if (e.he_id != -1 && e.entity && (is_type(e, BREPSOL) || is_type(e, OPENSOL)))
+            out.push_back({id, e.he_id});
+    }
+    return out;
+}
+
+// Every solid the preparation erased is named once more in one count line
+// and counted, so that no body leaves the model without the run's code
+// saying so.
+void report_lost_solids(const gco_block *store, const std::vector<std::pair<int, int>> &before, model_run *run)
+{
+    std::string names;
+    int lost = 0;
+    for (const auto &s : before) {
+        if (s.first < store->num_ents && store->gco_data[s.first].he_id != -1)
+            continue;
+        names += (lost ? ", " : "") + std::string(source_id_label) + " " + std::to_string(s.second);
+        lost++;
+    }
+    if (lost == 0)
+        return;
+    progress_error("Error - %d solid(s) of the part left out of the CATIA model: %s\n", lost, names.c_str());
+    run->errors++;
+}
+
 // Steps 22.1 to 22.7: the solid preparation passes. 0 or the early result.
-int prepare_solids(gco_block *store, model_run *run)
+int prepare_solid_passes(gco_block *store, model_run *run)
 {
     translator_option_state &o = translator_options;
     if (prep_face_curves_catia(store, &run->errors) != 0) {
@@ -193,6 +227,14 @@ int prepare_solids(gco_block *store, model_run *run)
     if (convert_analytic_surfs_catia(store->gco_data, store->num_ents, &run->errors) == -1)
         return WR_MODEL_ANALYTIC;
     return 0;
+}
+
+int prepare_solids(gco_block *store, model_run *run)
+{
+    const std::vector<std::pair<int, int>> before = live_solids(store);
+    const int result = prepare_solid_passes(store, run);
+    report_lost_solids(store, before, run);
+    return result;
 }
 
 // Step 24, session, assembly and ps_assy output: one sub-part per detail

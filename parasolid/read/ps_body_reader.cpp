@@ -5,7 +5,11 @@
 #include "brep/split/topology_edits.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "gco/records/pcurve_cache.h"
+#include "gco/records/rec_pcurve.h"
+#include "gco/records/rec_psurface.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/surface_caches.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -539,6 +543,27 @@ int solid_region(int body_tag, int body_type, int region, int nth, const std::ve
 
 }  // namespace
 
+namespace {
+
+// The sampling caches that the read built on the body's new curves and
+// surfaces are released once the body is read: the writers build again
+// what they need, one body at a time, instead of the whole part's caches
+// staying for the run.
+void drop_evaluation_caches(gco_block *store, int first)
+{
+    for (int id = first; id < store->num_ents; id++) {
+        gco_data &e = store->gco_data[id];
+        if (!e.header || !e.entity)
+            continue;
+        if (e.header->entity_type == PCURVE)
+            free_pcurve_cache(&static_cast<pcurve *>(e.entity)->cache);
+        else if (e.header->entity_type == PSURFACE)
+            free_psurface_cache(&static_cast<psurface *>(e.entity)->cache);
+    }
+}
+
+}  // namespace
+
 int RD_body(int body_tag, gco_block *store, int *merge_status)
 {
     translator_option_state &o = translator_options;
@@ -646,6 +671,7 @@ int RD_body(int body_tag, gco_block *store, int *merge_status)
             if (e.header != nullptr && e.he_id != GCO_ID_FREE && e.header->entity_type == FACE)
                 surf_check_face_ps(store->gco_data, id);
         }
+    drop_evaluation_caches(store, first_new);
     return result;
 }
 

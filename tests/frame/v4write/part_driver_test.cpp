@@ -361,3 +361,30 @@ TEST_F(DriverTest, ValidateMarksEntriesAndListsThoseWithoutElements)
     EXPECT_TRUE(holds(log, "MAP: 0 NULL\n")) << log;
     EXPECT_TRUE(holds(log, "MAP: 1 NULL\n")) << log;
 }
+
+// A solid that the preparation removes (here one without faces) is
+// counted and named by its source id in one line after the passes, and the
+// run ends with errors; the sound solid beside it is written.
+TEST_F(DriverTest, EverySolidThePreparationLeavesOutIsCountedAndNamed)
+{
+    qx_test::scratch_dir dir;
+    qx_test::env_guard env;
+    env.set("QXC_TEMP_DIR", dir.path.c_str());
+    test_store s;
+    free_gco_block(&s.block);
+    init_gco_block(&s.block, 5);
+    ASSERT_GE(make_brep_solid_fixture("block_hole", &s.block), 0);
+    const int32_t no_faces[1] = {0};
+    const int empty = s.add(BREPSOL, create_bsolid(2400, 1, 1, no_faces, nullptr));
+    ASSERT_NE(nullptr, s.block.gco_data[empty].entity);
+    const int he_id = s.block.gco_data[empty].he_id;
+    std::string name = dir.file("part.model"), out;
+    const int result = run_driver(s, name, &out);
+    const std::string log = progress.text();
+    EXPECT_EQ(0, result) << log;
+    EXPECT_TRUE(holds(log, "Error - solid " + std::to_string(empty) + " is not acceptably defined")) << log;
+    EXPECT_TRUE(holds(log, "1 solid(s) of the part left out of the CATIA model: ")) << log;
+    EXPECT_TRUE(holds(log, " " + std::to_string(he_id) + "\n")) << log;
+    EXPECT_EQ(1, count_of(log, "ent type solide") + count_of(log, "ent type volume")) << log;
+    EXPECT_TRUE(holds(out, "Write errors found")) << out;
+}
