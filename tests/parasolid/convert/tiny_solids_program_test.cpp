@@ -17,7 +17,7 @@
 
 namespace {
 
-const double PI = 3.14159265358979323846;
+const double TINY_PI = 3.14159265358979323846;
 
 struct tiny_case {
     const char *label;
@@ -30,10 +30,10 @@ struct tiny_case {
 double tiny_volume(const tiny_case &c)
 {
     if (c.kind == 's')
-        return 4.0 / 3.0 * PI * c.a * c.a * c.a;
+        return 4.0 / 3.0 * TINY_PI * c.a * c.a * c.a;
     if (c.kind == 't')
-        return 2.0 * PI * PI * c.a * c.b * c.b;
-    return c.a * c.a * c.a - PI * c.b * c.b * c.a;
+        return 2.0 * TINY_PI * TINY_PI * c.a * c.b * c.b;
+    return c.a * c.a * c.a - TINY_PI * c.b * c.b * c.a;
 }
 
 tmw_model tiny_model(const tiny_case &c)
