@@ -175,8 +175,8 @@ bool shortest_edge(const gco_block &store, int id, double *length, int *edge_id)
 }
 
 // A solid too small for the kernel to keep right (see LEAST_SOLID_EDGE) is
-// refused before any body is made, said with its extent, its shortest edge
-// and the kernel's tolerance. True when it is refused.
+// refused, said with its extent, its shortest edge and the kernel's
+// tolerance; the caller lets its bodies go. True when it is refused.
 bool refused_for_size(converter_run &run, int id)
 {
     const double per_metre = translator_options.scale_factor;  // model units a metre
@@ -197,7 +197,7 @@ bool refused_for_size(converter_run &run, int id)
     progress_error(
         "ERROR : Solid %d (he_id %d) is too small for the kernel: its extent %g x %g x %g model units, "
         "its shortest edge (gco id %d) %g model units, below %g model units (five times the kernel's "
-        "tolerance %g metres) - solid refused, no body made\n",
+        "tolerance %g metres) - solid refused, no body filed\n",
         id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], edge, shortest,
         LEAST_SOLID_EDGE * per_metre, KERNEL_TOLERANCE);
     return true;
@@ -207,11 +207,6 @@ bool refused_for_size(converter_run &run, int id)
 bool convert_solid(converter_run &run, int id)
 {
     const solid_converter_request &q = run.request;
-    if (refused_for_size(run, id)) {
-        int faces = solid_face_count(run.store, id);
-        run.totals.failed_faces += faces;
-        return false;
-    }
     bool failed = false;
     gco_data *entries = run.store.gco_data;
     int solid = id;
@@ -272,6 +267,16 @@ bool convert_solid(converter_run &run, int id)
     }
     if (failed_faces > 0 || ps_solid_error_flag)
         failed = true;
+    // A body the kernel did make of a solid too small for it is let go.
+    if (ntags > 0 && refused_for_size(run, id)) {
+        for (int k = 0; k < ntags; k++) {
+            int gone = 0;
+            DELENT(&tags[k], &gone);
+        }
+        ntags = 0;
+        failed = true;
+        failed_faces = faces;
+    }
     // A B-rep solid all of whose faces were made but that sewed into no
     // solid body does not close: it arrives as a sheet, and says so. (Faces
     // asked for apart, unsewn or split, are no such loss.)

@@ -92,7 +92,7 @@ TEST_P(TinySolids, ArriveWholeOrAreRefusedByTheirSize)
         const std::string line = log.substr(refusal, log.find('\n', refusal) - refusal);
         EXPECT_NE(std::string::npos, line.find("is too small for the kernel: its extent ")) << line;
         EXPECT_NE(std::string::npos, line.find("below 0.0005 model units (five times the kernel's tolerance 1e-07 "
-                                               "metres) - solid refused, no body made"))
+                                               "metres) - solid refused, no body filed"))
             << line;
         return;
     }
