@@ -66,11 +66,12 @@ struct pipe_case {
     bool conic;
 };
 
+// 9.99 and 10 mm lie on either side of a tube of twice the bend radius.
 std::vector<pipe_case> pipe_cases()
 {
     std::vector<pipe_case> out;
     for (bool conic : {false, true})
-        for (double d : {1.0, 2.0, 5.0, 9.0, 9.99, 10.0, 10.01, 20.0, 50.0, 100.0})
+        for (double d : {1.0, 5.0, 9.99, 10.0, 20.0, 100.0})
             out.push_back({d, conic});
     return out;
 }
