@@ -3,6 +3,7 @@
 // one transmit file, the summary written.
 #include "parasolid/convert/solid_converter.h"
 
+#include "brep/check/edge_lengths.h"
 #include "brep/prep/brep_preparation.h"
 #include "parasolid/write/ps_fixed_solid_check.h"
 #include "frame/log/progress_buffer.h"
@@ -136,6 +137,72 @@ void say_when_too_small(converter_run &run, int id)
         id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], tolerance);
 }
 
+// The kernel keeps every body at its default tolerance (1e-7 m) at least,
+// a sphere of that radius about each vertex. An edge shorter than five of
+// them leaves the library too little room between its ends: a torus of
+// 0.001 mm with a 0.00025 mm tube (its tube's quarter edges 3.9e-7 m long)
+// came out valid at four fifths of its volume, while the 0.002 mm torus
+// (7.9e-7 m) and the 0.001 mm sphere (1.6e-6 m) came out right. Only solids
+// that lie within a thousand of those tolerances are judged so: a short
+// edge in a larger solid is a sliver the kernel takes in its stride.
+const double KERNEL_TOLERANCE = 1e-7;                        // metres
+const double LEAST_SOLID_EDGE = 5 * KERNEL_TOLERANCE;        // metres
+const double LEAST_JUDGED_EXTENT = 1000 * KERNEL_TOLERANCE;  // metres
+
+// The shortest edge of the solid's faces (model units) and its id; false
+// when no edge could be measured.
+bool shortest_edge(const gco_block &store, int id, double *length, int *edge_id)
+{
+    const brep *b = static_cast<const brep *>(store.gco_data[id].entity);
+    bool found = false;
+    for (int k = 0, total = solid_face_count(store, id); k < total && b->faceid != nullptr; k++) {
+        const int fid = b->faceid[k];
+        if (entry_type(store, fid) != FACE)
+            continue;
+        const face *f = static_cast<const face *>(store.gco_data[fid].entity);
+        for (int q = 0, n = face_entry_count(f); q < n; q++) {
+            const int e = f->edgeptr[q];
+            double l = 0;
+            if (e <= 0 || e >= store.num_ents || entry_type(store, e) != EDGE ||
+                calc_edge_curve_length(store.gco_data, e, &l) != 0 || !(l > 0))
+                continue;
+            if (!found || l < *length)
+                *length = l, *edge_id = e;
+            found = true;
+        }
+    }
+    return found;
+}
+
+// A solid too small for the kernel to keep right (see LEAST_SOLID_EDGE) is
+// refused, said with its extent, its shortest edge and the kernel's
+// tolerance; the caller lets its bodies go. True when it is refused.
+bool refused_for_size(converter_run &run, int id)
+{
+    const double per_metre = translator_options.scale_factor;  // model units a metre
+    const int type = entry_type(run.store, id);
+    if (!(per_metre > 0) || (type != BREPSOL && type != OPENSOL))
+        return false;
+    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    calc_brep_extents_in(run.store.gco_data, run.store.num_ents, id, box);
+    if (!(box[3] >= box[0] && box[4] >= box[1] && box[5] >= box[2]))
+        return false;
+    const double extent = std::sqrt((box[3] - box[0]) * (box[3] - box[0]) + (box[4] - box[1]) * (box[4] - box[1]) +
+                                    (box[5] - box[2]) * (box[5] - box[2]));
+    double shortest = 0;
+    int edge = 0;
+    if (!(extent < LEAST_JUDGED_EXTENT * per_metre) || !shortest_edge(run.store, id, &shortest, &edge) ||
+        !(shortest < LEAST_SOLID_EDGE * per_metre))
+        return false;
+    progress_error(
+        "ERROR : Solid %d (he_id %d) is too small for the kernel: its extent %g x %g x %g model units, "
+        "its shortest edge (gco id %d) %g model units, below %g model units (five times the kernel's "
+        "tolerance %g metres) - solid refused, no body filed\n",
+        id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], edge, shortest,
+        LEAST_SOLID_EDGE * per_metre, KERNEL_TOLERANCE);
+    return true;
+}
+
 // One B-rep or open solid. True when it went through without failure.
 bool convert_solid(converter_run &run, int id)
 {
@@ -200,6 +267,16 @@ bool convert_solid(converter_run &run, int id)
     }
     if (failed_faces > 0 || ps_solid_error_flag)
         failed = true;
+    // A body the kernel did make of a solid too small for it is let go.
+    if (ntags > 0 && refused_for_size(run, id)) {
+        for (int k = 0; k < ntags; k++) {
+            int gone = 0;
+            DELENT(&tags[k], &gone);
+        }
+        ntags = 0;
+        failed = true;
+        failed_faces = faces;
+    }
     // A B-rep solid all of whose faces were made but that sewed into no
     // solid body does not close: it arrives as a sheet, and says so. (Faces
     // asked for apart, unsewn or split, are no such loss.)

@@ -13,6 +13,7 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/record_vectors.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_eval.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
@@ -221,11 +222,17 @@ int pipe_bend_too_tight(int psol_id, const gco_data *entries, int say)
         const conic *c = static_cast<const conic *>(e.entity);
         // A tube whose wall reaches the arc's axis folds onto itself there.
         if (c->type == 'a' && c->hminor == 0 && p->outer_radius >= c->hmajor) {
-            if (say)
+            if (say) {
+                // The segment's name, as the part would have held it.
+                char name[128] = "";
+                if (copy_tag_attribute(const_cast<gco_data *>(entries), psol_id, name, sizeof name) != 0)
+                    name[0] = '\0';
                 progress_error(
-                    "Error - pipe primitive %d (he_id %d) is not converted: its tube of outer radius %g model "
+                    "Error - pipe primitive %d (he_id %d%s%s) is not converted: its tube of outer radius %g model "
                     "units is thicker than its bend, the arc %d of radius %g model units\n",
-                    psol_id, entries[psol_id].he_id, p->outer_radius, id, c->hmajor);
+                    psol_id, entries[psol_id].he_id, name[0] != '\0' ? ", named " : "", name, p->outer_radius, id,
+                    c->hmajor);
+            }
             return 1;
         }
     }

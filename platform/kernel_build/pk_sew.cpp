@@ -11,9 +11,11 @@
 // are deleted. An edge that sewing split hands its attributes to every
 // piece (copies for all but the first).
 #include "platform/kernel_store/kernel_occt.h"
+#include "platform/kernel_build/kernel_feature_ops.h"
 #include "platform/kernel_ki/pk_sew.h"
 
 #include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepLib.hxx>
@@ -43,6 +45,14 @@ namespace {
 // How far apart two open edges may lie and still count as a sewing problem,
 // in tolerances.
 const double NEAR_MISS = 100.0;
+
+// Sewing tolerances (metres) below which the library's own fixed
+// resolution (1e-7 in the shapes' units) is more than a tenth of the
+// tolerance asked: such sheets are sewn on copies scaled up to the span the
+// booleans run at (FITTED_SPAN), as a millimetre part laid out in metres is
+// resolved, and the result scaled back. Ordinary sewing tolerances (the
+// converter's 1e-4 m, 1e-5 m and more) sew the sheets as given.
+const double FINE_SEWING = 1e-6;
 
 // An open edge of a body after sewing.
 struct OpenEdge {
@@ -193,7 +203,7 @@ struct Carried {
 };
 
 // What each owning face and edge of an input became in the sewing's result.
-void trace_owners(const Body &b, const BodyShape &shape, const BRepBuilderAPI_Copy &copier,
+void trace_owners(const Body &b, const BodyShape &shape, const BRepBuilderAPI_ModifyShape &copier,
                   const BRepBuilderAPI_Sewing &sewing, int input, std::vector<Carried> *out)
 {
     auto trace = [&](int tag, const TopoDS_Shape &old, int cls, TopAbs_ShapeEnum type) {
@@ -295,10 +305,6 @@ int check_inputs(int n, const int *bodies, double tolerance, const PK_BODY_sew_b
 int sew(int n, const int *bodies, double tolerance, SewOut *out)
 {
     const char *routine = "PK_BODY_sew_bodies";
-    BRepBuilderAPI_Sewing sewing(tolerance);
-    std::unordered_map<const void *, int> owner;  // a surface of the copies -> input position
-    std::vector<TopoDS_Shape> copies;
-    std::vector<std::unique_ptr<BRepBuilderAPI_Copy>> copiers;
     std::vector<const BodyShape *> inputs;
     for (int i = 0; i < n; i++) {
         Body &b = session().bodies.at(bodies[i]);
@@ -307,11 +313,29 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         int code = body_shape(routine, b, &shape, &fault);
         if (code != 0)
             return code;
-        copiers.push_back(std::make_unique<BRepBuilderAPI_Copy>(shape->shape));
-        TopoDS_Shape copy = copiers.back()->Shape();
         inputs.push_back(shape);
-        copies.push_back(copy);
-        sewing.Add(copy);
+    }
+    double factor = 1;
+    if (tolerance < FINE_SEWING) {
+        std::vector<TopoDS_Shape> shapes;
+        for (const BodyShape *shape : inputs)
+            shapes.push_back(shape->shape);
+        factor = fitting_scale(shapes);
+    }
+    BRepBuilderAPI_Sewing sewing(tolerance * factor);
+    std::unordered_map<const void *, int> owner;  // a surface of the copies -> input position
+    std::vector<TopoDS_Shape> copies;
+    std::vector<std::shared_ptr<BRepBuilderAPI_ModifyShape>> copiers;
+    for (int i = 0; i < n; i++) {
+        if (factor != 1) {
+            ScaledCopy scaled = scaled_input(inputs[i]->shape, factor);
+            copiers.push_back(scaled.made);
+            copies.push_back(scaled.shape);
+        } else {
+            copiers.push_back(std::make_shared<BRepBuilderAPI_Copy>(inputs[i]->shape));
+            copies.push_back(copiers.back()->Shape());
+        }
+        sewing.Add(copies.back());
     }
     sewing.Perform();
     TopoDS_Shape result = sewing.SewedShape();
@@ -345,6 +369,7 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
     // the bodies as they were.
     std::vector<int> keepers;
     std::vector<ShapeBody> made;
+    std::vector<ScaledCopy> backs;  // each kept body's copy in metres (none when sewn as given)
     for (int i = 0; i < n; i++) {
         int root = find_root(up, i);
         if (members[root] < 2)
@@ -358,6 +383,14 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         for (size_t p = 0; p < pieces.size(); p++)
             if (piece_owner[p] >= 0 && find_root(up, piece_owner[p]) == root)
                 own.push_back(pieces[p]);
+        // Sewn in a scaled frame, the body goes back to metres; its seams
+        // and the shapes its attributes go to are found in the copy.
+        ScaledCopy back;
+        TopoDS_Shape body = body_shape_of(own);
+        if (factor != 1) {
+            back = scaled_back(body, factor);
+            body = back.shape;
+        }
         // The edges of the bodies' own that a face uses both ways stay edges
         // of the sewn body, not seams of the library's.
         std::unordered_set<const void *> own_seams;
@@ -369,15 +402,16 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
                 const TopoDS_Shape sewn = sewing.IsModifiedSubShape(copied) ? sewing.ModifiedSubShape(copied)
                                           : sewing.IsModified(copied)       ? sewing.Modified(copied)
                                                                             : copied;
-                own_seams.insert(sewn.TShape().get());
+                own_seams.insert((factor != 1 ? back.image(sewn) : sewn).TShape().get());
             }
         }
         ShapeBody sb;
-        int code = analyse_shape(routine, body_shape_of(own), &sb, &own_seams);
+        int code = analyse_shape(routine, body, &sb, &own_seams);
         if (code != 0)
             return code;
         keepers.push_back(i);
         made.push_back(sb);
+        backs.push_back(back);
     }
     // Which faces and edges owning attributes became which, in input order.
     std::vector<std::vector<Carried>> carried(keepers.size());
@@ -386,6 +420,10 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         for (int j = 0; j < n; j++)
             if (find_root(up, j) == root)
                 trace_owners(session().bodies.at(bodies[j]), *inputs[j], *copiers[j], sewing, j, &carried[k]);
+        if (factor != 1)
+            for (Carried &c : carried[k])
+                for (TopoDS_Shape &now : c.now)
+                    now = backs[k].image(now);
     }
     for (size_t k = 0; k < keepers.size(); k++) {
         // The attributes are taken from their old owners so that the old
@@ -413,10 +451,11 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
     // run beside another sheet's open edge.
     std::vector<int> multiple;
     std::vector<OpenEdge> open;
-    for (int tag : out->sewn) {
-        const BodyShape *shape = stored_shape(tag);
+    for (size_t k = 0; k < out->sewn.size(); k++) {
+        const BodyShape *shape = stored_shape(out->sewn[k]);
         for (int i = 1; i <= sewing.NbMultipleEdges(); i++) {
-            int e = shape->tag_of(sewing.MultipleEdge(i));
+            const TopoDS_Shape edge = sewing.MultipleEdge(i);
+            int e = shape->tag_of(factor != 1 ? backs[k].image(edge) : edge);
             if (e != 0)
                 multiple.push_back(e);
         }

@@ -138,6 +138,71 @@ TEST_F(Sew, SheetsFartherApartComeBackUnsewnWithAProblemGroup)
     EXPECT_TRUE(alive(a) && alive(b));
 }
 
+// Sewing resolves a fine tolerance on small sheets as on large ones: two
+// squares side by side with a gap (metres) below the tolerance sew into one
+// sheet of both areas, one with a gap above it comes back unsewn, at sides
+// of 1 m and of 1e-6 m alike. The library's own resolution (1e-7 m, its
+// vertices' least tolerance) took the 5e-8 m gap of the small squares for
+// none and sewed them at a tolerance of 2e-8 m.
+TEST_F(Sew, AFineToleranceIsResolvedOnSmallSheetsAsOnLargeOnes)
+{
+    struct Case {
+        double side, gap, tolerance;  // metres
+        bool sewn;
+    };
+    for (Case c : {Case{1, 1e-8 * 1e6, 2e-8 * 1e6, true}, Case{1, 5e-8 * 1e6, 2e-8 * 1e6, false},
+                   Case{1e-6, 1e-8, 2e-8, true}, Case{1e-6, 5e-8, 2e-8, false}}) {
+        SCOPED_TRACE(testing::Message() << "side " << c.side << " gap " << c.gap << " tolerance " << c.tolerance);
+        int a = square_sheet(0, 0, c.side), b = square_sheet(c.side + c.gap, 0, c.side);
+        Sewn r = sew({a, b}, c.tolerance);
+        ASSERT_EQ(0, r.code) << kernel_failure_text();
+        if (!c.sewn) {
+            EXPECT_TRUE(r.sewn.empty());
+            EXPECT_EQ((std::vector<int>{a, b}), r.unsewn);
+            continue;
+        }
+        ASSERT_EQ(std::vector<int>{a}, r.sewn);
+        EXPECT_FALSE(alive(b));
+        EXPECT_EQ((std::array<int, 4>{1, 2, 7, 6}), counts(a));
+        EXPECT_TRUE(check(a).empty());
+        // Square metres: both squares, and at most the strip of the gap
+        // that the sewing may close.
+        const double area = 2 * c.side * c.side;
+        EXPECT_GE(mass(a).amount, area * (1 - 1e-9));
+        EXPECT_LE(mass(a).amount, area * (1 + 1e-9) + c.gap * c.side);
+    }
+}
+
+// A closed shell of small sheets sewn at a fine tolerance is a valid solid
+// of its closed-form volume: the cube of side 1e-6 m at 1e-8 m.
+TEST_F(Sew, ASmallClosedShellBecomesAValidSolid)
+{
+    const double side = 1e-6;  // metres
+    std::vector<P3> at;
+    for (int i = 0; i < 8; i++)
+        at.push_back({side * (i & 1), side * ((i >> 1) & 1), side * ((i >> 2) & 1)});
+    const std::vector<std::vector<int>> out = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::vector<P3> normals = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    std::vector<int> sheets;
+    for (size_t f = 0; f < out.size(); f++) {
+        std::vector<P3> corners;
+        for (int i : out[f])
+            corners.push_back(at[size_t(i)]);
+        sheets.push_back(polygon_sheet(corners, normals[f]));
+    }
+    Sewn r = sew(sheets, 1e-8);
+    ASSERT_EQ(0, r.code) << kernel_failure_text();
+    ASSERT_EQ(1u, r.sewn.size());
+    int type = 0;
+    EXPECT_EQ(0, PK_BODY_ask_type(r.sewn[0], &type));
+    EXPECT_EQ(KI_body_solid, type);
+    EXPECT_EQ((std::array<int, 4>{1, 6, 12, 8}), counts(r.sewn[0]));
+    EXPECT_TRUE(check(r.sewn[0]).empty());
+    const double volume = side * side * side;  // cubic metres
+    EXPECT_NEAR(volume, mass(r.sewn[0]).amount, 1e-9 * volume);
+}
+
 TEST_F(Sew, SheetsFarApartHaveNoProblem)
 {
     Sewn r = sew({square_sheet(0, 0, 1), square_sheet(5, 0, 1)}, 1e-4);
@@ -224,9 +289,12 @@ std::array<double, 6> sew_box_of(int entity)
 // edges, which own none: every face and edge of the sewn solid owns the
 // identity of the entity it came from, and an edge the two sheets shared
 // owns the one of the earliest sheet whose edge had one.
-TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
+// The box of sides 1, 2, 3 times `scale` (metres) sewn at 1e-5 times it:
+// every face and edge of the solid owns the identity of the face or edge it
+// came from.
+void sew_keeps_attributes(double scale)
 {
-    std::vector<int> sheets = box_sheets(1, 2, 3);
+    std::vector<int> sheets = box_sheets(scale, 2 * scale, 3 * scale);
     int id = sew_id_definition();
     std::map<int, std::array<double, 6>> box_of_id;
     for (size_t s = 0; s < sheets.size(); s++) {
@@ -245,7 +313,7 @@ TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
             box_of_id[value] = sew_box_of(edge);
         }
     }
-    Sewn r = sew(sheets, 1e-5);
+    Sewn r = sew(sheets, 1e-5 * scale);
     ASSERT_EQ(0, r.code) << kernel_failure_text();
     ASSERT_EQ(std::vector<int>{sheets[0]}, r.sewn);
     int body = sheets[0], type = 0;
@@ -262,7 +330,7 @@ TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
             EXPECT_TRUE(seen.insert(value).second) << "two entities own one identity";
             std::array<double, 6> now = sew_box_of(e), was = box_of_id[value];
             for (int k = 0; k < 6; k++)
-                EXPECT_NEAR(was[k], now[k], 1e-4);
+                EXPECT_NEAR(was[k], now[k], 1e-4 * scale);
             if (cls == KI_class_face) {
                 EXPECT_EQ(0, value % 1000);
                 continue;
@@ -277,6 +345,18 @@ TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
             EXPECT_EQ(earliest, value / 1000);
         }
     }
+}
+
+TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
+{
+    sew_keeps_attributes(1);
+}
+
+// Also where the sewing runs on copies scaled up (a box of micrometres at
+// a tolerance of 1e-11 m): the identities come through the scalings.
+TEST_F(Sew, FacesAndEdgesKeepTheirAttributesWhenSewnScaled)
+{
+    sew_keeps_attributes(1e-6);
 }
 
 }  // namespace
