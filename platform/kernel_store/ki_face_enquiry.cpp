@@ -267,6 +267,11 @@ int convert_over(const char *routine, int tag, const Handle(Geom_Surface) & s, c
         if (!periodic[d]) {
             box[d] = std::max(lo, whole[2 * d]);
             box[d + 2] = std::min(hi, whole[2 * d + 1]);
+        } else if (hi - lo > period) {
+            // A span past one period by no more than the tolerance (a whole
+            // turn of a bend's tube ends a rounding past 2 pi) is one period:
+            // Open CASCADE converts no more than a period of a closed surface.
+            box[d + 2] = lo + period;
         }
     }
     Handle(Geom_BSplineSurface) b;

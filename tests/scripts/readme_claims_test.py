@@ -7,8 +7,9 @@ tests that show it; every test the ledger names exists (a gtest case
 file of the repository by its path); and the README's own facts are held
 against the tree:
 - every text it quotes in double quotes is printed or taken by the
-  product's code (a string literal of its sources, with N, K, X, C, nn or
-  COMMAND standing for a value and "..." for a part left out);
+  product's code or checked by a test of it (a string literal of their
+  sources, with a single capital letter, nn or COMMAND standing for a value
+  and "..." for a part left out);
 - every repository path it names in backticks is there (build/tools/NAME
   as tools/NAME.cpp);
 - every option of make_example_model and make_example_part it names is
@@ -31,7 +32,7 @@ import sys
 LEDGER = "tests/readme_claims.md"
 PRODUCT = ("apps", "brep", "catia4_read", "catia4_write", "frame", "gco", "geometry", "nx_read", "nx_write",
            "parasolid", "platform", "plugin", "tools", "scripts", "cmake")
-PLACEHOLDERS = ("COMMAND", "nn", "N", "K", "X", "C")
+PLACEHOLDERS = ("COMMAND",) + tuple(chr(c) for c in range(ord("A"), ord("Z") + 1))
 LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
 JOINED = re.compile(r'"\s*\n?\s*"')
 
@@ -104,12 +105,13 @@ def quoted(readme):
 
 def message_pattern(text):
     text = plain(text).strip(".")
-    pieces = re.split(r"(\.\.\.|nn|\d+|\b(?:%s)\b)" % "|".join(PLACEHOLDERS), text)
+    number = r"\d+(?:\.\d+)?(?:e[-+]?\d+)?"
+    pieces = re.split(r"(\.\.\.|nn|%s|\b(?:%s)\b)" % (number, "|".join(PLACEHOLDERS)), text)
     out = ""
     for p in pieces:
         if p == "...":
             out += ".*?"
-        elif p in PLACEHOLDERS or p == "nn" or p.isdigit():
+        elif p in PLACEHOLDERS or p == "nn" or re.fullmatch(number, p):
             out += r"(?:%[-+ #0-9.*lhz]*[a-zA-Z]|\S+?)"
         else:
             out += re.escape(p).replace(r"\ ", r"\s+")

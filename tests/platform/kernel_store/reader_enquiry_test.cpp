@@ -392,6 +392,30 @@ TEST_F(ReaderEnquiry, SurfacesOverABoxAndTheirOwnBSplineData)
             EXPECT_GE(p[0], -1e-12);
             EXPECT_GE(p[1], -1e-12);
         }
+    // A whole turn of a torus whose ends lie a rounding past 2 pi apart, as
+    // a pipe bend's tube arrives, converts as one turn.
+    P3 axis{0, 0, 1};
+    double major = 5, minor = 1;
+    int torus = 0;
+    CRTOSU(c.data(), axis.data(), &major, &minor, &torus, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    for (double past : {0.0, 3e-15, 4e-10}) {
+        SCOPED_TRACE(past);
+        double turn[4] = {0, 0, M_PI / 2, 2 * M_PI + past};
+        OUBSSU(&torus, turn, &tol, &lp, &d, &uo, &vo, &nu, &nv, &uk, &vk, &props, &np, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        SurfaceLists t = surface_lists(lp, d, uo, vo, nu, nv, uk, vk, props);
+        for (int i = 0; i <= 8; i++)
+            for (int j = 0; j <= 8; j++) {
+                P3 p = t.at(knot_low(t, true) + (knot_high(t, true) - knot_low(t, true)) * i / 8,
+                            knot_low(t, false) + (knot_high(t, false) - knot_low(t, false)) * j / 8);
+                const double ring = std::sqrt(p[0] * p[0] + p[1] * p[1]) - major;
+                EXPECT_NEAR(minor, std::sqrt(ring * ring + p[2] * p[2]), 1e-12);
+            }
+    }
+    double too_long[4] = {0, 0, M_PI / 2, 2 * M_PI + 1e-3};
+    OUBSSU(&torus, too_long, &tol, &lp, &d, &uo, &vo, &nu, &nv, &uk, &vk, &props, &np, &ifail);
+    EXPECT_EQ(KI_bad_parameter, ifail);
 }
 
 TEST_F(ReaderEnquiry, FaceBoxesMatchOpenCascadeOnTheSameFaces)
