@@ -1,7 +1,8 @@
 // The GD&T of the PMI example's block (tests/support/nx/nx_gdt_example.h)
 // read as GD&T, in a millimetre and an inch part: each GD&T object's record
 // against what the NX stand-in's part holds, the datum and target shown by
-// no display instance at their face or point, the one shown at its text.
+// no display instance at their face or point, the one shown at its text, the
+// multiple datum as its label between its members.
 #include "nx_read/core/gdt_info.h"
 
 #include "frame/log/translator_options.h"
@@ -112,8 +113,11 @@ TEST_F(GdtExampleRead, EveryObjectAgainstThePart)
             const char *text;  // a sub-text the record holds
         };
         const double b_at[3] = {10, 5, 0}, point_at[3] = {1, 1.5, 5};  // the bottom face's middle; the target
+        // The multiple datum's label between its members.
+        const double ab_at[3] = {0.5 * (a_at[0] + b_at[0]), 0.5 * (a_at[1] + b_at[1]), 0.5 * (a_at[2] + b_at[2])};
         const Want wants[] = {{"A", g.a, a_at, "A|"},
                               {"B", g.b, b_at, "B|"},
+                              {"A-B", g.ab, ab_at, "A-B|"},
                               {"A1", g.point_target, point_at, "A1|"},
                               {"B2", g.rect_target, rect_at, "B2|"}};
         for (const Want &w : wants) {
