@@ -117,33 +117,6 @@ bool gdt_read_target(tag_t target, gdt_target_read *t)
     }
 }
 
-// Where a datum without a display instance stands: the middle of its first
-// face's parameter box (part units), or that face's box centre when the
-// face cannot be evaluated. False without a face that answers either.
-bool gdt_feature_point(const std::vector<int32_t> &faces, double out[3])
-{
-    for (int32_t f : faces) {
-        double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
-        if (UF_MODL_ask_face_uv_minmax((tag_t)f, uv) == 0) {
-            param[0] = 0.5 * (uv[0] + uv[1]);
-            param[1] = 0.5 * (uv[2] + uv[3]);
-            if (UF_MODL_ask_face_props((tag_t)f, param, p, u1, v1, u2, v2, n, radii) == 0) {
-                for (int k = 0; k < 3; k++)
-                    out[k] = p[k];
-                return true;
-            }
-        }
-        int type = 0, sign = 0;
-        double point[3], dir[3], box[6], radius = 0, rad = 0;
-        if (UF_MODL_ask_face_data((tag_t)f, &type, point, dir, box, &radius, &rad, &sign) == 0) {
-            for (int k = 0; k < 3; k++)
-                out[k] = 0.5 * (box[k] + box[k + 3]);
-            return true;
-        }
-    }
-    return false;
-}
-
 // A datum or target record made without a display instance takes its place
 // in the model (its first block's origin, part units) and the part's
 // character size where its sub-texts have none, so that it is written where
@@ -182,10 +155,9 @@ int gdt_multiple_datum_label(gco_block *store, tag_t tag, const std::vector<int3
 {
     std::string text;
     for (int i = 0; i < ndatums && datums; i++) {
-        char *label = nullptr;
-        if (UF_GDT_ask_label_of_datum(datums[i], &label) == 0 && label && *label)
-            text += (text.empty() ? "" : "-") + std::string(label);
-        UF_free(label);
+        const std::string label = gdt_datum_label(datums[i]);
+        if (!label.empty())
+            text += (text.empty() ? "" : "-") + label;
     }
     if (text.empty())
         return -1;
@@ -233,6 +205,51 @@ int gdt_multiple_datum_label(gco_block *store, tag_t tag, const std::vector<int3
 }
 
 }  // namespace
+
+bool gdt_feature_point(const std::vector<int32_t> &faces, double out[3])
+{
+    for (int32_t f : faces) {
+        double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+        if (UF_MODL_ask_face_uv_minmax((tag_t)f, uv) == 0) {
+            param[0] = 0.5 * (uv[0] + uv[1]);
+            param[1] = 0.5 * (uv[2] + uv[3]);
+            if (UF_MODL_ask_face_props((tag_t)f, param, p, u1, v1, u2, v2, n, radii) == 0) {
+                for (int k = 0; k < 3; k++)
+                    out[k] = p[k];
+                return true;
+            }
+        }
+        int type = 0, sign = 0;
+        double point[3], dir[3], box[6], radius = 0, rad = 0;
+        if (UF_MODL_ask_face_data((tag_t)f, &type, point, dir, box, &radius, &rad, &sign) == 0) {
+            for (int k = 0; k < 3; k++)
+                out[k] = 0.5 * (box[k] + box[k + 3]);
+            return true;
+        }
+    }
+    return false;
+}
+
+std::string gdt_datum_label(tag_t feature)
+{
+    char *label = nullptr;
+    std::string text;
+    if (UF_GDT_ask_label_of_datum(feature, &label) == 0 && label)
+        text = label;
+    UF_free(label);
+    if (!text.empty())
+        return text;
+    UF_GDT_datum_multiple_t *multiple = nullptr;
+    if (UF_GDT_ask_datum_multiple_parms(feature, &multiple) == 0 && multiple)
+        for (int i = 0; i < multiple->num_datums && multiple->datums; i++) {
+            char *member = nullptr;
+            if (UF_GDT_ask_label_of_datum(multiple->datums[i], &member) == 0 && member && *member)
+                text += (text.empty() ? "" : "-") + std::string(member);
+            UF_free(member);
+        }
+    UF_free(multiple);
+    return text;
+}
 
 int gdt_hand_over_record(gco_block *store, dimension2 *record, int dim_type)
 {
