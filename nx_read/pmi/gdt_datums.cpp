@@ -18,6 +18,7 @@
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -132,6 +133,16 @@ void gdt_place_undisplayed(gco_block *store, int index, const double at[3])
     Gco_char_block2 *b = d->text[0];
     for (int k = 0; k < 3; k++)
         b->origin[k] = at[k];
+    // A block made without a display instance has no frame of its own: it
+    // lies in the model's XY plane (a writer takes the origin through the
+    // frame, which put a frame of zeros at the model's origin).
+    double frame = 0;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            frame += std::fabs(b->orient[r][c]);
+    if (frame == 0)
+        for (int r = 0; r < 3; r++)
+            b->orient[r][r] = 1.0;
     const double size = pmi_character_size();
     for (int s = 0; s < b->nstxt && b->stxt; s++) {
         dim2_subtext *t = b->stxt[s];

@@ -11,6 +11,8 @@
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -228,4 +230,174 @@ TEST(PmiAnnotationsToV4, GdtInADrawingViewStandsWhereTheViewShowsIt)
     }
     EXPECT_EQ(4, sides);
     EXPECT_TRUE(lo[0] < 0 && hi[0] > 0 && lo[1] < 0 && hi[1] > 0) << "the anchor is outside its frame";
+}
+
+namespace {
+
+// One GD&T text NX shows, or places for an object shown by none.
+struct gdt_want {
+    std::string name;
+    std::vector<std::string> cells;  // found in this order in one written text
+    double at[3];                    // part units, the written model's units
+};
+
+// The written 3D texts holding every cell of `w` in order.
+std::vector<const cwt_text3d *> gdt_texts_with(const cwt_model &m, const gdt_want &w)
+{
+    std::vector<const cwt_text3d *> out;
+    for (const cwt_text3d &t : m.texts) {
+        size_t at = 0;
+        bool all = true;
+        for (const std::string &c : w.cells) {
+            at = t.chars.find(c, at);
+            all = all && at != std::string::npos;
+            if (!all)
+                break;
+            at += c.size();
+        }
+        if (all)
+            out.push_back(&t);
+    }
+    return out;
+}
+
+// What the GD&T example part shows, from NX's own answers (part units): the texts
+// of its display instances at their origins, datum B at the middle of the
+// bottom face, the target A1 at its point, the multiple datum between A and
+// B, the circularity row at the middle of the hole's side.
+std::vector<gdt_want> gdt_example_wants(const std::string &part)
+{
+    std::vector<gdt_want> wants;
+    EXPECT_EQ(0, UF_initialize());
+    tag_t opened = NULL_TAG;
+    UF_PART_load_status_t status;
+    EXPECT_EQ(0, UF_PART_open(part.c_str(), &opened, &status));
+    UF_PART_free_load_status(&status);
+    auto origin_of = [&](tag_t instance, int k, double out[3]) {
+        tag_t *curves = nullptr, *texts = nullptr;
+        int ncurves = 0, ntexts = 0;
+        EXPECT_EQ(0, UF_GDT_ask_tags(instance, &curves, &ncurves, &texts, &ntexts));
+        double p[3] = {0, 0, 0};
+        if (k < ntexts) {
+            EXPECT_EQ(0, UF_DRF_ask_origin(texts[k], p));
+        }
+        for (int c = 0; c < 3; c++)
+            out[c] = p[c];
+        UF_free(curves);
+        UF_free(texts);
+    };
+    tag_t instance = NULL_TAG, datum = NULL_TAG, target = NULL_TAG, frame = NULL_TAG;
+    while (UF_OBJ_cycle_objs_in_part(opened, UF_tol_feature_instance_type, &instance) == 0 && instance != NULL_TAG) {
+        int type = 0, subtype = 0;
+        UF_OBJ_ask_type_and_subtype(instance, &type, &subtype);
+        (subtype == 1 ? datum : subtype >= 2 ? target : frame) = instance;
+    }
+    gdt_want w;
+    w = {"A", {"A"}, {}};
+    origin_of(datum, 0, w.at);
+    wants.push_back(w);
+    const double a_at[3] = {w.at[0], w.at[1], w.at[2]};
+    w = {"B2", {"10X5"}, {}};
+    origin_of(target, 0, w.at);
+    wants.push_back(w);
+    const char *const rows[4][4] = {{"0.1", "A"}, {"0.2", "A", "B"}, {"0.3", "A-B"}, {"6 +0.1/-0.1"}};
+    for (int r = 0; r < 4; r++) {
+        w = {"position row " + std::to_string(r + 1), {}, {}};
+        for (const char *c : rows[r])
+            if (c)
+                w.cells.push_back(c);
+        origin_of(frame, r, w.at);
+        wants.push_back(w);
+    }
+    wants.push_back({"B", {"B"}, {10, 5, 0}});
+    wants.push_back({"A1", {"A1"}, {1, 1.5, 5}});
+    wants.push_back({"A-B", {"A-B"}, {0.5 * (a_at[0] + 10), 0.5 * (a_at[1] + 5), 0.5 * a_at[2]}});
+    // The hole's side: the middle of its parameter box.
+    uf_list_p_t faces = nullptr;
+    tag_t body = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(opened, UF_solid_type, &body);
+    EXPECT_EQ(0, UF_MODL_ask_body_faces(body, &faces));
+    int n = 0;
+    UF_MODL_ask_list_count(faces, &n);
+    for (int i = 0; i < n; i++) {
+        tag_t f = NULL_TAG;
+        UF_MODL_ask_list_item(faces, i, &f);
+        int kind = 0, sign = 0;
+        double point[3], dir[3], box[6], radius = 0, rad = 0;
+        if (UF_MODL_ask_face_data(f, &kind, point, dir, box, &radius, &rad, &sign) != 0 ||
+            kind != UF_MODL_CYLINDRICAL_FACE)
+            continue;
+        double uv[4], param[2], p[3], u1[3], v1[3], u2[3], v2[3], nrm[3], radii[2];
+        EXPECT_EQ(0, UF_MODL_ask_face_uv_minmax(f, uv));
+        param[0] = 0.5 * (uv[0] + uv[1]), param[1] = 0.5 * (uv[2] + uv[3]);
+        EXPECT_EQ(0, UF_MODL_ask_face_props(f, param, p, u1, v1, u2, v2, nrm, radii));
+        wants.push_back({"circularity", {"0.02"}, {p[0], p[1], p[2]}});
+    }
+    UF_MODL_delete_list(&faces);
+    UF_PART_close_all();
+    return wants;
+}
+
+}  // namespace
+
+// The GD&T example (mm and inch) with each word that reads GD&T: every
+// object NX shows, or places for one it shows by none, is one written text
+// of its cells in order, its anchor within 1e-6 model units of NX's (the
+// model is written in the part's units), lying in NX's plane (the model's
+// XY: orientation rows x and y), unturned, in a millimetre part its size the
+// character size in whole mm; the run ends with 0, no ERROR line and nothing
+// of GD&T left unwritten.
+TEST(PmiAnnotationsToV4, GdtObjectsAgainstTheWrittenRecords)
+{
+    scratch_dir dir;
+    const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
+    int n = 0;
+    for (bool inch : {false, true}) {
+        const std::string part = inch ? "gdt_inch.prt" : "gdt.prt";
+        std::vector<std::string> make = {"--gdt", part};
+        if (inch)
+            make.insert(make.begin() + 1, "--inch");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, make, dir.dir).exit_code);
+        nx_test_reset();
+        const std::vector<gdt_want> wants = gdt_example_wants(dir.path(part));
+        nx_test_reset();
+        ASSERT_EQ(10u, wants.size());
+        // The character size in whole model units (3.5 mm); an inch part's
+        // 0.125 is written as 0, which is not judged here.
+        const int size = 3;
+        for (const char *word : {"read_gdt", "read_semantic_pmi", "read_linked_pmi"}) {
+            SCOPED_TRACE(part + " " + word);
+            const std::string model = "g" + std::to_string(n++) + ".model";
+            const program_run run = run_program(V4WRITE_PROGRAM, {part, model, "T", word}, dir.dir, env);
+            const std::string log = read_file(dir.path("qxcprogressuc.log"));
+            EXPECT_EQ(0, run.exit_code) << log;
+            EXPECT_EQ(std::string::npos, log.find("\nERROR")) << log;
+            for (const char *kind : {"kind 10)", "kind 11)", "kind 12)"})
+                EXPECT_EQ(std::string::npos, log.find(kind)) << "a GD&T object not written: " << log;
+            const cwt_model m = read_cat_written_texts(dir.path(model));
+            ASSERT_EQ(0, m.status);
+            for (const gdt_want &w : wants) {
+                SCOPED_TRACE(w.name);
+                std::vector<const cwt_text3d *> found = gdt_texts_with(m, w);
+                ASSERT_FALSE(found.empty()) << "not written";
+                const cwt_text3d *t = found[0];
+                for (const cwt_text3d *other : found)
+                    if (std::hypot(other->origin[0] - w.at[0], other->origin[1] - w.at[1]) <
+                        std::hypot(t->origin[0] - w.at[0], t->origin[1] - w.at[1]))
+                        t = other;
+                for (int k = 0; k < 3; k++)
+                    EXPECT_NEAR(w.at[k], t->origin[k], 1e-6) << k << " '" << t->chars << "'";  // model units
+                EXPECT_TRUE(t->angle_form);
+                EXPECT_EQ(0, t->angle);
+                if (!inch) {
+                    EXPECT_EQ(size, t->size_code);
+                }
+                const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+                for (int k = 0; k < 3; k++) {
+                    EXPECT_NEAR(x[k], t->row1[k], 1e-9);
+                    EXPECT_NEAR(y[k], t->row2[k], 1e-9);
+                }
+            }
+        }
+    }
 }
