@@ -8,6 +8,7 @@
 #include "tests/apps/run_program.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf.h"
+#include "platform/nx_ugopen/uf_csys.h"
 #include "platform/nx_ugopen/uf_draw.h"
 #include "platform/nx_ugopen/uf_drf.h"
 #include "platform/nx_ugopen/uf_gdt.h"
@@ -75,16 +76,25 @@ TEST(PmiAnnotationsToV4, EveryStringTheStoreGivesIsWritten)
         {"--pmi", {"read_linked_pmi"}, linked, 100},
         {"--pmi", {"read_pmi"}, {}, 100},
         {"--drafting", {"draft"}, {"AB", "30", "7", "L"}, 0},
+        {"--pmi --inch", {"read_gdt"}, notes, 1},
+        {"--pmi --inch", {"read_semantic_pmi"}, notes, 1},
+        {"--pmi --inch", {"read_linked_pmi"}, linked, 100},
+        {"--pmi --inch", {"read_pmi"}, {}, 100},
     };
     scratch_dir dir;
     const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "pmi.prt"}, dir.dir).exit_code);
     ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--drafting", "drafting.prt"}, dir.dir).exit_code);
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--pmi", "--inch", "pmi_inch.prt"}, dir.dir).exit_code);
     int n = 0;
     for (const pmi_row &r : rows) {
         SCOPED_TRACE(std::string(r.part) + " " + r.words[0]);
         const std::string model = "m" + std::to_string(n++) + ".model";
-        std::vector<std::string> args = {std::string(r.part) == "--pmi" ? "pmi.prt" : "drafting.prt", model, "T"};
+        const std::string form = r.part;
+        std::vector<std::string> args = {form == "--pmi"        ? "pmi.prt"
+                                         : form == "--drafting" ? "drafting.prt"
+                                                                : "pmi_inch.prt",
+                                         model, "T"};
         args.insert(args.end(), r.words.begin(), r.words.end());
         const program_run run = run_program(V4WRITE_PROGRAM, args, dir.dir, env);
         const std::string log = read_file(dir.path("qxcprogressuc.log"));
@@ -352,6 +362,7 @@ TEST(PmiAnnotationsToV4, GdtObjectsAgainstTheWrittenRecords)
     scratch_dir dir;
     const std::vector<std::pair<std::string, std::string>> env = {{"QXC_TEMP_DIR", dir.dir}, {"TEMP", dir.dir}};
     int n = 0;
+    std::vector<gdt_want> mm_wants;
     for (bool inch : {false, true}) {
         const std::string part = inch ? "gdt_inch.prt" : "gdt.prt";
         std::vector<std::string> make = {"--gdt", part};
@@ -362,6 +373,8 @@ TEST(PmiAnnotationsToV4, GdtObjectsAgainstTheWrittenRecords)
         const std::vector<gdt_want> wants = gdt_example_wants(dir.path(part));
         nx_test_reset();
         ASSERT_EQ(10u, wants.size());
+        if (!inch)
+            mm_wants = wants;
         // The character size in whole model units (3.5 mm); an inch part's
         // 0.125 is written as 0, which is not judged here.
         const int size = 3;
@@ -400,4 +413,49 @@ TEST(PmiAnnotationsToV4, GdtObjectsAgainstTheWrittenRecords)
             }
         }
     }
+    // Read back (the read_gdt model of the millimetre part): every object is
+    // a note at its place, lying in its NX plane (normal z, at its depth).
+    const program_run back = run_program(v4read_program, {"g0.model", "back.prt"}, dir.dir, env);
+    ASSERT_EQ(0, back.exit_code) << back.output;
+    nx_test_reset();
+    ASSERT_EQ(0, UF_initialize());
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t status;
+    ASSERT_EQ(0, UF_PART_open(dir.path("back.prt").c_str(), &part, &status));
+    UF_PART_free_load_status(&status);
+    for (const gdt_want &w : mm_wants) {
+        SCOPED_TRACE(w.name + " read back");
+        bool found = false;
+        tag_t note = NULL_TAG;
+        while (!found && UF_OBJ_cycle_objs_in_part(part, UF_drafting_entity_type, &note) == 0 && note != NULL_TAG) {
+            int ntext = 0;
+            UF_DRF_draft_aid_text_info_t *info = nullptr;
+            if (UF_DRF_ask_draft_aid_text_info(note, &ntext, &info) != 0)
+                continue;
+            std::string text;
+            for (int t = 0; t < ntext; t++)
+                for (int l = 0; l < info[t].num_lines; l++)
+                    text += info[t].text[l];
+            UF_DRF_free_text(ntext, &info);
+            size_t at = 0;
+            bool all = true;
+            for (const std::string &c : w.cells) {
+                at = all ? text.find(c, at) : at;
+                all = all && at != std::string::npos;
+            }
+            double o[3];
+            if (!all || UF_DRF_ask_origin(note, o) != 0 || std::hypot(o[0] - w.at[0], o[1] - w.at[1]) > 1e-6)
+                continue;
+            found = true;
+            EXPECT_NEAR(w.at[2], o[2], 1e-6);  // mm
+            tag_t matrix = NULL_TAG;
+            double rows[9];
+            ASSERT_EQ(0, UF_CSYS_ask_matrix_of_object(note, &matrix));
+            ASSERT_EQ(0, UF_CSYS_ask_matrix_values(matrix, rows));
+            EXPECT_NEAR(1.0, rows[8], 1e-9) << "not in the model's XY plane";
+        }
+        EXPECT_TRUE(found) << "no note read back at its place";
+    }
+    UF_PART_close_all();
+    nx_test_reset();
 }
