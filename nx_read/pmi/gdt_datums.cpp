@@ -18,6 +18,7 @@
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_modl_face.h"
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -117,9 +118,105 @@ bool gdt_read_target(tag_t target, gdt_target_read *t)
     }
 }
 
-// Where a datum without a display instance stands: the middle of its first
-// face's parameter box (part units), or that face's box centre when the
-// face cannot be evaluated. False without a face that answers either.
+// A datum or target record made without a display instance takes its place
+// in the model (its first block's origin, part units) and the part's
+// character size where its sub-texts have none, so that it is written where
+// its feature is and with a visible height, not at the origin.
+void gdt_place_undisplayed(gco_block *store, int index, const double at[3])
+{
+    if (index < 0 || index >= store->num_ents || !store->gco_data[index].header ||
+        store->gco_data[index].header->entity_type != DIMENSION2 || !store->gco_data[index].entity)
+        return;
+    dimension2 *d = static_cast<dimension2 *>(store->gco_data[index].entity);
+    if (d->ntext < 1 || !d->text || !d->text[0])
+        return;
+    Gco_char_block2 *b = d->text[0];
+    for (int k = 0; k < 3; k++)
+        b->origin[k] = at[k];
+    // A block made without a display instance has no frame of its own: it
+    // lies in the model's XY plane (a writer takes the origin through the
+    // frame, which put a frame of zeros at the model's origin).
+    double frame = 0;
+    for (int r = 0; r < 3; r++)
+        for (int c = 0; c < 3; c++)
+            frame += std::fabs(b->orient[r][c]);
+    if (frame == 0)
+        for (int r = 0; r < 3; r++)
+            b->orient[r][r] = 1.0;
+    const double size = pmi_character_size();
+    for (int s = 0; s < b->nstxt && b->stxt; s++) {
+        dim2_subtext *t = b->stxt[s];
+        if (t && t->params.height <= 0) {
+            t->params.height = size;
+            t->params.width = size;
+        }
+    }
+    progress_debug("INFO : GDT record %d without a display instance placed at (%g, %g, %g)\n", index, at[0], at[1],
+                   at[2]);
+}
+
+// A multiple datum is shown as its label: the members' labels joined by
+// '-' ("A-B"), between its members (the middle of their first blocks'
+// origins, part units), in the model's XY plane, the part's character
+// size. The entry follows the multiple datum's GROUP, with its tag, so the
+// frames that name the multiple datum still find the GROUP first. The
+// entry's index, or -1 when there is no label or memory ran out.
+int gdt_multiple_datum_label(gco_block *store, tag_t tag, const std::vector<int32_t> &members, const tag_t *datums,
+                             int ndatums)
+{
+    std::string text;
+    for (int i = 0; i < ndatums && datums; i++) {
+        const std::string label = gdt_datum_label(datums[i]);
+        if (!label.empty())
+            text += (text.empty() ? "" : "-") + label;
+    }
+    if (text.empty())
+        return -1;
+    double at[3] = {0, 0, 0};
+    int placed = 0;
+    for (int32_t m : members) {
+        const gco_data &e = store->gco_data[m];
+        if (!e.header || e.header->entity_type != DIMENSION2 || !e.entity)
+            continue;
+        const dimension2 *d = static_cast<const dimension2 *>(e.entity);
+        if (d->ntext < 1 || !d->text || !d->text[0])
+            continue;
+        for (int k = 0; k < 3; k++)
+            at[k] += d->text[0]->origin[k];
+        placed++;
+    }
+    for (int k = 0; placed > 0 && k < 3; k++)
+        at[k] /= placed;
+    dimension2 *d = create_dimension2(0);
+    Gco_char_block2 *b = d ? append_pmi_text_block(d) : nullptr;
+    dim2_subtext *sub = b ? append_pmi_subtext(b) : nullptr;
+    if (!sub || set_pmi_subtext_line(sub, 1, text, pmi_character_size()) != 0) {
+        free_dimension2(&d);
+        return -1;
+    }
+    d->type = 37;
+    d->dim_type = DIM2_KIND_TEXT;
+    d->sub_type = 0;
+    b->nlines = 1;
+    b->params.justification = 'l';
+    b->params.vjustification = 'b';
+    b->params.horiz_just = 'l';
+    for (int r = 0; r < 3; r++) {
+        b->origin[r] = at[r];
+        for (int c = 0; c < 3; c++)
+            b->orient[r][c] = r == c ? 1.0 : 0.0;
+    }
+    const int i = gdt_hand_over_record(store, d, DIM2_KIND_TEXT);
+    if (i < 0)
+        return -1;
+    store->gco_data[i].he_id = (int32_t)tag;
+    progress_debug("INFO : multiple datum %d read as its label '%s' at (%g, %g, %g)\n", (int)tag, text.c_str(), at[0],
+                   at[1], at[2]);
+    return i;
+}
+
+}  // namespace
+
 bool gdt_feature_point(const std::vector<int32_t> &faces, double out[3])
 {
     for (int32_t f : faces) {
@@ -144,34 +241,26 @@ bool gdt_feature_point(const std::vector<int32_t> &faces, double out[3])
     return false;
 }
 
-// A datum or target record made without a display instance takes its place
-// in the model (its first block's origin, part units) and the part's
-// character size where its sub-texts have none, so that it is written where
-// its feature is and with a visible height, not at the origin.
-void gdt_place_undisplayed(gco_block *store, int index, const double at[3])
+std::string gdt_datum_label(tag_t feature)
 {
-    if (index < 0 || index >= store->num_ents || !store->gco_data[index].header ||
-        store->gco_data[index].header->entity_type != DIMENSION2 || !store->gco_data[index].entity)
-        return;
-    dimension2 *d = static_cast<dimension2 *>(store->gco_data[index].entity);
-    if (d->ntext < 1 || !d->text || !d->text[0])
-        return;
-    Gco_char_block2 *b = d->text[0];
-    for (int k = 0; k < 3; k++)
-        b->origin[k] = at[k];
-    const double size = pmi_character_size();
-    for (int s = 0; s < b->nstxt && b->stxt; s++) {
-        dim2_subtext *t = b->stxt[s];
-        if (t && t->params.height <= 0) {
-            t->params.height = size;
-            t->params.width = size;
+    char *label = nullptr;
+    std::string text;
+    if (UF_GDT_ask_label_of_datum(feature, &label) == 0 && label)
+        text = label;
+    UF_free(label);
+    if (!text.empty())
+        return text;
+    UF_GDT_datum_multiple_t *multiple = nullptr;
+    if (UF_GDT_ask_datum_multiple_parms(feature, &multiple) == 0 && multiple)
+        for (int i = 0; i < multiple->num_datums && multiple->datums; i++) {
+            char *member = nullptr;
+            if (UF_GDT_ask_label_of_datum(multiple->datums[i], &member) == 0 && member && *member)
+                text += (text.empty() ? "" : "-") + std::string(member);
+            UF_free(member);
         }
-    }
-    progress_debug("INFO : GDT record %d without a display instance placed at (%g, %g, %g)\n", index, at[0], at[1],
-                   at[2]);
+    UF_free(multiple);
+    return text;
 }
-
-}  // namespace
 
 int gdt_hand_over_record(gco_block *store, dimension2 *record, int dim_type)
 {
@@ -327,6 +416,8 @@ int RD_GDT_datum_UG(tag_t tag, gco_block *store)
                 store->gco_data[i].header = header;
                 store->gco_data[i].he_id = (int32_t)tag;
                 result = i;
+                if (gdt_multiple_datum_label(store, tag, members, multiple->datums, multiple->num_datums) < 0)
+                    progress_warning("WARNING : multiple datum %d has no label to show\n", (int)tag);
             } else {
                 free_detail(&group);
                 free_entity_header(&header);

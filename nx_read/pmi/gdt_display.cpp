@@ -2,7 +2,9 @@
 // one text block per text object, its annotation data, the leaders of
 // GD&T symbols and the frame curves.
 #include "nx_read/pmi/gdt_reader.h"
+#include "nx_read/pmi/gdt_entries.h"
 #include "nx_read/pmi/gdt_render.h"
+#include "nx_read/pmi/pmi_text_lines.h"
 #include "platform/os/math_constants.h"
 
 #include "frame/log/run_log.h"
@@ -23,6 +25,7 @@
 #include "platform/nx_ugopen/uf_gdt.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_sket.h"
 #include "platform/nx_ugopen/uf_ugfont.h"
 
 #include <cmath>
@@ -435,6 +438,85 @@ int add_fcf_arc_graphics(tag_t arc, dimension2 *record)
     g->dim_graphics.dim_arc.end_angle = end;
     gdt_curve_display(arc, g);
     return gdt_push_graphic(record, g) ? 0 : -1;
+}
+
+namespace {
+
+// A number as a frame cell shows it: "%.10g".
+std::string gdt_cell_number(double v)
+{
+    char buffer[40];
+    snprintf(buffer, sizeof buffer, "%.10g", v);
+    return buffer;
+}
+
+// NX's material modifier controls by modifier code (0 maximum, 1 least,
+// 2 regardless of feature size); "" for none.
+const char *gdt_modifier_text(int code)
+{
+    static const char *const modifiers[] = {"<M>", "<L>", "<S>"};
+    return code >= 0 && code <= 2 ? modifiers[code] : "";
+}
+
+// One frame row in NX's text controls, as NX shows it: "<&70><+>" the
+// characteristic's symbol <&n> (n the characteristic plus one, total
+// runout <&15>), the zone (its shape, value and material modifier), a cell
+// per datum reference, "<+><&90>".
+std::string gdt_row_text(int characteristic, const UF_GDT_frame_t &row)
+{
+    const int symbol = characteristic == 13 ? 15 : characteristic + 1;
+    std::string text = "<&70><+><&" + std::to_string(symbol) + "><+>";
+    if (row.tolerance.zone_shape == 1)
+        text += "<O>";
+    else if (row.tolerance.zone_shape == 2)
+        text += "<S><O>";
+    text += gdt_cell_number(row.tolerance.value) + gdt_modifier_text(row.tolerance.material_modifier);
+    for (const UF_GDT_datum_ref_t *ref : {row.primary, row.secondary, row.tertiary}) {
+        if (!ref)
+            continue;
+        text += "<+>" + gdt_datum_label(ref->datum);
+        if (ref->num_modifiers > 0 && ref->modifiers)
+            text += gdt_modifier_text(ref->modifiers[0]);
+    }
+    return text + "<+><&90>";
+}
+
+}  // namespace
+
+int add_gdt_frame_row_texts(dimension2 *record, int characteristic, const UF_GDT_frame_s *rows, int nrows,
+                            const double origin[3])
+{
+    if (!record || !rows || nrows <= 0)
+        return 0;
+    nx_drf_prefs prefs;
+    memset(&prefs, 0, sizeof prefs);
+    if (UF_DRF_ask_preferences(prefs.mpi, prefs.mpr, prefs.radius, prefs.diameter) != 0)
+        for (int &v : prefs.mpi)
+            v = 1;
+    static const double identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
+    tag_t font_table = NULL_TAG;
+    UF_OBJ_cycle_objs_in_part(UF_PART_ask_display_part(), 27, &font_table);
+    const double size = pmi_character_size();
+    int written = 0;
+    for (int r = 0; r < nrows; r++) {
+        gdt_nx_text t;
+        t.text = gdt_row_text(characteristic, rows[r]);
+        t.size = size;
+        for (int k = 0; k < 3; k++)
+            t.origin[k] = origin[k];
+        t.origin[1] -= 2.0 * size * r;
+        Gco_char_block2 *block = gdt_text_block({t}, prefs, identity, 0, font_table);
+        void *grown = block ? realloc(record->text, sizeof(Gco_char_block2 *) * (size_t)(record->ntext + 1)) : nullptr;
+        if (!grown) {
+            free_dim2_text(&block);
+            progress_error("Error - no memory for a GD&T text block\n");
+            break;
+        }
+        record->text = static_cast<Gco_char_block2 **>(grown);
+        record->text[record->ntext++] = block;
+        written++;
+    }
+    return written;
 }
 
 void util_gdt_display_instance(tag_t instance, dimension2 *record)

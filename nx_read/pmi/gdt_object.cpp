@@ -301,16 +301,26 @@ void gdt_read_feature(tag_t tag, gco_block *store, int size_req, bool dir_req)
             if (parms.num_frames > 1)
                 progress_debug("Number of frames %d - ngco %d after processing\n", parms.num_frames, store->num_ents);
             const int rows = parms.num_frames;
-            UF_GDT_free(UF_GDT_FCF_RECORD, &parms);
             gdt_merge_display(store, index, read_gdt_display_instances(tag, 0), true);
-            // A frame that no display instance shows has no texts to give
-            // its rows: said, not left to vanish from what is written.
-            const dimension2 *made = static_cast<const dimension2 *>(store->gco_data[index].entity);
-            if (made && (made->ntext == 0 || (made->ntext == 1 && gdt_is_size_code_block(made->text[0]))))
-                progress_info(
-                    "INFO : GD&T frame %d of object %d is shown by no display instance - its %d row(s) "
-                    "are read as values without texts (gco id %d)\n",
-                    (int)fcfs[f], (int)tag, rows, index);
+            // A frame that no display instance shows takes its rows' texts
+            // from its own values, at its feature; without a place they are
+            // said, not left to vanish from what is written.
+            dimension2 *made = static_cast<dimension2 *>(store->gco_data[index].entity);
+            double at[3];
+            if (made && (made->ntext == 0 || (made->ntext == 1 && gdt_is_size_code_block(made->text[0])))) {
+                if (gdt_feature_point(faces, at) &&
+                    add_gdt_frame_row_texts(made, parms.characteristic, parms.frames, rows, at) == rows)
+                    progress_info(
+                        "INFO : GD&T frame %d of object %d is shown by no display instance - its %d row(s) "
+                        "are written from its values at (%g, %g, %g) (gco id %d)\n",
+                        (int)fcfs[f], (int)tag, rows, at[0], at[1], at[2], index);
+                else
+                    progress_info(
+                        "INFO : GD&T frame %d of object %d is shown by no display instance - its %d row(s) "
+                        "are read as values without texts (gco id %d)\n",
+                        (int)fcfs[f], (int)tag, rows, index);
+            }
+            UF_GDT_free(UF_GDT_FCF_RECORD, &parms);
         }
     }
     UF_free(fcfs);

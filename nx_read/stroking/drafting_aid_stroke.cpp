@@ -328,7 +328,13 @@ void render_texts(aid_read &rd, dimension2 *d, const nx_drf_prefs *part_prefs, c
     // The part's own preferences, set once before the aid's texts render.
     if (part_prefs)
         UF_DRF_set_preferences(part_prefs->mpi, part_prefs->mpr, part_prefs->radius, part_prefs->diameter);
-    for (int i = 0; i < rd.ntext; i++) {
+    // A crosshatch (a datum target area's hatching among them) has a text
+    // entry without lines, which NX refuses to render: its hatch lines are
+    // its graphics, and a sound part gets no error line for it.
+    int aid_type = 0, aid_subtype = 0;
+    const bool hatch = UF_OBJ_ask_type_and_subtype(rd.tag, &aid_type, &aid_subtype) == 0 &&
+                       aid_type == UF_drafting_entity_type && aid_subtype == UF_draft_crosshatch_subtype;
+    for (int i = 0; i < rd.ntext && !hatch; i++) {
         UF_DRF_draft_aid_text_info_t &t = rd.text[i];
         progress_debug("INFO :   Text %d, num_lines of text = %d, org (%f %f %f), type = %d\n", i, t.num_lines,
                        t.origin[0], t.origin[1], t.origin[2], t.text_type);

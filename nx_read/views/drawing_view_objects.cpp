@@ -4,6 +4,7 @@
 #include "nx_read/views/drawing_view_objects.h"
 #include "nx_read/views/drawing_read.h"
 #include "nx_read/views/kanji_notes.h"
+#include "nx_read/views/member_view_gdt.h"
 #include "nx_read/views/pattern_parts.h"
 #include "nx_read/views/section_lines.h"
 #include "nx_read/views/view_dep_ents.h"
@@ -529,6 +530,7 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
     progress_read_ents("Processing VISIBLE Objects in View %s\n\n", name);
     int read = 0, ncurves = 0;
     tag_t *curves = nullptr;
+    const int first_read = store->num_ents;
     for (tag_t t : visible) {
         if (diags())
             progress_debug("Processing object id = %d\n", (int)t);
@@ -548,6 +550,10 @@ int process_drawing_view_objects_UG(gco_block *store, tag_t view, const char *na
     }
     read -= erase_section_line_curves(store, view_tag, drawing, curves, ncurves);
     std::free(curves);
+    // GD&T of a member view that NX draws on the sheet stands where the
+    // view shows it, not at its model coordinates.
+    if (view == NULL_TAG)
+        place_member_view_gdt_on_sheet(store, first_read, drawing, unit_code);
     if (diags())
         progress_debug("Total number of View Dependent objects in view %s = %d\n", name, read);
 

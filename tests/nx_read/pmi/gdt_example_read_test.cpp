@@ -1,7 +1,8 @@
 // The GD&T of the PMI example's block (tests/support/nx/nx_gdt_example.h)
 // read as GD&T, in a millimetre and an inch part: each GD&T object's record
 // against what the NX stand-in's part holds, the datum and target shown by
-// no display instance at their face or point, the one shown at its text.
+// no display instance at their face or point, the one shown at its text, the
+// multiple datum as its label between its members.
 #include "nx_read/core/gdt_info.h"
 
 #include "frame/log/translator_options.h"
@@ -10,7 +11,9 @@
 #include "gco/store/store.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_drf.h"
+#include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/uf_gdt.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "tests/nx_read/nx_read_fixture.h"
@@ -112,8 +115,11 @@ TEST_F(GdtExampleRead, EveryObjectAgainstThePart)
             const char *text;  // a sub-text the record holds
         };
         const double b_at[3] = {10, 5, 0}, point_at[3] = {1, 1.5, 5};  // the bottom face's middle; the target
+        // The multiple datum's label between its members.
+        const double ab_at[3] = {0.5 * (a_at[0] + b_at[0]), 0.5 * (a_at[1] + b_at[1]), 0.5 * (a_at[2] + b_at[2])};
         const Want wants[] = {{"A", g.a, a_at, "A|"},
                               {"B", g.b, b_at, "B|"},
+                              {"A-B", g.ab, ab_at, "A-B|"},
                               {"A1", g.point_target, point_at, "A1|"},
                               {"B2", g.rect_target, rect_at, "B2|"}};
         for (const Want &w : wants) {
@@ -152,14 +158,43 @@ TEST_F(GdtExampleRead, EveryObjectAgainstThePart)
         EXPECT_EQ(2, std::count(cells.begin(), cells.end(), std::string("A"))) << rows;
 
         // The circularity frame, shown by no display instance, keeps its
-        // value and says that it has no texts.
+        // value and writes its row from it at the middle of the hole's
+        // side (its face's parameter box), in the part's character size.
         std::vector<const dimension2 *> round = records_of(g.circularity);
         ASSERT_EQ(1u, round.size());
         ASSERT_GE(round[0]->nvals, 1);
         EXPECT_NEAR(0.02, round[0]->value[0], 1e-12);
-        EXPECT_TRUE(logged("is shown by no display instance - its 1 row(s) are read as values without texts"))
-            << progress();
+        ASSERT_EQ(1, round[0]->ntext) << record_text(round[0]);
+        const std::string row = record_text(round[0]);
+        EXPECT_NE(std::string::npos, row.find("|0.02|")) << row;
+        double uv[4], param[2], side[3], u1[3], v1[3], u2[3], v2[3], n[3], radii[2];
+        ASSERT_EQ(0, UF_MODL_ask_face_uv_minmax(g.hole_face, uv));
+        param[0] = 0.5 * (uv[0] + uv[1]), param[1] = 0.5 * (uv[2] + uv[3]);
+        ASSERT_EQ(0, UF_MODL_ask_face_props(g.hole_face, param, side, u1, v1, u2, v2, n, radii));
+        for (int k = 0; k < 3; k++)
+            EXPECT_NEAR(side[k], round[0]->text[0]->origin[k], 1e-9) << k;  // part units
+        for (int k = 0; k < round[0]->text[0]->nstxt; k++)
+            EXPECT_NEAR(height, round[0]->text[0]->stxt[k]->params.height, 1e-12) << k;
+        EXPECT_TRUE(logged("is shown by no display instance - its 1 row(s) are written from its values")) << progress();
     }
+}
+
+// A frame shown by no display instance whose feature gives no place keeps
+// its values without texts and says so.
+TEST_F(GdtExampleRead, AFrameWithoutInstanceOrPlaceIsSaid)
+{
+    nxb_pmi_example pmi;
+    nxb_gdt_example g;
+    ASSERT_EQ(0, nxb_build_pmi_example(path("gdt.prt"), 1, false, &pmi));
+    ASSERT_EQ(0, nxb_add_gdt_example(pmi, &g));
+    nx_test_fail_next("UF_MODL_ask_face_uv_minmax", NX_ERR_NOT_SUPPORTED);
+    nx_test_fail_next("UF_MODL_ask_face_data", NX_ERR_NOT_SUPPORTED);
+    ASSERT_EQ(0, RD_GDT_info_UG(g.circularity, 0, &store_)) << progress();
+    std::vector<const dimension2 *> round = records_of(g.circularity);
+    ASSERT_EQ(1u, round.size());
+    EXPECT_EQ(0, round[0]->ntext);
+    EXPECT_TRUE(logged("is shown by no display instance - its 1 row(s) are read as values without texts"))
+        << progress();
 }
 
 }  // namespace
