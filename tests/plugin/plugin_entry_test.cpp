@@ -857,13 +857,13 @@ TEST_F(PluginEntry, TheLoadedPartsPmiIsStrokedBeforeTheDump)
         with_strokes++;
     }
     // Each GD&T object's records once (its display instance's symbols are
-    // not read again as drafting aids): 7 of them are stroked; the three
-    // semantic records that no display instance letters (the frame on the
-    // feature of datum B, whose texts are its own instance's, and two
-    // records of height 0) are left. The datum targets, placed at their
-    // points in the part's character size, are stroked.
+    // not read again as drafting aids): 7 of them are stroked; the two
+    // semantic records of height 0 that no display instance letters are
+    // left. The datum targets, placed at their points in the part's
+    // character size, are stroked, and so is the frame that no display
+    // instance shows, whose rows are lettered from its own values.
     EXPECT_GE(with_strokes, 7);
-    EXPECT_EQ(3, left);
+    EXPECT_EQ(2, left);
 
     const std::string rendered = export_with("rendered", {"read_pmi"}, nullptr);
     ASSERT_FALSE(dimension_records(rendered).empty());
@@ -1016,8 +1016,9 @@ TEST_F(PluginEntry, EveryStrokedRecordOfTheExamplePartsHasItsGraphics)
 // string of its display instances arrives in one record, the GD&T object's.
 // A target's display instance is a PMI of the part like a frame's or a
 // datum's, so its symbol ("10X5" over "B2") is not read again as a drafting
-// aid beside the target's own record.
-TEST_F(PluginEntry, EachGdtStringOfTheExampleArrivesOnce)
+// aid beside the target's own record. The multiple datum "A-B" is two
+// objects: the frame's datum cell that names it and its own label.
+TEST_F(PluginEntry, EachGdtStringOfTheExampleArrivesOnceInEachObject)
 {
     part_file = path("gdt_once.prt");
     program_run made = run_program(MAKE_EXAMPLE_PART_PROGRAM, {"--gdt", part_file}, dir.string());
@@ -1026,12 +1027,13 @@ TEST_F(PluginEntry, EachGdtStringOfTheExampleArrivesOnce)
     const struct {
         const char *what;
         const char *codes;
+        int times = 1;
     } strings[] = {
         {"the rectangular target's sizes 10X5", "codes 49 48 88 53\n"},
         {"the position frame's first zone 0.1", "codes 131 48 46 49\n"},
         {"its second zone 0.2", "codes 131 48 46 50\n"},
         {"its third zone 0.3", "codes 131 48 46 51\n"},
-        {"the multiple datum A-B", "codes 65 45 66\n"},
+        {"the multiple datum A-B", "codes 65 45 66\n", 2},
         {"the diameter size 6 +0.1/-0.1", "codes 131 54 32 43 48 46 49 47 45 48 46 49\n"},
     };
     for (const char *word : {"read_gdt", "read_semantic_pmi"}) {
@@ -1051,6 +1053,6 @@ TEST_F(PluginEntry, EachGdtStringOfTheExampleArrivesOnce)
         for (const std::string &s : dimension_records(list.output))
             records += s;
         for (const auto &s : strings)
-            EXPECT_EQ(1, count_of(records, s.codes)) << word << ": " << s.what << "\n" << records;
+            EXPECT_EQ(s.times, count_of(records, s.codes)) << word << ": " << s.what << "\n" << records;
     }
 }
