@@ -11,6 +11,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -51,7 +53,79 @@ bool is_error_piece(const char *piece)
            strncmp(piece, "<qx_error", 9) == 0;
 }
 
+// A warning line ("Warning", "WARNING", "Warn:", "<WARNING>", an XML
+// warning element).
+bool is_warning_piece(const char *piece)
+{
+    while (*piece == ' ' || *piece == '\t')
+        piece++;
+    return strncmp(piece, "Warn", 4) == 0 || strncmp(piece, "WARN", 4) == 0 || strncmp(piece, "<WARNING>", 9) == 0 ||
+           strncmp(piece, "<qx_warning", 11) == 0;
+}
+
+// The error and warning lines of the file, whole, with their counts.
+bool read_error_and_warning_lines(const char *path, std::vector<std::string> *lines, int *errors, int *warnings)
+{
+    FILE *in = fopen(path, "r");
+    if (in == nullptr)
+        return false;
+    char piece[MERGE_PIECE_MAX + 1];
+    bool line_start = true, taking = false;
+    while (fgets(piece, sizeof piece, in) != nullptr) {
+        if (line_start) {
+            const bool error = is_error_piece(piece);
+            taking = error || is_warning_piece(piece);
+            if (taking) {
+                (error ? *errors : *warnings) += 1;
+                lines->push_back(std::string());
+            }
+        }
+        if (taking)
+            lines->back() += piece;
+        const size_t length = strlen(piece);
+        line_start = length > 0 && piece[length - 1] == '\n';
+    }
+    fclose(in);
+    return true;
+}
+
+bool append_lines(const char *path, const std::vector<std::string> &lines, int errors, int warnings)
+{
+    FILE *out = fopen(path, "a");
+    if (out == nullptr)
+        return false;
+    fprintf(out, "\nThe plug-in's own messages of this run: %d error%s and %d warning%s\n", errors,
+            errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+    for (const std::string &line : lines) {
+        fputs(line.c_str(), out);
+        if (line.empty() || line.back() != '\n')
+            fputc('\n', out);
+    }
+    const bool written = fflush(out) == 0 && ferror(out) == 0;
+    return fclose(out) == 0 && written;
+}
+
 }  // namespace
+
+int settle_plugin_progress(const char *run_path, int keep)
+{
+    const char *own = plugin_progress_path();
+    std::vector<std::string> lines;
+    int errors = 0, warnings = 0;
+    if (own == nullptr || own[0] == '\0' || !read_error_and_warning_lines(own, &lines, &errors, &warnings))
+        return 0;
+    bool carried = lines.empty();
+    // An XML progress file takes no plain lines after its document.
+    const bool plain_run_file =
+        run_path != nullptr && run_path[0] != '\0' && strcmp(run_path, own) != 0 && !g_run_log.progress_xml;
+    if (!carried && plain_run_file)
+        carried = append_lines(run_path, lines, errors, warnings);
+    if (!carried)
+        return -1;
+    if (!keep)
+        remove(own);
+    return 0;
+}
 
 int merge_child_progress(const char *child_path, int output_code)
 {
