@@ -320,11 +320,9 @@ TEST_F(ReadPassTest, TheReadKeepsLittleRoomBeyondItsEntriesAndTheStoreStillGrows
 }
 
 namespace {
-int throw_length_error(int, int, dim_component *)
-{
-    throw std::length_error("vector::_M_default_append");
-}
-int throw_length_error_symbol(int, int, dim_symbol_data *)
+// The kind of an annotation is the first thing its reader asks for, before
+// it makes a record of its own.
+int throw_length_error(int, int *, int *)
 {
     throw std::length_error("vector::_M_default_append");
 }
@@ -342,9 +340,7 @@ TEST_F(ReadPassTest, AReaderThatThrowsIsNamedAndLeavesNothingOfThePassBehind)
     tmw_model m = tmw_drafting_model(TMW_AIX);
     tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
     dim_decode_ops throwing = *cat_dim_decode();
-    throwing.line = throw_length_error;
-    throwing.geometry = throw_length_error;
-    throwing.symbol = throw_length_error_symbol;
+    throwing.type = throw_length_error;
     set_cat_dim_decode(&throwing);
     bool thrown = false;
     try {
