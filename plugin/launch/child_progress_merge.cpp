@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -53,42 +54,6 @@ bool is_error_piece(const char *piece)
            strncmp(piece, "<qx_error", 9) == 0;
 }
 
-// A warning line ("Warning", "WARNING", "Warn:", "<WARNING>", an XML
-// warning element).
-bool is_warning_piece(const char *piece)
-{
-    while (*piece == ' ' || *piece == '\t')
-        piece++;
-    return strncmp(piece, "Warn", 4) == 0 || strncmp(piece, "WARN", 4) == 0 || strncmp(piece, "<WARNING>", 9) == 0 ||
-           strncmp(piece, "<qx_warning", 11) == 0;
-}
-
-// The error and warning lines of the file, whole, with their counts.
-bool read_error_and_warning_lines(const char *path, std::vector<std::string> *lines, int *errors, int *warnings)
-{
-    FILE *in = fopen(path, "r");
-    if (in == nullptr)
-        return false;
-    char piece[MERGE_PIECE_MAX + 1];
-    bool line_start = true, taking = false;
-    while (fgets(piece, sizeof piece, in) != nullptr) {
-        if (line_start) {
-            const bool error = is_error_piece(piece);
-            taking = error || is_warning_piece(piece);
-            if (taking) {
-                (error ? *errors : *warnings) += 1;
-                lines->push_back(std::string());
-            }
-        }
-        if (taking)
-            lines->back() += piece;
-        const size_t length = strlen(piece);
-        line_start = length > 0 && piece[length - 1] == '\n';
-    }
-    fclose(in);
-    return true;
-}
-
 bool append_lines(const char *path, const std::vector<std::string> &lines, int errors, int warnings)
 {
     FILE *out = fopen(path, "a");
@@ -109,10 +74,17 @@ bool append_lines(const char *path, const std::vector<std::string> &lines, int e
 
 int settle_plugin_progress(const char *run_path, int keep)
 {
-    const char *own = plugin_progress_path();
+    // The errors and warnings the plug-in wrote into its own file.
     std::vector<std::string> lines;
     int errors = 0, warnings = 0;
-    if (own == nullptr || own[0] == '\0' || !read_error_and_warning_lines(own, &lines, &errors, &warnings))
+    for (int i = 0; i < kept_progress_message_count(); i++) {
+        int is_error = 0;
+        lines.push_back(kept_progress_message(i, &is_error));
+        (is_error ? errors : warnings) += 1;
+    }
+    keep_progress_messages_of(nullptr);
+    const char *own = plugin_progress_path();
+    if (own == nullptr || own[0] == '\0' || access(own, F_OK) != 0)
         return 0;
     bool carried = lines.empty();
     // An XML progress file takes no plain lines after its document.

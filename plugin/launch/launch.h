@@ -123,10 +123,10 @@ int merge_child_progress(const char *child_path, int output_code);
 // The plug-in's own progress file (".logi" in the temporary directory), as
 // select_translation_pair named it; "" before.
 const char *plugin_progress_path(void);
-// At the end of a run: the error and warning lines of the plug-in's own
-// progress file are added to the run's progress file (run_path, plain text),
-// under a line that counts them; then the plug-in's file is removed unless
-// keep is set. A file whose lines cannot be carried (no run's progress file,
+// At the end of a run: the errors and warnings the plug-in wrote into its
+// own progress file (kept as written, keep_progress_messages_of) are added to
+// the run's progress file (run_path, plain text), under a line that counts
+// them; then the plug-in's file is removed unless keep is set. A file whose lines cannot be carried (no run's progress file,
 // an XML one, one that cannot be written) stays. 0 when removed or kept as
 // asked, -1 when it stays for want of a place for its lines.
 int settle_plugin_progress(const char *run_path, int keep);

@@ -183,6 +183,9 @@ int select_translation_pair(int input_code, int output_code)
     std::string name = g_run_log.progress_file_name ? g_run_log.progress_file_name : "";
     set_progress_file_name((name + "i").c_str());
     g_plugin_progress = name + "i";
+    // What the plug-in reports into it reaches the run's progress file at
+    // the end of the run (settle_plugin_progress).
+    keep_progress_messages_of(g_plugin_progress.c_str());
     return found;
 }
 
