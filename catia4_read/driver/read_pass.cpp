@@ -35,6 +35,7 @@
 #include "gco/transforms/transform_entity.h"
 
 #include <climits>
+#include <exception>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -697,8 +698,14 @@ int element_loop(read_pass *p)
         }
         if (debug(4))
             progress_info("Debug: in read_cat_gco_block jent %d wanted %d\n", el.jent, wanted);
-        if (wanted)
-            read_element(p, el);
+        if (wanted) {
+            try {
+                read_element(p, el);
+            } catch (const std::exception &e) {
+                report_thrown_element(p->model, el.jent, el.ptype, e.what());
+                throw;
+            }
+        }
     }
     release_cat_block_pages();
     if (p->unreadable > 0)
@@ -923,7 +930,17 @@ int read_cat_gco(int model, cat_id_map *ids, gco_block *store, int count)
     const bool component = translator_options.component_mode != 0;
     if (component)
         memcpy(p.entmask_copy, ent_type_mask, sizeof p.entmask_copy);
-    int result = run_passes(&p);
+    int result = -1;
+    try {
+        result = run_passes(&p);
+    } catch (...) {
+        // The pass's buffers go back before the exception reaches the guard.
+        free(p.xmat);
+        free(p.draft_ids);
+        if (component)
+            memcpy(ent_type_mask, p.entmask_copy, sizeof p.entmask_copy);
+        throw;
+    }
     free(p.xmat);
     free(p.draft_ids);
     if (component)

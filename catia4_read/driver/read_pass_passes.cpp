@@ -26,6 +26,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <unordered_map>
 #include <vector>
 #include "catia4_read/file/element_id_map.h"
@@ -242,6 +243,16 @@ void get_cat_dim_setting(void *context, int *setting, int *ier)
     free(sub);
 }
 
+void report_thrown_element(int model, int jent, int ptype, const char *what)
+{
+    char text[81];
+    if (get_cat_tag_text(model, jent, text) > 0)
+        progress_error("Error: catia id %d ident %s type %d cannot be read (%s) - the read stops\n", jent, text, ptype,
+                       what);
+    else
+        progress_error("Error: catia id %d type %d cannot be read (%s) - the read stops\n", jent, ptype, what);
+}
+
 int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents)
 {
     int ier = 0;
@@ -277,8 +288,13 @@ int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **en
         update_bpln_planes(&planes, *entries, *num_ents);
         if (found == 0 && bpln_planes_wanted(&planes, bpln)) {
             int colour = packed_colour(model, col);
-            read_ann_gco(model, jent, ptype, stype, nullptr, lmat, lay, sho, colour, bpln, capacity, ids, entries,
-                         num_ents, drawing_realm, 0);
+            try {
+                read_ann_gco(model, jent, ptype, stype, nullptr, lmat, lay, sho, colour, bpln, capacity, ids, entries,
+                             num_ents, drawing_realm, 0);
+            } catch (const std::exception &e) {
+                report_thrown_element(model, jent, ptype, e.what());
+                throw;
+            }
         } else if (found == 5063) {
             progress_error("Error: unrecognised dimension type\n");
         } else if (found == 5064) {

@@ -20,6 +20,10 @@ int read_cat_drafts(int model, int capacity, cat_id_map *ids, gco_data **entries
                     int **draft_ids);
 int read_fac_gco(int model, cat_id_map *ids, gco_block *store, int draft_count, int *draft_ids);
 int read_cat_annotations(int model, int capacity, cat_id_map *ids, gco_data **entries, int *num_ents);
+// The line that names element jent when its reader threw (what: the
+// exception's text); the exception goes on to the leg's guard, which ends
+// the run.
+void report_thrown_element(int model, int jent, int ptype, const char *what);
 void get_cat_dim_setting(void *context, int *setting, int *ier);
 int read_cat_sets(int model, gco_block *store, int count);
 void next_cat_set(int current, int *next, int *end, int *ier);

@@ -156,7 +156,15 @@ int get_cat_gco(gco_block *store)
     }
     free(comment);
 
-    read_cat_gco(model, &ids, store, count);
+    // The id map and the read's files go back when a reader throws; the
+    // store is its caller's.
+    try {
+        read_cat_gco(model, &ids, store, count);
+    } catch (...) {
+        free_cat_id_map(&ids);
+        close_read_files();
+        throw;
+    }
     if (ids.lost > 0) {
         // What was read is kept, but the run must not look clean.
         progress_error("Error: in memory allocation for gco read - insufficient memory\n");

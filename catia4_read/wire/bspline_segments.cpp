@@ -89,12 +89,15 @@ int walk_cat_segments(const void *xmat, int lmat, int kind, cat_segments *s)
         at += length;
     }
     s->count = n;
-    // Every coefficient must be a number.
+    // Every coefficient must be a number within the model's bound.
     for (int i = 0; i < n; ++i)
         for (int d = 0; d < dims; ++d)
             for (int c = 0; c < s->orders[size_t(i)]; ++c)
-                if (!std::isfinite(coeff(xmat, *s, kind, i, d, c))) {
-                    progress_error("Error: segment %d of %d holds a value that is not a number\n", i + 1, n);
+                if (!cat_value_in_bound(coeff(xmat, *s, kind, i, d, c), "coefficient")) {
+                    progress_error(
+                        "Error: segment %d of %d holds a value that is not a number or is past the "
+                        "model's bound\n",
+                        i + 1, n);
                     return -1;
                 }
     return 0;

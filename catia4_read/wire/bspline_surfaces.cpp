@@ -148,9 +148,11 @@ int walk_cat_patches(const void *xmat, int lmat, cat_patches *p)
             return -1;
         }
         for (int c = 0; c < 3 * ku * kv; ++c)
-            if (!std::isfinite(cat_desc_double(xmat, at + PATCH_HEAD + c))) {
-                progress_error("Error: surface patch %d of %d holds a value that is not a number\n", int(i) + 1,
-                               int(count));
+            if (!cat_value_in_bound(cat_desc_double(xmat, at + PATCH_HEAD + c), "coefficient")) {
+                progress_error(
+                    "Error: surface patch %d of %d holds a value that is not a number or is past the "
+                    "model's bound\n",
+                    int(i) + 1, int(count));
                 return -1;
             }
         p->at.push_back(at);

@@ -40,7 +40,7 @@ bool simple_frame(const void *xmat, double vertex[3], double orient[9])
 {
     conic_axes axes;
     double c[3];
-    if (!read_axes(xmat, &axes) || !cat_desc_doubles(xmat, 9, 3, c))
+    if (!read_axes(xmat, &axes) || !cat_desc_doubles(xmat, 9, 3, c) || !cat_in_bound(c, 3, "coordinate"))
         return false;
     return conic_frame(&axes, c, vertex, orient);
 }
@@ -54,7 +54,7 @@ int dr_cat_arc(const void *xmat, int lmat, conic **out)
         for (int i = 0; i < 15; ++i)
             progress_debug("Debug: in dr_cat_arc xmat[%d] = %f\n", i, cat_desc_double(xmat, i));
     double vertex[3], orient[9], w[3];
-    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 3, w))
+    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 3, w) || !cat_in_bound(w, 1, "length"))
         return -1;
     return cat_decoded(create_conic(200, vertex, w[0], cat_degrees(w[1]), cat_degrees(w[2]), orient), out);
 }
@@ -64,7 +64,7 @@ int dr_cat_ellipse(const void *xmat, int lmat, conic **out)
     if (lmat < 17)
         return -1;
     double vertex[3], orient[9], w[5];
-    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 5, w))
+    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 5, w) || !cat_in_bound(w, 2, "length"))
         return -1;
     return cat_decoded(
         create_conic(204, vertex, cat_degrees(w[2]), w[0], w[1], cat_degrees(w[3]), cat_degrees(w[4]), orient), out);
@@ -75,7 +75,7 @@ int dr_cat_parabola(const void *xmat, int lmat, conic **out)
     if (lmat < 16)
         return -1;
     double vertex[3], orient[9], w[4];
-    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 4, w))
+    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 4, w) || !cat_in_bound(w, 1, "length"))
         return -1;
     double p = w[0];
     return cat_decoded(create_conic(208, vertex, cat_degrees(w[1]), p, -(w[3] * p), -(w[2] * p), orient), out);
@@ -86,7 +86,7 @@ int dr_cat_hyperbola(const void *xmat, int lmat, conic **out)
     if (lmat < 17)
         return -1;
     double vertex[3], orient[9], w[5];
-    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 5, w))
+    if (!simple_frame(xmat, vertex, orient) || !cat_desc_doubles(xmat, 12, 5, w) || !cat_in_bound(w, 1, "length"))
         return -1;
     double a = w[0];
     return cat_decoded(create_conic(206, vertex, cat_degrees(w[2]), a, a * std::tan(cat_degrees(w[1])),
@@ -103,12 +103,14 @@ int dr_cat_conic(const void *xmat, int lmat, conic **out)
     if (!read_axes(xmat, &axes) || !cat_desc_doubles(xmat, 9, 7, w))
         return -1;
     double e = w[0], a = w[3], theta = w[4], start = w[5], end = w[6];
-    if (!(e >= 0.0))
+    if (!(e >= 0.0) || !cat_in_bound(w + 1, 3, "length"))
         return -1;
     // The centre is placed along the axes as stored, before they are made unit.
     double c[3];
     for (int i = 0; i < 3; ++i)
         c[i] = axes.origin[i] + w[1] * axes.u[i] + w[2] * axes.v[i];
+    if (!cat_in_bound(c, 3, "coordinate"))
+        return -1;
     double vertex[3], orient[9];
     if (!conic_frame(&axes, c, vertex, orient))
         return -1;

@@ -17,7 +17,7 @@ const double k_identity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
 int dr_cat_dpoint(const void *xmat, int lmat, point **out)
 {
     double xyz[3] = {0, 0, 0};
-    if (lmat < 2 || !cat_desc_doubles(xmat, 0, 2, xyz))
+    if (lmat < 2 || !cat_desc_doubles(xmat, 0, 2, xyz) || !cat_in_bound(xyz, 2, "coordinate"))
         return -1;
     return cat_decoded(create_point(101, xyz), out);
 }
@@ -31,13 +31,16 @@ int dr_cat_dline(const void *xmat, int lmat, string **out)
         return -1;
     double nx = w[0], ny = w[1], r = w[2];
     double ends[6] = {r * nx + w[3] * ny, r * ny - w[3] * nx, 0.0, r * nx + w[4] * ny, r * ny - w[4] * nx, 0.0};
+    if (!cat_in_bound(ends, 6, "coordinate"))
+        return -1;
     return cat_decoded(create_string(303, ends, 304), out);
 }
 
 int dr_cat_dcircle(const void *xmat, int lmat, conic **out)
 {
     double w[5];  // x, y, radius, start, end
-    if (lmat < 5 || !cat_desc_doubles(xmat, 0, 5, w))
+    if (lmat < 5 || !cat_desc_doubles(xmat, 0, 5, w) || !cat_in_bound(w, 2, "coordinate") ||
+        !cat_in_bound(w + 2, 1, "length"))
         return -1;
     double vertex[3] = {w[0], w[1], 0.0};
     return cat_decoded(create_conic(200, vertex, w[2], w[3], w[4], k_identity), out);
@@ -46,7 +49,8 @@ int dr_cat_dcircle(const void *xmat, int lmat, conic **out)
 int dr_cat_dellipse(const void *xmat, int lmat, conic **out)
 {
     double w[7];  // e, x, y, a, rotation, start, end
-    if (lmat < 7 || !cat_desc_doubles(xmat, 0, 7, w))
+    if (lmat < 7 || !cat_desc_doubles(xmat, 0, 7, w) || !cat_in_bound(w + 1, 2, "coordinate") ||
+        !cat_in_bound(w + 3, 1, "length"))
         return -1;
     double e = w[0], a = w[3];
     // An eccentricity beyond 1 has no minor axis.
@@ -60,7 +64,8 @@ int dr_cat_dellipse(const void *xmat, int lmat, conic **out)
 int dr_cat_dparabola(const void *xmat, int lmat, conic **out)
 {
     double w[6];  // x, y, focal parameter p, rotation, t1, t2
-    if (lmat < 6 || !cat_desc_doubles(xmat, 0, 6, w))
+    if (lmat < 6 || !cat_desc_doubles(xmat, 0, 6, w) || !cat_in_bound(w, 2, "coordinate") ||
+        !cat_in_bound(w + 2, 1, "length"))
         return -1;
     double vertex[3] = {w[0], w[1], 0.0};
     double p = w[2];
@@ -73,7 +78,8 @@ int dr_cat_dparabola(const void *xmat, int lmat, conic **out)
 int dr_cat_dhyperbola(const void *xmat, int lmat, conic **out)
 {
     double w[7];  // e, x, y, a, rotation, t1, t2
-    if (lmat < 7 || !cat_desc_doubles(xmat, 0, 7, w))
+    if (lmat < 7 || !cat_desc_doubles(xmat, 0, 7, w) || !cat_in_bound(w + 1, 2, "coordinate") ||
+        !cat_in_bound(w + 3, 1, "length"))
         return -1;
     double e = w[0], a = w[3];
     // An eccentricity below 1 has no hyperbola.

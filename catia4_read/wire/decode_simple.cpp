@@ -10,12 +10,13 @@
 #include "gco/records/rec_string.h"
 #include "geometry/entity_ops/vector_matrix.h"
 
+#include <cstdint>
 #include <cstdlib>
 
 int dr_cat_point(const void *xmat, int lmat, point **out)
 {
     double xyz[3];
-    if (lmat < 3 || !cat_desc_doubles(xmat, 0, 3, xyz))
+    if (lmat < 3 || !cat_desc_doubles(xmat, 0, 3, xyz) || !cat_in_bound(xyz, 3, "coordinate"))
         return -1;
     return cat_decoded(create_point(101, xyz), out);
 }
@@ -31,6 +32,8 @@ int dr_cat_line(const void *xmat, int lmat, string **out)
         ends[i] = w[5 + i] + w[0] * w[2 + i];
         ends[3 + i] = w[5 + i] + w[1] * w[2 + i];
     }
+    if (!cat_in_bound(ends, 6, "coordinate"))
+        return -1;
     return cat_decoded(create_string(303, ends, 304), out);
 }
 
@@ -82,13 +85,17 @@ int header_half(const cst_walk &w, int k)
     return cat_desc_half(w.xmat, 4 * w.at + k);
 }
 
-// count doubles from the current word on; false past the description.
+// count doubles from the current word on; false past the description or
+// for a value past the model's bound.
 bool take(cst_walk &w, int count, double *values, int *n)
 {
     if (w.at + count > w.lmat)
         return false;
-    for (int i = 0; i < count; ++i)
-        values[(*n)++] = cat_desc_double(w.xmat, w.at + i);
+    for (int i = 0; i < count; ++i) {
+        values[*n] = cat_desc_double(w.xmat, w.at + i);
+        if (!cat_value_in_bound(values[(*n)++], "value"))
+            return false;
+    }
     w.at += count;
     return true;
 }
@@ -167,9 +174,12 @@ int dr_cat_cst(const void *xmat, int lmat, cst **out)
     // point, is refused before anything is read past its end.
     if (lmat < 1)
         return -1;
+    // Each point takes at least its header word and three coordinates.
     int n = cat_desc_half(xmat, 1);
-    if (n <= 0)
+    if (n <= 0 || int64_t(n) * 4 > int64_t(lmat) - 1) {
+        refuse_cat_count(n);
         return -1;
+    }
     cst_point_code *codes = static_cast<cst_point_code *>(calloc(size_t(n), sizeof(cst_point_code)));
     // At most 3 + 3 + 3 + 1 values per point.
     double *values = static_cast<double *>(calloc(size_t(n) * 10, sizeof(double)));

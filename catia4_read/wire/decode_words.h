@@ -7,6 +7,7 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_read/file/value_bound.h"
 
 #include <cmath>
 #include <cstddef>
@@ -27,15 +28,27 @@ inline bool cat_desc_doubles(const void *xmat, int first, int count, double *out
 {
     for (int i = 0; i < count; ++i) {
         out[i] = cat_desc_double(xmat, first + i);
-        if (!std::isfinite(out[i]))
+        if (!cat_value_is_number(out[i], "value"))
             return false;
     }
     return true;
 }
 
+// True when each of v[0] .. v[count - 1] is within the model's bound
+// (cat_value_in_bound): a coordinate or a length no model holds is damage,
+// kept with its kind for the message that names the element.
+inline bool cat_in_bound(const double *v, int count, const char *kind)
+{
+    for (int i = 0; i < count; ++i)
+        if (!cat_value_in_bound(v[i], kind))
+            return false;
+    return true;
+}
+
 // The axes words of a plane or conic, laid out component by component:
 // origin o = (D0, D3, D6), first direction u = (D1, D4, D7), second
-// direction v = (D2, D5, D8). False when one is not a finite number.
+// direction v = (D2, D5, D8). False when one is not a finite number or
+// the origin is past the model's bound.
 inline bool cat_desc_axes(const void *xmat, double o[3], double u[3], double v[3])
 {
     double w[9];
@@ -46,7 +59,7 @@ inline bool cat_desc_axes(const void *xmat, double o[3], double u[3], double v[3
         u[i] = w[3 * i + 1];
         v[i] = w[3 * i + 2];
     }
-    return true;
+    return cat_in_bound(o, 3, "coordinate");
 }
 
 // Degrees to radians with the ten-digit pi that CATIA V4 models are read

@@ -36,6 +36,9 @@ int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, 
 // the mark as the entry's integer attribute 200108 "PDEGEN", unless the
 // entry has that attribute already; the surface's code is cleared either way.
 void keep_cat_partial_degen(psurface *surface, gco_data *entry);
+// The error line that names element jent with the value or count it was
+// refused for (value_bound.h), when a decoder refused one; nothing else.
+void report_cat_refused_value(int jent);
 
 // 3D elements.
 int dr_cat_point(const void *xmat, int lmat, point **out);

@@ -3,6 +3,7 @@
 #include "catia4_read/wire/element_decode.h"
 
 #include "catia4_read/file/element_desc.h"
+#include "catia4_read/file/value_bound.h"
 #include "catia4_read/wire/reader_entry.h"
 #include "frame/log/run_log.h"
 #include "gco/store/attributes.h"
@@ -10,6 +11,8 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/store/store.h"
 #include "gco/store/store_kinds.h"
+
+#include <cstring>
 
 void dr_cat_data(int *model, int *jent, int *lmat, void *xmat, int *ier)
 {
@@ -153,6 +156,22 @@ void release(int entity_type, void **record)
 
 }  // namespace
 
+void report_cat_refused_value(int jent)
+{
+    double value = 0;
+    const char *kind = nullptr;
+    if (!take_cat_refused_value(&value, &kind))
+        return;
+    if (kind && strcmp(kind, "count") == 0)
+        progress_error("Error: catia id %d holds the count %g, outside what its record holds - not read\n", jent,
+                       value);
+    else
+        progress_error(
+            "Error: catia id %d holds the %s %g, not a number or past the model's bound of %g model units - "
+            "not read\n",
+            jent, kind, value, cat_value_bound());
+}
+
 void keep_cat_partial_degen(psurface *surface, gco_data *entry)
 {
     int code = surface->pdegen_code;
@@ -171,11 +190,13 @@ int dr_cat_ent(int model, int jent, void *xmat, int lmat, int ptype, int stype, 
     if ((ptype == 3 || ptype == 203 || ptype == 5) && stype != 2)
         decoder_model = 0;
     decoded d{UNKNOWN, nullptr, nullptr};
+    forget_cat_refused_value();
     int status = decode(decoder_model, jent, xmat, lmat, ptype, &d);
     if (status != 0 || !d.record) {
         release(d.entity_type, &d.record);
         if (d.message)
             progress_error("%s", d.message);
+        report_cat_refused_value(jent);
         return -1;
     }
     if (ptype == 5)

@@ -1,8 +1,7 @@
 // The CATIA element id map. Slots are kept in creation order (the slot
-// number is the tg_id handed out) and linked in gco id order; an index by
-// gco id finds a slot at once, where walking the links from the first slot
-// would make every lookup linear. The reverse index from element id to gco
-// id is built once, at the end of a run.
+// number is the tg_id handed out); an index by gco id finds a slot at once.
+// The reverse index from element id to gco id is built once, at the end of
+// a run.
 #include "catia4_write/entities/element_id_map.h"
 
 #include "catia4_write/entities/frame_services.h"
@@ -20,10 +19,6 @@ namespace {
 struct jele_node {
     int32_t jele;
     int32_t owner;
-    int32_t uses;
-    int32_t flag;
-    jele_node *previous;
-    jele_node *next;
 };
 
 struct tgid_slot {
@@ -31,15 +26,12 @@ struct tgid_slot {
     int32_t gco_id;
     int32_t njele;
     jele_node **jele;
-    tgid_slot *lower;
-    tgid_slot *higher;
 };
 
 tgid_slot **slots = nullptr;
 int slot_capacity = 0;
 int slots_used = 0;
 std::map<int32_t, tgid_slot *> by_gco_id;
-jele_node *value_head = nullptr;
 jele_node **value_index = nullptr;
 int value_count = 0;
 int cached_jele = -1, cached_position = -1;
@@ -54,18 +46,11 @@ tgid_slot *slot_of(int tg_id)
     return tg_id >= 0 && tg_id < slots_used ? slots[tg_id] : nullptr;
 }
 
-// The slot of the gco id; else, as a walk from the first slot would end:
-// from above, the smallest slot above it; from below, the largest below.
-tgid_slot *find_slot_node(int gco_id)
+// The slot of the gco id, or null.
+tgid_slot *slot_of_gco_id(int gco_id)
 {
-    if (slots_used == 0)
-        return nullptr;
-    auto it = by_gco_id.lower_bound(gco_id);
-    if (it != by_gco_id.end() && it->first == gco_id)
-        return it->second;
-    if (gco_id < slots[0]->gco_id)
-        return it->second;  // a slot above exists: the first one made
-    return std::prev(it)->second;
+    auto it = by_gco_id.find(gco_id);
+    return it == by_gco_id.end() ? nullptr : it->second;
 }
 
 tgid_slot *new_slot(int gco_id)
@@ -92,27 +77,15 @@ tgid_slot *new_slot(int gco_id)
     }
     tgid_slot *s = slots[slots_used++];
     s->gco_id = gco_id;
-    auto placed = by_gco_id.emplace(gco_id, s).first;
-    if (placed != by_gco_id.begin()) {
-        tgid_slot *lower = std::prev(placed)->second;
-        s->lower = lower;
-        lower->higher = s;
-    }
-    auto after = std::next(placed);
-    if (after != by_gco_id.end()) {
-        s->higher = after->second;
-        after->second->lower = s;
-    }
+    by_gco_id.emplace(gco_id, s);
     return s;
 }
 
 void add_jele(tgid_slot *s, int jele)
 {
     for (int i = 0; i < s->njele; i++)
-        if (s->jele[i]->jele == jele) {
-            s->jele[i]->uses++;
+        if (s->jele[i]->jele == jele)
             return;
-        }
     jele_node **grown = (jele_node **)realloc(s->jele, ((size_t)s->njele + 1) * sizeof *grown);
     jele_node *node = (jele_node *)calloc(1, sizeof(jele_node));
     if (grown)
@@ -123,7 +96,6 @@ void add_jele(tgid_slot *s, int jele)
     }
     node->jele = jele;
     node->owner = s->gco_id;
-    node->uses = 1;
     s->jele[s->njele++] = node;
 }
 
@@ -149,34 +121,14 @@ int jele_search(int jele)
     return lo;
 }
 
-int list_by_flag(int flag, int32_t **jeles)
-{
-    *jeles = nullptr;
-    if (!value_index)
-        return 0;
-    int n = 0;
-    for (int i = 0; i < value_count; i++)
-        n += value_index[i]->flag == flag;
-    if (n == 0)
-        return 0;
-    *jeles = (int32_t *)malloc((size_t)n * sizeof(int32_t));
-    if (!*jeles)
-        return 0;
-    int k = 0;
-    for (int i = 0; i < value_count; i++)
-        if (value_index[i]->flag == flag)
-            (*jeles)[k++] = value_index[i]->jele;
-    return n;
-}
-
 }  // namespace
 
 int map_catia_tgid(int gco_id, int jele)
 {
     if (!validating())
         return jele;
-    tgid_slot *s = find_slot_node(gco_id);
-    if (!s || s->gco_id != gco_id)
+    tgid_slot *s = slot_of_gco_id(gco_id);
+    if (!s)
         s = new_slot(gco_id);
     if (!s)
         return -1;
@@ -231,39 +183,6 @@ int tgid_jele_count(int tg_id)
     return s && s->njele > 0 ? s->njele : -1;
 }
 
-int tgid_replace_jele(int gco_id, int old_jele, int new_jele)
-{
-    if (!validating())
-        return old_jele;
-    tgid_slot *s = find_slot_node(gco_id);
-    if (!s)
-        return -1;
-    if (s->gco_id == gco_id)
-        for (int i = 0; i < s->njele; i++)
-            if (s->jele[i]->jele == old_jele) {
-                s->jele[i]->jele = new_jele;
-                break;
-            }
-    return s->slot;
-}
-
-int tgid_find_slot(int gco_id)
-{
-    tgid_slot *s = find_slot_node(gco_id);
-    return s ? s->slot : -1;
-}
-
-int tgid_jele_uses(int tg_id, int jele)
-{
-    if (!validating())
-        return -1;
-    tgid_slot *s = slot_of(tg_id);
-    for (int i = 0; s && i < s->njele; i++)
-        if (s->jele[i]->jele == jele)
-            return s->jele[i]->uses;
-    return -1;
-}
-
 void build_jele_index(void)
 {
     if (!validating())
@@ -285,14 +204,8 @@ void build_jele_index(void)
     free(value_index);
     value_index = (jele_node **)malloc((order.empty() ? 1 : order.size()) * sizeof *value_index);
     value_count = value_index ? (int)order.size() : 0;
-    for (int i = 0; i < value_count; i++) {
+    for (int i = 0; i < value_count; i++)
         value_index[i] = nodes[order[(size_t)i]];
-        value_index[i]->previous = i > 0 ? value_index[i - 1] : nullptr;
-        if (i > 0)
-            value_index[i - 1]->next = value_index[i];
-        value_index[i]->next = nullptr;
-    }
-    value_head = value_count > 0 ? value_index[0] : nullptr;
     cached_jele = cached_position = -1;
 }
 
@@ -300,62 +213,6 @@ int jele_to_gco_id(int jele)
 {
     int at = jele_search(jele);
     return at < 0 ? -1 : value_index[at]->owner;
-}
-
-int jele_count_duplicates(int jele)
-{
-    int at = jele_search(jele);
-    if (at < 0)
-        return 0;
-    int n = 0;
-    while (at + 1 + n < value_count && value_index[at + 1 + n]->jele == jele)
-        n++;
-    return n;
-}
-
-int jele_get_flag(int jele)
-{
-    int at = jele_search(jele);
-    return at < 0 ? 0 : value_index[at]->flag;
-}
-
-void jele_set_flag(int jele)
-{
-    int at = jele_search(jele);
-    if (at >= 0)
-        value_index[at]->flag = 1;
-}
-
-int jele_list_flagged(int32_t **jeles)
-{
-    return list_by_flag(1, jeles);
-}
-
-int jele_list_unflagged(int32_t **jeles)
-{
-    return list_by_flag(0, jeles);
-}
-
-int print_catia_tgid_map(void)
-{
-    for (int i = 0; i < slots_used; i++) {
-        const tgid_slot *s = slots[i];
-        if (!s) {
-            printf("%d NULL\n", i);
-            continue;
-        }
-        printf("%d %d %d %d %d %d\n", i, s->slot, s->gco_id, s->njele, s->lower ? s->lower->slot : -1,
-               s->higher ? s->higher->slot : -1);
-    }
-    return slots_used;
-}
-
-void print_catia_jele_list(void)
-{
-    int n = 0;
-    for (const jele_node *node = value_head; node; node = node->next, n++)
-        printf("%d %d\n", node->jele, node->owner);
-    printf("Total = %d\n", n);
 }
 
 void free_catia_tgid_map(void)
@@ -375,6 +232,5 @@ void free_catia_tgid_map(void)
     free(value_index);
     value_index = nullptr;
     value_count = 0;
-    value_head = nullptr;
     cached_jele = cached_position = -1;
 }

@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 #include <strings.h>
+#include <utility>
 #include <vector>
 
 run_log_state g_run_log;
@@ -526,7 +527,48 @@ void progress_xml_escaped(const char *text)
     }
 namespace {
 long errors_reported = 0;
+
+struct kept_messages {
+    std::string file_name;  // "" when nothing is kept
+    std::vector<std::pair<int, std::string>> lines;
+};
+kept_messages &the_kept_messages(void)
+{
+    static kept_messages *kept = new kept_messages;
+    return *kept;
+}
+
+// Keeps the message when it goes to the file whose messages are kept.
+void keep_message(int is_error, int level_on, const char *format, va_list args)
+{
+    kept_messages &k = the_kept_messages();
+    if (k.file_name.empty() || !level_on || !g_run_log.progress_file || !g_run_log.progress_file_name ||
+        k.file_name != g_run_log.progress_file_name)
+        return;
+    k.lines.emplace_back(is_error, vformat(format, args));
+}
 }  // namespace
+
+void keep_progress_messages_of(const char *file_name)
+{
+    kept_messages &k = the_kept_messages();
+    k.lines.clear();
+    k.file_name = file_name ? file_name : "";
+}
+
+int kept_progress_message_count(void)
+{
+    return (int)the_kept_messages().lines.size();
+}
+
+const char *kept_progress_message(int i, int *is_error)
+{
+    const kept_messages &k = the_kept_messages();
+    if (i < 0 || i >= (int)k.lines.size())
+        return nullptr;
+    *is_error = k.lines[(size_t)i].first;
+    return k.lines[(size_t)i].second.c_str();
+}
 
 long progress_errors_reported(void)
 {
@@ -542,11 +584,27 @@ int progress_error(const char *format, ...)
         return finish(0, error_level.urgent);
     va_list ap;
     va_start(ap, format);
+    keep_message(1, 1, format, ap);
+    va_end(ap);
+    va_start(ap, format);
     int r = stripping_level(error_level, g_run_log.progress_errors_enabled, format, ap);
     va_end(ap);
     return r;
 }
-QX_STRIPPING_LEVEL(progress_warning, warning_level, progress_warnings_enabled)
+
+int progress_warning(const char *format, ...)
+{
+    if (!g_run_log.progress_warnings_enabled)
+        return finish(0, warning_level.urgent);
+    va_list ap;
+    va_start(ap, format);
+    keep_message(0, 1, format, ap);
+    va_end(ap);
+    va_start(ap, format);
+    int r = stripping_level(warning_level, g_run_log.progress_warnings_enabled, format, ap);
+    va_end(ap);
+    return r;
+}
 QX_STRIPPING_LEVEL(progress_info, info_level, progress_info_enabled)
 QX_STRIPPING_LEVEL(progress_debug, debug_level, progress_debug_enabled)
 #undef QX_STRIPPING_LEVEL

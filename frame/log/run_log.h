@@ -84,6 +84,15 @@ int progress_footer(const char *format, ...) QX_PRINTF(1, 2);
 // A continuation line of the previous message; written only when that
 // message's level was on. Leaves last_level_enabled unchanged.
 void progress_continue(const char *format, ...) QX_PRINTF(1, 2);
+// While a file name is set, the text of every error and warning written to
+// the progress file of that name is kept, errors and warnings apart (the
+// plug-in hands the lines of its own file to the run's progress file at the
+// end of a run). keep_progress_messages_of(nullptr) stops keeping and
+// forgets them.
+void keep_progress_messages_of(const char *file_name);
+// The kept messages in the order written; *is_error 1 for an error.
+int kept_progress_message_count(void);
+const char *kept_progress_message(int i, int *is_error);
 // progress_error with the message as it is; returns -1.
 int progress_error_ret(const char *message);
 // Written into the progress file as it stands, whatever its levels; in an

@@ -28,13 +28,13 @@ int reset_masks_catia(const char *mask_file)
     return (r == 1 || r == 0) ? 0 : r;
 }
 
-int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const char *version)
+namespace {
+// The read, listing and write of one store; *model_open is cleared once the
+// model read is closed.
+int translate_cat_store(gco_block &store, const char *path, const char *nx_part, int kind, const char *version,
+                        bool *model_open)
 {
     translator_option_state *o = &translator_options;
-    gco_block store;
-    init_gco_block(&store, 1);
-    install_builtin_char_tables();
-
     int read;
     if (kind == INPUT_KIND_ASSEMBLY) {
         read = read_cat_assembly(path, &store);
@@ -44,6 +44,7 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
         read = get_cat_gco(&store);
         close_cat_model(nullptr);
     }
+    *model_open = false;
     end_read_leg();
 
     // The capture view of the visibility-state-view options is listed and
@@ -84,6 +85,28 @@ int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const c
         write_confirm_file(nx_part);
     if (store.num_ents < made)
         store.num_ents = made;
+    return read;
+}
+}  // namespace
+
+int translate_cat_to_ug(const char *path, const char *nx_part, int kind, const char *version)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    install_builtin_char_tables();
+    // A reader that throws (a damaged count, memory run out) ends the run
+    // in the leg's guard; what the store and the model file hold goes back
+    // on the way there.
+    bool model_open = kind != INPUT_KIND_ASSEMBLY && kind != INPUT_KIND_SESSION;
+    int read = 0;
+    try {
+        read = translate_cat_store(store, path, nx_part, kind, version, &model_open);
+    } catch (...) {
+        if (model_open)
+            close_cat_model(nullptr);
+        free_gco_block(&store);
+        throw;
+    }
     free_gco_block(&store);
     return read;
 }

@@ -11,6 +11,9 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -51,7 +54,50 @@ bool is_error_piece(const char *piece)
            strncmp(piece, "<qx_error", 9) == 0;
 }
 
+bool append_lines(const char *path, const std::vector<std::string> &lines, int errors, int warnings)
+{
+    FILE *out = fopen(path, "a");
+    if (out == nullptr)
+        return false;
+    fprintf(out, "\nThe plug-in's own messages of this run: %d error%s and %d warning%s\n", errors,
+            errors == 1 ? "" : "s", warnings, warnings == 1 ? "" : "s");
+    for (const std::string &line : lines) {
+        fputs(line.c_str(), out);
+        if (line.empty() || line.back() != '\n')
+            fputc('\n', out);
+    }
+    const bool written = fflush(out) == 0 && ferror(out) == 0;
+    return fclose(out) == 0 && written;
+}
+
 }  // namespace
+
+int settle_plugin_progress(const char *run_path, int keep)
+{
+    // The errors and warnings the plug-in wrote into its own file.
+    std::vector<std::string> lines;
+    int errors = 0, warnings = 0;
+    for (int i = 0; i < kept_progress_message_count(); i++) {
+        int is_error = 0;
+        lines.push_back(kept_progress_message(i, &is_error));
+        (is_error ? errors : warnings) += 1;
+    }
+    keep_progress_messages_of(nullptr);
+    const char *own = plugin_progress_path();
+    if (own == nullptr || own[0] == '\0' || access(own, F_OK) != 0)
+        return 0;
+    bool carried = lines.empty();
+    // An XML progress file takes no plain lines after its document.
+    const bool plain_run_file =
+        run_path != nullptr && run_path[0] != '\0' && strcmp(run_path, own) != 0 && !g_run_log.progress_xml;
+    if (!carried && plain_run_file)
+        carried = append_lines(run_path, lines, errors, warnings);
+    if (!carried)
+        return -1;
+    if (!keep)
+        remove(own);
+    return 0;
+}
 
 int merge_child_progress(const char *child_path, int output_code)
 {

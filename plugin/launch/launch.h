@@ -37,6 +37,7 @@ struct route_outputs {
     int kbn_upload_mode;                  // 0 none, 1 saved-part package, 2 loaded-part package
     char imported_part[PLUGIN_PATH_MAX];  // the NX part an import produced
     int stroke_errors;                    // error lines of the PMI stroke engine in the export's read leg
+    char run_progress[PLUGIN_PATH_MAX];   // the run's progress file, "" when the route does not know it
 };
 extern route_outputs g_route;
 
@@ -119,6 +120,16 @@ void reset_settings_cache(void);
 // file that cannot be opened gives one INFO line and write_status 1. The
 // output system code names the system in that message. Returns 0.
 int merge_child_progress(const char *child_path, int output_code);
+// The plug-in's own progress file (".logi" in the temporary directory), as
+// select_translation_pair named it; "" before.
+const char *plugin_progress_path(void);
+// At the end of a run: the errors and warnings the plug-in wrote into its
+// own progress file (kept as written, keep_progress_messages_of) are added to
+// the run's progress file (run_path, plain text), under a line that counts
+// them; then the plug-in's file is removed unless keep is set. A file whose lines cannot be carried (no run's progress file,
+// an XML one, one that cannot be written) stays. 0 when removed or kept as
+// asked, -1 when it stays for want of a place for its lines.
+int settle_plugin_progress(const char *run_path, int keep);
 
 // ---- route drivers ----------------------------------------------------------
 // A modified displayed part: the user is asked whether to save it first.

@@ -144,6 +144,7 @@ int export_loaded_part_through(int kind, const char *command, int input_code, in
         if (x.arguments[i] == "progress_file")
             progress = unquoted(x.arguments[i + 1]);
     const std::string child_progress = progress + "2";
+    snprintf(g_route.run_progress, sizeof g_route.run_progress, "%s", progress.c_str());
     set_progress_file_name(progress.c_str());
     if (open_progress_file() != 0) {
         std::string line = "Progress file specified " + progress + " cannot be opened";

@@ -303,6 +303,7 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
         return;
 
     g_route.imported_part[0] = '\0';
+    g_route.run_progress[0] = '\0';
     switch (mode) {
     case 1:
         result = dispatch_export_saved(name, part, param, stem);
@@ -327,6 +328,10 @@ extern "C" void ufusr(char *param, int *retcode, int param_len)
 
     diag("DEBUG: return code from translation = %d\n", result);
     close_run_progress_file();
+    // Nothing of the run is only in the plug-in's own file, which then goes
+    // unless a debug variable keeps it.
+    settle_plugin_progress(g_route.run_progress, diagnostics_switch[0] != '\0');
+    g_route.run_progress[0] = '\0';
 
     char buffer[96], errors[96];
     const char *lines[2] = {translation_summary_line(g_route.kbn_upload_mode, result, buffer), errors};

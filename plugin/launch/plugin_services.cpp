@@ -159,6 +159,10 @@ void set_program_code(const char *pair)
     make_progress_file_name();
 }
 
+namespace {
+std::string g_plugin_progress;
+}  // namespace
+
 int select_translation_pair(int input_code, int output_code)
 {
     int found = 0;
@@ -178,7 +182,16 @@ int select_translation_pair(int input_code, int output_code)
     // The plug-in's own progress file is named apart from its children's.
     std::string name = g_run_log.progress_file_name ? g_run_log.progress_file_name : "";
     set_progress_file_name((name + "i").c_str());
+    g_plugin_progress = name + "i";
+    // What the plug-in reports into it reaches the run's progress file at
+    // the end of the run (settle_plugin_progress).
+    keep_progress_messages_of(g_plugin_progress.c_str());
     return found;
+}
+
+const char *plugin_progress_path(void)
+{
+    return g_plugin_progress.c_str();
 }
 
 void show_message_dialog(const char *title, int kind, int count, const char *const *lines)

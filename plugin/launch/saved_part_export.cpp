@@ -12,6 +12,7 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -161,6 +162,7 @@ int export_saved_part_through(int kind, const char *command, int input_code, int
     if (progress.size() > 2 && progress.front() == '"' && progress.back() == '"')
         progress = progress.substr(1, progress.size() - 2);
     close_progress_run("ufusr", 0);
+    snprintf(g_route.run_progress, sizeof g_route.run_progress, "%s", progress.c_str());
     set_progress_file_name(progress.c_str());
     if (open_progress_file() != 0) {
         std::string line = "Progress file '" + progress + "' cannot be opened";

@@ -11,6 +11,8 @@
 #include <cmath>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <limits>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -373,4 +375,96 @@ TEST(V4readRefusals, TheFinalBoxNamesThePartFileWritten)
     EXPECT_NE(std::string::npos, log.find("INFO : NX part file plain.prt\n")) << log;
     EXPECT_NE(std::string::npos, log.find("* plain.prt ")) << log;
     EXPECT_EQ(std::string::npos, log.find("* plain ")) << log;
+}
+
+namespace {
+// The element named `name` of the model, by its identifier sub-record.
+tmw_element *element_named(tmw_model &m, const std::string &name, int form)
+{
+    const tmw_bytes ident = tmw_point_element(name, 0, 0, 0, form).subs[0].data;
+    for (tmw_element &e : m.elements)
+        if (!e.subs.empty() && e.subs[0].data == ident)
+            return &e;
+    return nullptr;
+}
+
+// Puts `damaged` in the place of the element of its name, in the same chain.
+void replace_element(tmw_model &m, const std::string &name, const tmw_element &damaged)
+{
+    tmw_element *e = element_named(m, name, m.form);
+    ASSERT_NE(nullptr, e) << name;
+    const int next = e->chain_next;
+    *e = damaged;
+    e->chain_next = next;
+}
+}  // namespace
+
+// A coordinate, a length or a count that no model holds: 1e300 either way,
+// NaN, infinity. A coordinate of -1e300 once reached the NX part with code 0
+// and "0 errors", and a damaged count threw out of the read. Each element is
+// refused, named with the value it holds, counted, and the rest written; the
+// bound is 1e8 model dimensions (the fixture's 1000 model units: 1e11).
+TEST(V4readRefusals, ValuesPastAnyModelAreRefusedWithTheirElement)
+{
+    const double inf = std::numeric_limits<double>::infinity(), nan = std::nan("");
+    const int form = TMW_AIX;
+    const double o[3] = {0, 0, 0}, far[3] = {-1e300, 0, 0};
+    auto drafted_circle = [](tmw_model &m, double radius) {
+        return tmw_drafting_element("DCI1", 82, m.bpln_number, {7, 8, radius, 0.25, 1.5}, m.form);
+    };
+    auto damaged_count = [form](int count) {
+        tmw_element e = tmw_constraint_element("CST1", {{3, {0, 0, 0}, {}}, {1, {10, 0, 0}, {}}}, form);
+        e.subs[1].data[2] = uint8_t((count >> 8) & 0xFF);
+        e.subs[1].data[3] = uint8_t(count & 0xFF);
+        return e;
+    };
+    struct value_case {
+        const char *name;
+        const char *element;
+        std::function<tmw_element(tmw_model &)> damaged;
+        const char *named;  // the words of the line that names the element and value
+    } cases[] = {
+        {"x of 1e300", "PT1", [&](tmw_model &) { return tmw_point_element("PT1", 1e300, 20, 30, form); },
+         "holds the coordinate 1e+300, not a number or past the model's bound of 1e+11 model units"},
+        {"y of -1e300", "PT1", [&](tmw_model &) { return tmw_point_element("PT1", 10, -1e300, 30, form); },
+         "holds the coordinate -1e+300"},
+        {"z of NaN", "PT2", [&](tmw_model &) { return tmw_point_element("PT2", 1, 2, nan, form); },
+         "holds the value nan"},
+        {"x of infinity", "PT2", [&](tmw_model &) { return tmw_point_element("PT2", inf, 2, 3, form); },
+         "holds the value inf"},
+        // Its length of 1e300 along a direction of 1e300 overflows.
+        {"line end at -1e300", "LN1", [&](tmw_model &) { return tmw_line_element("LN1", far, o, form); },
+         "holds the value inf"},
+        {"just past the bound", "PT1", [&](tmw_model &) { return tmw_point_element("PT1", 1.000001e11, 0, 0, form); },
+         "holds the coordinate 1e+11"},
+        {"drafting circle radius 1e300", "DCI1", [&](tmw_model &m) { return drafted_circle(m, 1e300); },
+         "holds the length 1e+300"},
+        {"drafting circle radius -infinity", "DCI1", [&](tmw_model &m) { return drafted_circle(m, -inf); },
+         "holds the value -inf"},
+        {"negative point count", "CST1", [&](tmw_model &) { return damaged_count(-5); }, "holds the count -5"},
+        {"point count past the record", "CST1", [&](tmw_model &) { return damaged_count(3000); },
+         "holds the count 3000"},
+    };
+    for (const value_case &c : cases) {
+        tmw_model m = tmw_simple_kinds_model("VALUES PAST ANY MODEL", form);
+        replace_element(m, c.element, c.damaged(m));
+        refusal_run r;
+        // The 2D elements are read with drafts only.
+        r.run(m, c.element[0] == 'D' ? std::vector<std::string>{"draft"} : std::vector<std::string>{});
+        EXPECT_NE(0, r.result.exit_code) << c.name << "\n" << r.log;
+        EXPECT_NE(std::string::npos, r.log.find("Error: catia id ")) << c.name << "\n" << r.log;
+        EXPECT_NE(std::string::npos, r.log.find(c.named)) << c.name << "\n" << r.log;
+        EXPECT_NE(std::string::npos, r.log.find(std::string("ident ") + c.element)) << c.name << "\n" << r.log;
+        EXPECT_EQ(std::string::npos, r.log.find("successfully created")) << c.name << "\n" << r.log;
+        EXPECT_EQ(std::string::npos, r.result.output.find("Sanitizer")) << c.name << "\n" << r.result.output;
+        EXPECT_EQ(std::string::npos, r.result.output.find("runtime error")) << c.name << "\n" << r.result.output;
+    }
+    // 1e11 itself is inside: the model is read whole.
+    tmw_model m = tmw_simple_kinds_model("AT THE BOUND", form);
+    replace_element(m, "PT1", tmw_point_element("PT1", 1e11, -1e11, 0, form));
+    refusal_run r;
+    r.run(m);
+    EXPECT_EQ(0, r.result.exit_code) << r.log;
+    EXPECT_EQ(std::string::npos, r.log.find("model's bound")) << r.log;
+    EXPECT_NE(std::string::npos, r.log.find("Ident PT1 Type 2")) << r.log;
 }

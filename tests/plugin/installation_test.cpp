@@ -308,6 +308,13 @@ TEST_F(Installation, ItsExportsToCatiaV4WriteWhatTheTranslatorWrites)
             write_file(path("export.txt"), "VO2406_CATIA\n" + input + "\n" + out + "\n*\n*\nDEFAULT\n0\n");
             program_run run = host(input, action, path("export.txt"));
             EXPECT_NE(std::string::npos, run.output.find(summary)) << name << " " << action << "\n" << run.output;
+            // TEMP holds the translator's progress file and nothing else: the
+            // plug-in's own file (".logi") went once its errors were carried.
+            for (const fs::directory_entry &e : fs::directory_iterator(dir / "tmp")) {
+                const std::string file = e.path().filename().string();
+                EXPECT_TRUE(file.rfind("qxcprogress", 0) == 0 && e.path().extension() == ".log")
+                    << name << " " << action << ": " << file;
+            }
             const std::vector<std::string> got = elements_of(out, dir.string());
             ASSERT_EQ(expected.size(), got.size()) << name << " " << action;
             for (size_t k = 0; k < got.size(); k++)

@@ -658,13 +658,14 @@ TEST_F(PluginEntry, The3dPdfPublishFolderIsCheckedBeforeTheDialog)
                                                                     {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}}));
         if (c.dialog.empty()) {
             EXPECT_NE(std::string::npos, r.output.find("Process Completed\n")) << r.output;
-            // The missing manifest is only reported in the plug-in's own log.
-            bool reported = false;
+            // The missing manifest, which the plug-in alone reports, reaches
+            // the run's progress file; the plug-in's own file is gone.
+            const std::string log = read_file(path("tmp/p.log"));
+            EXPECT_NE(std::string::npos,
+                      log.find("Default publish file '" + c.publish + "defaultManifest.xml' does not exist"))
+                << log;
             for (const auto &e : std::filesystem::directory_iterator(dir / "tmp"))
-                reported = reported || read_file(e.path().string())
-                                               .find("Default publish file '" + c.publish +
-                                                     "defaultManifest.xml' does not exist") != std::string::npos;
-            EXPECT_TRUE(reported);
+                EXPECT_NE(".logi", e.path().extension().string()) << e.path();
         } else {
             EXPECT_NE(std::string::npos, r.output.find(c.dialog)) << r.output;
             EXPECT_NE(std::string::npos, r.output.find(failed)) << r.output;

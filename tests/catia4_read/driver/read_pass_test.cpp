@@ -13,12 +13,14 @@
 #include "gco/records/rec_drawing.h"
 #include "gco/records/rec_view.h"
 #include "gco/store/store.h"
+#include "catia4_read/drafting/dim_decode.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <cstdlib>
 #include <cstring>
 #include <map>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -315,4 +317,44 @@ TEST_F(ReadPassTest, TheReadKeepsLittleRoomBeyondItsEntriesAndTheStoreStillGrows
     EXPECT_GE(store_.capacity, store_.num_ents);
     EXPECT_EQ(STRING, store_.gco_data[12000].header->entity_type);
     EXPECT_EQ(POINT, store_.gco_data[1].header->entity_type);
+}
+
+namespace {
+// The kind of an annotation is the first thing its reader asks for, before
+// it makes a record of its own.
+int throw_length_error(int, int *, int *)
+{
+    throw std::length_error("vector::_M_default_append");
+}
+}  // namespace
+
+// An element reader that throws (a damaged count sizing a vector) ends the
+// read: the element is named with what was thrown, and the exception goes
+// on to the leg's guard. The pass's buffers, the id map and the read's
+// files go back on the way; the store is the caller's, released here by the
+// fixture. The pass's 40 KB element buffer once stayed behind, which the
+// sanitized build's leak check reports at the end of this program.
+TEST_F(ReadPassTest, AReaderThatThrowsIsNamedAndLeavesNothingOfThePassBehind)
+{
+    translator_options.draft_mode = 2;
+    tmw_model m = tmw_drafting_model(TMW_AIX);
+    tmw_add_example_annotations(m, m.master_wsp, tmw_drafting_plane("TOP"));
+    dim_decode_ops throwing = *cat_dim_decode();
+    throwing.type = throw_length_error;
+    set_cat_dim_decode(&throwing);
+    bool thrown = false;
+    try {
+        read(m, "thrown.model");
+    } catch (const std::length_error &) {
+        thrown = true;
+    }
+    set_cat_dim_decode(nullptr);
+    EXPECT_TRUE(thrown) << read_progress();
+    const std::string text = read_progress();
+    EXPECT_NE(std::string::npos, text.find("cannot be read (vector::_M_default_append) - the read stops")) << text;
+    EXPECT_NE(std::string::npos, text.find("Error: catia id ")) << text;
+    // The next read of the process starts clean.
+    reset_read();
+    translator_options.draft_mode = 0;
+    EXPECT_EQ(0, read(tmw_points_and_lines_model(TMW_AIX)));
 }

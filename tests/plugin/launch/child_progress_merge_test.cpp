@@ -128,3 +128,68 @@ TEST(ChildProgressMerge, AMissingChildFileIsReportedAndCountsAsAWriteFailure)
     EXPECT_NE(text.find("qxcprogressgc.log'"), std::string::npos) << text;
     EXPECT_EQ(translator_options.write_status, 1);
 }
+
+// At the end of a run the plug-in's own file (".logi") goes: the errors and
+// warnings it holds first reach the run's progress file under a line that
+// counts them, so that nothing of the run is only in the file removed. A
+// file whose messages have no place (no run's progress file, an XML one)
+// stays, and a debug variable keeps it whatever it holds. Messages written
+// to another file (the run's own, by the loaded route's read leg) are not
+// carried twice.
+TEST(ChildProgressMerge, ThePluginsOwnFileGoesOnceItsErrorsAndWarningsAreInTheRunsFile)
+{
+    const std::string gained =
+        "\nThe plug-in's own messages of this run: 1 error and 1 warning\n"
+        "Warning: manifest file not found - parts listed by name\n"
+        "Default publish file '/publish/defaultManifest.xml' does not exist\n";
+    const struct {
+        const char *what;
+        bool messages, run_file, xml, keep;
+        bool own_stays;
+        std::string run_gains;
+    } cases[] = {
+        {"an error and a warning carried", true, true, false, false, false, gained},
+        {"nothing to carry", false, true, false, false, false, ""},
+        {"no run's progress file", true, false, false, false, true, ""},
+        {"an XML run's progress file", true, true, true, false, true, ""},
+        {"kept by a debug variable", true, true, false, true, true, gained},
+    };
+    for (const auto &c : cases) {
+        qx_test::scratch_dir s;
+        qx_test::env_guard env;
+        reset_run_log_state();
+        g_run_log.screen_print_enabled = 0;
+        env.set("QXC_TEMP_DIR", s.path.c_str());
+        env.set("QXC_PROG_FILE", nullptr);
+        select_translation_pair(SYSTEM_NX, SYSTEM_CATIA4);
+        const std::string own = plugin_progress_path();
+        ASSERT_EQ(s.file("qxcprogress51.logi"), own) << c.what;
+        const std::string run = s.file("qxcprogressuc.log");
+        qx_test::write_file(run, "the translator's lines\n");
+        // The plug-in's own lines, then one the run's file takes itself.
+        ASSERT_EQ(0, open_progress_file()) << c.what;
+        progress_info("INFO : Output directory '/parts' specified (with env QX_OUT_DIR)\n");
+        if (c.messages) {
+            progress_warning("Warning: manifest file not found - parts listed by name\n");
+            progress_error("Default publish file '%s' does not exist\n", "/publish/defaultManifest.xml");
+        }
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+        const std::string own_text = qx_test::read_file(own);
+        set_progress_file_name(s.file("other.log").c_str());
+        ASSERT_EQ(0, open_progress_file()) << c.what;
+        progress_error("ERROR : a read leg's line in its own file\n");
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+
+        g_run_log.progress_xml = c.xml;
+        EXPECT_EQ(c.own_stays && !c.keep ? -1 : 0, settle_plugin_progress(c.run_file ? run.c_str() : "", c.keep))
+            << c.what;
+        EXPECT_EQ(c.own_stays, qx_test::read_file(own) == own_text && !own_text.empty()) << c.what;
+        EXPECT_EQ("the translator's lines\n" + c.run_gains, qx_test::read_file(run)) << c.what;
+        remove(own.c_str());
+        remove(run.c_str());
+        remove(s.file("other.log").c_str());
+        reset_run_log_state();
+    }
+}
