@@ -119,42 +119,65 @@ void rational_patch_row(const double *hpatch, int du, int dv, double u, double r
     rational_patch_iso_at_u(hpatch, du, dv, u, rows, work);
 }
 
-// The point at v of an iso-curve of rational_patch_row.
-void rational_row_point(const double *row, int dv, double v, double out[3])
+// Two parameters side by side, one in each lane: each lane is multiplied,
+// added and divided as a double alone is, so every point keeps the value
+// it has when worked out by itself, at half the steps.
+typedef double lane_pair __attribute__((vector_size(16)));
+
+// The points at v[0] and v[1] of an iso-curve of rational_patch_row, each
+// by de Casteljau's steps over its homogeneous poles.
+void rational_row_points(const double *row, int dv, lane_pair v, lane_pair out[3])
 {
-    double rows[4 * 32];
-    memcpy(rows, row, sizeof(double) * size_t((dv + 1) * 4));
+    lane_pair rows[4 * 32];
+    for (int k = 0; k < (dv + 1) * 4; ++k)
+        rows[k] = lane_pair{row[k], row[k]};
+    const lane_pair one = {1.0, 1.0};
     for (int r = 1; r <= dv; ++r)
         for (int l = 0; l + r <= dv; ++l)
             for (int c = 0; c < 4; ++c)
-                rows[l * 4 + c] = (1.0 - v) * rows[l * 4 + c] + v * rows[(l + 1) * 4 + c];
-    double w = std::fabs(rows[3]) > 1e-12 ? rows[3] : 1.0;
+                rows[l * 4 + c] = (one - v) * rows[l * 4 + c] + v * rows[(l + 1) * 4 + c];
+    lane_pair w;
+    for (int k = 0; k < 2; ++k)
+        w[k] = std::fabs(rows[3][k]) > 1e-12 ? rows[3][k] : 1.0;
     for (int c = 0; c < 3; ++c)
         out[c] = rows[c] / w;
 }
 
 // The power patch's polynomials in v at u: each row of coefficients
-// summed in u once, for every v asked along it.
+// summed in u once, for every v asked along it. Sum q = 3 k + c (row k,
+// coordinate c) is summed by Horner's rule over the row's coefficients;
+// eight sums run side by side, two to a lane pair, each lane summed as a
+// double alone is, so that the sums overlap instead of waiting on one
+// another.
 void power_patch_row(const double *coeffs, int m, int n, double u, double *sums)
 {
-    for (int c = 0; c < 3; ++c)
-        for (int k = n; k >= 0; --k) {
-            double row = 0.0;
-            for (int i = m; i >= 0; --i)
-                row = row * u + coeffs[3 * (k * (m + 1) + i) + c];
-            sums[3 * k + c] = row;
+    const int count = 3 * (n + 1);
+    const lane_pair uu = {u, u};
+    for (int q0 = 0; q0 < count; q0 += 8) {
+        size_t base[8];
+        for (int t = 0; t < 8; ++t) {
+            const int q = q0 + t < count ? q0 + t : count - 1;
+            base[t] = size_t(3 * (q / 3) * (m + 1) + q % 3);
         }
+        lane_pair row[4] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+        for (int i = m; i >= 0; --i)
+            for (int t = 0; t < 4; ++t)
+                row[t] = row[t] * uu + lane_pair{coeffs[base[2 * t] + 3 * i], coeffs[base[2 * t + 1] + 3 * i]};
+        for (int t = 0; t < 8 && q0 + t < count; ++t)
+            sums[q0 + t] = row[t / 2][t % 2];
+    }
 }
 
-// The point at v of power_patch_row's sums, summed as a whole point is.
-void power_row_point(const double *sums, int n, double v, double out[3])
+// The points at v[0] and v[1] of power_patch_row's sums, each summed as a
+// whole point is.
+void power_row_points(const double *sums, int n, lane_pair v, lane_pair out[3])
 {
-    for (int c = 0; c < 3; ++c) {
-        double value = 0.0;
-        for (int k = n; k >= 0; --k)
-            value = value * v + sums[3 * k + c];
-        out[c] = value;
-    }
+    lane_pair value[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+    for (int k = n; k >= 0; --k)
+        for (int c = 0; c < 3; ++c)
+            value[c] = value[c] * v + lane_pair{sums[3 * k + c], sums[3 * k + c]};
+    for (int c = 0; c < 3; ++c)
+        out[c] = value[c];
 }
 
 // Largest distance between a rational patch and its power form at the
@@ -169,15 +192,19 @@ double measure_power_patch(const double *hpatch, int du, int dv, const double *c
         double u = double(a) / (2 * DENSE_STEPS);
         rational_patch_row(hpatch, du, dv, u, row);
         power_patch_row(coeffs, m, n, u, sums.data());
-        for (int b = 0; b <= 2 * DENSE_STEPS; ++b) {
-            if ((a % 2 == 0) != (b % 2 == 0))
-                continue;
-            double v = double(b) / (2 * DENSE_STEPS), p[3], q[3];
-            rational_row_point(row, dv, v, p);
-            power_row_point(sums.data(), n, v, q);
-            double d2 = (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
-            if (d2 > worst)
-                worst = d2;
+        // The points of this u whose v has the parity of a, two at a time
+        // (the last one twice when they are odd in number).
+        for (int b = a % 2; b <= 2 * DENSE_STEPS; b += 4) {
+            const int b2 = b + 2 <= 2 * DENSE_STEPS ? b + 2 : b;
+            const lane_pair v = {double(b) / (2 * DENSE_STEPS), double(b2) / (2 * DENSE_STEPS)};
+            lane_pair p[3], q[3];
+            rational_row_points(row, dv, v, p);
+            power_row_points(sums.data(), n, v, q);
+            const lane_pair d2 =
+                (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
+            for (int k = 0; k < 2; ++k)
+                if (d2[k] > worst)
+                    worst = d2[k];
         }
     }
     return std::sqrt(worst);

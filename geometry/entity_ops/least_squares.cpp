@@ -19,6 +19,30 @@ void reflect_column(const double *A, int n, int m, int k, double v0, double vv, 
         col[(size_t)r * stride] -= f * A[(size_t)r * n + k];
 }
 
+// reflect_column on the nrhs (at most 4) columns of B side by side: each
+// column's products and sums are its own, in its own order, so each comes
+// out as reflect_column leaves it; the columns' sums overlap.
+void reflect_columns(const double *A, int n, int m, int k, double v0, double vv, double *B, int nrhs)
+{
+    double d[4], f[4];
+    for (int c = 0; c < nrhs; c++)
+        d[c] = v0 * B[(size_t)k * nrhs + c];
+    for (int r = k + 1; r < m; r++) {
+        const double a = A[(size_t)r * n + k];
+        for (int c = 0; c < nrhs; c++)
+            d[c] += a * B[(size_t)r * nrhs + c];
+    }
+    for (int c = 0; c < nrhs; c++) {
+        f[c] = 2.0 * d[c] / vv;
+        B[(size_t)k * nrhs + c] -= f[c] * v0;
+    }
+    for (int r = k + 1; r < m; r++) {
+        const double a = A[(size_t)r * n + k];
+        for (int c = 0; c < nrhs; c++)
+            B[(size_t)r * nrhs + c] -= f[c] * a;
+    }
+}
+
 }  // namespace
 
 int factor_least_squares_qr(double *A, int m, int n, double *v0, double *vv)
@@ -61,6 +85,24 @@ void solve_factored_least_squares(const double *A, int m, int n, const double *v
     // Column k of A below its diagonal is final once step k has run, so
     // the reflections reach B in the order and with the values that the
     // factoring had.
+    // Up to four right-hand sides (a curve's coordinates) go side by side,
+    // each summed in its own order.
+    if (nrhs <= 4) {
+        for (int k = 0; k < n; k++)
+            if (vv[k] > 0.0)
+                reflect_columns(A, n, m, k, v0[k], vv[k], B, nrhs);
+        for (int k = n - 1; k >= 0; k--) {
+            double s[4];
+            for (int c = 0; c < nrhs; c++)
+                s[c] = B[k * nrhs + c];
+            for (int j = k + 1; j < n; j++)
+                for (int c = 0; c < nrhs; c++)
+                    s[c] -= A[k * n + j] * X[j * nrhs + c];
+            for (int c = 0; c < nrhs; c++)
+                X[k * nrhs + c] = s[c] / A[k * n + k];
+        }
+        return;
+    }
     for (int k = 0; k < n; k++)
         if (vv[k] > 0.0)
             for (int c = 0; c < nrhs; c++)

@@ -127,6 +127,16 @@ void convert_bezier_to_power_basis(const double *poles, int degree, int dim, dou
                 signed_row[j] = ((i - j) % 2) ? -cij : cij;
             }
         }
+        if (i < 33 && dim <= 4) {
+            // The coordinates side by side, each summed in its own order.
+            double sum[4] = {0.0, 0.0, 0.0, 0.0};
+            for (int j = 0; j <= i; j++)
+                for (int x = 0; x < dim; x++)
+                    sum[x] += signed_row[j] * poles[j * dim + x];
+            for (int x = 0; x < dim; x++)
+                coeffs[i * dim + x] = cdi * sum[x];
+            continue;
+        }
         for (int x = 0; x < dim; x++) {
             double sum = 0.0, cij = 1.0;
             for (int j = 0; j <= i; j++) {

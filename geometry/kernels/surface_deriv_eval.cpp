@@ -441,58 +441,91 @@ struct grid_bases {
     }
 };
 
-// A grid point from its u basis's sums along each pole row, made once a
-// row of the grid (rows[4 r ..], made[r]) and reused by every point of
-// it: each sum is the one sum_psurface_poles makes (the same poles passed
-// over, the same products in the same order), and the sums across the
-// rows and the division by the weight are its own too, so the point is
-// the same double. 0, or -1 for a weight sum below 1e-12.
-int sum_grid_point(const psurface *s, int iu, int iv, const double *nu, const double *nv, double *rows, char *made,
-                   double *out)
+// Two values side by side, one in each lane: each lane is multiplied,
+// added and divided as a double alone is.
+typedef double lane_pair __attribute__((vector_size(16)));
+
+// The sums of the u basis nu from column iu along pole row r (x, y, z and,
+// rational, the weight), as sum_psurface_poles makes them: the same poles
+// passed over, the same products in the same order.
+void sum_pole_row(const psurface *s, int iu, int r, const double *nu, double B[4])
 {
-    const int pu = s->degree_u, pv = s->degree_v;
-    double A[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int l = 0; l <= pv; l++) {
-        if (nv[l] == 0.0)
+    const int pu = s->degree_u;
+    const double *row = s->rows[r] + GCO_POLE_SIZE * (size_t)iu;
+    double b[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i <= pu; i++) {
+        if (pu + 1 <= 32 && nu[i] == 0.0)
             continue;
-        double *B = rows + 4 * size_t(iv + l);
-        if (!made[iv + l]) {
-            const double *row = s->rows[iv + l] + GCO_POLE_SIZE * (size_t)iu;
-            double b[4] = {0.0, 0.0, 0.0, 0.0};
-            for (int i = 0; i <= pu; i++) {
-                if (pu + 1 <= 32 && nu[i] == 0.0)
-                    continue;
-                const double *P = row + GCO_POLE_SIZE * (size_t)i;
-                if (!s->rational) {
-                    b[0] += nu[i] * P[0];
-                    b[1] += nu[i] * P[1];
-                    b[2] += nu[i] * P[2];
-                } else {
-                    const double a = nu[i] * P[3];
-                    b[0] += a * P[0];
-                    b[1] += a * P[1];
-                    b[2] += a * P[2];
-                    b[3] += a;
-                }
-            }
-            std::memcpy(B, b, sizeof b);
-            made[iv + l] = 1;
+        const double *P = row + GCO_POLE_SIZE * (size_t)i;
+        if (!s->rational) {
+            b[0] += nu[i] * P[0];
+            b[1] += nu[i] * P[1];
+            b[2] += nu[i] * P[2];
+        } else {
+            const double a = nu[i] * P[3];
+            b[0] += a * P[0];
+            b[1] += a * P[1];
+            b[2] += a * P[2];
+            b[3] += a;
         }
-        const int parts = s->rational ? 4 : 3;
-        for (int x = 0; x < parts; x++)
-            A[x] += nv[l] * B[x];
     }
-    if (!s->rational) {
-        for (int x = 0; x < 3; x++)
-            out[x] = A[x] + s->origin[x];
+    std::memcpy(B, b, sizeof b);
+}
+
+// The points j = 0 .. count - 1 of one grid row at constant u: point j sums
+// the v basis vb[j] from row vi[j] over the u basis's row sums (rows[4 r
+// ..], made once a u basis when made[r] is 0). The sums across the rows and
+// the division by the weight are those of sum_psurface_poles, so each point
+// is the same double; a point's sums sit in registers, x and y in one lane
+// pair, z and the weight in another, and the points have no sum in common,
+// so that they overlap. 0, or -1 at the first point whose weight sum is
+// below 1e-12 (the points before it written).
+int sum_grid_row(const psurface *s, int iu, const double *nu, int count, const double *const *vb, const int *vi,
+                 double *rows, char *made, double *out)
+{
+    const int pv = s->degree_v;
+    if (count < 1)
         return 0;
+    // The rows any point of the row reaches (a row summed and not read
+    // changes nothing).
+    int low = vi[0], high = vi[0];
+    for (int j = 1; j < count; j++) {
+        low = vi[j] < low ? vi[j] : low;
+        high = vi[j] > high ? vi[j] : high;
     }
-    if (!(std::fabs(A[3]) >= 1e-12))
-        return -1;
-    const double W = A[3];
-    for (int x = 0; x < 3; x++) {
-        const double S = A[x] / W;
-        out[x] = S + s->origin[x];
+    for (int r = low; r <= high + pv; r++)
+        if (!made[r]) {
+            sum_pole_row(s, iu, r, nu, rows + 4 * size_t(r));
+            made[r] = 1;
+        }
+    const lane_pair origin_xy = {s->origin[0], s->origin[1]};
+    for (int j = 0; j < count; j++) {
+        const double *nv = vb[j];
+        const double *B = rows + 4 * size_t(vi[j]);
+        lane_pair xy = {0.0, 0.0}, zw = {0.0, 0.0};
+        for (int l = 0; l <= pv; l++, B += 4) {
+            if (nv[l] == 0.0)
+                continue;
+            const lane_pair n = {nv[l], nv[l]}, bxy = {B[0], B[1]}, bzw = {B[2], B[3]};
+            xy += n * bxy;
+            zw += n * bzw;
+        }
+        double *o = out + 3 * size_t(j);
+        if (!s->rational) {
+            xy += origin_xy;
+            o[0] = xy[0];
+            o[1] = xy[1];
+            o[2] = zw[0] + s->origin[2];
+            continue;
+        }
+        const double W = zw[1];
+        if (!(std::fabs(W) >= 1e-12))
+            return -1;
+        const lane_pair ww = {W, W};
+        xy = xy / ww + origin_xy;
+        o[0] = xy[0];
+        o[1] = xy[1];
+        o[2] = zw[0] / W + s->origin[2];
     }
     return 0;
 }
@@ -516,7 +549,9 @@ int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, cons
     // the basis of the parameter it last moved to, so each point sums the
     // same basis values as the pair list would give it; only the making of
     // a basis is shared by the rows, since a basis depends on its
-    // parameter's bits alone.
+    // parameter's bits alone. A row's v bases are chosen first, then its
+    // points summed; a basis that cannot be made is told after the points
+    // before it, as the pair walk tells it.
     std::vector<double> wu(static_cast<size_t>(nu)), wv(static_cast<size_t>(nv));
     for (int i = 0; i < nu; i++) {
         wu[size_t(i)] = us[i];
@@ -531,40 +566,53 @@ int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, cons
     grid_bases bu(nu, pu), bv(nv, pv);
     std::vector<double> row_sums(size_t(s->nrows) * 4);
     std::vector<char> row_made(size_t(s->nrows), 0);
-    double last_u = u0 - 1000.0, last_v = v0 - 1000.0;
+    std::vector<const double *> row_vb(static_cast<size_t>(nv));
+    std::vector<int> row_vi(static_cast<size_t>(nv));
+    double last_u = 0.0, last_v = 0.0;
+    bool have_u = false, have_v = false;
     const double *nub = nullptr, *nvb = nullptr;
     int iu = 0, iv = 0, status = 0;
-    for (int i = 0; i < nu && status == 0; i++)
-        for (int j = 0; j < nv && status == 0; j++) {
-            const double u = wu[size_t(i)], v = wv[size_t(j)];
-            if (std::fabs(u - last_u) > utol) {
-                if (!bu.basis_at(i, nku, pu, K.u, u, &nub, &iu)) {
-                    progress_error(
-                        "  Failure to evaluate u basis values for u = %f, v = %f on "
-                        "nsurface\n",
-                        u, v);
-                    progress_error("  u limits for surface are %f, %f\n", u0, u1);
-                    status = -1;
-                    break;
-                }
-                last_u = u;
-                std::fill(row_made.begin(), row_made.end(), 0);
+    for (int i = 0; i < nu && status == 0; i++) {
+        const double u = wu[size_t(i)];
+        if (!have_u || std::fabs(u - last_u) > utol) {
+            if (!bu.basis_at(i, nku, pu, K.u, u, &nub, &iu)) {
+                progress_error(
+                    "  Failure to evaluate u basis values for u = %f, v = %f on "
+                    "nsurface\n",
+                    u, wv[0]);
+                progress_error("  u limits for surface are %f, %f\n", u0, u1);
+                status = -1;
+                break;
             }
-            if (std::fabs(v - last_v) > vtol) {
+            last_u = u;
+            have_u = true;
+            std::fill(row_made.begin(), row_made.end(), 0);
+        }
+        int count = nv;
+        for (int j = 0; j < nv; j++) {
+            const double v = wv[size_t(j)];
+            if (!have_v || std::fabs(v - last_v) > vtol) {
                 if (!bv.basis_at(j, nkv, pv, K.v, v, &nvb, &iv)) {
-                    progress_error(
-                        "  Failure to evaluate v basis values for v = %f, u= %f on "
-                        "nsurface\n",
-                        v, u);
-                    progress_error("  v limits for surface are %f, %f\n", v0, v1);
-                    status = -1;
+                    count = j;
                     break;
                 }
                 last_v = v;
+                have_v = true;
             }
-            status =
-                sum_grid_point(s, iu, iv, nub, nvb, row_sums.data(), row_made.data(), out + 3 * (size_t(i) * nv + j));
+            row_vb[size_t(j)] = nvb;
+            row_vi[size_t(j)] = iv;
         }
+        status = sum_grid_row(s, iu, nub, count, row_vb.data(), row_vi.data(), row_sums.data(), row_made.data(),
+                              out + 3 * size_t(i) * nv);
+        if (status == 0 && count < nv) {
+            progress_error(
+                "  Failure to evaluate v basis values for v = %f, u= %f on "
+                "nsurface\n",
+                wv[size_t(count)], u);
+            progress_error("  v limits for surface are %f, %f\n", v0, v1);
+            status = -1;
+        }
+    }
     std::free(K.owned);
     return status;
 }

@@ -16,6 +16,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -165,6 +166,33 @@ TEST(PowerBasis, CoefficientsOfKnownCubicsAndRandomSegments)
                     s = s * t + c[i * 3 + x];
                 EXPECT_NEAR(s, want[x], 1e-11 * std::pow(2.0, d));
             }
+        }
+    }
+}
+
+// Up to four coordinates are summed side by side, more one after another:
+// a coordinate's coefficients must be the same bits either way (a segment
+// of six coordinates against the same first ones alone), at every degree
+// with its signed binomials made once (up to 32) and beyond.
+TEST(PowerBasis, CoordinatesSideBySideKeepTheirBits)
+{
+    std::mt19937 gen(5);
+    std::uniform_real_distribution<double> u(-2.0, 2.0);
+    for (int d : {1, 3, 9, 32, 34}) {
+        std::vector<double> Q6(size_t(d + 1) * 6), c6(Q6.size());
+        for (double &v : Q6)
+            v = u(gen);
+        convert_bezier_to_power_basis(Q6.data(), d, 6, c6.data());
+        for (int dim = 1; dim <= 4; dim++) {
+            std::vector<double> Q(size_t(d + 1) * dim), c(Q.size());
+            for (int i = 0; i <= d; i++)
+                for (int x = 0; x < dim; x++)
+                    Q[size_t(i) * dim + x] = Q6[size_t(i) * 6 + x];
+            convert_bezier_to_power_basis(Q.data(), d, dim, c.data());
+            for (int i = 0; i <= d; i++)
+                for (int x = 0; x < dim; x++)
+                    EXPECT_EQ(std::memcmp(&c[size_t(i) * dim + x], &c6[size_t(i) * 6 + x], sizeof(double)), 0)
+                        << "degree " << d << ", " << dim << " coordinates, coefficient " << i << " of " << x;
         }
     }
 }

@@ -28,6 +28,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <random>
 #include <string>
 #include <vector>
@@ -403,4 +404,49 @@ TEST(CurveFitting, FitsAtParametersMetBeforeMatchAFreshSolve)
     std::vector<double> out(15);
     for (int i = 0; i < 2; i++)
         EXPECT_EQ(-1, fit_bezier_free_poles(Q8.data(), 8, same.data(), 3, 5, 1, out.data()));
+}
+
+// Up to four right-hand sides (a curve's coordinates) are solved side by
+// side, more one after another: either way each column must come out as it
+// does alone, bit for bit, since the fits' poles reach the written models.
+TEST(CurveFitting, LeastSquaresColumnsSolvedAloneOrSideBySide)
+{
+    const int m = 13, n = 8;
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> value(-3.0, 3.0);
+    std::vector<double> A(size_t(m) * n), B6(size_t(m) * 6);
+    for (double &a : A)
+        a = value(rng);
+    for (double &b : B6)
+        b = value(rng);
+    std::vector<double> F = A, v0(n), vv(n);
+    ASSERT_EQ(factor_least_squares_qr(F.data(), m, n, v0.data(), vv.data()), 0);
+    // Six columns take the one-at-a-time path; three, two and one the side
+    // by side one, each on the first columns of the same data.
+    std::vector<double> rhs6 = B6, X6(size_t(n) * 6);
+    solve_factored_least_squares(F.data(), m, n, v0.data(), vv.data(), rhs6.data(), 6, X6.data());
+    for (int nrhs : {1, 2, 3, 4}) {
+        std::vector<double> rhs(size_t(m) * nrhs), X(size_t(n) * nrhs);
+        for (int r = 0; r < m; r++)
+            for (int c = 0; c < nrhs; c++)
+                rhs[size_t(r) * nrhs + c] = B6[size_t(r) * 6 + c];
+        solve_factored_least_squares(F.data(), m, n, v0.data(), vv.data(), rhs.data(), nrhs, X.data());
+        for (int k = 0; k < n; k++)
+            for (int c = 0; c < nrhs; c++)
+                EXPECT_EQ(std::memcmp(&X[size_t(k) * nrhs + c], &X6[size_t(k) * 6 + c], sizeof(double)), 0)
+                    << nrhs << " columns, pole " << k << " column " << c;
+    }
+    // And the solution is the least-squares one: the residual is orthogonal
+    // to A's columns (unitless data, within 1e-12 of the data's size).
+    for (int j = 0; j < n; j++)
+        for (int c = 0; c < 6; c++) {
+            double dot = 0.0;
+            for (int r = 0; r < m; r++) {
+                double ax = 0.0;
+                for (int k = 0; k < n; k++)
+                    ax += A[size_t(r) * n + k] * X6[size_t(k) * 6 + c];
+                dot += A[size_t(r) * n + j] * (B6[size_t(r) * 6 + c] - ax);
+            }
+            EXPECT_NEAR(dot, 0.0, 1e-12) << "column " << j << " of A, right-hand side " << c;
+        }
 }

@@ -772,3 +772,28 @@ TEST(PsurfaceGrid, BilinearMiddleAndEmptyGrid)
     EXPECT_EQ(untouched, -3.0);
     free_psurface(&s);
 }
+
+// Knots near 1e106, where 1000 below the range is the range's start itself:
+// the grid's first point still makes both its bases, as the pair list does,
+// and gives its points (the mean of a row's two poles at u = its start).
+TEST(PsurfaceGrid, FirstPointMakesItsBasesWhereverTheKnotsLie)
+{
+    const std::vector<double> poles = {0, 0, 0, 1, 4, 0, 1, 1, 0, 2, 2, 1, 6, 2, 3, 1};
+    psurface *s = make_nurbs_surface(1, 1, 2, 2, poles, {1e106, 2e106}, {0.0, 1.0}, 0);
+    ASSERT_NE(s, nullptr);
+    const double us[2] = {1e106, 2e106}, vs[1] = {0.5};
+    const double uv[4] = {1e106, 0.5, 2e106, 0.5};
+    double grid[6] = {0}, pairs[6] = {0};
+    ASSERT_EQ(eval_psurface_grid(s, 2, us, 1, vs, 1e-9, grid), 0);
+    ASSERT_EQ(eval_psurface_pairs(s, 2, uv, 0, 1e-9, pairs), 0);
+    EXPECT_EQ(std::memcmp(grid, pairs, sizeof grid), 0);
+    // u at its start: halfway between the first poles of the two rows (mm).
+    EXPECT_DOUBLE_EQ(grid[0], 0.0);
+    EXPECT_DOUBLE_EQ(grid[1], 1.0);
+    EXPECT_DOUBLE_EQ(grid[2], 1.0);
+    // u at its end: halfway between the last poles (mm).
+    EXPECT_DOUBLE_EQ(grid[3], 5.0);
+    EXPECT_DOUBLE_EQ(grid[4], 1.0);
+    EXPECT_DOUBLE_EQ(grid[5], 2.0);
+    free_psurface(&s);
+}
