@@ -249,6 +249,9 @@ static int guided_sweep_guides(guided_sweep_work *w)
                 return w->status != 0 ? w->status : -1;
             }
             name_curve(entries, gid, t);
+            // A guide written for the sweep alone is no curve of the model:
+            // blanked with the profile's curves once the sweep is made.
+            w->written.push_back(t);
         }
         if (w->diags)
             progress_debug("<FEAT> : Guide curve %d - tag id %d\n", gid, static_cast<int>(t));
