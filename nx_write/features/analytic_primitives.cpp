@@ -318,16 +318,24 @@ int wr_torus_ug(gco_data *entries, int id, tag_t *tag)
     status = check_uf_status("Failure to create torus arc",
                              UF_MODL_create_revolution(&profile, 1, nullptr, limits, offsets, region, false, true,
                                                        c.point1, n, UF_NULLSIGN, &features, &n_features));
-    if (status != 0)
-        return status;
-    if (n_features != 1) {
-        if (features)
-            UF_free(features);
+    if (status == 0 && n_features != 1) {
         progress_error("ERROR : creating torus as revolution\n");
         set_write_error_indicator();
-        return -1;
+        status = -1;
     }
-    *tag = features[0];
-    UF_free(features);
-    return 0;
+    if (status == 0)
+        *tag = features[0];
+    if (features)
+        UF_free(features);
+    // The circle is the revolution's section, no curve of the model: blanked
+    // as every swept profile is, so that the way back does not write it as an
+    // arc the model never held. A torus that was not made leaves none.
+    if (status == 0) {
+        UF_OBJ_set_blank_status(circle, UF_OBJ_BLANKED);
+    } else {
+        if (profile != circle)
+            UF_OBJ_delete_object(profile);
+        UF_OBJ_delete_object(circle);
+    }
+    return status;
 }

@@ -508,6 +508,7 @@ int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, 
                        per_copy);
     std::vector<tag_t> out;
     int status = 0;
+    tag_t frame = NULL_TAG;  // the scale's centre, as the work coordinate system
     if (type == XF_ROTATION || type == XF_TRANSLATION) {
         for (size_t j = 0; j < made.size() && status == 0; j++)
             status = link_body(part, made[j], copies[j / size_t(per_copy)], &out);
@@ -524,7 +525,6 @@ int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, 
             util_matrix3_times_vector(M, T, MT);
             for (int k = 0; k < 3; k++)
                 centre[k] = O[k] + MT[k] / (1.0 - factor);
-            tag_t frame = NULL_TAG;
             create_csys_ug(centre, M, &frame);
             status = check_uf_status("Failure to change to new csys", UF_CSYS_set_wcs(frame));
             char *expression = status == 0 ? feature_exp_string_ug(t->factor_exp, factor) : nullptr;
@@ -561,6 +561,10 @@ int wr_csg_transform_ug(const char *part_name, gco_data *entries, int num_ents, 
         }
     }
     restore_wcs();
+    // The scale's axis system only placed the scaling: it is no object of
+    // the model, and the way back would write it as an axis system.
+    if (frame != NULL_TAG)
+        check_uf_status("Failure to delete CSYS of scale", UF_OBJ_delete_object(frame));
     if (status != 0)
         return status;
     if (diags())

@@ -249,6 +249,9 @@ static int guided_sweep_guides(guided_sweep_work *w)
                 return w->status != 0 ? w->status : -1;
             }
             name_curve(entries, gid, t);
+            // A guide written for the sweep alone is no curve of the model:
+            // blanked with the profile's curves once the sweep is made.
+            w->written.push_back(t);
         }
         if (w->diags)
             progress_debug("<FEAT> : Guide curve %d - tag id %d\n", gid, static_cast<int>(t));
@@ -685,8 +688,12 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
     tag_t sheet = NULL_TAG;
     int base = p->surface_id;
     int status = 0;
-    if (is_type(entries, *num_ents, base, FACE)) {
+    if (is_type(entries, *num_ents, base, FACE))
         base = static_cast<const face *>(entries[base].entity)->solid;
+    // The sheet is made here for the thickening alone: the store keeps the
+    // body its own entry was written as.
+    const int32_t written = base >= 0 && base < *num_ents ? entries[base].tg_id : 0;
+    if (is_type(entries, *num_ents, p->surface_id, FACE)) {
         status = is_type(entries, *num_ents, base, OPENSOL) || is_type(entries, *num_ents, base, BREPSOL)
                      ? wr_opensolid_ug(entries, *num_ents, base, &sheet)
                      : -1;
@@ -695,15 +702,24 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
     } else if (is_type(entries, *num_ents, base, PSURFACE)) {
         status = wr_bsurface_ug(static_cast<const psurface *>(entries[base].entity), &sheet);
     }
-    if (status != 0)
-        return status;
     // 2.
-    char *t1 = feature_exp_string_ug(p->offset1_exp, p->offset1);
-    char *t2 = feature_exp_string_ug(p->offset2_exp, p->offset2);
-    status = check_uf_status("Failure to create thicken sheet feature",
-                             t1 && t2 ? UF_MODL_create_thicken_sheet(sheet, t1, t2, UF_NULLSIGN, tag) : -1);
+    char *t1 = nullptr, *t2 = nullptr;
+    if (status == 0) {
+        t1 = feature_exp_string_ug(p->offset1_exp, p->offset1);
+        t2 = feature_exp_string_ug(p->offset2_exp, p->offset2);
+        status = check_uf_status("Failure to create thicken sheet feature",
+                                 t1 && t2 ? UF_MODL_create_thicken_sheet(sheet, t1, t2, UF_NULLSIGN, tag) : -1);
+    }
     std::free(t1);
     std::free(t2);
+    // 3. The thickening consumes its sheet, made or not (or a sheet written
+    // in part): no sheet body of no mass is left beside the solid, nor
+    // beside the kernel's retry.
+    if (sheet != NULL_TAG) {
+        check_uf_status("Failure to delete sheet body of thicken sheet feature", UF_OBJ_delete_object(sheet));
+        if (base >= 0 && base < *num_ents)
+            entries[base].tg_id = written;
+    }
     return status;
 }
 
