@@ -712,11 +712,16 @@ int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
     }
     std::free(t1);
     std::free(t2);
-    // 3. The thickening consumes its sheet, made or not (or a sheet written
-    // in part): no sheet body of no mass is left beside the solid, nor
-    // beside the kernel's retry.
+    // 3. The thickening consumes its sheet: made, the feature keeps the
+    // sheet as its parent, so it is blanked as a swept profile is (the
+    // history reads it there, and no shown sheet of no mass stands beside
+    // the solid); not made (or a sheet written in part), it is deleted, so
+    // none is left beside the kernel's retry.
     if (sheet != NULL_TAG) {
-        check_uf_status("Failure to delete sheet body of thicken sheet feature", UF_OBJ_delete_object(sheet));
+        if (status == 0)
+            UF_OBJ_set_blank_status(sheet, UF_OBJ_BLANKED);
+        else
+            check_uf_status("Failure to delete sheet body of thicken sheet feature", UF_OBJ_delete_object(sheet));
         if (base >= 0 && base < *num_ents)
             entries[base].tg_id = written;
     }

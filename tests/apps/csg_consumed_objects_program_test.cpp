@@ -45,21 +45,31 @@ std::multiset<int> types_listed(const std::map<std::string, listed_element> &ele
     return out;
 }
 
-TEST(CsgConsumedObjects, AThickenedSheetLeavesOnlyItsSolid)
+TEST(CsgConsumedObjects, AThickenedSheetLeavesOnlyItsSolidShown)
 {
     cer_dir d;
     ASSERT_EQ(0, make_csg_example(d.dir, {}));
     ASSERT_EQ(0, translate_csg_example(d.dir, {"smart"})) << read_file(d.path("qxcprogresscu.log"));
     const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
     ASSERT_FALSE(l.bodies.empty());
-    EXPECT_EQ(l.bodies.size(), l.kernel.size());
+    // Every shown body is a solid; the one sheet is the thickening's parent,
+    // blanked.
+    int shown = 0, blanked_sheets = 0;
     for (const nxpart_body &b : l.bodies) {
         SCOPED_TRACE(b.name);
+        if (b.blanked) {
+            EXPECT_EQ("sheet", b.kind);
+            ++blanked_sheets;
+            continue;
+        }
+        ++shown;
         EXPECT_EQ("solid", b.kind);
         EXPECT_GT(b.volume, 0.0);  // m^3
     }
-    // Open CASCADE on the transmit file: every body a valid solid of some
-    // volume (mm^3), so no sheet stayed in the part.
+    EXPECT_EQ(1, blanked_sheets);
+    // Open CASCADE on the part's transmit file, which holds the shown
+    // bodies: each a valid solid of some volume (mm^3).
+    EXPECT_EQ(static_cast<size_t>(shown), l.kernel.size());
     for (const kernel_listed_body &k : l.kernel) {
         EXPECT_TRUE(k.valid);
         EXPECT_GT(k.volume, 1e-6);

@@ -16,6 +16,7 @@ struct nxpart_body {
     double volume = -1, area = -1;
     double centre[3] = {0, 0, 0};  // metres
     bool checked = false;
+    bool blanked = false;
 };
 
 inline std::vector<nxpart_body> nxpart_bodies(const std::string &listing)
@@ -31,6 +32,9 @@ inline std::vector<nxpart_body> nxpart_bodies(const std::string &listing)
         const size_t colour = line.find(" colour ");
         if (colour != std::string::npos && colour < name)
             b.colour = std::atoi(line.c_str() + colour + 8);
+        const size_t blank = line.find(" blank ");
+        if (blank != std::string::npos && blank < name)
+            b.blanked = std::atoi(line.c_str() + blank + 7) != 0;
         std::istringstream words(line.substr(body + 7));
         words >> b.kind;
         for (std::string w; words >> w;) {

@@ -1,7 +1,8 @@
 // What a primitive feature consumes is not left beside what it makes: the
-// sheet a thickening is made from goes once the thickening is made (or has
-// failed, before the kernel's retry), so the part holds the solid alone, of
-// its closed form; the torus's circle stays only as its revolution's
+// sheet a thickening is made from is blanked once the thickening is made
+// (its parent, which the history reads) and deleted when it has failed,
+// before the kernel's retry, so the part shows the solid alone, of its
+// closed form; the torus's circle stays only as its revolution's
 // section, blanked, and a torus whose revolution fails leaves no circle.
 #include "tests/nx_write/features/csg_fixture.h"
 
@@ -59,7 +60,7 @@ protected:
     }
 };
 
-TEST_F(ConsumedConstructionTest, AThickeningLeavesItsSolidAlone)
+TEST_F(ConsumedConstructionTest, AThickeningShowsItsSolidAlone)
 {
     const struct {
         const char *name;
@@ -86,14 +87,26 @@ TEST_F(ConsumedConstructionTest, AThickeningLeavesItsSolidAlone)
             continue;
         }
         ASSERT_EQ(0, status) << progress();
-        ASSERT_EQ(1u, bodies.size());
+        ASSERT_EQ(2u, bodies.size());
+        std::vector<tag_t> shown;
+        for (tag_t b : bodies) {
+            UF_OBJ_disp_props_t props{};
+            ASSERT_EQ(0, UF_OBJ_ask_display_properties(b, &props));
+            int type = 0;
+            ASSERT_EQ(0, UF_MODL_ask_body_type(b, &type));
+            if (props.blank_status == UF_OBJ_BLANKED)
+                EXPECT_EQ(UF_MODL_SHEET_BODY, type);
+            else
+                shown.push_back(b);
+        }
+        ASSERT_EQ(1u, shown.size());
         int type = 0;
-        ASSERT_EQ(0, UF_MODL_ask_body_type(bodies[0], &type));
+        ASSERT_EQ(0, UF_MODL_ask_body_type(shown[0], &type));
         EXPECT_EQ(UF_MODL_SOLID_BODY, type);
         // The plate 7 mm thick with its hole through it: the kernel
         // stand-in works to an absolute 1e-7 m, so the volume holds to 1e-6
         // relative and the centre to 1e-6 mm.
-        const csg_body_measure m = measure(bodies[0]);
+        const csg_body_measure m = measure(shown[0]);
         EXPECT_TRUE(m.valid);
         EXPECT_TRUE(near_rel(m.volume, 7 * (100 - 4 * M_PI), 1e-6)) << m.volume;  // mm^3
         EXPECT_NEAR(5.0, m.centre[0], 1e-6);                                      // mm
