@@ -165,15 +165,16 @@ int read_view(int model, int jview, gco_data *entries, int at, int bits)
         progress_error("Error: reading view information\n");
         return -1;
     }
+    // A view that shows the draft's entries keeps no block until one is
+    // erased in it: a block of the whole store for each of hundreds of
+    // views was most of a large draft's memory.
     const size_t bytes = size_t(bits) / 8 + 1;
-    unsigned char *mask = static_cast<unsigned char *>(malloc(bytes));
-    if (mask)
-        memset(mask, ishow == 0 ? 0x00 : 0xFF, bytes);
-    if (!mask || add_view_mask_attribute(entries, at, bits, mask) != 0) {
+    unsigned char *mask = ishow == 0 ? static_cast<unsigned char *>(calloc(bytes, 1)) : nullptr;
+    if ((ishow == 0 && !mask) || add_view_mask_attribute(entries, at, bits, mask) != 0) {
         free(mask);
         progress_error("Error: creating view attribute ENTITY VISIBILITY DATA\n");
     } else if (debug(4) || debug(20)) {
-        progress_debug("Debug: gco_id_visible[0] = %d\n", mask[0]);
+        progress_debug("Debug: gco_id_visible[0] = %d\n", mask ? mask[0] : 0xFF);
     }
     if (debug(4) || debug(20)) {
         progress_debug("Debug: VIEW GCO CREATED ngco %d\n", at);

@@ -194,10 +194,15 @@ void clear_view_vis_bit(attributes *list, int gco_id, int view_number)
         if (item.code != ATTR_VIEW_VIS_BITMASK || item.count < 2 || !item.values)
             continue;
         int n = item.values[0].i;
-        unsigned char *mask = static_cast<unsigned char *>(item.values[1].p);
         // The mask holds bits 0 to n (n + 8) / 8 bytes.
-        if (n < gco_id || !mask) {
+        if (n < gco_id) {
             progress_warning("Warning: View %d VIEW ENT VIS BITMASK is too small\n", view_number);
+            continue;
+        }
+        // A view that showed every entry gets its block with its first erased one.
+        unsigned char *mask = view_mask_to_change(&item);
+        if (!mask) {
+            progress_error("Error: no memory for the VIEW ENT VIS BITMASK of view %d\n", view_number);
             continue;
         }
         mask[gco_id / 8] &= static_cast<unsigned char>(~(128 >> (gco_id % 8)));

@@ -34,6 +34,11 @@ void widen_mask(gco_data *view, int view_id, Gco_attribute *item, int n)
     int old_bits = item->values[0].i < 0 ? 0 : item->values[0].i;
     if (old_bits >= n)
         return;
+    if (!item->values[1].p) {
+        // A view that shows every entry shows the new ones too.
+        item->values[0].i = n;
+        return;
+    }
     size_t old_bytes = (size_t(old_bits) + 8) / 8;
     size_t new_bytes = (size_t(n) + 8) / 8;
     unsigned char *grown = static_cast<unsigned char *>(realloc(item->values[1].p, new_bytes));

@@ -104,13 +104,15 @@ void put_attribute_values(gco_file_writer *w, const Gco_attribute *a)
     const gco_attr_cell *v = a->values;
     if (a->code == ATTR_VIEW_VIS_BITMASK) {
         // The view visibility mask: the entry count, then the mask's own
-        // length of (n + 8) / 8 bytes, one signed byte per item.
+        // length of (n + 8) / 8 bytes, one signed byte per item. A mask
+        // without its block shows every entry: every bit set.
         int32_t n = (v && a->count > 0) ? v[0].i : 0;
         gco_put_int(w, n);
         int bytes = n >= 0 ? (n + 8) / 8 : 0;
         const signed char *mask = (v && a->count > 1) ? static_cast<const signed char *>(v[1].p) : nullptr;
+        const int unmade = v && a->count > 1 ? -1 : 0;
         for (int k = 0; k < bytes && w->status == 0; k++)
-            gco_put_int(w, mask ? mask[k] : 0);
+            gco_put_int(w, mask ? mask[k] : unmade);
         return;
     }
     if (a->code == 2) {

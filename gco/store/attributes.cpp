@@ -123,6 +123,7 @@ static int copy_item(Gco_attribute *dst, const Gco_attribute *src)
     if (is_view_mask(src)) {
         dst->type = 't';
         dst->values[0].i = src->values[0].i;
+        dst->values[1].p = nullptr;
         if (src->values[1].p) {
             size_t bytes = view_mask_bytes(src);
             dst->values[1].p = malloc(bytes ? bytes : 1);
@@ -358,7 +359,7 @@ int append_attribute_values(gco_data *entries, int id, int row, int n, const voi
 
 int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask)
 {
-    if (!entries || id < 0 || n < 0 || !mask)
+    if (!entries || id < 0 || n < 0)
         return -1;
     const int32_t cells[2] = {n, 0};
     if (append_attribute(&entries[id].attributes, ATTR_VIEW_VIS_BITMASK, ATTR_KNOWN, "VIEW ENT VIS BITMASK", 'i', 2,
@@ -367,6 +368,21 @@ int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask)
     attributes *list = entries[id].attributes;
     list->items[list->count - 1].values[1].p = mask;
     return 0;
+}
+
+unsigned char *view_mask_to_change(Gco_attribute *item)
+{
+    if (!is_view_mask(item))
+        return nullptr;
+    if (!item->values[1].p) {
+        const size_t bytes = view_mask_bytes(item);
+        void *block = malloc(bytes ? bytes : 1);
+        if (!block)
+            return nullptr;
+        memset(block, 0xFF, bytes ? bytes : 1);
+        item->values[1].p = block;
+    }
+    return static_cast<unsigned char *>(item->values[1].p);
 }
 
 attributes *create_attributes(int mode, ...)

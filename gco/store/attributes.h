@@ -143,7 +143,14 @@ int append_attribute_values(gco_data *entries, int id, int row, int n, const voi
 // Appends the view visibility mask (code 1, "VIEW ENT VIS BITMASK", 'k',
 // 'i'): cell 0 the entry count n, cell 1 the mask of (n + 8) / 8 bytes. The
 // item takes the mask, a block from malloc, on success; on failure (-1) the
-// caller keeps it.
+// caller keeps it. A null mask is a view that shows every entry: a draft of
+// many views over a large model would otherwise hold a block of the whole
+// store's size for each view; whoever first erases an entry in such a view
+// makes its block (view_mask_to_change).
 int add_view_mask_attribute(gco_data *entries, int id, int32_t n, void *mask);
+
+// The block of a view mask item, made (every bit set) when the view showed
+// every entry without one; null when no memory is left.
+unsigned char *view_mask_to_change(Gco_attribute *item);
 
 #endif

@@ -16,8 +16,10 @@
 #include <map>
 #include <new>
 #include <string>
+#include <type_traits>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace nx {
@@ -492,6 +494,125 @@ struct ViewEdit {
     int color = -1, font = -1, width = -1;
 };
 
+// The per-view states of objects by object slot, walked in slot order, with
+// the calls of a map (find, lower_bound, operator[], erase of a slot).
+// Kept as sorted pages of at most PAGE entries, not as a tree: a tree node
+// cost 80 bytes an object beside its states, and a draft of 800 views makes
+// 164,000 objects dependent (13 MB); a page entry costs 32. Objects are
+// made dependent mostly in slot order, which fills pages whole; an entry
+// put before others moves at most a page. So an insert or an erase moves
+// the entries of its page after it: no reference or walk into the states
+// is kept across another object's insert or erase.
+class ViewEditMap {
+public:
+    using value_type = std::pair<uint32_t, std::vector<ViewEdit>>;
+
+    template <bool C>
+    class Iter {
+    public:
+        using Map = typename std::conditional<C, const ViewEditMap, ViewEditMap>::type;
+        using Ref = typename std::conditional<C, const value_type &, value_type &>::type;
+        using Ptr = typename std::conditional<C, const value_type *, value_type *>::type;
+        Iter() = default;
+        Iter(Map *m, size_t page, size_t at) : m_(m), page_(page), at_(at) {}
+        template <bool D, typename = typename std::enable_if<C && !D>::type>
+        Iter(const Iter<D> &o) : m_(o.m_), page_(o.page_), at_(o.at_)
+        {}
+        Ref operator*() const { return m_->pages_[page_][at_]; }
+        Ptr operator->() const { return &m_->pages_[page_][at_]; }
+        Iter &operator++()
+        {
+            if (++at_ == m_->pages_[page_].size())
+                ++page_, at_ = 0;
+            return *this;
+        }
+        bool operator==(const Iter &o) const { return page_ == o.page_ && at_ == o.at_; }
+        bool operator!=(const Iter &o) const { return !(*this == o); }
+
+    private:
+        template <bool>
+        friend class Iter;
+        friend class ViewEditMap;
+        Map *m_ = nullptr;
+        size_t page_ = 0, at_ = 0;
+    };
+    using iterator = Iter<false>;
+    using const_iterator = Iter<true>;
+
+    bool empty() const { return size_ == 0; }
+    size_t size() const { return size_; }
+    iterator begin() { return iterator(this, 0, 0); }
+    iterator end() { return iterator(this, pages_.size(), 0); }
+    const_iterator begin() const { return const_iterator(this, 0, 0); }
+    const_iterator end() const { return const_iterator(this, pages_.size(), 0); }
+    iterator lower_bound(uint32_t slot)
+    {
+        size_t page = page_for(slot);
+        return page == pages_.size() ? end() : iterator(this, page, at_in(pages_[page], slot));
+    }
+    const_iterator lower_bound(uint32_t slot) const
+    {
+        size_t page = page_for(slot);
+        return page == pages_.size() ? end() : const_iterator(this, page, at_in(pages_[page], slot));
+    }
+    iterator find(uint32_t slot)
+    {
+        iterator it = lower_bound(slot);
+        return it != end() && it->first == slot ? it : end();
+    }
+    const_iterator find(uint32_t slot) const
+    {
+        const_iterator it = lower_bound(slot);
+        return it != end() && it->first == slot ? it : end();
+    }
+    std::vector<ViewEdit> &operator[](uint32_t slot);
+    size_t erase(uint32_t slot);
+    void clear()
+    {
+        pages_.clear();
+        size_ = 0;
+    }
+
+private:
+    static const size_t PAGE = 64;
+    using Page = std::vector<value_type>;
+    // The first page whose last slot is at or past slot (pages_.size(): none).
+    size_t page_for(uint32_t slot) const
+    {
+        size_t lo = 0, hi = pages_.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (pages_[mid].back().first < slot)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    static size_t at_in(const Page &page, uint32_t slot)
+    {
+        size_t lo = 0, hi = page.size();
+        while (lo < hi) {
+            size_t mid = (lo + hi) / 2;
+            if (page[mid].first < slot)
+                lo = mid + 1;
+            else
+                hi = mid;
+        }
+        return lo;
+    }
+    // A page grows by a few entries at a time, not by doubling: pages split
+    // by entries put between others are half full, and doubling left as
+    // much room again unused.
+    static void make_room(Page &page)
+    {
+        if (page.size() == page.capacity())
+            page.reserve(page.size() + PAGE / 8);
+    }
+    std::vector<Page> pages_;  // none empty
+    size_t size_ = 0;
+};
+
 struct Part {
     tag_t tag = 0;
     std::string file_name;  // '\' mapped to '/', ending in ".prt"
@@ -604,7 +725,7 @@ struct Part {
     std::map<uint32_t, double> body_densities;
     // Views' own data, and the per-view states of objects, by object slot.
     std::map<uint32_t, ViewData> view_data;
-    std::map<uint32_t, std::vector<ViewEdit>> view_edits;
+    ViewEditMap view_edits;
     // Layouts made in the part, and the open one (-1: "L1", the work view).
     std::vector<Layout> layouts;
     int current_layout = -1;

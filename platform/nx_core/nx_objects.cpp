@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <utility>
 
 namespace nx {
@@ -241,6 +242,53 @@ int typed_object(tag_t tag, int type, Object **obj)
     if (status != 0)
         return status;
     return (*obj)->type == type ? 0 : NX_ERR_WRONG_TYPE;
+}
+
+std::vector<ViewEdit> &ViewEditMap::operator[](uint32_t slot)
+{
+    size_t page = page_for(slot);
+    if (page == pages_.size()) {
+        // Past every slot held: at the end of the last page, or of a new one.
+        if (pages_.empty() || pages_.back().size() >= PAGE)
+            pages_.emplace_back();
+        make_room(pages_.back());
+        ++size_;
+        pages_.back().emplace_back(slot, std::vector<ViewEdit>());
+        return pages_.back().back().second;
+    }
+    size_t at = at_in(pages_[page], slot);
+    if (pages_[page][at].first == slot)
+        return pages_[page][at].second;
+    if (pages_[page].size() >= PAGE) {
+        // A full page gives its upper half to a new page after it.
+        Page upper(std::make_move_iterator(pages_[page].begin() + PAGE / 2),
+                   std::make_move_iterator(pages_[page].end()));
+        pages_[page].resize(PAGE / 2);
+        pages_[page].shrink_to_fit();
+        pages_.insert(pages_.begin() + (long)page + 1, std::move(upper));
+        if (at > PAGE / 2) {
+            at -= PAGE / 2;
+            ++page;
+        }
+    }
+    make_room(pages_[page]);
+    ++size_;
+    return pages_[page].emplace(pages_[page].begin() + (long)at, slot, std::vector<ViewEdit>())->second;
+}
+
+size_t ViewEditMap::erase(uint32_t slot)
+{
+    size_t page = page_for(slot);
+    if (page == pages_.size())
+        return 0;
+    size_t at = at_in(pages_[page], slot);
+    if (pages_[page][at].first != slot)
+        return 0;
+    pages_[page].erase(pages_[page].begin() + (long)at);
+    if (pages_[page].empty())
+        pages_.erase(pages_.begin() + (long)page);
+    --size_;
+    return 1;
 }
 
 Object *object_at(const Part *part, uint32_t index)

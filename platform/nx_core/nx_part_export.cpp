@@ -137,10 +137,13 @@ void copy_side_data(const Part *from, Part *to, const std::vector<Object *> &tak
         if (vl != from->view_layers.end())
             to->view_layers[c->index] = vl->second;
         auto edits = from->view_edits.find(o->index);
-        if (edits != from->view_edits.end())
-            for (ViewEdit e : edits->second)
+        if (edits != from->view_edits.end()) {
+            // A copy: the states of the part written to may move as it grows.
+            const std::vector<ViewEdit> states = edits->second;
+            for (ViewEdit e : states)
                 if ((e.view = mapped(e.view)) != NO_OBJECT)
                     to->view_edits[c->index].push_back(e);
+        }
         auto list = from->object_lists.find(o->index);
         if (list != from->object_lists.end() && o->type == UF_group_type) {
             ObjectList &l = to->object_lists[c->index];

@@ -105,3 +105,33 @@ TEST(ExamplesUnchanged, PartsAndModelsOfEveryExampleKeepTheirBytes)
         EXPECT_EQ(hex_of(e.model), hex_of(fnv1a(model_without_stamps(read_file(s.path(out))))));
     }
 }
+
+// Drafts read with the word draft: the drafting example (a view that shows
+// nothing, elements hidden and restyled in the other), the turned views
+// and a draft of many views that each show all they hold, whose parts are
+// the same bytes however the reader keeps the views' visibility.
+TEST(ExamplesUnchanged, DraftsReadWithTheWordDraftKeepTheirBytes)
+{
+    const struct {
+        const char *name;
+        std::vector<std::string> words;  // make_example_model's words before the path
+        uint64_t part;
+    } drafts[] = {
+        {"drafting", {"--drafting"}, 0x8fd54454e2d31e41ull},
+        {"turned", {"--drafting", "--turned-views"}, 0x5cff64e3de31d868ull},
+        {"views", {"--drafting", "--views", "12", "--elements", "30"}, 0xd0ed70580e5232c8ull},
+    };
+    scratch_dir s;
+    const std::vector<std::pair<std::string, std::string>> env = {
+        {"QXC_TEMP_DIR", s.dir}, {"TEMP", s.dir}, {"QXC_PROG_FILE", s.path("progress.log")}};
+    for (const auto &d : drafts) {
+        SCOPED_TRACE(d.name);
+        const std::string stem = std::string("draft_") + d.name;
+        std::vector<std::string> words = d.words;
+        words.push_back(stem + ".model");
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, words, s.dir).exit_code);
+        program_run read = run_program(v4read_program, {stem + ".model", stem + ".prt", "draft"}, s.dir, env);
+        ASSERT_EQ(0, read.exit_code) << read.output;
+        EXPECT_EQ(hex_of(d.part), hex_of(fnv1a(part_without_stamps(read_file(s.path(stem + ".prt"))))));
+    }
+}

@@ -14,6 +14,7 @@
 #include "gco/records/rec_view.h"
 #include "gco/store/attributes.h"
 #include "gco/store/entity_header.h"
+#include "gco/transforms/drawing_views.h"
 #include "tests/catia4_read/store_read_fixture.h"
 
 #include <cmath>
@@ -115,9 +116,13 @@ TEST_F(DraftsTest, TheDraftingExampleArrivesWithItsViewsElementsAndGrid)
         EXPECT_GE(bits, store_.num_ents);
         for (int b = 0; b < bits / 8 + 1; ++b)
             ASSERT_EQ(mask[b], 0) << b;
+        // FRONT shows every entry, and holds no block of the whole store
+        // for it (a draft of many views held one a view).
         mask = view_mask(store_.gco_data, front_id, &bits);
-        ASSERT_TRUE(mask);
-        EXPECT_EQ(mask[0], 0xFF);
+        EXPECT_EQ(mask, nullptr);
+        EXPECT_GE(bits, store_.num_ents);
+        for (int id = 0; id < store_.num_ents; ++id)
+            ASSERT_EQ(is_ent_erased_in_view(store_.gco_data[front_id].attributes, id), 0) << id;
         // TOP's filter shows layer 2, the current layer (0) and 255.
         for (int layer : {0, 2, 255})
             EXPECT_TRUE(layer_shown(top, layer)) << layer;

@@ -56,7 +56,7 @@ bool shown_in(gco_data *entries, int view_id, int id)
     if (get_attribute_index(entries, view_id, ATTR_VIEW_VIS_BITMASK, &row) != 0)
         return true;
     const unsigned char *m = static_cast<const unsigned char *>(entries[view_id].attributes->items[row].values[1].p);
-    return (m[id / 8] & (128 >> (id % 8))) != 0;
+    return !m || (m[id / 8] & (128 >> (id % 8))) != 0;  // no block: every entry shown
 }
 
 class ViewVisibilityTest : public StoreReadTest {

@@ -96,6 +96,22 @@ TEST_F(StoreGrowthTest, GrowingKeepsEntriesAndWidensViewMasks)
     }
 }
 
+TEST_F(StoreGrowthTest, AViewThatShowsEveryEntryGrowsWithoutABlock)
+{
+    Gco_attribute &shown = store_.gco_data[1].attributes->items[0];
+    free(shown.values[1].p);
+    shown.values[1].p = nullptr;
+    const int draft[1] = {0};
+    realloc_gco_data(&store_, 300, 1, draft);
+    ASSERT_EQ(store_.capacity, 300);
+    EXPECT_EQ(mask_of(1).values[0].i, 300);
+    EXPECT_EQ(mask_of(1).values[1].p, nullptr);
+    // The blanked view beside it is widened as before.
+    EXPECT_EQ(mask_of(2).values[0].i, 300);
+    ASSERT_NE(mask_of(2).values[1].p, nullptr);
+    EXPECT_EQ(static_cast<const unsigned char *>(mask_of(2).values[1].p)[37], 0x00);
+}
+
 TEST_F(StoreGrowthTest, NoGrowthBelowTheCapacityAndNoMasksWithoutDrafts)
 {
     const int draft[1] = {0};

@@ -156,9 +156,10 @@ TEST_F(DumpTest, ViewMaskAttributeWritesItsOwnLength)
 {
     struct Case {
         int entries;
+        bool block;         // false: a view that shows every entry, no block made
         const char *items;  // what follows the attribute's count field
     };
-    const Case cases[] = {{8, ",8,-1,1"}, {0, ",0,0"}, {9, ",9,-1,1"}};
+    const Case cases[] = {{8, true, ",8,-1,1"}, {0, true, ",0,0"}, {9, true, ",9,-1,1"}, {9, false, ",9,-1,-1"}};
     for (const Case &c : cases) {
         free_gco_block(&store_);
         init_gco_block(&store_, 1);
@@ -181,6 +182,10 @@ TEST_F(DumpTest, ViewMaskAttributeWritesItsOwnLength)
             mask[1] = 1;
         }
         a->values[1].p = mask;
+        if (!c.block) {
+            free(mask);
+            a->values[1].p = nullptr;
+        }
         store_.gco_data[0].attributes = list;
         std::string p = path("mask.gco");
         ASSERT_EQ(put_gco_file(p.c_str(), GCO_DUMP_TEXT, store_.gco_data, 1), 0);

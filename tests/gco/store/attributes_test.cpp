@@ -10,6 +10,7 @@
 #include "tests/gco/attribute_store.h"
 #include "tests/gco/capture.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 
 TEST(AttributeCreate, EveryModeFillsItemsWithPrivateCopies)
 {
@@ -170,6 +171,36 @@ TEST(AttributeViewMask, CopiedAsItsOwnKindAndReleased)
     EXPECT_EQ(memcmp(item.values[1].p, mask, 2), 0);
     free_attributes(&copy);
     free_attributes(&list);  // the leak checker proves both masks went
+}
+
+TEST(AttributeViewMask, WithoutABlockEveryEntryIsShownUntilOneIsErased)
+{
+    Store s;
+    ASSERT_EQ(add_view_mask_attribute(s.e(), 0, 20, nullptr), 0);
+    Gco_attribute &item = s.list()->items[0];
+    EXPECT_EQ(item.values[0].i, 20);
+    EXPECT_EQ(item.values[1].p, nullptr);
+    for (int id : {0, 7, 8, 20})
+        EXPECT_EQ(is_ent_erased_in_view(s.list(), id), 0) << id;
+    // A copy stays without a block (a pool cell left as it was would be
+    // taken for one and freed).
+    attributes *list = s.list();
+    attributes *copy = copy_attributes(&list);
+    ASSERT_NE(copy, nullptr);
+    EXPECT_EQ(copy->items[0].values[1].p, nullptr);
+    free_attributes(&copy);
+    // The first erasure makes the block of (20 + 8) / 8 = 3 bytes, every
+    // other bit set.
+    unsigned char *mask = view_mask_to_change(&item);
+    ASSERT_NE(mask, nullptr);
+    EXPECT_EQ(mask[0] & mask[1] & mask[2], 0xFF);
+    mask[9 / 8] &= (unsigned char)~(128 >> (9 % 8));
+    EXPECT_EQ(view_mask_to_change(&item), mask);  // made once
+    for (int id = 0; id <= 20; id++)
+        EXPECT_EQ(is_ent_erased_in_view(s.list(), id), id == 9 ? 1 : 0) << id;
+    // Not a view mask: no block.
+    ASSERT_EQ(add_int_attribute(s.e(), 0, 5, "N", 1), 0);
+    EXPECT_EQ(view_mask_to_change(&s.list()->items[1]), nullptr);
 }
 
 TEST(AttributeEntity, AddDeleteAndFindByCode)
