@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -190,3 +191,34 @@ TEST(CsgExampleBack, TheHistoryOnlyExampleGoesBothWaysWithoutSmart)
 }
 
 }  // namespace
+
+// The tour model's mass properties are its solids' own: read with mprops
+// (from their exact bodies, and from their histories with smart), every
+// comparison the program makes of the model's volume, area and centre with
+// the body it built deviates by nothing the printed digits show.
+TEST(CsgExampleBack, TheTourModelsMassPropertiesAreItsSolidsOwn)
+{
+    cer_dir d;
+    ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, {"--tour", d.path("t.model")}, d.dir).exit_code);
+    for (const std::vector<std::string> &words :
+         {std::vector<std::string>{"mprops"}, std::vector<std::string>{"smart", "mprops"}}) {
+        SCOPED_TRACE(words.back() + (words.size() > 1 ? " with smart" : ""));
+        std::vector<std::string> args = {"t.model", "t.prt"};
+        args.insert(args.end(), words.begin(), words.end());
+        ASSERT_EQ(0, run_program(V4READ_PROGRAM, args, d.dir, d.env()).exit_code);
+        std::istringstream log(read_file(d.path("qxcprogresscu.log")));
+        int compared = 0;
+        for (std::string line; std::getline(log, line);) {
+            const size_t at = line.find("Deviation");
+            if (at == std::string::npos)
+                continue;
+            const size_t value = line.find_first_of("0123456789", at);
+            ASSERT_NE(std::string::npos, value) << line;
+            EXPECT_EQ(0.0, std::atof(line.c_str() + value)) << line;
+            ++compared;
+        }
+        // Five solids, each its volume, area, three centre coordinates and
+        // the centre's distance.
+        EXPECT_EQ(30, compared);
+    }
+}

@@ -392,7 +392,12 @@ tmw_model tmw_csg_example_model(int form, double units)
     s2.operands = {box2, sph};
     s2.volume = 1000 + 7.0 / 8.0 * 4.0 / 3.0 * pi * 125;
     s2.area = 600 - 3 * 25 * pi / 4 + 7.0 / 8.0 * 4 * pi * 25;
-    s2.cog[0] = 26.5, s2.cog[1] = 6.5, s2.cog[2] = 6.5;
+    // The seven eighths of the ball outside the cube have their centre 3 r / 56
+    // beyond the corner along each axis (the ball less its octant inside,
+    // whose centre lies 3 r / 8 within).
+    const double outside = 7.0 / 8.0 * 4.0 / 3.0 * pi * 125, beyond = 3.0 * 5 / 56;
+    for (int k = 0; k < 3; k++)
+        s2.cog[k] = (1000 * c2[k] + outside * (s2c[k] + beyond)) / (1000 + outside);
     add(s2);
 
     // CSG3: a cone (radius 6 to 2, height 12) intersect a box.
