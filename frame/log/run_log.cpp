@@ -538,14 +538,19 @@ kept_messages &the_kept_messages(void)
     return *kept;
 }
 
-// Keeps the message when it goes to the file whose messages are kept.
-void keep_message(int is_error, int level_on, const char *format, va_list args)
+// Keeps the message when it goes to the file whose messages are kept, then
+// writes it at its level.
+int kept_level(int is_error, const level_desc &level, int flag, const char *format, va_list args)
 {
     kept_messages &k = the_kept_messages();
-    if (k.file_name.empty() || !level_on || !g_run_log.progress_file || !g_run_log.progress_file_name ||
-        k.file_name != g_run_log.progress_file_name)
-        return;
-    k.lines.emplace_back(is_error, vformat(format, args));
+    if (!k.file_name.empty() && g_run_log.progress_file && g_run_log.progress_file_name &&
+        k.file_name == g_run_log.progress_file_name) {
+        va_list copy;
+        va_copy(copy, args);
+        k.lines.emplace_back(is_error, vformat(format, copy));
+        va_end(copy);
+    }
+    return stripping_level(level, flag, format, args);
 }
 }  // namespace
 
@@ -584,10 +589,7 @@ int progress_error(const char *format, ...)
         return finish(0, error_level.urgent);
     va_list ap;
     va_start(ap, format);
-    keep_message(1, 1, format, ap);
-    va_end(ap);
-    va_start(ap, format);
-    int r = stripping_level(error_level, g_run_log.progress_errors_enabled, format, ap);
+    int r = kept_level(1, error_level, g_run_log.progress_errors_enabled, format, ap);
     va_end(ap);
     return r;
 }
@@ -598,10 +600,7 @@ int progress_warning(const char *format, ...)
         return finish(0, warning_level.urgent);
     va_list ap;
     va_start(ap, format);
-    keep_message(0, 1, format, ap);
-    va_end(ap);
-    va_start(ap, format);
-    int r = stripping_level(warning_level, g_run_log.progress_warnings_enabled, format, ap);
+    int r = kept_level(0, warning_level, g_run_log.progress_warnings_enabled, format, ap);
     va_end(ap);
     return r;
 }
