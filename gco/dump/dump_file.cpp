@@ -102,7 +102,9 @@ void report_gco_file_result(const char *name, int failed, int passed, int omitte
 
 }  // namespace
 
-int put_gco_file(const char *path, int form, gco_data *entries, int count)
+namespace {
+
+int put_gco_entries(const char *path, int form, gco_data *entries, int count, bool boxed)
 {
     switch (translator_options.part_units_code) {
     case 1:
@@ -171,10 +173,23 @@ int put_gco_file(const char *path, int form, gco_data *entries, int count)
         if (close_gco_file(&w) != 0)
             failed = 1;
     }
-    report_gco_file_result(path ? path : "", failed, passed, omitted);
+    if (boxed)
+        report_gco_file_result(path ? path : "", failed, passed, omitted);
     if (failed)
         translator_options.write_status = 1;
     return failed ? -1 : 0;
+}
+
+}  // namespace
+
+int put_gco_file(const char *path, int form, gco_data *entries, int count)
+{
+    return put_gco_entries(path, form, entries, count, true);
+}
+
+int put_gco_temp_file(const char *path, int form, gco_data *entries, int count)
+{
+    return put_gco_entries(path, form, entries, count, false);
 }
 
 char *put_gco_diagnostic_file(const char *name, const char *extension, int form, gco_data *entries, int count)

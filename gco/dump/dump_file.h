@@ -71,6 +71,12 @@ struct gco_file_reader {
 // carriage returns and line feeds in what it writes, never in the store.
 int put_gco_file(const char *path, int form, gco_data *entries, int count);
 
+// The same for a dump that only an outside program of the run reads and
+// that is removed after it (the solid converter's input): no final box on
+// the screen or in the progress file, since the user gets no such file. A
+// failure still sets write_status and says so in the progress file.
+int put_gco_temp_file(const char *path, int form, gco_data *entries, int count);
+
 // Loads the dump file at `path` into `block` (set up by the caller with
 // init_gco_block and empty). 0 on success. -1 when the file cannot be read,
 // is no dump, is of a newer version, is cut short or holds a bad item: one

@@ -542,7 +542,7 @@ void run_batch(gco_data *entries, int index)
         return;
     batch.gco = batch.stem + ".gco";
     os_list_temp(batch.gco.c_str());
-    if (put_gco_file(batch.gco.c_str(), GCO_DUMP_BINARY, entries, batch.num_ents) != 0)
+    if (put_gco_temp_file(batch.gco.c_str(), GCO_DUMP_BINARY, entries, batch.num_ents) != 0)
         return;
     std::string program = converter_program();
     if (program.empty()) {
@@ -1189,7 +1189,7 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
     files.gco_name = gco;
     if (brep) {
         os_list_temp(gco.c_str());
-        int filed = put_gco_file(gco.c_str(), GCO_DUMP_BINARY, copy.gco_data, copy.num_ents);
+        int filed = put_gco_temp_file(gco.c_str(), GCO_DUMP_BINARY, copy.gco_data, copy.num_ents);
         if (free_gco_block(&copy) != 0)
             progress_error("ERROR : in freeing brep solid block for NX \n");
         if (filed != 0) {
@@ -1204,7 +1204,7 @@ int convert_alone(gco_data *entries, int num_ents, int index, solid_call &c)
         files.shared_stem = c.stem;
         files.shared_entries = entries;
         files.shared_num_ents = num_ents;
-        if (put_gco_file(gco.c_str(), GCO_DUMP_BINARY, entries, num_ents) != 0) {
+        if (put_gco_temp_file(gco.c_str(), GCO_DUMP_BINARY, entries, num_ents) != 0) {
             progress_error("ERROR : in filing of %s solid for UG in GCO format\n", c.kind);
             set_write_error_indicator();
             remove_shared_solid_files();

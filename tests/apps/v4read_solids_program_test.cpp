@@ -52,6 +52,12 @@ TEST(V4readSolids, TheConverterPutsBothSolidsIntoThePartWithTheirMassProperties)
     EXPECT_EQ(std::string::npos, log.find("it is left as it was")) << log;
     EXPECT_NE(std::string::npos, log.find("2 entities written to the NX part, 0 errors")) << log;
     EXPECT_EQ(std::string::npos, log.find("solidconv361) not found")) << log;
+    // The converter's input dump is the run's own temporary file: neither
+    // the screen nor the progress file gives it a box of its own, so the
+    // only "successfully created" is the part's.
+    EXPECT_EQ(std::string::npos, r.output.find("ZYM file")) << r.output;
+    EXPECT_EQ(std::string::npos, log.find("ZYM file")) << log;
+    EXPECT_EQ(1, text_occurrences(r.output, "file successfully created")) << r.output;
     for (const char *name : {"CYLINDER", "BOX"}) {
         const size_t at = log.find(std::string("MASS PROPERTIES COMPARISON (Solid: ") + name + ")");
         ASSERT_NE(std::string::npos, at) << name << "\n" << log;
