@@ -23,8 +23,12 @@
 // figures to compare.
 #include <benchmark/benchmark.h>
 
+#include "bench/fair_solid_faces.h"
 #include "bench/measured_child.h"
 #include "bench/solid_program_occt.h"
+#ifdef QX_HAVE_OCCT
+#include "bench/fair_solid_occt.h"
+#endif
 #include "platform/os/math_constants.h"
 #include "tests/support/cat/cat_model_writer.h"
 
@@ -52,6 +56,17 @@ double volume_of(const std::string &name)
         return QX_PI * 1.5 * 1.5 * 2;
     for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds())
         if (name.rfind(k.name, 0) == 0 && std::isdigit(static_cast<unsigned char>(name[std::strlen(k.name)])))
+            return k.volume;
+    return -1;
+}
+
+// The closed-form volume (mm^3) of a solid of the kind word.
+double volume_of_kind(const std::string &word)
+{
+    if (word == "box" || word == "cylinder")
+        return volume_of(word == "box" ? "BOX1" : "CYLINDER1");
+    for (const tmw_exact_solid_kind &k : tmw_exact_solid_kinds())
+        if (word == k.word)
             return k.volume;
     return -1;
 }
@@ -127,6 +142,69 @@ bool part_exact(const std::string &part, long count, std::string *why)
     return true;
 }
 
+// The road's sewing tolerance, 1e-4 m, in the example models' millimetres.
+const double kSewingTolerance = 0.1;
+
+struct fair_peer_answer {
+    double cpu_seconds, wall_seconds;
+    long faces;
+    char why[200];
+};
+
+// The fair peer in a child: the faces of the model read through the V4
+// reader (not timed), then Open CASCADE making, sewing, checking and
+// writing the solids from them (timed). Every solid must check valid with
+// its kind's closed-form volume (relative 1e-6; kinds in the order of the
+// example writer, n of each), else *why.
+bool fair_peer_run(const std::string &model, const std::vector<std::string> &kinds, int n, fair_peer_answer *out)
+{
+    *out = fair_peer_answer{0, 0, 0, ""};
+    double peak = 0;
+    const bool ok = answer_in_child(
+        [&](fair_peer_answer *a) {
+            std::vector<fs_solid> solids;
+            std::string why;
+            auto refuse = [&](const std::string &w) {
+                snprintf(a->why, sizeof a->why, "%s", w.c_str());
+                return true;
+            };
+            if (read_fair_solid_faces(model.c_str(), &solids, &why) != 0)
+                return refuse("the fair peer cannot take the model's faces: " + why);
+            if (solids.size() != kinds.size() * size_t(n))
+                return refuse(std::to_string(solids.size()) + " B-rep solids read from the model");
+#ifdef QX_HAVE_OCCT
+            fs_peer_figures f;
+            if (fair_solid_occt(solids, kSewingTolerance, &f) != 0)
+                return refuse("Open CASCADE cannot make a solid of the model's faces");
+            if (size_t(f.valid) != solids.size())
+                return refuse(std::to_string(f.valid) + " of the fair peer's solids valid");
+            for (size_t i = 0; i < f.volumes.size(); i++) {
+                const double want = volume_of_kind(kinds[i / size_t(n)]);
+                if (std::fabs(f.volumes[i] - want) > 1e-6 * want)
+                    return refuse("the fair peer's solid " + std::to_string(i + 1) + " has the volume " +
+                                  std::to_string(f.volumes[i]) + " mm3 for " + std::to_string(want));
+            }
+            a->cpu_seconds = f.cpu_seconds;
+            a->wall_seconds = f.wall_seconds;
+            a->faces = f.faces;
+#endif
+            return true;
+        },
+        out, &peak);
+    if (!ok && out->why[0] == '\0')
+        snprintf(out->why, sizeof out->why, "the fair peer's child failed");
+    return ok && out->why[0] == '\0';
+}
+
+std::vector<std::string> kind_words(const std::string &kinds)
+{
+    std::vector<std::string> words;
+    std::stringstream list(kinds);
+    for (std::string w; std::getline(list, w, ',');)
+        words.push_back(w);
+    return words;
+}
+
 struct sp_row {
     std::string kinds;  // the example writer's KIND
     int n;              // solids of each kind
@@ -155,7 +233,8 @@ void BM_SolidProgram(benchmark::State &state, sp_row row)
     const std::vector<std::string> env = {"QXC_TEMP_DIR=" + dir, "TEMP=" + dir, "QXC_PROG_FILE=" + dir + "/many.log",
                                           std::string("QXC_LOAD_LIB=") + SOLIDCONV_DIR};
     const int runs = row.n >= 1000 ? 1 : 3;
-    std::vector<double> read_cpu, write_cpu, occt_cpu, peaks;
+    std::vector<double> read_cpu, write_cpu, occt_cpu, fair_cpu, peaks;
+    long fair_faces = 0;
     for (auto _ : state) {
         double wall = 0;
         for (int k = 0; k < runs; k++) {
@@ -185,6 +264,13 @@ void BM_SolidProgram(benchmark::State &state, sp_row row)
 #else
             run_figures o = {true, 0, 0, 0};
 #endif
+            fair_peer_answer fair;
+            if (!fair_peer_run(model, kind_words(row.kinds), row.n, &fair)) {
+                state.SkipWithError(fair.why);
+                return;
+            }
+            fair_cpu.push_back(fair.cpu_seconds);
+            fair_faces = fair.faces;
             wall += r.seconds;
             read_cpu.push_back(r.cpu_seconds);
             write_cpu.push_back(w.cpu_seconds);
@@ -194,6 +280,7 @@ void BM_SolidProgram(benchmark::State &state, sp_row row)
         state.SetIterationTime(wall / runs);
     }
     const double ours = median(read_cpu), back_cpu = median(write_cpu), occt = median(occt_cpu);
+    const double fair = median(fair_cpu);
     const double peak = *std::max_element(peaks.begin(), peaks.end());
     cpu_by_size()[row.kinds][row.n] = ours;
     state.counters["solids"] = double(row.solids);
@@ -201,6 +288,9 @@ void BM_SolidProgram(benchmark::State &state, sp_row row)
     state.counters["v4read_cpu_ms_per_solid"] = 1e3 * ours / double(row.solids);
     state.counters["occt_cpu_ms_per_solid"] = 1e3 * occt / double(row.solids);
     state.counters["cpu_ours_over_occt"] = occt > 0 ? ours / occt : 0;
+    state.counters["fair_peer_cpu_ms_per_solid"] = 1e3 * fair / double(row.solids);
+    state.counters["fair_peer_faces_per_solid"] = double(fair_faces) / double(row.solids);
+    state.counters["cpu_ours_over_fair_peer"] = fair > 0 ? ours / fair : 0;
     state.counters["v4write_cpu_ms_per_solid"] = 1e3 * back_cpu / double(row.solids);
     state.counters["v4write_over_occt"] = occt > 0 ? back_cpu / occt : 0;
     state.counters["peak_MB"] = peak / 1048576.0;
