@@ -179,7 +179,7 @@ double seconds(clockid_t clock)
 
 }  // namespace
 
-int fair_solid_occt(const std::vector<fs_solid> &solids, double sewing_tolerance, fs_peer_figures *out)
+int fair_solid_occt(const std::vector<fs_solid> &solids, double sewing_tolerance, bool measure, fs_peer_figures *out)
 {
     *out = fs_peer_figures{0, 0, 0, 0, {}};
     std::vector<TopoDS_Shape> made;
@@ -200,7 +200,7 @@ int fair_solid_occt(const std::vector<fs_solid> &solids, double sewing_tolerance
     }
     out->cpu_seconds = seconds(CLOCK_PROCESS_CPUTIME_ID) - cpu0;
     out->wall_seconds = seconds(CLOCK_MONOTONIC) - wall0;
-    for (const TopoDS_Shape &s : made) {
+    for (const TopoDS_Shape &s : measure ? made : std::vector<TopoDS_Shape>()) {
         GProp_GProps props;
         BRepGProp::VolumeProperties(s, props);
         out->volumes.push_back(props.Mass());

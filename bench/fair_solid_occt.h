@@ -18,11 +18,11 @@ struct fs_peer_figures {
     long faces;          // faces made
     double cpu_seconds;  // of the process, the faces to the texts
     double wall_seconds;
-    std::vector<double> volumes;  // of each solid, model units cubed (after the timing)
+    std::vector<double> volumes;  // of each solid, model units cubed, when measured (after the timing)
 };
 
-// Every solid of the list, timed from its faces on; 0, or -1 when a face
-// or a solid cannot be made.
-int fair_solid_occt(const std::vector<fs_solid> &solids, double sewing_tolerance, fs_peer_figures *out);
+// Every solid of the list, timed from its faces on, and with measure their
+// volumes afterwards; 0, or -1 when a face or a solid cannot be made.
+int fair_solid_occt(const std::vector<fs_solid> &solids, double sewing_tolerance, bool measure, fs_peer_figures *out);
 
 #endif

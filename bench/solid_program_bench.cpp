@@ -4,14 +4,24 @@
 // the writer starts it, with the default words), and `vo2406_v4write`
 // writes that part back to CATIA V4; beside them Open CASCADE makes the
 // same solids with its primitive makers, checks them and writes their
-// B-rep text, in a forked child (solid_program_occt.cpp). Every kind at 1,
-// 10, 100 and 1,000 solids, and the 30 spheres, cones and tori of a mixed
-// model.
+// B-rep text, in a forked child (solid_program_occt.cpp). Beside those,
+// the fair peer: in another child the project's V4 reader takes the faces
+// of the same model file (their surfaces as the model holds them, a patch
+// grid as a B-spline surface of its degree; not timed), then Open CASCADE
+// makes one face per face of the model, sews, makes, orients, checks and
+// writes each solid (fair_solid_occt.cpp; timed from the faces on). Every
+// kind at 1, 10, 100 and 1,000 solids, and the 30 spheres, cones and tori
+// of a mixed model.
 //
 // Figures, CPU (user and system, the converter's included) of whole
 // processes, the median of three runs below 1,000 solids and one run at
 // 1,000: v4read_cpu_ms_per_solid, occt_cpu_ms_per_solid and their ratio
-// cpu_ours_over_occt; v4write_cpu_ms_per_solid and v4write_over_occt; the
+// cpu_ours_over_occt; fair_peer_cpu_ms_per_solid, fair_peer_faces_per_solid
+// and cpu_ours_over_fair_peer (the translator's whole process over the fair
+// peer's own work, whose solids must all check valid, and after the first
+// run have their kind's closed-form volume, relative 1e-6, else the row is
+// an error);
+// v4write_cpu_ms_per_solid and v4write_over_occt; the
 // run's resident peak (peak_MB, the largest of the translator and its
 // converter) and peak_over_allowance, the peak over 64 MB plus three times
 // the model file (at most 1 is within the goal); at 1,000 solids
@@ -153,10 +163,11 @@ struct fair_peer_answer {
 
 // The fair peer in a child: the faces of the model read through the V4
 // reader (not timed), then Open CASCADE making, sewing, checking and
-// writing the solids from them (timed). Every solid must check valid with
-// its kind's closed-form volume (relative 1e-6; kinds in the order of the
-// example writer, n of each), else *why.
-bool fair_peer_run(const std::string &model, const std::vector<std::string> &kinds, int n, fair_peer_answer *out)
+// writing the solids from them (timed). Every solid must check valid and,
+// with measure, have the closed-form volume of one of the kinds (relative
+// 1e-6), n of each, else *why.
+bool fair_peer_run(const std::string &model, const std::vector<std::string> &kinds, int n, bool measure,
+                   fair_peer_answer *out)
 {
     *out = fair_peer_answer{0, 0, 0, ""};
     double peak = 0;
@@ -174,15 +185,22 @@ bool fair_peer_run(const std::string &model, const std::vector<std::string> &kin
                 return refuse(std::to_string(solids.size()) + " B-rep solids read from the model");
 #ifdef QX_HAVE_OCCT
             fs_peer_figures f;
-            if (fair_solid_occt(solids, kSewingTolerance, &f) != 0)
+            if (fair_solid_occt(solids, kSewingTolerance, measure, &f) != 0)
                 return refuse("Open CASCADE cannot make a solid of the model's faces");
             if (size_t(f.valid) != solids.size())
                 return refuse(std::to_string(f.valid) + " of the fair peer's solids valid");
+            // The reader's store need not keep the model's order of
+            // kinds: each solid counts for the kind of its volume.
+            std::vector<int> of_kind(kinds.size(), 0);
             for (size_t i = 0; i < f.volumes.size(); i++) {
-                const double want = volume_of_kind(kinds[i / size_t(n)]);
-                if (std::fabs(f.volumes[i] - want) > 1e-6 * want)
+                size_t k = 0;
+                while (k < kinds.size() && (of_kind[k] == n || std::fabs(f.volumes[i] - volume_of_kind(kinds[k])) >
+                                                                   1e-6 * volume_of_kind(kinds[k])))
+                    k++;
+                if (k == kinds.size())
                     return refuse("the fair peer's solid " + std::to_string(i + 1) + " has the volume " +
-                                  std::to_string(f.volumes[i]) + " mm3 for " + std::to_string(want));
+                                  std::to_string(f.volumes[i]) + " mm3, none of its kinds'");
+                of_kind[k]++;
             }
             a->cpu_seconds = f.cpu_seconds;
             a->wall_seconds = f.wall_seconds;
@@ -265,7 +283,7 @@ void BM_SolidProgram(benchmark::State &state, sp_row row)
             run_figures o = {true, 0, 0, 0};
 #endif
             fair_peer_answer fair;
-            if (!fair_peer_run(model, kind_words(row.kinds), row.n, &fair)) {
+            if (!fair_peer_run(model, kind_words(row.kinds), row.n, k == 0, &fair)) {
                 state.SkipWithError(fair.why);
                 return;
             }
