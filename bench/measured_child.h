@@ -107,16 +107,16 @@ inline run_figures run_measured(const char *measured_run, const std::vector<std:
     return r;
 }
 
-// Runs body in a forked child, its standard output to /dev/null, and times
-// it there: ok when it returned true, its wall and CPU time, and the child's peak
-// resident set (which counts what the child shares with this process).
-template <typename F>
-run_figures timed_in_child(F body)
+// Runs body(&answer) in a forked child, its standard output to /dev/null,
+// and hands the answer (plain data) back: true when the body returned true.
+// *peak_bytes: the child's peak resident set (which counts what the child
+// shares with this process).
+template <typename T, typename F>
+bool answer_in_child(F body, T *answer, double *peak_bytes)
 {
-    run_figures r = {false, 0, 0, 0};
     int fds[2];
     if (pipe(fds) != 0)
-        return r;
+        return false;
     fflush(stdout);
     pid_t pid = fork();
     if (pid == 0) {
@@ -124,32 +124,47 @@ run_figures timed_in_child(F body)
         int quiet = open("/dev/null", O_WRONLY);
         if (quiet >= 0)
             dup2(quiet, STDOUT_FILENO);
-        struct timespec start, end, cpu_start, cpu_end;
-        clock_gettime(CLOCK_MONOTONIC, &start);
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_start);
-        bool done = body();
-        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_end);
-        clock_gettime(CLOCK_MONOTONIC, &end);
-        double took[2] = {-1.0, -1.0};
-        if (done) {
-            took[0] = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
-            took[1] = double(cpu_end.tv_sec - cpu_start.tv_sec) + 1e-9 * double(cpu_end.tv_nsec - cpu_start.tv_nsec);
-        }
-        ssize_t n = write(fds[1], took, sizeof took);
-        _exit(n == sizeof took ? 0 : 1);
+        T own = *answer;
+        const bool done = body(&own);
+        ssize_t n = done ? write(fds[1], &own, sizeof own) : 0;
+        _exit(n == sizeof own ? 0 : 1);
     }
     close(fds[1]);
-    double took[2] = {-1.0, -1.0};
-    ssize_t n = pid > 0 ? read(fds[0], took, sizeof took) : -1;
+    ssize_t n = pid > 0 ? read(fds[0], answer, sizeof *answer) : -1;
     close(fds[0]);
     int status = 0;
     struct rusage usage;
     if (pid < 0 || wait4(pid, &status, 0, &usage) != pid)
-        return r;
-    r.ok = n == sizeof took && took[0] > 0;
-    r.seconds = took[0];
-    r.cpu_seconds = took[1];
-    r.peak_bytes = 1024.0 * double(usage.ru_maxrss);
+        return false;
+    *peak_bytes = 1024.0 * double(usage.ru_maxrss);
+    return n == sizeof *answer && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Runs body in a forked child and times it there: ok when it returned
+// true, its wall and CPU time, and the child's peak resident set.
+template <typename F>
+run_figures timed_in_child(F body)
+{
+    struct took_times {
+        double wall, cpu;
+    } took = {-1.0, -1.0};
+    run_figures r = {false, 0, 0, 0};
+    r.ok = answer_in_child(
+        [&](took_times *t) {
+            struct timespec start, end, cpu_start, cpu_end;
+            clock_gettime(CLOCK_MONOTONIC, &start);
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_start);
+            const bool done = body();
+            clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &cpu_end);
+            clock_gettime(CLOCK_MONOTONIC, &end);
+            t->wall = double(end.tv_sec - start.tv_sec) + 1e-9 * double(end.tv_nsec - start.tv_nsec);
+            t->cpu = double(cpu_end.tv_sec - cpu_start.tv_sec) + 1e-9 * double(cpu_end.tv_nsec - cpu_start.tv_nsec);
+            return done;
+        },
+        &took, &r.peak_bytes);
+    r.ok = r.ok && took.wall > 0;
+    r.seconds = took.wall;
+    r.cpu_seconds = took.cpu;
     return r;
 }
 
