@@ -278,9 +278,10 @@ void read_annotation(loop_read &r, object_read &ob)
     }
     // A GD&T display instance's texts are read with their GD&T object (type
     // 251): rendered there, where the records of one frame are merged, or
-    // read as its frames, datums and targets. Read here too, they would
-    // give each GD&T object twice.
-    if ((level == 1 || level == 2) && ob.type == 25 && ob.subtype == 4 && is_gdt_display_text(ob.tag)) {
+    // read as its frames, datums and targets (a linked read too, which
+    // renders no display instance). Read here too, they would give each
+    // GD&T object twice.
+    if (ob.type == 25 && ob.subtype == 4 && is_gdt_display_text(ob.tag)) {
         progress_debug("INFO : GD&T symbol %d is read with its GD&T object\n", (int)ob.tag);
         ob.status = -2;
         ob.error = 0;
@@ -462,6 +463,13 @@ void read_self_completed(loop_read &r, object_read &ob)
         if (level == 1 || level == 3) {
             k = count;
             RD_GDT_stroke_info_UG(ob.tag, ob.subtype, entries_of(r), &count);
+            // Shown by no display instance, the object has nothing NX draws
+            // to render: it is said, not left out without a word.
+            if (level == 1 && !entries_of(r)[k].entity)
+                progress_warning(
+                    "WARNING : GD&T object %d is shown by no display instance - nothing to read as "
+                    "rendered (read_gdt reads it at its feature)\n",
+                    (int)ob.tag);
             if (entries_of(r)[k].entity)
                 print_processed_ent_ug(ob.tag, ob.layer, ob.label, k, ob.colour);
             else

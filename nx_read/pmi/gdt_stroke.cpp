@@ -46,6 +46,26 @@ int move_dim2_graphics(dimension2 *target, dimension2 *source)
     return 0;
 }
 
+// The text blocks of source appended to target's, in order; source keeps
+// none. 0, or -1 when memory ran out (both records unchanged).
+int move_dim2_texts(dimension2 *target, dimension2 *source)
+{
+    if (!source || !target || source->ntext <= 0 || !source->text)
+        return 0;
+    const int n = target->ntext > 0 ? target->ntext : 0;
+    void *grown = std::realloc(target->text, sizeof(Gco_char_block2 *) * (size_t)(n + source->ntext));
+    if (!grown)
+        return -1;
+    target->text = static_cast<Gco_char_block2 **>(grown);
+    for (int i = 0; i < source->ntext; i++)
+        target->text[n + i] = source->text[i];
+    target->ntext = n + source->ntext;
+    std::free(source->text);
+    source->text = nullptr;
+    source->ntext = 0;
+    return 0;
+}
+
 std::vector<int> gdt_stroke_subtypes(const int *types, int n, bool symbol_rendered)
 {
     int size_req = 0;
@@ -165,7 +185,9 @@ int gdt_merge(gco_data *entries, int s, int end)
             to[(size_t)(i - s)] = next++;
             continue;
         }
-        if (move_dim2_graphics(target, d) != 0) {
+        // Each row keeps its text block: a frame of three rows is written
+        // as three texts, not its first row's alone.
+        if (move_dim2_graphics(target, d) != 0 || move_dim2_texts(target, d) != 0) {
             progress_error("Error - no memory to merge GD&T instance %d into %d\n", i, s);
             to[(size_t)(i - s)] = next++;
             continue;

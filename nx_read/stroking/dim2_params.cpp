@@ -15,6 +15,7 @@
 #include "platform/os/math_constants.h"
 
 #include <cstdlib>
+#include <cmath>
 #include <cstring>
 #include <initializer_list>
 #include <vector>
@@ -143,6 +144,14 @@ int put_params_block_strings(dimension2 *record, int tag, int kind, const char *
     }
     first->nline = 1;
     block->nlines = (int32_t)codes.size();
+    // NX's origin is its first line's; a note's block stands at its last
+    // line, the earlier lines a line pitch each above it along the text's
+    // turn, so the block moves down to the last line (kept at NX's origin,
+    // the first line had been written a pitch too high per extra line).
+    const double feed = (double)(codes.size() - 1) * first->params.height * first->params.line_spacing;
+    const double a = block->params.base_angle;
+    block->origin[0] += feed * std::sin(a);
+    block->origin[1] -= feed * std::cos(a);
     return 1;
 }
 

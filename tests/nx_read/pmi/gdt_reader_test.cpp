@@ -719,8 +719,9 @@ TEST_F(GdtReaderTest, RenderedFrameInstanceEndsAsOneEntry)
 // An inch part: the three rows of a frame, a text each in the part's
 // lettering (1/8 inch), are rendered into coplanar entries (their origins
 // in z within 1e-4 inch) and end as one entry holding the frame curves of
-// all three and the texts joined; the tree name is the frame's, with the
-// number of its display instance, which the PMI manager lists.
+// all three, the texts joined and every row's text block; the tree name is
+// the frame's, with the number of its display instance, which the PMI
+// manager lists.
 TEST_F(GdtReaderTest, InchFrameOfThreeRowsEndsAsOneNamedEntry)
 {
     GdtPart m = make(2);
@@ -745,9 +746,15 @@ TEST_F(GdtReaderTest, InchFrameOfThreeRowsEndsAsOneNamedEntry)
     EXPECT_EQ((int)first, store_.gco_data[0].he_id);
     const dimension2 *d = gdtr_dim2(store_, 0);
     ASSERT_NE(nullptr, d);
-    ASSERT_GE(d->ntext, 1);
-    ASSERT_GE(d->text[0]->nstxt, 1);
-    EXPECT_NEAR(0.125, d->text[0]->stxt[0]->params.height, 1e-9);  // inch
+    // Every row keeps its text block, in order (the merge once kept the
+    // first row's alone).
+    ASSERT_EQ(ntexts, d->ntext);
+    for (int t = 0; t < d->ntext; t++) {
+        ASSERT_GE(d->text[t]->nstxt, 1) << t;
+        EXPECT_NEAR(0.125, d->text[t]->stxt[0]->params.height, 1e-9) << t;  // inch
+    }
+    for (int t = 1; t < d->ntext; t++)
+        EXPECT_GT(d->text[t - 1]->origin[1], d->text[t]->origin[1]) << t << ": rows top to bottom";
     int lines = 0;
     for (int g = 0; g < d->ngraphics; g++)
         lines += d->graphics[g]->type == 11 && d->graphics[g]->sub_type == DIM2_LINE;
