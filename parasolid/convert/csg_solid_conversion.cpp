@@ -3,7 +3,8 @@
 // primitives through their converters, a volume through the B-rep writer,
 // a nested CSG solid through its own steps, an earlier step's result), and
 // each step acts on them (union, intersection, subtraction, a split by a
-// plane, placed copies). Lengths of the store are model units; the kernel's
+// plane, placed copies, features, a primitive run up to the planes of its
+// until limit). Lengths of the store are model units; the kernel's
 // are metres (model units / scale_factor).
 #include "parasolid/convert/csg_solid_conversion.h"
 
