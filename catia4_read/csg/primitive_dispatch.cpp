@@ -161,7 +161,7 @@ bool csg_kind_converted_without_smart(int kind)
 {
     return kind == CSG_KIND_TRANSFORM || kind == CSG_KIND_FILLET || kind == CSG_KIND_CHAMFER ||
            kind == CSG_KIND_DRAFT || kind == CSG_KIND_SHELL || kind == CSG_KIND_THICKNESS || kind == CSG_KIND_IMPORT ||
-           kind == CSG_KIND_SWEEP || kind == CSG_KIND_LIMIT_TRIM;
+           kind == CSG_KIND_SWEEP || kind == CSG_KIND_LIMIT_TRIM || kind == CSG_KIND_SKIN || kind == CSG_KIND_UNTIL;
 }
 
 int set_csg_feature_read(int on)

@@ -3,7 +3,8 @@
 // primitives through their converters, a volume through the B-rep writer,
 // a nested CSG solid through its own steps, an earlier step's result), and
 // each step acts on them (union, intersection, subtraction, a split by a
-// plane, placed copies). Lengths of the store are model units; the kernel's
+// plane, placed copies, features, a primitive run up to the planes of its
+// until limit). Lengths of the store are model units; the kernel's
 // are metres (model units / scale_factor).
 #include "parasolid/convert/csg_solid_conversion.h"
 
@@ -67,6 +68,7 @@ enum {
     OP_DRAFT = 12,
     OP_CHAMFER = 13,
     OP_SHELL = 14,
+    OP_UNTIL = 20,
     OP_THICK = 28,
     OP_TRANSFORM = 30
 };
@@ -683,6 +685,43 @@ bool box_centre(int body, double centre[3])
     return true;
 }
 
+// One body split by a plane, the side kept into out: a plane that misses
+// the body keeps it whole or drops it whole, by the side its box's centre
+// lies on.
+int cut_by_plane(csg_walk &w, const step_ref &s, int body, const KF_cutter_t &cutter, int keep, std::vector<int> *out)
+{
+    int n = 0, *pieces = nullptr, status = 0;
+    const int code = KF_split(body, &cutter, keep, &n, &pieces);
+    if (code == 0) {
+        for (int k = 0; k < n; ++k) {
+            out->push_back(pieces[k]);
+            w.made.push_back(pieces[k]);
+        }
+    } else if (code == KI_tool_outside_target) {
+        double c[3];
+        if (!box_centre(body, c)) {
+            kernel_step_error(w, s, "PK_TOPOL_find_box", -1);
+            status = -1;
+        } else {
+            double side = 0;
+            for (int k = 0; k < 3; ++k)
+                side += (c[k] - cutter.point[k]) * cutter.normal[k];
+            if ((side > 0) == (keep == KF_keep_front))
+                out->push_back(body);
+            else
+                delete_body(body);
+        }
+    } else if (code == KI_empty_body) {
+        delete_body(body);
+    } else {
+        kernel_step_error(w, s, "KF_split", code);
+        status = -1;
+    }
+    if (pieces != nullptr)
+        PK_MEMORY_free(pieces);
+    return status;
+}
+
 // A split by a plane: the side its normal points to for code 4, the other
 // for code 5.
 int split(csg_walk &w, const step_ref &s, int plane_id, const std::vector<int> &bodies, std::vector<int> *result)
@@ -698,37 +737,9 @@ int split(csg_walk &w, const step_ref &s, int plane_id, const std::vector<int> &
     to_metres(w, pl->org, cutter.point);
     cutter.normal[0] = pl->a, cutter.normal[1] = pl->b, cutter.normal[2] = pl->c;
     const int keep = s.code == OP_SPLIT_POS ? KF_keep_front : KF_keep_back;
-    for (int body : bodies) {
-        int n = 0, *pieces = nullptr;
-        const int code = KF_split(body, &cutter, keep, &n, &pieces);
-        if (code == 0) {
-            for (int k = 0; k < n; ++k) {
-                result->push_back(pieces[k]);
-                w.made.push_back(pieces[k]);
-            }
-        } else if (code == KI_tool_outside_target) {
-            // The plane misses the body: it is kept whole or goes whole.
-            double c[3];
-            if (!box_centre(body, c)) {
-                kernel_step_error(w, s, "PK_TOPOL_find_box", -1);
-                return -1;
-            }
-            double side = 0;
-            for (int k = 0; k < 3; ++k)
-                side += (c[k] - cutter.point[k]) * cutter.normal[k];
-            if ((side > 0) == (keep == KF_keep_front))
-                result->push_back(body);
-            else
-                delete_body(body);
-        } else if (code == KI_empty_body) {
-            delete_body(body);
-        } else {
-            kernel_step_error(w, s, "KF_split", code);
+    for (int body : bodies)
+        if (cut_by_plane(w, s, body, cutter, keep, result) != 0)
             return -1;
-        }
-        if (pieces != nullptr)
-            PK_MEMORY_free(pieces);
-    }
     return 0;
 }
 
@@ -1315,6 +1326,278 @@ int face_feature(csg_walk &w, const step_ref &s, int feature_id, const std::vect
     return 0;
 }
 
+// ---- Until limits ----
+
+double length_of(const double v[3])
+{
+    return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+}
+
+double dot3(const double a[3], const double b[3])
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// One plane of an until limit (model units, unit normal), with where it
+// meets the primitive's line (along its direction from its reference
+// point) and how far that meeting moves across the primitive.
+struct until_plane {
+    double point[3], normal[3];
+    double cos_angle;  // normal . direction
+    double at, spread;
+};
+
+// The plane of a face the limit picked (or a plane named itself); false
+// when the face lies on another surface.
+bool plane_of_limit(const csg_walk &w, int id, until_plane *u)
+{
+    int surface = id;
+    if (type_at(w.entries, w.num_ents, id) == FACE)
+        surface = static_cast<const face *>(w.entries[id].entity)->surfid;
+    if (type_at(w.entries, w.num_ents, surface) != PLANE)
+        return false;
+    const plane *pl = static_cast<const plane *>(w.entries[surface].entity);
+    const double n[3] = {pl->a, pl->b, pl->c};
+    const double l = length_of(n);
+    if (!(l > 0))
+        return false;
+    for (int k = 0; k < 3; ++k)
+        u->point[k] = pl->org[k], u->normal[k] = n[k] / l;
+    return true;
+}
+
+// The side of a plane kept: before it along the direction, or after it.
+int kept_side(const until_plane &u, bool before)
+{
+    return (u.cos_angle > 0) == before ? KF_keep_back : KF_keep_front;
+}
+
+// Whether the result of step i is taken once, as the tool of a
+// subtraction: the hole NX makes of an until cylinder.
+bool only_subtracted(const csol *c, int i)
+{
+    const long long mine = -(i + 1);
+    int uses = 0;
+    bool tool = false;
+    for (int j = i + 1; j < c->num_operations; ++j) {
+        const int32_t *op = c->operations[j];
+        uses += (op[1] == mine) + (op[2] == mine);
+        tool = tool || (op[0] == OP_SUBTRACT && op[2] == mine && op[1] != mine);
+    }
+    return uses == 1 && tool;
+}
+
+// The planes of the faces an until limit added to its primitive's face
+// list. -1 after the step's line when a face lies on another surface or
+// there are more than two (NX trims up to one face or between two).
+int limit_planes(const csg_walk &w, const step_ref &s, int id, const feature_info *info,
+                 std::vector<until_plane> *planes)
+{
+    char text[200];
+    for (int k = 0; info != nullptr && info->face_ids != nullptr && k < info->num_faces; ++k) {
+        if (info->face_ids[k] <= 0)
+            continue;
+        until_plane u{};
+        if (!plane_of_limit(w, info->face_ids[k], &u)) {
+            std::snprintf(text, sizeof text,
+                          "is not converted: the limit of primitive %d runs up to face %d, which lies on no plane", id,
+                          info->face_ids[k]);
+            step_error(w, s, text);
+            return -1;
+        }
+        planes->push_back(u);
+    }
+    if (planes->size() > 2) {
+        std::snprintf(text, sizeof text,
+                      "is not converted: the limit of primitive %d picks %d faces, at most 2 are trimmed to", id,
+                      static_cast<int>(planes->size()));
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
+// The line of a limited cylinder or prism (model units): a reference
+// point, its unit direction, the stretch [lo, hi] the primitive spans
+// along it, and how far the primitive reaches across it (half its bodies'
+// box diagonal, more than enough).
+struct limited_line {
+    double origin[3] = {0, 0, 0}, direction[3] = {0, 0, 0};
+    double lo = 0, hi = 0, reach = 0;
+};
+
+int line_of_limited(csg_walk &w, const step_ref &s, int id, const prot *cylinder, const plswp *prism,
+                    const std::vector<int> &bodies, limited_line *line)
+{
+    double box[6] = {DBL_MAX, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (int body : bodies) {
+        double b[6];
+        if (PK_TOPOL_find_box(body, b) != 0) {
+            kernel_step_error(w, s, "PK_TOPOL_find_box", -1);
+            return -1;
+        }
+        for (int k = 0; k < 3; ++k)
+            box[k] = std::fmin(box[k], b[k] * w.sc), box[3 + k] = std::fmax(box[3 + k], b[3 + k] * w.sc);
+    }
+    const double extent[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
+    line->reach = bodies.empty() ? 0 : length_of(extent) / 2;
+    double *d = line->direction;
+    if (cylinder != nullptr) {
+        for (int k = 0; k < 3; ++k)
+            line->origin[k] = cylinder->point1[k], d[k] = cylinder->point2[k] - cylinder->point1[k];
+        line->hi = length_of(d);
+    } else {
+        for (int k = 0; k < 3; ++k)
+            d[k] = prism->direction[k];
+        line->lo = prism->start_limit, line->hi = prism->end_limit;
+    }
+    const double l = length_of(d);
+    if (!(l > 0) || !(line->reach > 0)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "failed: the primitive %d it limits has no length", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    for (int k = 0; k < 3; ++k)
+        d[k] /= l;
+    if (prism != nullptr)
+        // The box's centre stands for the middle of the prism's stretch.
+        for (int k = 0; k < 3; ++k)
+            line->origin[k] = (box[k] + box[3 + k]) / 2 - d[k] * (line->lo + line->hi) / 2;
+    return 0;
+}
+
+// The limited cylinder or prism made again over [lo, hi] of its line: its
+// bodies into out.
+int lengthened_limited(csg_walk &w, const step_ref &s, int id, const prot *cylinder, const plswp *prism,
+                       const limited_line &line, std::vector<int> *out)
+{
+    if (cylinder != nullptr) {
+        prot longer = *cylinder;
+        for (int k = 0; k < 3; ++k) {
+            longer.point1[k] = line.origin[k] + line.direction[k] * line.lo;
+            longer.point2[k] = line.origin[k] + line.direction[k] * line.hi;
+        }
+        int body = 0;
+        if (basic_primitive(w, 3, &longer, s, &body) != 0)
+            return -1;
+        out->push_back(body);
+        return 0;
+    }
+    // The prism's record is lent its new stretch while it is swept.
+    plswp longer = *prism;
+    longer.start_limit = line.lo, longer.end_limit = line.hi;
+    psol *held = static_cast<psol *>(w.entries[id].entity);
+    void *own = held->prim;
+    held->prim = &longer;
+    int n = 0, *tags = nullptr;
+    const int code = linear_sweep_to_ps(w.entries, id, &n, &tags);
+    held->prim = own;
+    for (int k = 0; code == 0 && k < n; ++k) {
+        w.made.push_back(tags[k]);
+        out->push_back(tags[k]);
+    }
+    std::free(tags);
+    if (code != 0 || n == 0) {
+        char text[120];
+        std::snprintf(text, sizeof text, "failed: no body made for the prism primitive %d run up to its limit", id);
+        step_error(w, s, text);
+        return -1;
+    }
+    return 0;
+}
+
+// An until step (20): its limited primitive, read as it stands into
+// `bodies`, runs up to the faces its limit picked. A cylinder (kind 3) or
+// a prism (kind 8) runs up to the plane of one face (the end that faces
+// the plane moves to it, the other stays), or lies between the planes of
+// two, as NX's extrusion trimmed up to faces makes it: the primitive made
+// long enough to pass through each plane across its whole profile, then
+// split by each. A cylinder whose result only a subtraction takes as its
+// tool, its limit plane across its axis, is the hole NX makes of it: the
+// cylinder as it stands, through to a second plane across its axis when
+// there is one. A limit without faces, or on another primitive, leaves the
+// primitive as it stands, as NX's until does.
+int until_step(csg_walk &w, const step_ref &s, const csol *c, int i, std::vector<int> &bodies, std::vector<int> *result)
+{
+    const int id = c->operations[i][1];
+    const psol *p =
+        type_at(w.entries, w.num_ents, id) == PRIMSOL ? static_cast<const psol *>(w.entries[id].entity) : nullptr;
+    const int kind = p != nullptr && p->prim != nullptr ? p->psol_type : -1;
+    const prot *cylinder = kind == 3 ? static_cast<const prot *>(p->prim) : nullptr;
+    const plswp *prism = kind == 8 ? static_cast<const plswp *>(p->prim) : nullptr;
+    std::vector<until_plane> planes;
+    const feature_info *info = cylinder ? cylinder->info : prism ? prism->info : nullptr;
+    if (limit_planes(w, s, id, info, &planes) != 0)
+        return -1;
+    if (planes.empty()) {
+        progress_warning(
+            "WARNING : CSG solid %d (he_id %d): operation %d (until) limits nothing: its primitive stays as it is\n",
+            w.top, w.entries[w.top].he_id, s.index + 1);
+        *result = bodies;
+        return 0;
+    }
+    limited_line line;
+    if (line_of_limited(w, s, id, cylinder, prism, bodies, &line) != 0)
+        return -1;
+    bool across = false, all_across = true;
+    for (until_plane &u : planes) {
+        u.cos_angle = dot3(u.normal, line.direction);
+        if (std::fabs(u.cos_angle) < 1e-9) {
+            char text[120];
+            std::snprintf(text, sizeof text, "is not converted: a limit plane of primitive %d runs along it", id);
+            step_error(w, s, text);
+            return -1;
+        }
+        double q[3];
+        for (int k = 0; k < 3; ++k)
+            q[k] = u.point[k] - line.origin[k];
+        u.at = dot3(q, u.normal) / u.cos_angle;
+        u.spread = line.reach * std::sqrt(std::fmax(0, 1 - u.cos_angle * u.cos_angle)) / std::fabs(u.cos_angle);
+        const bool square = std::fabs(u.cos_angle) > 0.999999;
+        across = across || square;
+        all_across = all_across && square;
+    }
+    if (cylinder != nullptr && across && only_subtracted(c, i) && (planes.size() == 1 || !all_across)) {
+        *result = bodies;
+        return 0;
+    }
+    // Past each plane by its spread and the reach again.
+    std::vector<bool> before(planes.size(), true);
+    if (planes.size() == 1) {
+        if (planes[0].at >= (line.lo + line.hi) / 2) {
+            line.hi = planes[0].at + planes[0].spread + 2 * line.reach;
+        } else {
+            before[0] = false;
+            line.lo = planes[0].at - planes[0].spread - 2 * line.reach;
+        }
+    } else {
+        const size_t first = planes[0].at <= planes[1].at ? 0 : 1, last = 1 - first;
+        before[first] = false;
+        line.lo = planes[first].at - planes[first].spread - 2 * line.reach;
+        line.hi = planes[last].at + planes[last].spread + 2 * line.reach;
+    }
+    for (int body : bodies)
+        delete_body(body);
+    bodies.clear();
+    std::vector<int> pieces;
+    if (lengthened_limited(w, s, id, cylinder, prism, line, &pieces) != 0)
+        return -1;
+    for (size_t k = 0; k < planes.size(); ++k) {
+        KF_cutter_t cutter{};
+        to_metres(w, planes[k].point, cutter.point);
+        for (int j = 0; j < 3; ++j)
+            cutter.normal[j] = planes[k].normal[j];
+        std::vector<int> next;
+        for (int body : pieces)
+            if (cut_by_plane(w, s, body, cutter, kept_side(planes[k], before[k]), &next) != 0)
+                return -1;
+        pieces = next;
+    }
+    *result = pieces;
+    return 0;
+}
+
 // The steps of one CSG solid; its last step's bodies into out.
 int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
 {
@@ -1347,7 +1630,8 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
         std::vector<int> operand[2];
         const bool plane_first = s.code == OP_SPLIT_POS || s.code == OP_SPLIT_NEG;
         const bool transform_second = s.code == OP_TRANSFORM || s.code == OP_FILLET || s.code == OP_CHAMFER ||
-                                      s.code == OP_DRAFT || s.code == OP_SHELL || s.code == OP_THICK;
+                                      s.code == OP_DRAFT || s.code == OP_SHELL || s.code == OP_THICK ||
+                                      s.code == OP_UNTIL;
         for (int k = 0; k < 2 && status == 0; ++k) {
             const long long v = c->operations[i][k + 1];
             if (v == 0 || (k == 0 && plane_first) || (k == 1 && transform_second))
@@ -1413,6 +1697,9 @@ int walk_csg(csg_walk &w, int csg_id, std::vector<int> *out)
         case OP_SHELL:
         case OP_THICK:
             status = face_feature(w, s, c->operations[i][2], operand[0], &r);
+            break;
+        case OP_UNTIL:
+            status = until_step(w, s, c, i, operand[0], &r);
             break;
         default:
             step_error(w, s, "is not converted: the kernel builds no such step here");

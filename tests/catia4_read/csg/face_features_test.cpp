@@ -616,30 +616,35 @@ TEST_F(FaceFeaturesTest, WithoutSmartTheExampleFeaturesAreReadAsWithIt)
 
 // An until step through the history walk: the limit's faces go to the
 // block it limits, and the step keeps no second operand, so that the block
-// is not made twice: (20, block, 0).
+// is not made twice: (20, block, 0). Without smart alike, for the solid
+// converter to run the primitive up to those faces.
 TEST_F(FaceFeaturesTest, AnUntilStepLimitsItsPrimitiveAndNamesNoSecondOperand)
 {
-    open(
-        [&](tmw_model &m) {
-            return tmw_add_face_feature(m, "UNT", 36, block_, {}, {FF_TOP, FF_PLUS_X}, 4, {0, {}});
-        },
-        20);
-    translator_options.smart_solids = 1;
-    int count = store_.num_ents;
-    const int result = read_csg_history_catia(0, dw(solid_), 1, 0, nullptr, ids_.data(), &store_, &count);
-    translator_options.smart_solids = 0;
-    ASSERT_EQ(0, result) << read_progress();
-    const int id = ids_[size_t(dw(solid_))];
-    ASSERT_GT(id, 0) << read_progress();
-    ASSERT_EQ(CSGSOL, store_.gco_data[id].header->entity_type);
-    const csol *c = static_cast<const csol *>(store_.gco_data[id].entity);
-    ASSERT_EQ(1, c->num_operations);
-    EXPECT_EQ(20, c->operations[0][0]);
-    const int limited = c->operations[0][1];
-    ASSERT_NE(nullptr, psol_at(limited)) << read_progress();
-    EXPECT_EQ(dw(block_.primitive), store_.gco_data[limited].he_id);
-    EXPECT_EQ(0, c->operations[0][2]) << "the until is no operand";
-    EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(limited));
+    for (int smart = 1; smart >= 0; --smart) {
+        SCOPED_TRACE(smart ? "smart" : "without smart");
+        open(
+            [&](tmw_model &m) {
+                return tmw_add_face_feature(m, "UNT", 36, block_, {}, {FF_TOP, FF_PLUS_X}, 4, {0, {}});
+            },
+            20);
+        translator_options.smart_solids = smart;
+        int count = store_.num_ents;
+        const int result = read_csg_history_catia(0, dw(solid_), 1, 0, nullptr, ids_.data(), &store_, &count);
+        translator_options.smart_solids = 0;
+        ASSERT_EQ(0, result) << read_progress();
+        EXPECT_EQ(std::string::npos, read_progress().find("Unsupported primitive type")) << read_progress();
+        const int id = ids_[size_t(dw(solid_))];
+        ASSERT_GT(id, 0) << read_progress();
+        ASSERT_EQ(CSGSOL, store_.gco_data[id].header->entity_type);
+        const csol *c = static_cast<const csol *>(store_.gco_data[id].entity);
+        ASSERT_EQ(1, c->num_operations);
+        EXPECT_EQ(20, c->operations[0][0]);
+        const int limited = c->operations[0][1];
+        ASSERT_NE(nullptr, psol_at(limited)) << read_progress();
+        EXPECT_EQ(dw(block_.primitive), store_.gco_data[limited].he_id);
+        EXPECT_EQ(0, c->operations[0][2]) << "the until is no operand";
+        EXPECT_EQ((std::vector<int>{FF_TOP, FF_PLUS_X}), faces_of(limited));
+    }
 }
 
 // Two picks each resolving to two faces (a run of two on one surface):

@@ -102,6 +102,49 @@ struct csg_store {
         return psol_of(kind, p);
     }
     int cylinder(const double a[3], const double b[3], double r) { return rotational(3, a, b, 0, r); }
+    // A plane through the point square to the normal (unit).
+    int plane_at(const double point[3], const double normal[3])
+    {
+        const double *n = normal, x[3] = {1, 0, 0}, y[3] = {0, 1, 0};
+        const double *t = std::fabs(n[0]) < 0.9 ? x : y;
+        double u[3] = {n[1] * t[2] - n[2] * t[1], n[2] * t[0] - n[0] * t[2], n[0] * t[1] - n[1] * t[0]};
+        const double l = std::sqrt(u[0] * u[0] + u[1] * u[1] + u[2] * u[2]);
+        for (double &c : u)
+            c /= l;
+        const double v[3] = {n[1] * u[2] - n[2] * u[1], n[2] * u[0] - n[0] * u[2], n[0] * u[1] - n[1] * u[0]};
+        const double d = n[0] * point[0] + n[1] * point[1] + n[2] * point[2];
+        return entry(PLANE, create_plane(2500, n[0], n[1], n[2], d, point, u, v), 'g');
+    }
+    // A prism of the square [-1, 1] x [-1, 1] on the plane z = 0, swept
+    // along z over [from, to].
+    int square_prism(double from, double to)
+    {
+        const double corners[4][3] = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+        int32_t ids[4];
+        for (int k = 0; k < 4; ++k) {
+            const double *a = corners[k], *b = corners[(k + 1) % 4];
+            ids[k] = entry(STRING, create_string(302, a[0], a[1], a[2], b[0], b[1], b[2], 304), 'g');
+        }
+        const int32_t counts[1] = {4};
+        const double plane[9] = {0, 0, 0, 1, 0, 0, 0, 1, 0};
+        plswp *p = create_plswp(0);
+        p->contour = build_cont_def(1, counts, ids, 1, plane);
+        p->direction[2] = 1;
+        p->sweep_mode = 1;
+        p->start_limit = from;
+        p->end_limit = to;
+        return psol_of(8, p);
+    }
+    // The faces (or planes) an until limit added to the primitive's list.
+    void limit(int primitive, const std::vector<int> &faces)
+    {
+        feature_info *info = *static_cast<feature_info **>(static_cast<psol *>(store.gco_data[primitive].entity)->prim);
+        std::free(info->face_ids);
+        info->num_faces = static_cast<int>(faces.size());
+        info->face_ids = static_cast<int32_t *>(std::malloc(faces.size() * sizeof(int32_t)));
+        for (size_t k = 0; k < faces.size(); ++k)
+            info->face_ids[k] = faces[k];
+    }
     // A reference edge of a fillet or chamfer: a straight edge between two
     // points, or the whole circle of radius r about c square to z.
     int edge_on(int curve)
@@ -542,6 +585,96 @@ TEST(SolidConverterCsg, HistoryOnlySolidsBecomeTheirClosedForms)
     expect_closed_forms(inch, 25.4);
 }
 
+// An until step runs its primitive up to the planes its limit picked: a
+// prism of a 2 x 2 square up to a plane tilted across it above (z = 5 +
+// x / 2) and down to one below (z = -5 + x / 2), each the integral of its
+// heights over the square (volume, moments); a cylinder of radius 1 cut by
+// a plane nearer its first end (that end moves to it), and between two
+// planes; as the tool of a subtraction with its plane across its axis the
+// hole it stands for; a limit on a ball or without faces leaves the
+// primitive as it is. Lengths in model units (millimetres).
+TEST(SolidConverterCsg, UntilStepsRunTheirPrimitiveUpToTheirPlanes)
+{
+    static const double a[3] = {0, 0, 0}, b[3] = {0, 0, 1}, up[3] = {0, 0, 1};
+    const std::vector<csg_case> cases = {
+        {"a prism up to a tilted plane",
+         1,
+         [](csg_store &s) {
+             const double at[3] = {0, 0, 5}, n[3] = {-1 / std::sqrt(5.0), 0, 2 / std::sqrt(5.0)};
+             const int prism = s.square_prism(0, 1);
+             s.limit(prism, {s.plane_at(at, n)});
+             return s.csg({20, prism, 0});
+         },
+         1,
+         20,
+         {{1.0 / 30, 0, 2.5 + 1.0 / 120}}},
+        {"a prism down to a tilted plane below it",
+         1,
+         [](csg_store &s) {
+             const double at[3] = {0, 0, -5}, n[3] = {-1 / std::sqrt(5.0), 0, 2 / std::sqrt(5.0)};
+             const int prism = s.square_prism(1, 2);
+             s.limit(prism, {s.plane_at(at, n)});
+             return s.csg({20, prism, 0});
+         },
+         1,
+         28,
+         {{-1.0 / 42, 0, (4 * (4 - 25) / 2.0 - 4.0 / 24) / 28}}},
+        {"cut by a plane nearer its first end",
+         1,
+         [](csg_store &s) {
+             const double p[3] = {0, 0, 10}, q[3] = {0, 0, 4};
+             const int cylinder = s.cylinder(a, p, 1);
+             s.limit(cylinder, {s.plane_at(q, up)});
+             return s.csg({20, cylinder, 0});
+         },
+         1,
+         6 * kPi,
+         {{0, 0, 7}}},
+        {"between two planes",
+         1,
+         [](csg_store &s) {
+             const double p[3] = {0, 0, 2}, q[3] = {0, 0, -3};
+             const int cylinder = s.cylinder(a, b, 1);
+             s.limit(cylinder, {s.plane_at(p, up), s.plane_at(q, up)});
+             return s.csg({20, cylinder, 0});
+         },
+         1,
+         5 * kPi,
+         {{0, 0, -0.5}}},
+        {"a hole from the top of a box",
+         1,
+         [](csg_store &s) {
+             const double p[3] = {5, 5, 10}, q[3] = {5, 5, 8};
+             const int cylinder = s.cylinder(p, q, 1);
+             s.limit(cylinder, {s.plane_at(p, up)});
+             return s.csg({20, cylinder, 0, 3, s.box(0, 0, 0, 10, 10, 10), -1});
+         },
+         1,
+         1000 - 2 * kPi,
+         {{5, 5, (5000 - 2 * kPi * 9) / (1000 - 2 * kPi)}}},
+        {"a ball limited",
+         1,
+         [](csg_store &s) {
+             const double c[3] = {0, 0, 0}, p[3] = {0, 0, 5};
+             const int ball = s.rotational(1, c, c, 0, 2);
+             s.limit(ball, {s.plane_at(p, up)});
+             return s.csg({20, ball, 0});
+         },
+         1,
+         32 * kPi / 3,
+         {{0, 0, 0}}},
+        {"a limit without faces",
+         1,
+         [](csg_store &s) {
+             return s.csg({20, s.cylinder(a, b, 1), 0});
+         },
+         1,
+         kPi,
+         {{0, 0, 0.5}}},
+    };
+    expect_closed_forms(cases, 1);
+}
+
 // A step that leaves nothing, or one the kernel does not build here, makes
 // no body of the solid: the progress file names the step, nothing of the
 // solid is filed, the rest is, and the run says it failed.
@@ -605,11 +738,14 @@ TEST(SolidConverterCsg, AStepThatLeavesNothingLeavesNoBody)
              return s.csg({14, s.box(0, 0, 0, 10, 10, 10), shell});
          },
          "operation 1 (shell) failed: none of the 0 faces of the shell "},
-        {"an until step",
+        {"an until step up to a face off every plane",
          [](csg_store &s) {
-             return s.csg({20, s.box(0, 0, 0, 10, 10, 10), s.box(10, 0, 0, 5, 5, 5)});
+             const double a[3] = {0, 0, 0}, b[3] = {0, 0, 1}, c[3] = {0, 0, 5};
+             const int cylinder = s.cylinder(a, b, 1);
+             s.limit(cylinder, {s.rotational(1, c, c, 0, 3)});
+             return s.csg({20, cylinder, 0});
          },
-         "operation 1 (until) is not converted"},
+         "operation 1 (until) is not converted: the limit of primitive "},
         {"a step that names a later one",
          [](csg_store &s) {
              return s.csg({0, s.box(0, 0, 0, 1, 1, 1), 0, 1, -2, s.box(0, 0, 0, 2, 2, 2)});
