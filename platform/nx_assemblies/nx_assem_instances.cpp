@@ -201,7 +201,7 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
     if (!instance && !refset && !arrangement)
         return 0;
     try {
-        json j = json::parse(line);
+        json j = part_values::record_of_line(line.data(), line.data() + line.size());
         if (!j.is_object())
             return -1;
         std::string kind = j.at("record").get<std::string>();
