@@ -1437,11 +1437,13 @@ std::string text_of(const PlainValue &v, size_t max)
     return v.text;
 }
 
-// Whether an object's values are within the bound of a part's reals.
-bool within_part(const double *values, size_t n)
+// Whether an object's values are numbers. The values of the fields every
+// object has take no bound beyond the double's: the stand-in makes a point
+// at 1e300 as NX Open's calls are given it, and its file keeps it exactly.
+bool all_numbers(const double *values, size_t n)
 {
     for (size_t i = 0; i < n; i++)
-        if (!(std::fabs(values[i]) <= PART_REAL_MAX))
+        if (!std::isfinite(values[i]))
             return false;
     return true;
 }
@@ -1451,7 +1453,7 @@ std::vector<double> reals_of(const PlainLine &j, std::string_view key, size_t ma
     const PlainValue *v = j.find(key);
     if (v == nullptr)
         return std::vector<double>();
-    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !within_part(v->numbers.data(), v->numbers.size()))
+    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !all_numbers(v->numbers.data(), v->numbers.size()))
         throw Damaged();
     return v->numbers;
 }
@@ -1460,7 +1462,7 @@ std::vector<double> reals_of(const PlainLine &j, std::string_view key, size_t ma
 void shape_values_of(const json &j, const char *key, size_t max, Shape &shape)
 {
     std::vector<double> d = reals_of(j, key, max);
-    if (!within_part(d.data(), d.size()))
+    if (!all_numbers(d.data(), d.size()))
         throw Damaged();
     set_values(shape, d.data(), d.size());
 }
@@ -1473,7 +1475,7 @@ void shape_values_of(const PlainLine &j, std::string_view key, size_t max, Shape
         set_values(shape, nullptr, 0);
         return;
     }
-    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !within_part(v->numbers.data(), v->numbers.size()))
+    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !all_numbers(v->numbers.data(), v->numbers.size()))
         throw Damaged();
     set_values(shape, v->numbers.data(), v->numbers.size());
 }
@@ -1621,7 +1623,7 @@ struct ObjectRecord {
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
 // The text of an object field as a damage detail names it: a number as the
-// file holds it, of a list the first value past the bound of a part's reals.
+// file holds it, of a list the first value that is no number.
 std::string field_text(const json &j, const char *key)
 {
     auto it = j.find(key);
@@ -1629,7 +1631,7 @@ std::string field_text(const json &j, const char *key)
         return "missing";
     if (it->is_array())
         for (const json &v : *it)
-            if (!v.is_number() || !(std::fabs(v.get<double>()) <= PART_REAL_MAX))
+            if (!v.is_number() || !std::isfinite(v.get<double>()))
                 return v.dump().substr(0, 40);
     return it->dump().substr(0, 40);
 }
@@ -1646,7 +1648,7 @@ std::string field_text(const PlainLine &j, const char *key)
     if (v->kind == PlainValue::ARRAY) {
         shown = v->numbers.empty() ? 0.0 : v->numbers[0];
         for (double d : v->numbers)
-            if (!(std::fabs(d) <= PART_REAL_MAX)) {
+            if (!std::isfinite(d)) {
                 shown = d;
                 break;
             }
@@ -1717,11 +1719,11 @@ void read_object_field_values(const Line &j, const PartRows &table, int version,
     shape_values_of(j, "d", MAX_VALUES, shape);
     *reading = "knots";
     r.knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
-    if (!within_part(r.knots.data(), r.knots.size()))
+    if (!all_numbers(r.knots.data(), r.knots.size()))
         throw Damaged();
     *reading = "poles";
     r.poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
-    if (!within_part(r.poles.data(), r.poles.size()))
+    if (!all_numbers(r.poles.data(), r.poles.size()))
         throw Damaged();
     shape.knots = r.knots.data();
     shape.nknots = r.knots.size();

@@ -205,7 +205,7 @@ std::vector<std::string> lines_of(const std::string &bytes)
 }
 
 // Every number the drafting, view, section, pattern, explosion and curve
-// readers take, in the example parts a user starts from (written by
+// readers and the fields every object has take, in the example parts a user starts from (written by
 // make_example_part), set in turn to 1e300, -1e300, 2^64, 1e400 (past the
 // range of a double: how a file can hold an infinity, which the JSON
 // library refuses to read) and null (how the part file writes a value that
@@ -265,7 +265,13 @@ TEST_F(PartFileNumbersTest, EveryNumberOfTheExamplePartsPastAnyPartIsRefusedNami
             const std::string text = record.dump();
             const size_t place = text.find("987654321.125");
             ASSERT_NE(std::string::npos, place);
+            // The values of the fields every object has are any double (the
+            // stand-in makes a point at 1e300, and its file keeps it): only
+            // what is no number refuses them.
+            const bool object_values = site.key == "d" || site.key == "knots" || site.key == "poles";
             for (const char *v : values) {
+                if (object_values && std::strcmp(v, "1e400") != 0 && std::strcmp(v, "null") != 0)
+                    continue;
                 SCOPED_TRACE(std::string(e.file) + " line " + std::to_string(site.line) + " " + site.at.to_string() +
                              " = " + v);
                 std::string damaged;
