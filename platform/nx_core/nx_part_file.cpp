@@ -464,64 +464,45 @@ std::string record_kind(const json &j)
     return it->get<std::string>();
 }
 
-// Names the field of a line the JSON library could not read: the key
-// before the byte where it stopped, and the text there (a number past the
-// range of a double, such as 1e400, is no number the library reads).
+// Names the field of a line the JSON library refused for a number past the
+// range of a double (1e400: how a file can hold an infinity, which JSON has
+// no number for): the key before the first such number and the number. A
+// line cut short or of other bad text keeps no detail: it is damaged as a
+// line.
 void note_unreadable_line(const char *b, const char *e)
 {
-    size_t at = 0;
-    bool placed = false;
-    try {
-        const json parsed = json::parse(b, e);
-        (void)parsed;
-    } catch (const json::parse_error &error) {
-        at = error.byte > 0 ? (size_t)error.byte - 1 : 0;
-        placed = true;
-    } catch (...) {
-    }
     const std::string_view line(b, size_t(e - b));
-    // A number too large for a double is refused without a place: the first
-    // number of the line that is one.
-    for (size_t k = 0; !placed && k < line.size(); k++) {
+    for (size_t k = 0; k < line.size(); k++) {
         if (line[k] != ':' && line[k] != ',' && line[k] != '[')
             continue;
         const size_t from = k + 1;
         size_t to = from;
-        while (to < line.size() && std::strchr("+-.0123456789eE", line[to]) != nullptr)
+        while (to < line.size() && line[to] != 0 && std::strchr("+-.0123456789eE", line[to]) != nullptr)
             to++;
         if (to == from || to - from > 400)
             continue;
         const std::string number(line.substr(from, to - from));
-        if (!std::isfinite(std::strtod(number.c_str(), nullptr))) {
-            at = from;
-            placed = true;
+        if (std::isfinite(std::strtod(number.c_str(), nullptr)))
+            continue;
+        // The key: the last quoted text before a colon ahead of the number.
+        std::string key = "unknown";
+        const size_t colon = line.rfind("\":", from);
+        if (colon != std::string_view::npos) {
+            const size_t open = line.rfind('"', colon > 0 ? colon - 1 : 0);
+            if (open != std::string_view::npos && open < colon)
+                key = std::string(line.substr(open + 1, std::min<size_t>(colon - open - 1, 40)));
         }
+        // The record: the kind the line names itself, if it can be found.
+        std::string record = "unreadable";
+        const size_t named = line.find("\"record\":\"");
+        if (named != std::string_view::npos) {
+            const size_t start = named + 10, stop = line.find('"', start);
+            if (stop != std::string_view::npos && stop - start <= 40)
+                record = std::string(line.substr(start, stop - start));
+        }
+        note_part_file_damage(record.c_str(), key.c_str(), number.substr(0, 40).c_str());
+        return;
     }
-    if (at > line.size())
-        at = line.size();
-    // The token that stopped it: back to the last separator before it.
-    size_t from = line.find_last_of(":,[", at > 0 ? at - 1 : 0);
-    from = from == std::string_view::npos ? 0 : from + 1;
-    size_t to = line.find_first_of(",]}", from);
-    to = to == std::string_view::npos ? line.size() : to;
-    std::string token(line.substr(from, std::min<size_t>(to - from, 40)));
-    // The key: the last quoted text before a colon ahead of the token.
-    std::string key = "unknown";
-    const size_t colon = line.rfind("\":", from);
-    if (colon != std::string_view::npos) {
-        const size_t open = line.rfind('"', colon > 0 ? colon - 1 : 0);
-        if (open != std::string_view::npos && open < colon)
-            key = std::string(line.substr(open + 1, std::min<size_t>(colon - open - 1, 40)));
-    }
-    // The record: the kind the line names itself, if it can be found.
-    std::string record = "unreadable";
-    const size_t named = line.find("\"record\":\"");
-    if (named != std::string_view::npos) {
-        const size_t start = named + 10, end = line.find('"', start);
-        if (end != std::string_view::npos && end - start <= 40)
-            record = std::string(line.substr(start, end - start));
-    }
-    note_part_file_damage(record.c_str(), key.c_str(), token.empty() ? "not JSON" : token.c_str());
 }
 
 }  // namespace
