@@ -205,7 +205,8 @@ std::vector<std::string> lines_of(const std::string &bytes)
 }
 
 // Every number the drafting, view, section, pattern, explosion and curve
-// readers and the fields every object has take, in the example parts a user starts from (written by
+// readers and the fields every object has (of drafting objects, curves and
+// solids) take, in the example parts a user starts from (written by
 // make_example_part), set in turn to 1e300, -1e300, 2^64, 1e400 (past the
 // range of a double: how a file can hold an infinity, which the JSON
 // library refuses to read) and null (how the part file writes a value that
@@ -227,6 +228,9 @@ TEST_F(PartFileNumbersTest, EveryNumberOfTheExamplePartsPastAnyPartIsRefusedNami
         {"--views", "views.prt", {"view", "explosions", "layer_option", "view_layers"}},
         {"--gdt", "gdt.prt", {"knots", "poles", "order", "d"}},
         {"--drawings", "master.prt", {"view", "pattern", "view_layers", "drf"}},
+        // Solids: their lines hold the fields every object has beside the
+        // body's text, and are read by the part file's own scanner.
+        {"--extrude", "extrude.prt", {"*"}},
     };
     const char *core_keys[] = {"d", "matrix", "layer", "color", "blank", "font", "width", "subtype"};
     const char *values[] = {"1e300", "-1e300", "18446744073709551616", "1e400", "null"};
