@@ -225,7 +225,7 @@ TEST_F(PartFileNumbersTest, EveryNumberOfTheExamplePartsPastAnyPartIsRefusedNami
         {"--drafting", "drafting.prt", {"drf", "*"}},
         {"--drawing-views", "dviews.prt", {"view", "pattern", "view_edits", "section_lines", "current_drawing"}},
         {"--sections", "sections.prt", {"view", "model_views"}},
-        {"--views", "views.prt", {"view", "explosions", "layer_option", "view_layers"}},
+        {"--views", "views.prt", {"view", "explosions", "layer_option", "origin", "matrix", "view_layers"}},
         {"--gdt", "gdt.prt", {"knots", "poles", "order", "d"}},
         {"--drawings", "master.prt", {"view", "pattern", "view_layers", "drf"}},
         // Solids: their lines hold the fields every object has beside the
