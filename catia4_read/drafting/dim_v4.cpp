@@ -190,11 +190,26 @@ int dr_cat_dim_par_v4(int, int, int, int, gco_data *, dimension2 *)
     return 1;
 }
 
+namespace {
+// The record being built, freed when a piece's reader throws (no memory, a
+// container's length error): the guard that catches it above the read pass
+// never sees the record.
+struct record_guard {
+    dimension2 **record;
+    ~record_guard()
+    {
+        if (*record)
+            free_dimension2(record);
+    }
+};
+}  // namespace
+
 int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage, int back_plane, int colour,
                   int *count, gco_data **entries)
 {
     const dim_decode_ops *ops = cat_dim_decode();
     dimension2 *record = nullptr;
+    record_guard guard{&record};
     int previous = 0, end = 0, status = 0, ann_type = 0, ann_subkind = 0;
     // A chain holds each element of the model once at most, and no walk of
     // the model passes more elements than CAT_COUNT_ROUNDS: a walk that has
@@ -248,10 +263,14 @@ int dr_cat_dim_v4(int model, int jent, int element_subtype, int layer, int usage
         free_dimension2(&record);
         return -1;
     }
-    if (cat_add_dim_entry(*entries, count, jent, layer, usage, back_plane, record) != 0)
+    // The entry owns the record from here, freed with the entry when it
+    // could not be made.
+    dimension2 *made = record;
+    record = nullptr;
+    if (cat_add_dim_entry(*entries, count, jent, layer, usage, back_plane, made) != 0)
         return -1;
     count_dim_without_values_cat();
     if (debug_at(10))
-        print_dimension2(record);
+        print_dimension2(made);
     return 0;
 }

@@ -6,6 +6,7 @@
 
 #include "catia4_read/file/element_desc.h"
 #include "catia4_read/wire/decode_words.h"
+#include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
@@ -97,11 +98,17 @@ int dr_cat_axis(int model, int jent, double *data, int lmat, int lay, int usage,
         return -1;
     }
     double w[AXIS_WORDS];
-    const bool finite = cat_desc_doubles(data, 0, AXIS_WORDS, w);
+    forget_cat_refused_value();
+    // The origin is a coordinate of the model, bounded as every other.
+    const bool finite = cat_desc_doubles(data, 0, AXIS_WORDS, w) && cat_in_bound(w + 9, 3, "coordinate");
     double x[3] = {w[0], w[1], w[2]}, y[3] = {w[3], w[4], w[5]};
     double stored_z[3] = {w[6], w[7], w[8]};
     const double origin[3] = {w[9], w[10], w[11]};
-    if (!finite || squared(x) < 1e-4 || squared(y) < 1e-4) {
+    if (!finite) {
+        report_cat_refused_value(jent);
+        return -1;
+    }
+    if (squared(x) < 1e-4 || squared(y) < 1e-4) {
         invalid_axes(origin, x, y);
         return -1;
     }

@@ -4,6 +4,8 @@
 #include "catia4_read/wire/curve_records.h"
 
 #include "catia4_read/file/masks.h"
+#include "catia4_read/file/value_bound.h"
+#include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/store_growth.h"
@@ -29,7 +31,7 @@ const char *fault_of(int ier)
     case CAT_NURBS_MULTIPLICITY:
         return "the knot multiplicities do not add up to points + degree + 1";
     case CAT_NURBS_BAD_NUMBER:
-        return "a value that is not a number";
+        return "a value that is not a number or past the model's bound";
     case CAT_NURBS_NO_RANGE:
         return "no parameter range";
     default:
@@ -43,6 +45,8 @@ void refuse(const char *kind, int jent, int ier)
         progress_error("Error: Invalid mathematical description\n");
     else
         progress_error("Error: %s catia id %d not read - %s\n", kind, jent, fault_of(ier));
+    if (ier == CAT_NURBS_BAD_NUMBER)
+        report_cat_refused_value(jent);
 }
 
 void print_values(const char *format, const double *values, int n)
@@ -178,6 +182,7 @@ int dr_cat_nurbs_curve(int model, int jent, int, int lay, int colour, int sho, c
     cat_nurbs_direction d{};
     d.mults = mults.data();
     d.knots = knots.data();
+    forget_cat_refused_value();
     get_cat_nurbs_curve_data(model, jent, CAT_KNOTS_EXPANDED, poles.data(), weights.data(), &rational, &d, &ier);
     if (ier != 0) {
         refuse("NURBS curve", jent, ier);
@@ -225,6 +230,7 @@ int dr_cat_nurbs_surface(int model, int jent, int, int lay, int colour, int sho,
     u.knots = uk.data();
     v.mults = vm.data();
     v.knots = vk.data();
+    forget_cat_refused_value();
     get_cat_nurbs_surf_data(model, jent, CAT_KNOTS_EXPANDED, CAT_KNOTS_EXPANDED, poles.data(), weights.data(),
                             &rational, &u, &v, &ier);
     if (ier != 0) {

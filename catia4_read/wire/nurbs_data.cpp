@@ -8,6 +8,7 @@
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_read/file/value_bound.h"
 
 #include <cmath>
 #include <cstdint>
@@ -87,14 +88,15 @@ int check_mults(const sub_record &sub, const knot_layout &k, int n, int p, int s
 }
 
 // The direction's multiplicities and knots, expanded or separate; false
-// for a value that is not a number.
+// for a knot that is not a number or past the model's bound (a knot span
+// sizes the evaluations and samples made of the element).
 bool copy_knots(const sub_record &sub, const knot_layout &k, int knot_form, cat_nurbs_direction *d)
 {
     int at = 0;
     for (int i = 0; i < d->s; ++i) {
         const int m = half(sub, int(k.mults + 2 * i));
         const double value = model_double(sub.data + k.knots + 8 * i);
-        if (!std::isfinite(value))
+        if (!cat_value_in_bound(value, "knot"))
             return false;
         d->mults[i] = m;
         if (knot_form == CAT_KNOTS_EXPANDED)
@@ -106,12 +108,16 @@ bool copy_knots(const sub_record &sub, const knot_layout &k, int knot_form, cat_
     return true;
 }
 
-bool copy_doubles(const sub_record &sub, int64_t from, int64_t count, double *out, int stride, int width)
+// Poles are coordinates, bounded as every coordinate of the model; weights
+// need only be numbers.
+bool copy_doubles(const sub_record &sub, int64_t from, int64_t count, double *out, int stride, int width,
+                  const char *kind)
 {
+    const bool coordinates = width == 3;
     for (int64_t i = 0; i < count; ++i)
         for (int k = 0; k < width; ++k) {
             double v = model_double(sub.data + from + 8 * (i * width + k));
-            if (!std::isfinite(v))
+            if (coordinates ? !cat_value_in_bound(v, kind) : !cat_value_is_number(v, kind))
                 return false;
             out[i * stride + k] = v;
         }
@@ -122,7 +128,7 @@ bool copy_range(const sub_record &range, int at, cat_nurbs_direction *d)
 {
     d->initial = model_double(range.data + at);
     d->final_ = model_double(range.data + at + 8);
-    return std::isfinite(d->initial) && std::isfinite(d->final_);
+    return cat_value_in_bound(d->initial, "parameter") && cat_value_in_bound(d->final_, "parameter");
 }
 
 // The curve's layout, checked against the sub-record: 0 or a status.
@@ -217,8 +223,8 @@ void get_cat_nurbs_curve_data(int, int jent, int knot_form, double *poles, doubl
     d->s = s;
     d->uniform = 0;
     *rational = half(sub, 14);
-    if (!copy_doubles(sub, CURVE_HEAD, n, poles, 3, 3) || !copy_knots(sub, k, knot_form, d) ||
-        !copy_doubles(sub, w, n, weights, 1, 1) || !copy_range(range, 8, d))
+    if (!copy_doubles(sub, CURVE_HEAD, n, poles, 3, 3, "coordinate") || !copy_knots(sub, k, knot_form, d) ||
+        !copy_doubles(sub, w, n, weights, 1, 1, "weight") || !copy_range(range, 8, d))
         *ier = CAT_NURBS_BAD_NUMBER;
 }
 
@@ -274,8 +280,8 @@ void get_cat_nurbs_surf_data(int, int jent, int knot_form_u, int knot_form_v, do
     *v = cat_nurbs_direction{l.nv, l.pv, l.sv, 0, v->mults, v->knots, 0, 0};
     *rational = half(sub, 20);
     const int64_t count = int64_t(l.nu) * l.nv;
-    if (!copy_doubles(sub, SURFACE_HEAD, count, poles, 3, 3) || !copy_knots(sub, l.u, knot_form_u, u) ||
-        !copy_knots(sub, l.v, knot_form_v, v) || !copy_doubles(sub, l.weights, count, weights, 1, 1) ||
+    if (!copy_doubles(sub, SURFACE_HEAD, count, poles, 3, 3, "coordinate") || !copy_knots(sub, l.u, knot_form_u, u) ||
+        !copy_knots(sub, l.v, knot_form_v, v) || !copy_doubles(sub, l.weights, count, weights, 1, 1, "weight") ||
         !copy_range(range, 8, u) || !copy_range(range, 24, v))
         *ier = CAT_NURBS_BAD_NUMBER;
 }

@@ -129,9 +129,17 @@ int read_cat_pipe_table(const double *data, int lmat, int jent, std::vector<cat_
         seg.desc_at = at;
         // A table row whose description is not there (the descriptions used
         // up before the table) is as damaged as one that runs past the end.
-        if (seg.length < 1 || int64_t(at) + seg.length > lmat || !std::isfinite(seg.diameter)) {
+        if (seg.length < 1 || int64_t(at) + seg.length > lmat) {
             progress_error("Error: pipe catia id %d - segment %d of %d runs past its description\n", jent, s + 1,
                            count);
+            *cut = true;
+            break;
+        }
+        // The diameter is a length of the model, bounded as every other.
+        forget_cat_refused_value();
+        if (!cat_value_in_bound(seg.diameter, "length")) {
+            progress_error("Error: pipe catia id %d - segment %d of %d not read\n", jent, s + 1, count);
+            report_cat_refused_value(jent);
             *cut = true;
             break;
         }

@@ -5,6 +5,7 @@
 #include "catia4_read/wire/curve_records.h"
 
 #include "catia4_read/wire/decode_words.h"
+#include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/read_pass.h"
 #include "catia4_read/wire/store_growth.h"
@@ -115,6 +116,14 @@ void refuse_profile(const char *kind, int jent, const char *why, int *ier)
     *ier = -1;
 }
 
+// Refused for a value that is not a number or past the model's bound: the
+// line that names the element and the value follows.
+void refuse_value(const char *kind, int jent, int *ier)
+{
+    refuse_profile(kind, jent, "a value that is not a number or past the model's bound", ier);
+    report_cat_refused_value(jent);
+}
+
 // A linear sweep of the contour along the unit direction d by length l.
 psol *prism(const cont_def *contour, const feature_info *info, const double d[3], double l, const char *l_text,
             const double start[9], const double end[9])
@@ -143,8 +152,10 @@ void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_block
         return;
     }
     double w[13], p0[3], p1[3], u[3], d[3], v[3];
-    if (!cat_desc_doubles(data, 1, 9, w)) {
-        refuse_profile("structure element", jent, "a value that is not a number", ier);
+    forget_cat_refused_value();
+    // The sweep's two ends are coordinates of the model, bounded as every other.
+    if (!cat_desc_doubles(data, 1, 9, w) || !cat_in_bound(w, 6, "coordinate")) {
+        refuse_value("structure element", jent, ier);
         return;
     }
     for (int k = 0; k < 3; ++k) {
@@ -159,8 +170,8 @@ void dr_cat_str(double *data, int lmat, int jent, int lay, int colour, gco_block
         return;
     }
     std::vector<double> uv(2 * size_t(m));
-    if (!cat_desc_doubles(data, STR_HEAD, 2 * m, uv.data())) {
-        refuse_profile("structure element", jent, "a value that is not a number", ier);
+    if (!cat_desc_doubles(data, STR_HEAD, 2 * m, uv.data()) || !cat_in_bound(uv.data(), 2 * m, "coordinate")) {
+        refuse_value("structure element", jent, ier);
         return;
     }
     profile pr{jent, lay, colour, store, {}};
@@ -199,8 +210,13 @@ void dr_cat_gpr(double *data, int lmat, int jent, int lay, int colour, gco_block
         return;
     }
     double w[13];
-    if (!cat_desc_doubles(data, 1, kind == 2 ? 13 : 12, w)) {
-        refuse_profile("GPR element", jent, "a value that is not a number", ier);
+    forget_cat_refused_value();
+    // The place is a coordinate and the half sizes, the length or angle and
+    // the bend radius are values of the model: all bounded as every other.
+    if (!cat_desc_doubles(data, 1, kind == 2 ? 13 : 12, w) || !cat_in_bound(w, 3, "coordinate") ||
+        !cat_in_bound(w + 9, 2, "length") || !cat_in_bound(w + 11, 1, kind == 2 ? "angle" : "length") ||
+        (kind == 2 && !cat_in_bound(w + 12, 1, "length"))) {
+        refuse_value("GPR element", jent, ier);
         return;
     }
     double p[3] = {w[0], w[1], w[2]}, u[3] = {w[3], w[4], w[5]}, third[3] = {w[6], w[7], w[8]};

@@ -12,6 +12,8 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/ibm_float.h"
 #include "catia4_read/file/masks.h"
+#include "catia4_read/wire/decode_words.h"
+#include "catia4_read/wire/element_decode.h"
 #include "catia4_read/wire/element_identity.h"
 #include "catia4_read/wire/store_growth.h"
 #include "frame/log/run_log.h"
@@ -102,7 +104,7 @@ bool model_doubles(const unsigned char *at, int count, double *out)
 {
     for (int i = 0; i < count; ++i) {
         out[i] = util_read_model_double(at + 8 * i);
-        if (!std::isfinite(out[i]))
+        if (!cat_value_is_number(out[i], "value"))
             return false;
     }
     return true;
@@ -140,7 +142,8 @@ int parse_text_block(const unsigned char *b, int bytes, cat_3d_text *t)
         return CAT_TEXT_BLOCK_SHORT;
     cat_3d_text out;
     memset(&out, 0, sizeof out);
-    if (!model_doubles(b + 8, 3, out.position))
+    // The position is a coordinate of the model, bounded as every other.
+    if (!model_doubles(b + 8, 3, out.position) || !cat_in_bound(out.position, 3, "coordinate"))
         return CAT_TEXT_BAD_VALUE;
     out.stored_chars = stored;
     out.nchars = stored < CAT_TEXT_MAX_CHARS ? stored : CAT_TEXT_MAX_CHARS;
@@ -197,7 +200,7 @@ const char *block_fault(int code)
     case CAT_TEXT_BLOCK_SHORT:
         return "characters or attributes run past the block";
     case CAT_TEXT_BAD_VALUE:
-        return "position or direction not a number";
+        return "position or direction not a number or past the model's bound";
     default:
         return "block unreadable";
     }
@@ -447,6 +450,7 @@ int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_
     // One pass over the blocks; a damaged one is reported with its number
     // and ends the element's texts.
     int at = 0, bytes = 0, status = 0, j = 1;
+    forget_cat_refused_value();
     for (; (status = next_text_block(r, at, &bytes)) == 0; ++j, at += bytes) {
         cat_3d_text t;
         memset(&t, 0, sizeof t);
@@ -465,6 +469,8 @@ int dr_cat_3d_text(int model, int jent, int lay, int colour, int *num_ents, gco_
     }
     if (status != 1)
         text_failed(jent, j, block_fault(status));
+    if (status == CAT_TEXT_BAD_VALUE)
+        report_cat_refused_value(jent);
     free(r.data);
     return 0;
 }

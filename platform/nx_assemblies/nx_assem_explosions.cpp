@@ -336,8 +336,10 @@ int read_explosions(Part *p, const json &record)
                     // The first instance is the part's own; deeper ones
                     // belong to components not read yet.
                     Object *first = comp.path.empty() ? nullptr : object_by_pid(p, comp.path[0]);
-                    if (first == nullptr || first->type != INSTANCE_TYPE ||
-                        !read_view_reals(c.at("transform"), comp.transform, 16) || !rigid(comp.transform))
+                    if (first == nullptr || first->type != INSTANCE_TYPE)
+                        throw Bad();
+                    part_values::reals_at(c, "transform", comp.transform, 16, "explosion");
+                    if (!rigid(comp.transform))
                         throw Bad();
                     x.components.push_back(comp);
                 }

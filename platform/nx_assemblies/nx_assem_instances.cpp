@@ -139,18 +139,11 @@ json reals(const double *v, int n)
     return a;
 }
 
-void reals_into(const json &j, const char *key, double *out, size_t n)
+// A placement's values: each within the bound of a part's reals, else the
+// record and field are the open's damage detail.
+void reals_into(const json &j, const char *key, double *out, size_t n, const char *record)
 {
-    const json &a = j.at(key);
-    if (!a.is_array() || a.size() != n)
-        throw 0;
-    for (size_t i = 0; i < n; i++) {
-        if (!a[i].is_number())
-            throw 0;
-        out[i] = a[i].get<double>();
-        if (!std::isfinite(out[i]))
-            throw 0;
-    }
+    nx::part_values::reals_at(j, key, out, n, record);
 }
 
 std::string text_at(const json &j, const char *key, size_t max)
@@ -201,7 +194,7 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
     if (!instance && !refset && !arrangement)
         return 0;
     try {
-        json j = json::parse(line);
+        json j = part_values::record_of_line(line.data(), line.data() + line.size());
         if (!j.is_object())
             return -1;
         std::string kind = j.at("record").get<std::string>();
@@ -223,8 +216,8 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
             in.refset = text_at(j, "refset", UF_OBJ_NAME_NCHARS);
             if (in.part_file.empty() || in.refset.empty())
                 return -1;
-            reals_into(j, "origin", in.origin, 3);
-            reals_into(j, "matrix", in.matrix, 9);
+            reals_into(j, "origin", in.origin, 3, "instance");
+            reals_into(j, "matrix", in.matrix, 9, "instance");
             if (check_matrix(in.matrix) != 0)
                 return -1;
             const json &layer = j.at("layer_option");
@@ -236,8 +229,8 @@ int read_assembly_line(const char *begin, const char *end, Part *part)
             if (o->type != REFSET_TYPE || part->ref_sets.count(o->index) != 0)
                 return -1;
             RefSet rs;
-            reals_into(j, "origin", rs.origin, 3);
-            reals_into(j, "matrix", rs.matrix, 9);
+            reals_into(j, "origin", rs.origin, 3, "reference set");
+            reals_into(j, "matrix", rs.matrix, 9, "reference set");
             if (check_matrix(rs.matrix) != 0)
                 return -1;
             const json &members = j.at("members");

@@ -464,18 +464,91 @@ std::string record_kind(const json &j)
     return it->get<std::string>();
 }
 
+// Names the field of a line the JSON library refused for a number past the
+// range of a double (1e400: how a file can hold an infinity, which JSON has
+// no number for): the key before the first such number and the number. A
+// line cut short or of other bad text keeps no detail: it is damaged as a
+// line.
+void note_unreadable_line(const char *b, const char *e)
+{
+    const std::string_view line(b, size_t(e - b));
+    for (size_t k = 0; k < line.size(); k++) {
+        if (line[k] != ':' && line[k] != ',' && line[k] != '[')
+            continue;
+        const size_t from = k + 1;
+        size_t to = from;
+        while (to < line.size() && line[to] != 0 && std::strchr("+-.0123456789eE", line[to]) != nullptr)
+            to++;
+        if (to == from || to - from > 400)
+            continue;
+        const std::string number(line.substr(from, to - from));
+        if (std::isfinite(std::strtod(number.c_str(), nullptr)))
+            continue;
+        // The key: the last quoted text before a colon ahead of the number.
+        std::string key = "unknown";
+        const size_t colon = line.rfind("\":", from);
+        if (colon != std::string_view::npos) {
+            const size_t open = line.rfind('"', colon > 0 ? colon - 1 : 0);
+            if (open != std::string_view::npos && open < colon)
+                key = std::string(line.substr(open + 1, std::min<size_t>(colon - open - 1, 40)));
+        }
+        // The record: the kind the line names itself, if it can be found.
+        std::string record = "unreadable";
+        const size_t named = line.find("\"record\":\"");
+        if (named != std::string_view::npos) {
+            const size_t start = named + 10, stop = line.find('"', start);
+            if (stop != std::string_view::npos && stop - start <= 40)
+                record = std::string(line.substr(start, stop - start));
+        }
+        note_part_file_damage(record.c_str(), key.c_str(), number.substr(0, 40).c_str());
+        return;
+    }
+}
+
+}  // namespace
+
+namespace part_values {
+
+json record_of_line(const char *b, const char *e)
+{
+    json j = json::parse(b, e, nullptr, false);
+    if (j.is_discarded()) {
+        note_unreadable_line(b, e);
+        throw Damaged();
+    }
+    return j;
+}
+
+}  // namespace part_values
+
+namespace {
+
 // A line parsed without exceptions: Damaged when it is not JSON.
 json parse_line(const char *b, const char *e)
 {
     json j = json::parse(b, e, nullptr, false);
-    if (j.is_discarded())
+    if (j.is_discarded()) {
+        note_unreadable_line(b, e);
         throw Damaged();
+    }
     return j;
 }
 
 }  // namespace
 
 namespace part_values {
+
+namespace {
+// A value as a damage detail names it: a number, text or truth as the file
+// holds it, anything else by its kind; cut at 40 bytes.
+std::string value_text(const json &v)
+{
+    std::string text = v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(v.type_name());
+    if (text.size() > 40)
+        text = text.substr(0, 40) + "...";
+    return text;
+}
+}  // namespace
 
 // The value of `key` in an object record, or Damaged when the record is no
 // object or lacks the key.
@@ -535,10 +608,7 @@ long long whole_in(const json &v, long long lo, long long hi, const char *record
     }
     if (whole && x >= lo && x <= hi)
         return x;
-    std::string text = v.is_number() || v.is_string() || v.is_boolean() ? v.dump() : std::string(v.type_name());
-    if (text.size() > 40)
-        text = text.substr(0, 40) + "...";
-    note_part_file_damage(record, field, text.c_str());
+    note_part_file_damage(record, field, value_text(v).c_str());
     throw Damaged();
 }
 
@@ -570,6 +640,47 @@ double real_of(const json &v)
     if (!std::isfinite(d))
         throw Damaged();
     return d;
+}
+
+double real_in(const json &v, const char *record, const char *field)
+{
+    if (v.is_number()) {
+        const double d = v.get<double>();
+        if (std::isfinite(d) && std::fabs(d) <= PART_REAL_MAX)
+            return d;
+    }
+    note_part_file_damage(record, field, value_text(v).c_str());
+    throw Damaged();
+}
+
+double real_at(const json &j, const char *key, const char *record)
+{
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (!j.is_object() || it == j.end()) {
+        note_part_file_damage(record, key, "missing");
+        throw Damaged();
+    }
+    return real_in(*it, record, key);
+}
+
+void reals_in(const json &list, double *out, size_t n, const char *record, const char *field)
+{
+    if (!list.is_array() || list.size() != n) {
+        note_part_file_damage(record, field, list.is_array() ? "a list of another length" : value_text(list).c_str());
+        throw Damaged();
+    }
+    for (size_t i = 0; i < n; i++)
+        out[i] = real_in(list[i], record, field);
+}
+
+void reals_at(const json &j, const char *key, double *out, size_t n, const char *record)
+{
+    auto it = j.is_object() ? j.find(key) : j.end();
+    if (!j.is_object() || it == j.end()) {
+        note_part_file_damage(record, key, "missing");
+        throw Damaged();
+    }
+    reals_in(*it, out, n, record, key);
 }
 
 std::string text_of(const json &v, size_t max)
@@ -1307,16 +1418,24 @@ std::string text_of(const PlainValue &v, size_t max)
     return v.text;
 }
 
+// Whether an object's values are numbers. The values of the fields every
+// object has take no bound beyond the double's: the stand-in makes a point
+// at 1e300 as NX Open's calls are given it, and its file keeps it exactly.
+bool all_numbers(const double *values, size_t n)
+{
+    for (size_t i = 0; i < n; i++)
+        if (!std::isfinite(values[i]))
+            return false;
+    return true;
+}
+
 std::vector<double> reals_of(const PlainLine &j, std::string_view key, size_t max)
 {
     const PlainValue *v = j.find(key);
     if (v == nullptr)
         return std::vector<double>();
-    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max)
+    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !all_numbers(v->numbers.data(), v->numbers.size()))
         throw Damaged();
-    for (double d : v->numbers)
-        if (!std::isfinite(d))
-            throw Damaged();
     return v->numbers;
 }
 
@@ -1324,6 +1443,8 @@ std::vector<double> reals_of(const PlainLine &j, std::string_view key, size_t ma
 void shape_values_of(const json &j, const char *key, size_t max, Shape &shape)
 {
     std::vector<double> d = reals_of(j, key, max);
+    if (!all_numbers(d.data(), d.size()))
+        throw Damaged();
     set_values(shape, d.data(), d.size());
 }
 
@@ -1335,11 +1456,8 @@ void shape_values_of(const PlainLine &j, std::string_view key, size_t max, Shape
         set_values(shape, nullptr, 0);
         return;
     }
-    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max)
+    if (v->kind != PlainValue::ARRAY || v->numbers.size() > max || !all_numbers(v->numbers.data(), v->numbers.size()))
         throw Damaged();
-    for (double d : v->numbers)
-        if (!std::isfinite(d))
-            throw Damaged();
     set_values(shape, v->numbers.data(), v->numbers.size());
 }
 
@@ -1485,44 +1603,120 @@ struct ObjectRecord {
 
 // The fields every object record holds, checked by the rules of its kind;
 // the attributes are given by the caller.
+// The text of an object field as a damage detail names it: a number as the
+// file holds it, of a list the first value that is no number.
+std::string field_text(const json &j, const char *key)
+{
+    auto it = j.find(key);
+    if (it == j.end())
+        return "missing";
+    if (it->is_array())
+        for (const json &v : *it)
+            if (!v.is_number() || !std::isfinite(v.get<double>()))
+                return v.dump().substr(0, 40);
+    return it->dump().substr(0, 40);
+}
+
+std::string field_text(const PlainLine &j, const char *key)
+{
+    const PlainValue *v = j.find(key);
+    char text[48];
+    if (v == nullptr)
+        return "missing";
+    if (v->kind == PlainValue::STRING)
+        return "a text";
+    double shown = v->number;
+    if (v->kind == PlainValue::ARRAY) {
+        shown = v->numbers.empty() ? 0.0 : v->numbers[0];
+        for (double d : v->numbers)
+            if (!std::isfinite(d)) {
+                shown = d;
+                break;
+            }
+    }
+    if (v->kind == PlainValue::NUMBER && v->integral)
+        std::snprintf(text, sizeof text, "%lld", v->integer);
+    else
+        std::snprintf(text, sizeof text, "%.17g", shown);
+    return text;
+}
+
+template <class Line>
+void read_object_field_values(const Line &j, const PartRows &table, int version, long long last_pid, const Part *p,
+                              ObjectRecord &r, const char **reading);
+
+// The fields every object record holds; a field that breaks its rules is
+// named, with its value, as the open's damage detail.
 template <class Line>
 void read_object_fields(const Line &j, const PartRows &table, int version, long long last_pid, const Part *p,
                         ObjectRecord &r)
+{
+    const char *reading = "pid";
+    try {
+        read_object_field_values(j, table, version, last_pid, p, r, &reading);
+    } catch (const Damaged &) {
+        note_part_file_damage("object", reading, field_text(j, reading).c_str());
+        throw;
+    }
+}
+
+template <class Line>
+void read_object_field_values(const Line &j, const PartRows &table, int version, long long last_pid, const Part *p,
+                              ObjectRecord &r, const char **reading)
 {
     Shape &shape = r.shape;
     r.later_matrix = 0;
     r.pid = id_of(j, "pid");
     if (r.pid <= last_pid)
         throw Damaged();
+    *reading = "type";
     shape.type = int_of(j, "type", 0, 1000);
+    *reading = "subtype";
     shape.subtype = int_of(j, "subtype", 0, 1000);
     const size_t kind = type_place(shape.type);
     const PartRow *numbering = table.subtypes[kind];
     if (numbering != nullptr && (shape.subtype = numbering->subtype_of_version(shape.subtype, version)) < 0)
         throw Damaged();
+    *reading = "layer";
     r.layer = int_of(j, "layer", 1, NUM_LAYERS);
+    *reading = "color";
     r.color = int_of(j, "color", 1, NUM_COLORS - 1);
+    *reading = "blank";
     r.blank = int_of(j, "blank", 0, 1);
+    *reading = "condemned";
     r.condemned = j.contains("condemned") && int_of(j, "condemned", 1, 1) == 1;
+    *reading = "font";
     r.font = int_of(j, "font", 0, FONT_MAX);
+    *reading = "width";
     r.width = int_of(j, "width", 0, WIDTH_MAX);
     if (!valid_width(r.width))
         throw Damaged();
+    *reading = "name";
     if (j.contains("name"))
         r.name = text_of(field_of(j, "name"), NAME_MAX);
     shape.named = !r.name.empty();
     // No kind keeps more than MAX_VALUES values.
+    *reading = "d";
     shape_values_of(j, "d", MAX_VALUES, shape);
+    *reading = "knots";
     r.knots = reals_of(j, "knots", SPLINE_POLES_MAX + SPLINE_ORDER_MAX);
+    if (!all_numbers(r.knots.data(), r.knots.size()))
+        throw Damaged();
+    *reading = "poles";
     r.poles = reals_of(j, "poles", 4 * (size_t)SPLINE_POLES_MAX);
+    if (!all_numbers(r.poles.data(), r.poles.size()))
+        throw Damaged();
     shape.knots = r.knots.data();
     shape.nknots = r.knots.size();
     shape.poles = r.poles.data();
     shape.npole_values = r.poles.size();
+    *reading = "kind";
     if (j.contains("kind"))
         shape.kind = int_of(j, "kind", 0, 100);
+    *reading = "order";
     if (j.contains("order"))
         shape.order = int_of(j, "order", 0, SPLINE_ORDER_MAX);
+    *reading = "matrix";
     if (j.contains("matrix")) {
         long long matrix = id_of(j, "matrix");
         // A frame is most often the record just before its object's: the
@@ -1541,6 +1735,7 @@ void read_object_fields(const Line &j, const PartRows &table, int version, long 
         if (shape.matrix == nullptr || shape.matrix->type != MATRIX_TYPE)
             throw Damaged();
     }
+    *reading = "d";
     if (check_object_data(&shape) != 0)
         throw Damaged();
 }

@@ -265,6 +265,11 @@ void clear_part_file_damage_detail();
 // The most values a list of a record may hold.
 const size_t LIST_VALUES_MAX = (size_t)3 << 28;
 
+// The largest size a real of the part file's records may hold, in part
+// units: a coordinate, length, angle or scale past it belongs to no part
+// (the largest bound of a CATIA V4 model is the same 1e15 model units).
+const double PART_REAL_MAX = 1e15;
+
 namespace part_values {
 
 // The value of `key` in a record, or PartFileDamaged when the record is no
@@ -292,6 +297,20 @@ T whole_of(const nlohmann::json &v, const char *record, const char *field)
 long long whole_at(const nlohmann::json &j, const char *key, long long lo, long long hi, const char *record);
 // A finite number.
 double real_of(const nlohmann::json &v);
+// A finite number within PART_REAL_MAX; anything else (1e300, null, a
+// text) keeps the record and the field as the open's damage detail and
+// throws PartFileDamaged. Every reader of a real of a record comes here.
+double real_in(const nlohmann::json &v, const char *record, const char *field);
+// The real under `key` of an object record, checked as real_in.
+double real_at(const nlohmann::json &j, const char *key, const char *record);
+// The record of a line of the part file; a line that is no JSON (a number
+// past the range of a double, such as 1e400, among them) keeps its record
+// and the field where it stops as the open's damage detail and throws
+// PartFileDamaged.
+nlohmann::json record_of_line(const char *begin, const char *end);
+// A list of exactly n reals, each checked as real_in.
+void reals_in(const nlohmann::json &list, double *out, size_t n, const char *record, const char *field);
+void reals_at(const nlohmann::json &j, const char *key, double *out, size_t n, const char *record);
 std::string text_of(const nlohmann::json &v, size_t max);
 // The finite numbers of a field, none when it is absent.
 std::vector<double> reals_of(const nlohmann::json &j, const char *key, size_t max);

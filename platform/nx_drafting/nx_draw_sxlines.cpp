@@ -341,13 +341,13 @@ int read_section_lines(Part *p, const json &record)
                 l.parent = parent->index;
                 for (const json &id : j.at("views"))
                     l.views.push_back(typed(id, UF_view_type, "views")->index);
-                if (!read_view_reals(j.at("arrow"), l.arrow_dir, 3) || !read_view_reals(j.at("step"), l.step_dir, 3))
-                    throw Bad();
+                part_values::reals_at(j, "arrow", l.arrow_dir, 3, "section line");
+                part_values::reals_at(j, "step", l.step_dir, 3, "section line");
                 const json &d = j.at("display");
                 if (!d.is_array() || d.size() != 3)
                     throw Bad();
-                l.arrow_length = d[0].get<double>();
-                l.arrow_angle = d[1].get<double>();
+                l.arrow_length = part_values::real_in(d[0], "section line", "display");
+                l.arrow_angle = part_values::real_in(d[1], "section line", "display");
                 l.arrow_style = whole_of<int>(d[2], "section line", "display");
                 if (!valid_display(l.arrow_length, l.arrow_angle, l.arrow_style))
                     throw Bad();

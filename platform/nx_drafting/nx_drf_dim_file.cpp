@@ -11,6 +11,8 @@
 #include <stdexcept>
 
 using json = nlohmann::json;
+using nx::part_values::real_at;
+using nx::part_values::reals_at;
 using nx::part_values::whole_at;
 using nx::part_values::whole_of;
 
@@ -81,7 +83,7 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
                            d->kind == UF_dim_ordinate_origin_subtype;
     if (d->kind != obj->subtype || !known)
         throw std::runtime_error("kind");
-    d->value = j.at("value").get<double>();
+    d->value = real_at(j, "value", "dimension");
     const json &objects = j.at("objects");
     if (!objects.is_array() || objects.size() < (margin ? 0u : 1u) || objects.size() > 2)
         throw std::runtime_error("objects");
@@ -95,14 +97,12 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
         d->objects[i].object_assoc_type = whole_of<int>(o.at(1), "dimension", "objects");
         d->objects[i].object_assoc_modifier = whole_of<int>(o.at(2), "dimension", "objects");
     }
-    const json &points = j.at("points"), &centre = j.at("centre");
-    if (points.size() != 6 || centre.size() != 3)
-        throw std::runtime_error("points");
+    double points[6];
+    reals_at(j, "points", points, 6, "dimension");
     for (int k = 0; k < 6; k++)
-        d->points[k / 3][k % 3] = points[(size_t)k].get<double>();
-    for (int k = 0; k < 3; k++)
-        d->centre[k] = centre[(size_t)k].get<double>();
-    d->radius = j.at("radius").get<double>();
+        d->points[k / 3][k % 3] = points[k];
+    reals_at(j, "centre", d->centre, 3, "dimension");
+    d->radius = real_at(j, "radius", "dimension");
     const json &appended = j.at("appended");
     if (!appended.is_array() || appended.size() != 4)
         throw std::runtime_error("appended");
@@ -133,13 +133,10 @@ std::shared_ptr<DimData> read_dim(const json &j, const Object *obj)
         d->margin_type = (int)whole_at(o, "margin_type", INT32_MIN, INT32_MAX, "ordinate dimension");
         if (margin != (d->margin_type == 1 || d->margin_type == 2) || (!margin && d->margin_type != 0))
             throw std::runtime_error("ord");
-        const json &at = o.at("margin_at"), &dir = o.at("margin_dir");
-        if (at.size() != 3 || dir.size() != 2 || d->ord_name.size() >= UF_DRF_NOTE_ROW_BUFSIZE)
+        if (d->ord_name.size() >= UF_DRF_NOTE_ROW_BUFSIZE)
             throw std::runtime_error("ord");
-        for (size_t k = 0; k < 3; k++)
-            d->margin_at[k] = at[k].get<double>();
-        for (size_t k = 0; k < 2; k++)
-            d->margin_dir[k] = dir[k].get<double>();
+        reals_at(o, "margin_at", d->margin_at, 3, "ordinate dimension");
+        reals_at(o, "margin_dir", d->margin_dir, 2, "ordinate dimension");
         d->text_flag = (int)whole_at(o, "text_flag", INT32_MIN, INT32_MAX, "ordinate dimension");
         if (!finite_values(d->margin_at, 3) || !finite_values(d->margin_dir, 2))
             throw std::runtime_error("ord");

@@ -1,6 +1,8 @@
 // Reading and writing the drafting data of a part file. Every value read is
 // checked before it is used.
 #include "platform/nx_drafting/nx_drf_file.h"
+
+#include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_drf_dims.h"
 #include "platform/nx_drafting/nx_tabnot.h"
@@ -29,14 +31,13 @@ json prefs_json(const DraftPrefs &p)
             {"reals", json(std::vector<double>(p.reals, p.reals + UF_DRF_MPR_COUNT))}};
 }
 
-int int_in(const json &v, long long lo, long long hi)
+// The record every drafting object's data is named by when a value of it
+// breaks the rules.
+const char DRF_RECORD[] = "drafting object";
+
+int int_in(const json &v, long long lo, long long hi, const char *field)
 {
-    if (!v.is_number_integer())
-        throw Bad();
-    long long x = v.get<long long>();
-    if (x < lo || x > hi)
-        throw Bad();
-    return (int)x;
+    return (int)nx::part_values::whole_in(v, lo, hi, DRF_RECORD, field);
 }
 
 void ints_in(const json &j, const char *key, int *out, size_t n)
@@ -45,21 +46,12 @@ void ints_in(const json &j, const char *key, int *out, size_t n)
     if (!a.is_array() || a.size() != n)
         throw Bad();
     for (size_t i = 0; i < n; i++)
-        out[i] = int_in(a[i], INT32_MIN, INT32_MAX);
+        out[i] = int_in(a[i], INT32_MIN, INT32_MAX, key);
 }
 
 void reals_in(const json &j, const char *key, double *out, size_t n)
 {
-    const json &a = j.at(key);
-    if (!a.is_array() || a.size() != n)
-        throw Bad();
-    for (size_t i = 0; i < n; i++) {
-        if (!a[i].is_number())
-            throw Bad();
-        out[i] = a[i].get<double>();
-        if (!std::isfinite(out[i]))
-            throw Bad();
-    }
+    nx::part_values::reals_at(j, key, out, n, DRF_RECORD);
 }
 
 std::string text_in(const json &v, size_t max)
@@ -104,7 +96,7 @@ void read_assorted(const json &a, Note &n)
         if (!v.is_array() || v.size() > NOTE_LINE_BYTES_MAX)
             throw Bad();
         for (const json &x : v)
-            out.push_back(int_in(x, lo, hi));
+            out.push_back(int_in(x, lo, hi, key));
     };
     reals("arcs", n.arcs);
     reals("segments", n.segments);
@@ -129,14 +121,9 @@ json runs_json(const std::vector<AnnRun> &runs)
     return a;
 }
 
-double real_in(const json &v)
+double real_in(const json &v, const char *field)
 {
-    if (!v.is_number())
-        throw Bad();
-    double x = v.get<double>();
-    if (!std::isfinite(x))
-        throw Bad();
-    return x;
+    return nx::part_values::real_in(v, DRF_RECORD, field);
 }
 
 // The runs of an object: each of its kind with what it needs (a text run's
@@ -149,18 +136,18 @@ void read_runs(const json &a, Note &n)
         if (!x.is_array() || x.size() != 8)
             throw Bad();
         AnnRun r;
-        r.type = int_in(x[0], 1, 4);
-        r.form = int_in(x[1], 0, 1000);
-        r.origin[0] = real_in(x[2]);
-        r.origin[1] = real_in(x[3]);
-        r.extra = real_in(x[4]);
-        r.first = int_in(x[5], 0, (long long)NOTE_LINES_MAX);
-        r.count = int_in(x[6], 0, (long long)NOTE_LINES_MAX);
+        r.type = int_in(x[0], 1, 4, "runs");
+        r.form = int_in(x[1], 0, 1000, "runs");
+        r.origin[0] = real_in(x[2], "runs");
+        r.origin[1] = real_in(x[3], "runs");
+        r.extra = real_in(x[4], "runs");
+        r.first = int_in(x[5], 0, (long long)NOTE_LINES_MAX, "runs");
+        r.count = int_in(x[6], 0, (long long)NOTE_LINES_MAX, "runs");
         const json &v = x[7];
         if (!v.is_array() || v.size() > 4 * NOTE_LINE_BYTES_MAX * 16)
             throw Bad();
         for (const json &e : v)
-            r.values.push_back(real_in(e));
+            r.values.push_back(real_in(e, "runs"));
         size_t per = r.type == 1 ? 4 : r.type == 2 ? 2 : 0;
         if ((per == 0 && !r.values.empty()) || (per != 0 && r.values.size() % per != 0) ||
             (r.type == 3 && (size_t)r.first + (size_t)r.count > n.lines.size()))
@@ -180,15 +167,15 @@ void read_hatch(const json &h, Note &n)
         throw Bad();
     size_t total = 0;
     for (const json &b : bounds) {
-        n.hatch_bounds.push_back(int_in(b, 1, (long long)kinds.size()));
+        n.hatch_bounds.push_back(int_in(b, 1, (long long)kinds.size(), "bounds"));
         total += (size_t)n.hatch_bounds.back();
     }
     if (total != kinds.size())
         throw Bad();
     for (const json &k : kinds)
-        n.hatch_kinds.push_back(int_in(k, 1, 2));
+        n.hatch_kinds.push_back(int_in(k, 1, 2, "kinds"));
     for (const json &c : curves)
-        n.hatch_curves.push_back(real_in(c));
+        n.hatch_curves.push_back(real_in(c, "curves"));
     n.hatch = true;
 }
 
@@ -199,9 +186,9 @@ void read_ud(const json &u, Note &n)
     if (!u.is_object())
         throw Bad();
     n.ud_name = text_in(u.at("name"), UF_DRF_UD_SYMBOL_NAME_BUFSIZE - 1);
-    n.ud_angle = real_in(u.at("angle"));
-    n.ud_length = real_in(u.at("length"));
-    n.ud_height = real_in(u.at("height"));
+    n.ud_angle = real_in(u.at("angle"), "angle");
+    n.ud_length = real_in(u.at("length"), "length");
+    n.ud_height = real_in(u.at("height"), "height");
     const json &anchors = u.at("anchors"), &counts = u.at("counts"), &pens = u.at("pens"), &points = u.at("points");
     if (!(n.ud_length > 0) || !(n.ud_height > 0) || !anchors.is_array() || !counts.is_array() || !pens.is_array() ||
         !points.is_array() || anchors.empty() || anchors.size() != counts.size() || points.size() != 2 * pens.size() ||
@@ -209,16 +196,16 @@ void read_ud(const json &u, Note &n)
         throw Bad();
     size_t total = 0;
     for (size_t e = 0; e < anchors.size(); e++) {
-        n.ud_anchors.push_back(int_in(anchors[e], 0, UF_DRF_UD_SYMBOL_ANCHOR_MAX));
-        n.ud_counts.push_back(int_in(counts[e], 0, (long long)pens.size()));
+        n.ud_anchors.push_back(int_in(anchors[e], 0, UF_DRF_UD_SYMBOL_ANCHOR_MAX, "anchors"));
+        n.ud_counts.push_back(int_in(counts[e], 0, (long long)pens.size(), "counts"));
         total += (size_t)n.ud_counts.back();
     }
     if (total != pens.size())
         throw Bad();
     for (const json &p : pens)
-        n.ud_pens.push_back(int_in(p, 0, 1));
+        n.ud_pens.push_back(int_in(p, 0, 1, "pens"));
     for (const json &v : points)
-        n.ud_points.push_back(real_in(v));
+        n.ud_points.push_back(real_in(v, "points"));
     n.ud = true;
 }
 
@@ -300,11 +287,11 @@ int read_drf_part(const json &j, int version, Part *part)
         for (const json &w : widths) {
             if (!w.is_array() || w.size() != 3)
                 throw Bad();
-            int width = int_in(w[2], 0, WIDTH_MAX);
+            int width = int_in(w[2], 0, WIDTH_MAX, "widths");
             if (!valid_width(width))
                 throw Bad();
-            const int type = int_in(w[0], 1, 1000);
-            int subtype = int_in(w[1], -1, 1000);
+            const int type = int_in(w[0], 1, 1000, "widths");
+            int subtype = int_in(w[1], -1, 1000, "widths");
             // An older file's width for a drafting subtype no object had
             // applied to nothing, and is dropped.
             if (type == DRAFTING_TYPE && subtype >= 0 && (subtype = drf_subtype_of_version(subtype, version)) < 0)
@@ -393,18 +380,18 @@ int read_drf_object(const json &j, Object *obj)
             throw Bad();
         for (const json &l : lines)
             n.lines.push_back(text_in(l, NOTE_LINE_BYTES_MAX));
-        n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1);
-        n.utf8 = int_in(j.at("utf8"), 0, 1) == 1;
+        n.prefs = (uint32_t)int_in(j.at("prefs"), 0, (long long)d.sets.size() - 1, "prefs");
+        n.utf8 = int_in(j.at("utf8"), 0, 1, "utf8") == 1;
         n.view = text_in(j.at("view"), NAME_MAX);
         if (j.contains("kanji")) {
             const json &k = j.at("kanji");
             if (!k.is_array() || k.size() > KANJI_CODES_MAX)
                 throw Bad();
             for (const json &c : k)
-                n.kanji.push_back(int_in(c, 0, 9494));
+                n.kanji.push_back(int_in(c, 0, 9494, "kanji"));
         }
         if (j.contains("kanji_spacing")) {
-            n.kanji_spacing = j.at("kanji_spacing").get<double>();
+            n.kanji_spacing = real_in(j.at("kanji_spacing"), "kanji_spacing");
             if (n.kanji.empty() || !std::isfinite(n.kanji_spacing))
                 throw Bad();
         }
@@ -412,9 +399,9 @@ int read_drf_object(const json &j, Object *obj)
             if (obj->subtype != LABEL_SUBTYPE && obj->subtype != GDT_SYMBOL_SUBTYPE &&
                 obj->subtype != ID_SYMBOL_SUBTYPE)
                 throw Bad();
-            n.leader_attach = int_in(j.at("attach"), 1, 2);
+            n.leader_attach = int_in(j.at("attach"), 1, 2, "attach");
             reals_in(j, "leader", n.leader, 3);
-            n.text_above = int_in(j.at("above"), 0, 8);
+            n.text_above = int_in(j.at("above"), 0, 8, "above");
         }
         if (j.contains("symbol") != (obj->type == DRAFTING_TYPE && obj->subtype == ID_SYMBOL_SUBTYPE))
             throw Bad();
@@ -422,8 +409,8 @@ int read_drf_object(const json &j, Object *obj)
             const json &k = j.at("symbol");
             if (!k.is_array() || k.size() != 2)
                 throw Bad();
-            n.symbol_type = int_in(k[0], 1, 10);
-            n.leader_mode = int_in(k[1], 1, 2);
+            n.symbol_type = int_in(k[0], 1, 10, "symbol");
+            n.leader_mode = int_in(k[1], 1, 2, "symbol");
         }
         if (j.contains("assorted") != assorted)
             throw Bad();

@@ -150,7 +150,11 @@ void load_view_layers(const json &j, int, Object *o, void *)
     if (o->type != VIEW_TYPE)
         throw PartFileDamaged();
     std::vector<uint8_t> layers(NUM_LAYERS, 0);
-    layers_of(field_of(j, "view_layers"), layers.data());
+    const json &list = field_of(j, "view_layers");
+    if (!list.is_array())
+        throw PartFileDamaged();
+    for (const json &l : list)
+        layers[(size_t)part_values::whole_in(l, 1, NUM_LAYERS, "view", "view_layers") - 1] = 1;
     o->part->view_layers[o->index] = layers;
 }
 
@@ -198,7 +202,7 @@ void resolve_drawing(const json &record, int, Part *p, void *)
 {
     if (!record.contains("current_drawing"))
         return;
-    Object *drawing = object_by_pid(p, id_of(record, "current_drawing"));
+    Object *drawing = object_by_pid(p, whole_at(record, "current_drawing", 1, 1LL << 53, "part"));
     if (drawing == nullptr || drawing->type != UF_drawing_type)
         throw PartFileDamaged();
     p->current_drawing = drawing;

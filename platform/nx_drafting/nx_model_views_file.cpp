@@ -20,43 +20,51 @@ namespace {
 
 struct Bad {};
 
-void read_reals(const json &j, const char *key, double *out, int n)
+// The records a model view's entry, its section and the section's
+// settings and symbol are named by when a value of them breaks the rules.
+const char VIEW_RECORD[] = "model view";
+const char SECTION_RECORD[] = "section";
+const char SETTINGS_RECORD[] = "section settings";
+const char SYMBOL_RECORD[] = "section symbol";
+
+void read_reals(const json &j, const char *key, double *out, int n, const char *record)
 {
-    if (!read_view_reals(j.at(key), out, n))
-        throw Bad();
+    nx::part_values::reals_at(j, key, out, (size_t)n, record);
 }
 
-Object *by_id(const Part *p, const json &id, int type)
+double read_real(const json &j, const char *key, const char *record)
 {
-    Object *o = id.is_number_integer() ? object_by_pid(p, id.get<long long>()) : nullptr;
+    return nx::part_values::real_at(j, key, record);
+}
+
+Object *by_id(const Part *p, const json &id, int type, const char *record, const char *field)
+{
+    Object *o = object_by_pid(p, nx::part_values::whole_in(id, 1, 1LL << 53, record, field));
     if (o == nullptr || o->type != type)
         throw Bad();
     return o;
 }
 
-bool read_flag(const json &j, const char *key)
+bool read_flag(const json &j, const char *key, const char *record)
 {
-    const json &f = j.at(key);
-    if (f != 0 && f != 1)
-        throw Bad();
-    return f == 1;
+    return whole_at(j, key, 0, 1, record) == 1;
 }
 
 void read_lw_settings(const json &j, LwSection &w)
 {
     if (!j.is_object())
         throw Bad();
-    w.show_clip = read_flag(j, "clip");
-    w.show_cap = read_flag(j, "cap");
-    read_reals(j, "cap_color", w.cap_color, 3);
+    w.show_clip = read_flag(j, "clip", SETTINGS_RECORD);
+    w.show_cap = read_flag(j, "cap", SETTINGS_RECORD);
+    read_reals(j, "cap_color", w.cap_color, 3, SETTINGS_RECORD);
     w.type = whole_at(j, "type", INT32_MIN, INT32_MAX, "section settings");
     w.clip_type = whole_at(j, "clip_type", INT32_MIN, INT32_MAX, "section settings");
     w.active_plane = whole_at(j, "active_plane", INT32_MIN, INT32_MAX, "section settings");
-    w.thickness = j.at("thickness").get<double>();
-    w.offset = j.at("offset").get<double>();
-    w.rotation_angle = j.at("rotation").get<double>();
-    read_reals(j, "box", w.box, 6);
-    read_reals(j, "plane_size", w.plane_size, 2);
+    w.thickness = read_real(j, "thickness", SETTINGS_RECORD);
+    w.offset = read_real(j, "offset", SETTINGS_RECORD);
+    w.rotation_angle = read_real(j, "rotation", SETTINGS_RECORD);
+    read_reals(j, "box", w.box, 6, SETTINGS_RECORD);
+    read_reals(j, "plane_size", w.plane_size, 2, SETTINGS_RECORD);
     w.cutting_text = j.at("text").get<std::string>();
     // Files written before cutting-plane symbols had settings read the
     // defaults.
@@ -64,18 +72,18 @@ void read_lw_settings(const json &j, LwSection &w)
         const json &k = j.at("symbol");
         if (!k.is_object())
             throw Bad();
-        w.symbol_shown = read_flag(k, "shown");
-        w.arrowhead_length = k.at("arrowhead").get<double>();
-        w.lettering_size = k.at("lettering").get<double>();
+        w.symbol_shown = read_flag(k, "shown", SYMBOL_RECORD);
+        w.arrowhead_length = read_real(k, "arrowhead", SYMBOL_RECORD);
+        w.lettering_size = read_real(k, "lettering", SYMBOL_RECORD);
         w.lettering_font = whole_at(k, "font", INT32_MIN, INT32_MAX, "section symbol");
-        read_reals(k, "direction", w.arrow_direction, 3);
+        read_reals(k, "direction", w.arrow_direction, 3, SYMBOL_RECORD);
         const long long arrows = whole_at(k, "arrows", INT32_MIN, INT32_MAX, "section symbol");
         if (arrows != 1 && arrows != 2)
             throw Bad();
         w.two_arrows = arrows == 2;
         // Files written before the arrows' direction option point away.
         if (k.contains("toward"))
-            w.arrow_direction_option = read_flag(k, "toward") ? 1 : 0;
+            w.arrow_direction_option = read_flag(k, "toward", SYMBOL_RECORD) ? 1 : 0;
     }
     if (!lw_section_valid(w))
         throw Bad();
@@ -138,26 +146,26 @@ void read_entry(Part *p, const json &j)
 {
     if (!j.is_object())
         throw Bad();
-    Object *v = by_id(p, j.at("view"), UF_view_type);
+    Object *v = by_id(p, j.at("view"), UF_view_type, VIEW_RECORD, "view");
     if (p->model_views.count(v->index) != 0)
         throw Bad();
     ModelView m;
-    m.zoom = j.at("zoom").get<double>();
+    m.zoom = read_real(j, "zoom", VIEW_RECORD);
     if (!std::isfinite(m.zoom) || !(m.zoom > 0))
         throw Bad();
     if (j.contains("camera"))
-        m.camera = by_id(p, j.at("camera"), UF_camera_type)->index;
+        m.camera = by_id(p, j.at("camera"), UF_camera_type, VIEW_RECORD, "camera")->index;
     if (j.contains("synchronize")) {
-        if (j.at("synchronize") != 1)
+        if (whole_at(j, "synchronize", 1, 1, VIEW_RECORD) != 1)
             throw Bad();
         m.synchronize = true;
     }
     if (j.contains("fit_box")) {
-        read_reals(j, "fit_box", m.fit_box, 4);
+        read_reals(j, "fit_box", m.fit_box, 4, VIEW_RECORD);
         m.fitted = true;
     }
     if (j.contains("perspective")) {
-        m.eye_distance = j.at("perspective").get<double>();
+        m.eye_distance = read_real(j, "perspective", VIEW_RECORD);
         if (!std::isfinite(m.eye_distance) || !(m.eye_distance > 0))
             throw Bad();
     }
@@ -165,20 +173,20 @@ void read_entry(Part *p, const json &j)
         if (!j.at("hidden").is_array())
             throw Bad();
         for (const json &id : j.at("hidden"))
-            m.hidden.push_back(by_id(p, id, INSTANCE_TYPE)->index);
+            m.hidden.push_back(by_id(p, id, INSTANCE_TYPE, VIEW_RECORD, "hidden")->index);
     }
     // A section view has its plane; another view none.
     if (j.contains("section") != is_section_view(v))
         throw Bad();
     if (j.contains("section")) {
         const json &s = j.at("section");
-        read_reals(s, "origin", m.section_origin, 3);
-        read_reals(s, "normal", m.section_normal, 3);
+        read_reals(s, "origin", m.section_origin, 3, SECTION_RECORD);
+        read_reals(s, "normal", m.section_normal, 3, SECTION_RECORD);
         const double *n = m.section_normal;
         if (std::fabs(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]) - 1) > 1e-9 || !s.at("objects").is_array())
             throw Bad();
         for (const json &id : s.at("objects"))
-            m.sectioned.push_back(by_id(p, id, UF_solid_type)->index);
+            m.sectioned.push_back(by_id(p, id, UF_solid_type, SECTION_RECORD, "objects")->index);
         // Files written before sections kept their settings hold none.
         if (s.contains("settings"))
             read_lw_settings(s.at("settings"), m.lw);

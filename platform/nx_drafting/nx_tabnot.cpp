@@ -3,6 +3,8 @@
 // matrix, and its cells rendered as drafting texts.
 #include "platform/nx_drafting/nx_tabnot.h"
 
+#include "platform/nx_core/nx_part_rows.h"
+
 #include "platform/nx_drafting/nx_drf.h"
 #include "platform/nx_drafting/nx_view_model.h"
 #include "platform/nx_geometry/nx_rules.h"
@@ -204,33 +206,26 @@ void size_tags(TabNote &t)
 
 struct Bad {};
 
-double real_in(const json &v)
+// The record a tabular note's values are named by when one breaks the rules.
+const char TABLE_RECORD[] = "tabular note";
+
+double real_in(const json &v, const char *field)
 {
-    if (!v.is_number())
-        throw Bad();
-    double x = v.get<double>();
-    if (!std::isfinite(x))
-        throw Bad();
-    return x;
+    return nx::part_values::real_in(v, TABLE_RECORD, field);
 }
 
-int int_in(const json &v, int lo, int hi)
+int int_in(const json &v, int lo, int hi, const char *field)
 {
-    if (!v.is_number_integer())
-        throw Bad();
-    long long x = v.get<long long>();
-    if (x < lo || x > hi)
-        throw Bad();
-    return (int)x;
+    return (int)nx::part_values::whole_in(v, lo, hi, TABLE_RECORD, field);
 }
 
-std::vector<double> reals_in(const json &v, size_t most)
+std::vector<double> reals_in(const json &v, size_t most, const char *field)
 {
     if (!v.is_array() || v.size() > most)
         throw Bad();
     std::vector<double> out;
     for (const json &x : v)
-        out.push_back(real_in(x));
+        out.push_back(real_in(x, field));
     return out;
 }
 
@@ -277,9 +272,9 @@ int nx::read_tabnot(const json &value, Object *obj)
             throw Bad();
         const json &j = value.at("table");
         auto t = std::make_shared<TabNote>();
-        t->heights = reals_in(j.at("heights"), MAX_ROWS);
-        t->widths = reals_in(j.at("widths"), MAX_COLUMNS);
-        t->header_rows = int_in(j.at("header_rows"), 0, (int)t->heights.size());
+        t->heights = reals_in(j.at("heights"), MAX_ROWS, "heights");
+        t->widths = reals_in(j.at("widths"), MAX_COLUMNS, "widths");
+        t->header_rows = int_in(j.at("header_rows"), 0, (int)t->heights.size(), "header_rows");
         if (t->heights.empty() || t->widths.empty() || !valid_lengths(t->heights) || !valid_lengths(t->widths))
             throw Bad();
         const json &heads = j.at("heads");
@@ -288,8 +283,8 @@ int nx::read_tabnot(const json &value, Object *obj)
         for (const json &h : heads) {
             if (!h.is_array() || h.size() != 3)
                 throw Bad();
-            t->heads.push_back(
-                {int_in(h[0], 1, NUM_COLORS - 1), int_in(h[1], 0, FONT_MAX), int_in(h[2], 0, WIDTH_MAX)});
+            t->heads.push_back({int_in(h[0], 1, NUM_COLORS - 1, "heads"), int_in(h[1], 0, FONT_MAX, "heads"),
+                                int_in(h[2], 0, WIDTH_MAX, "heads")});
             if (!valid_width(t->heads.back().width))
                 throw Bad();
         }
@@ -306,7 +301,8 @@ int nx::read_tabnot(const json &value, Object *obj)
         const json &l = j.at("lettering");
         if (!l.is_array() || l.size() != 5)
             throw Bad();
-        t->lettering = {real_in(l[0]), int_in(l[1], 1, INT32_MAX), real_in(l[2]), real_in(l[3]), int_in(l[4], 1, 9)};
+        t->lettering = {real_in(l[0], "lettering"), int_in(l[1], 1, INT32_MAX, "lettering"), real_in(l[2], "lettering"),
+                        real_in(l[3], "lettering"), int_in(l[4], 1, 9, "lettering")};
         if (!valid_lettering(t->lettering))
             throw Bad();
         if (j.contains("own_prefs")) {
@@ -316,9 +312,9 @@ int nx::read_tabnot(const json &value, Object *obj)
             for (const json &o : own) {
                 if (!o.is_array() || o.size() != 5)
                     throw Bad();
-                int at = int_in(o[0], 0, (int)t->cells.size() - 1);
-                UF_TABNOT_cell_prefs_t p = {real_in(o[1]), int_in(o[2], 1, INT32_MAX), real_in(o[3]),
-                                            int_in(o[4], 1, 9)};
+                int at = int_in(o[0], 0, (int)t->cells.size() - 1, "own_prefs");
+                UF_TABNOT_cell_prefs_t p = {real_in(o[1], "own_prefs"), int_in(o[2], 1, INT32_MAX, "own_prefs"),
+                                            real_in(o[3], "own_prefs"), int_in(o[4], 1, 9, "own_prefs")};
                 if (!valid_cell_prefs(p) || t->cells[at].own)
                     throw Bad();
                 t->cells[at].own = true;
@@ -330,6 +326,7 @@ int nx::read_tabnot(const json &value, Object *obj)
         return 0;
     } catch (const Bad &) {
     } catch (const json::exception &) {
+    } catch (const PartFileDamaged &) {
     }
     return NX_ERR_DAMAGED_PART_FILE;
 }

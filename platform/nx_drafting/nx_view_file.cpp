@@ -73,36 +73,30 @@ json view_json(const Part *p, const ViewData &d)
     return j;
 }
 
+// The records a view's data and its objects' edits are named by when a
+// value of them breaks the rules.
+const char VIEW_RECORD[] = "view";
+const char EDIT_RECORD[] = "view edit";
+
 double real(const json &j, const char *key)
 {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number() || !std::isfinite(it->get<double>()))
-        throw Bad();
-    return it->get<double>();
+    return nx::part_values::real_at(j, key, VIEW_RECORD);
 }
 
-int integer(const json &v, int lo, int hi)
+int integer(const json &v, int lo, int hi, const char *field, const char *record = VIEW_RECORD)
 {
-    try {
-        return (int)nx::part_values::whole_in(v, lo, hi, "view", "value");
-    } catch (const PartFileDamaged &) {
-        throw Bad();
-    }
+    return (int)nx::part_values::whole_in(v, lo, hi, record, field);
 }
 
-void read_reals(const json &j, const char *key, double *out, int n)
+void read_reals(const json &j, const char *key, double *out, int n, const char *record = VIEW_RECORD)
 {
-    auto it = j.find(key);
-    if (it == j.end() || !read_view_reals(*it, out, n))
-        throw Bad();
+    nx::part_values::reals_at(j, key, out, (size_t)n, record);
 }
 
-Object *object_named_by(const Part *p, const json &j, const char *key, int type)
+Object *object_named_by(const Part *p, const json &j, const char *key, int type, const char *record = VIEW_RECORD)
 {
-    auto it = j.find(key);
-    if (it == j.end() || !it->is_number_integer())
-        throw Bad();
-    Object *o = object_by_pid(p, it->get<long long>());
+    const long long pid = nx::part_values::whole_at(j, key, 1, 1LL << 53, record);
+    Object *o = object_by_pid(p, pid);
     if (o == nullptr || o->type != type)
         throw Bad();
     return o;
@@ -119,31 +113,29 @@ void read_view(Part *p, Object *v, const json &j)
     if (!clip.is_array() || clip.size() != 4)
         throw Bad();
     for (int i = 0; i < 2; i++) {
-        d.clip_status[i] = integer(clip[(size_t)i], 1, 3);
-        if (!clip[(size_t)i + 2].is_number() || !std::isfinite(clip[(size_t)i + 2].get<double>()))
-            throw Bad();
-        d.clip_distance[i] = clip[(size_t)i + 2].get<double>();
+        d.clip_status[i] = integer(clip[(size_t)i], 1, 3, "clip");
+        d.clip_distance[i] = nx::part_values::real_in(clip[(size_t)i + 2], VIEW_RECORD, "clip");
     }
     const int top[6] = {6, 2, 2, 2, 2, 3};
     const json &settings = j.at("settings");
     if (!settings.is_array() || settings.size() != 6)
         throw Bad();
     for (int i = 0; i < 6; i++)
-        d.settings[i] = integer(settings[(size_t)i], 1, top[i]);
+        d.settings[i] = integer(settings[(size_t)i], 1, top[i], "settings");
     read_reals(j, "ref_point", d.ref_point, 2);
     d.draw_scale = real(j, "draw_scale");
     const json &display = j.at("display");
     if (!display.is_array() || display.size() != 16)
         throw Bad();
     for (int i = 0; i < 16; i++)
-        d.display[i] = integer(display[(size_t)i], -1, NUM_COLORS);
+        d.display[i] = integer(display[(size_t)i], -1, NUM_COLORS, "display");
     d.tolerance = real(j, "tolerance");
     if (j.contains("display_extra")) {
         const json &extra = j.at("display_extra");
         if (!extra.is_array() || extra.size() != NUM_VIEW_DISPLAY_EXTRA)
             throw Bad();
         for (int i = 0; i < NUM_VIEW_DISPLAY_EXTRA; i++)
-            d.display_extra[i] = integer(extra[(size_t)i], -1, NUM_COLORS);
+            d.display_extra[i] = integer(extra[(size_t)i], -1, NUM_COLORS, "display_extra");
         if (!valid_display_extra(d.display_extra))
             throw Bad();
     }
@@ -151,11 +143,11 @@ void read_view(Part *p, Object *v, const json &j)
     if (!section.is_array() || section.size() != 3)
         throw Bad();
     for (int i = 0; i < 3; i++)
-        d.section[i] = integer(section[(size_t)i], 0, 1);
+        d.section[i] = integer(section[(size_t)i], 0, 1, "section");
     d.angle = real(j, "angle");
-    d.status = integer(j.at("status"), 1, 2);
+    d.status = integer(j.at("status"), 1, 2, "status");
     if (j.contains("perspective"))
-        d.perspective = integer(j.at("perspective"), 1, 1) == 1;
+        d.perspective = integer(j.at("perspective"), 1, 1, "perspective") == 1;
     if (!(d.scale > 0) || !(d.draw_scale > 0) || !(d.tolerance > 0) || d.angle < 0 || d.angle >= 360)
         throw Bad();
     if (j.contains("drawing"))
@@ -171,8 +163,8 @@ void read_view(Part *p, Object *v, const json &j)
     if (j.contains("out_of_date") || j.contains("manual_update")) {
         if (d.drawing == NO_OBJECT)
             throw Bad();
-        d.out_of_date = j.contains("out_of_date") && integer(j.at("out_of_date"), 1, 1) == 1;
-        d.auto_update = !(j.contains("manual_update") && integer(j.at("manual_update"), 1, 1) == 1);
+        d.out_of_date = j.contains("out_of_date") && integer(j.at("out_of_date"), 1, 1, "out_of_date") == 1;
+        d.auto_update = !(j.contains("manual_update") && integer(j.at("manual_update"), 1, 1, "manual_update") == 1);
     }
     p->view_data[v->index] = d;
     note_member_view_change();
@@ -189,7 +181,7 @@ void read_edits(Part *p, Object *o, const json &list)
             throw Bad();
         ViewEdit e;
         std::string kind = j.value("kind", std::string());
-        Object *v = object_named_by(p, j, "view", UF_view_type);
+        Object *v = object_named_by(p, j, "view", UF_view_type, EDIT_RECORD);
         e.view = v->index;
         if (kind == "dependent") {
             // Drafting objects keep their view with their note data.
@@ -201,10 +193,10 @@ void read_edits(Part *p, Object *o, const json &list)
             e.kind = ViewEdit::ERASED;
         } else if (kind == "restyled") {
             e.kind = ViewEdit::RESTYLED;
-            read_reals(j, "range", e.range, 2);
-            e.color = integer(j.at("color"), -1, NUM_COLORS - 1);
-            e.font = integer(j.at("font"), -1, 7);
-            e.width = integer(j.at("width"), -1, 13);
+            read_reals(j, "range", e.range, 2, EDIT_RECORD);
+            e.color = integer(j.at("color"), -1, NUM_COLORS - 1, "color", EDIT_RECORD);
+            e.font = integer(j.at("font"), -1, 7, "font", EDIT_RECORD);
+            e.width = integer(j.at("width"), -1, 13, "width", EDIT_RECORD);
             if (!(e.range[0] >= 0 && e.range[0] < e.range[1] && e.range[1] <= 1) || e.color == 0 ||
                 !(e.width == -1 || valid_width(e.width)))
                 throw Bad();
@@ -229,7 +221,7 @@ bool read_view_reals(const json &a, double *out, int n)
     if (!a.is_array() || a.size() != (size_t)n)
         return false;
     for (int i = 0; i < n; i++) {
-        if (!a[(size_t)i].is_number() || !std::isfinite(a[(size_t)i].get<double>()))
+        if (!a[(size_t)i].is_number() || !(std::fabs(a[(size_t)i].get<double>()) <= PART_REAL_MAX))
             return false;
         out[i] = a[(size_t)i].get<double>();
     }

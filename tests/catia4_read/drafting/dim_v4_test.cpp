@@ -18,6 +18,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <new>
+#include <stdexcept>
 #include <string>
 
 namespace {
@@ -276,6 +278,57 @@ TEST_F(DimV4Test, NegativeComponentCountsRefuseTheElementNamingIt)
             "annotation catia id " + std::to_string(jent) + ": a count of " + std::to_string(count) + " " + c.what;
         EXPECT_NE(std::string::npos, text.find(line)) << text;
         ++jent;
+    }
+}
+
+// A piece's reader that throws (memory runs out, a container's length
+// error) once left the record being built, and the pieces already read into
+// it, to the guard above the read pass: 768 bytes and more a throw, which
+// the sanitized build's leak check reports. The throw reaches the caller,
+// and the store gains no entry.
+TEST_F(DimV4Test, APieceReaderThatThrowsLeavesNoRecordBehind)
+{
+    struct {
+        const char *piece;
+        int member;  // the chain member whose piece throws
+    } cases[] = {{"text", 51}, {"line", 52}, {"symbol", 51}, {"symbol", 52}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(std::string(c.piece) + " of member " + std::to_string(c.member));
+        fake_dim() = fake_decoding{};
+        for (int k = 0; k <= 2; ++k) {
+            fake_ann a = with_value(1, 0);
+            a.lines.push_back(fake_component(1, 0, 0, 10, 0));
+            a.symbols.push_back(fake_symbol(1, 0, 0, 1, 1));
+            fake_dim().anns[50 + k] = a;
+        }
+        fake_dim().next = {{50, 51}, {51, 52}, {52, 50}};
+        static int throwing_member = 0;
+        throwing_member = c.member;
+        dim_decode_ops ops = *fake_dim_ops();
+        const std::string piece = c.piece;
+        if (piece == "text")
+            ops.text = [](int jent, int i, ann_text_desc *out) {
+                return jent == throwing_member ? throw std::bad_alloc() : fake_calls::text(jent, i, out);
+            };
+        else if (piece == "line")
+            ops.line = [](int jent, int i, dim_component *out) {
+                return jent == throwing_member ? throw std::length_error("count") : fake_calls::line(jent, i, out);
+            };
+        else
+            ops.symbol = [](int jent, int i, dim_symbol_data *out) {
+                return jent == throwing_member ? throw std::bad_alloc() : fake_calls::symbol(jent, i, out);
+            };
+        set_cat_dim_decode(&ops);
+        const int before = store_.num_ents;
+        bool threw = false;
+        try {
+            read(50, 3);
+        } catch (const std::exception &) {
+            threw = true;
+        }
+        set_cat_dim_decode(fake_dim_ops());
+        EXPECT_TRUE(threw);
+        EXPECT_EQ(before, store_.num_ents);
     }
 }
 
