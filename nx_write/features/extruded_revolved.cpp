@@ -20,6 +20,7 @@
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_modl.h"
+#include "platform/nx_ugopen/uf_modl_face.h"
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -449,6 +450,44 @@ static void linear_sweep_direction_and_limits(linear_sweep_work *w)
     }
 }
 
+// 4. A prism run up to one plane that lies behind its start. NX's extrusion
+// trimmed up to a face runs from its start limit along its direction only;
+// so that the end facing the plane runs up to it and the other end stays,
+// the prism is extruded from its end along the reversed direction, its
+// limits read the other way round (model units). A taper, a curved face, a
+// plane along the direction or one ahead of the start keep the prism as
+// read.
+static void linear_sweep_face_the_plane(linear_sweep_work *w)
+{
+    if (!w->trimmed || w->trim.trim_count != 1 || w->taper != 0.0)
+        return;
+    int type = 0, norm_dir = 0;
+    double point[3], normal[3], box[6], radius = 0, rad_data = 0, A[3];
+    if (check_uf_status(
+            "Failure to ask prism trim face data",
+            UF_MODL_ask_face_data(w->trim_faces[0], &type, point, normal, box, &radius, &rad_data, &norm_dir)) != 0 ||
+        type != UF_MODL_PLANAR_FACE || prism_contour_start(w->entries, w->p->contour, A) != 0)
+        return;
+    double d[3] = {w->dir[0], w->dir[1], w->dir[2]}, q[3];
+    if (!(fv_unit(d) > 0) || !(fv_unit(normal) > 0))
+        return;
+    const double c = fv_dot(normal, d);
+    if (std::fabs(c) < 1e-9)
+        return;
+    fv_sub(point, A, q);
+    const double at = fv_dot(q, normal) / c;  // the plane along the direction from A
+    if (!(at < w->limits[0]))
+        return;
+    for (double &v : w->dir)
+        v = -v;
+    const double start = w->limits[0];
+    w->limits[0] = -w->limits[1];
+    w->limits[1] = -start;
+    w->limit_changed[0] = w->limit_changed[1] = true;
+    if (w->diags)
+        progress_debug("<FEAT> : Trim plane %f behind the start %f - extruding from the end, reversed\n", at, start);
+}
+
 // 5. The contour: 0, or -1 when it has no curves or its pcurves cannot be
 // kept apart.
 static int linear_sweep_contour(linear_sweep_work *w)
@@ -705,6 +744,7 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
                                  "Failure to ask prism body list item", true);
     linear_sweep_trim_faces(&w);
     linear_sweep_direction_and_limits(&w);
+    linear_sweep_face_the_plane(&w);
     if (linear_sweep_contour(&w) != 0)
         return -1;
     // 6. The GCO sketches of this primitive.

@@ -460,6 +460,11 @@ static void prism_trims_move_contour(prism_trims_work *w)
     }
 }
 
+int prism_contour_start(gco_data *entries, const cont_def *contour, double A[3])
+{
+    return contour_start(entries, contour, A);
+}
+
 int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t trims[2], int dirs[2], double limits[2])
 {
     prism_trims_work w;

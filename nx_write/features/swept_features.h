@@ -9,6 +9,8 @@
 
 #include <vector>
 
+struct cont_def;
+
 // The faces of the bodies nearest (by box centre) to the store faces that
 // the primitive's feature information names (its first face list, else its
 // second): *face_lists one NX list per body (heap array; the caller deletes
@@ -30,6 +32,11 @@ int analyse_prism_trims_ug(gco_data *entries, int num_ents, int prism_id, tag_t 
                            double limits[2]);
 int create_limit_planes_ug(gco_data *entries, int num_ents, int prism_id, tag_t trims[2], int dirs[2],
                            double limits[2]);
+
+// The start of the first curve of the contour's first domain (model
+// units), the point a prism's limits are measured from: 0, or -1 when the
+// contour has no curve or its ends cannot be asked.
+int prism_contour_start(gco_data *entries, const cont_def *contour, double A[3]);
 
 // The features, and a body a feature made alone, deleted; each failure
 // checked with `context` (extruded_revolved.cpp).

@@ -10,9 +10,9 @@
 // the ball as it is. Each solid arrives once as one solid body of its
 // closed-form volume and centre (1e-9 relative), valid by the part's check
 // and by Open CASCADE's on the transmit file, both runs end with code 0, no
-// primitive is left unread and the default words write no error. A limit
-// of three faces is refused alone. Lengths in model units (millimetres,
-// and inches for the inch model), volumes their cubes.
+// primitive is left unread and neither road writes an error or retries a
+// feature. A limit of three faces is refused alone. Lengths in model units
+// (millimetres, and inches for the inch model), volumes their cubes.
 #include "nxpart_bodies.h"
 #include "part_body_listings.h"
 #include "run_program.h"
@@ -30,9 +30,8 @@ const double csu_pi = 3.14159265358979323846;
 
 struct csu_solid {
     const char *name;
-    double volume;      // model units cubed
-    double centre[3];   // model units
-    bool smart = true;  // built so on the smart road too
+    double volume;     // model units cubed
+    double centre[3];  // model units
 };
 
 // The block's faces as tmw_add_faced_block orders them.
@@ -119,9 +118,8 @@ tmw_model csu_model(double units, std::vector<csu_solid> *solids, bool three_fac
     // The prism down from z 30 to the top, and through between top and
     // bottom.
     // The reader turns a prism's sweep along its contour's normal (up here):
-    // its lower end runs down to the top. The smart road's extrusion
-    // trimmed up to a face runs from the profile along the sweep only,
-    // fails, and is made reversed from z 10 to 40: not checked there.
+    // the top lies behind the prism's start, and its lower end runs down to
+    // it while its upper end stays at z 30, on both roads.
     until("PRISMUP", 700, 1, {CSU_TOP}, prism("PUP", 30, 20));
     until("PRISMTH", 800, 3, {CSU_TOP, CSU_BOTTOM}, prism("PTH", 12, -2));
     // A limit on a ball of radius 3 centred on the top: nothing to run up
@@ -139,7 +137,7 @@ tmw_model csu_model(double units, std::vector<csu_solid> *solids, bool three_fac
                {"UNTILUP", 4000 + up, {410, 10, (4000 * 5 + up * 20) / (4000 + up)}},
                {"UNTHOLE", 4000 - hole, {510, 10, (4000 * 5 - hole * 7) / (4000 - hole)}},
                {"UNTTHRU", 4000 - thru, {610, 10, 5}},
-               {"PRISMUP", 4000 + 320, {710, 10, (4000 * 5 + 320 * 20) / 4320.0}, false},
+               {"PRISMUP", 4000 + 320, {710, 10, (4000 * 5 + 320 * 20) / 4320.0}},
                {"PRISMTH", 4000 - 160, {810, 10, 5}},
                {"UNTBALL", 4000 + dome, {1010, 10, (4000 * 5 + dome * (10 + 9.0 / 8)) / (4000 + dome)}}};
     return m;
@@ -164,15 +162,12 @@ TEST(CsgSkinUntilProgram, SkinsAndUntilsArriveWithAndWithoutSmart)
             EXPECT_EQ(0, code) << log;
             EXPECT_EQ(std::string::npos, log.find("Unsupported primitive type")) << log;
             EXPECT_EQ(std::string::npos, log.find("CSG solids not read")) << log;
-            if (!smart) {
-                EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
-            }
+            EXPECT_EQ(std::string::npos, log.find("ERROR")) << log;
+            EXPECT_EQ(std::string::npos, log.find("retrying")) << log;
             const part_body_listings l = list_part_bodies(d.path("c.prt"), d.dir);
             const double per_m = units / 1000;  // metres per model unit
             for (const csu_solid &s : solids) {
                 SCOPED_TRACE(s.name);
-                if (smart && !s.smart)
-                    continue;
                 const nxpart_body *b = only_body_named(l.bodies, s.name);
                 if (b == nullptr) {
                     ADD_FAILURE() << log;

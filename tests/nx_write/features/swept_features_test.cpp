@@ -395,6 +395,72 @@ TEST_F(SweptFeatureTest, PrismUpToAFaceIsTrimmedAndCombinedAndRetriedUntrimmed)
     }
 }
 
+// A prism run up to one face of the other operand: the end that faces the
+// face's plane runs up to it and the other end stays, whichever way the
+// prism's direction points, at the first attempt. A 10 x 10 prism 5 mm long,
+// 5 mm off the 40 x 40 x 20 box, is united with it up to its top or bottom
+// face: the union is the box and 10 mm of prism on that side (mm, mm^3).
+TEST_F(SweptFeatureTest, APrismRunsTheEndThatFacesItsFaceUpToIt)
+{
+    struct row {
+        const char *name;
+        double z;        // the contour's plane
+        double dir;      // the sweep along z: +1 or -1
+        double l1, l2;   // the limits along the sweep from the contour
+        double face_z;   // the box's face the prism runs up to
+        double prism_z;  // the centre of the prism in the union
+    };
+    const row rows[] = {
+        {"above, sweeping away from the top", 30, 1, -5, 0, 20, 25},
+        {"above, sweeping towards the top", 30, -1, 0, 5, 20, 25},
+        {"below, sweeping towards the bottom", -10, 1, 0, 5, 0, -5},
+        {"below, sweeping away from the bottom", -10, -1, -5, 0, 0, -5},
+    };
+    for (const row &r : rows) {
+        SCOPED_TRACE(r.name);
+        TearDown();
+        SetUp();
+        const int box = brep_box({0, 0, 0}, {40, 40, 20});
+        const int face = face_at(box, {20, 20, r.face_z});
+        ASSERT_GE(face, 0);
+        const tag_t body = nx_block({0, 0, 0}, {40, 40, 20});
+        const double plane[9] = {0, 0, r.z, 1, 0, 0, 0, 1, 0};
+        const int id = prism(contours({{polygon({{10, 10}, {20, 10}, {20, 20}, {10, 20}}, r.z)}}, plane), {0, 0, r.dir},
+                             r.l1, r.l2, nullptr, nullptr, {face});
+        csg_op_state op{};
+        op.op_code = CSG_UNION;
+        op.operand[0] = box;
+        op.operand[1] = id;
+        ASSERT_EQ(0, UF_MODL_create_list(&op.operand_bodies[0]));
+        ASSERT_EQ(0, UF_MODL_put_list_item(op.operand_bodies[0], body));
+        int n = store_.num_ents, count = 0;
+        tag_t *features = nullptr;
+        ASSERT_EQ(0, wr_linear_sweep_ug(store_.gco_data, &n, id, &op, 1, &count, &features)) << progress();
+        ASSERT_EQ(count, 1);
+        UF_FEATURE_SIGN sign = UF_NULLSIGN;
+        ASSERT_EQ(0, UF_MODL_ask_feature_boolean(features[0], &sign));
+        EXPECT_EQ(sign, UF_UNITE);
+        EXPECT_EQ(op.op_code, CSG_NULL);
+        tag_t made = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_feat_body(features[0], &made));
+        EXPECT_EQ(made, body);
+        const csg_body_measure m = measure(made);
+        EXPECT_TRUE(m.valid);
+        const double box_v = 40 * 40 * 20, prism_v = 10 * 10 * 10;
+        EXPECT_TRUE(near_rel(m.volume, box_v + prism_v)) << m.volume;
+        const double centre[3] = {(box_v * 20 + prism_v * 15) / (box_v + prism_v),
+                                  (box_v * 20 + prism_v * 15) / (box_v + prism_v),
+                                  (box_v * 10 + prism_v * r.prism_z) / (box_v + prism_v)};
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(m.centre[k], centre[k], 1e-6 * 40) << k;  // mm
+        const std::string log = progress();
+        EXPECT_EQ(log.find("ERROR"), std::string::npos) << log;
+        EXPECT_EQ(log.find("retrying"), std::string::npos) << log;
+        std::free(features);
+        UF_MODL_delete_list(&op.operand_bodies[0]);
+    }
+}
+
 // ---- limits and trim objects -------------------------------------------------
 
 TEST_F(SweptFeatureTest, PrismLimitsReachThroughTheirTrimObjects)
