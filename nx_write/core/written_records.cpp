@@ -5,6 +5,7 @@
 #include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -66,6 +67,53 @@ int store_without_views(const gco_data *entries, int num_ents)
         if (type == VIEW || type == VIEW_3D || type == DRAWING)
             return 0;
     }
+    return 1;
+}
+
+namespace {
+
+// A written view-dependent point or curve of usage 'n', without relations,
+// not kept.
+bool releasable_view_entry(const gco_data *e, int id, const std::vector<char> &kept)
+{
+    if (!e->header || e->tg_id <= 0 || e->relations || ((size_t)id < kept.size() && kept[(size_t)id]))
+        return false;
+    const entity_header *h = e->header;
+    const int type = h->entity_type;
+    const bool geometry = type == POINT || type == STRING || type == CONIC || type == PCURVE;
+    return h->realm == 'v' && h->usage == 'n' && geometry;
+}
+
+}  // namespace
+
+void find_view_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept)
+{
+    find_kept_records(entries, num_ents, kept);
+    // The boundaries are named by their header ids.
+    std::unordered_set<int32_t> boundaries;
+    for (int i = 0; i < num_ents; i++) {
+        const gco_data *e = &entries[i];
+        if (!e->header || e->header->entity_type != X_HATCH || !e->entity)
+            continue;
+        const xhatch *x = static_cast<const xhatch *>(e->entity);
+        for (int k = 0; x->ent_list && k < x->nents; k++)
+            boundaries.insert(x->ent_list[k]);
+    }
+    for (int j = 0; j < num_ents && !boundaries.empty(); j++)
+        if (entries[j].header && boundaries.count(entries[j].he_id))
+            (*kept)[(size_t)j] = 1;
+}
+
+int release_view_dependent_record(gco_data *entries, int id, const std::vector<char> &kept)
+{
+    gco_data *e = &entries[id];
+    if (!e->entity || !releasable_view_entry(e, id, kept))
+        return 0;
+    free_gco_entity(entries, id);
+    if (e->entity)
+        return 0;
+    const int dead[2] = {ATTR_TAG, ATTR_DISPLAY_RECORD};
+    delete_attributes_and_fit(entries, id, 2, dead);
     return 1;
 }
 

@@ -44,6 +44,27 @@ int store_without_views(const gco_data *entries, int num_ents);
 // then null), 0 when all stay.
 int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views = 0);
 
+// A view-dependent point or curve (realm 'v'): the model pass writes it with
+// its own view's display records, and the view pass makes it dependent in
+// that view and applies those records again, reading the curve for the
+// stretches they restyle. After that no pass reads its record, its
+// display records or its identifier: the drafting pass takes drawing
+// entities, the dimension pass texts, cross-hatchings and dimensions (the
+// last two keep what they name, below), the later visibility passes the
+// model's annotations and every entry's header. (The copies made for a
+// view shown several times are made before the view pass.)
+
+// Also holds, beside what find_kept_records holds, every boundary entity a
+// cross-hatching names: the dimension pass reads them after the view pass.
+void find_view_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept);
+
+// After the view pass made entry id dependent in its view: gives back the
+// record of a written (tg_id > 0) view-dependent point, string, conic or
+// B-spline curve of usage 'n' without relations that `kept` (from
+// find_view_kept_records) does not hold, with its TAG and display records:
+// 1 when released, 0 when all stay.
+int release_view_dependent_record(gco_data *entries, int id, const std::vector<char> &kept);
+
 // The colours of written entries whose attribute lists the model pass has
 // given back, by entry id, for the colour pass: in a store without views,
 // once an entry's record, identifier and display records are gone, its

@@ -11,6 +11,7 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -183,6 +184,85 @@ INSTANTIATE_TEST_SUITE_P(
         written_record_case{"conic in a group, no views", CONIC, 'm', 'n', 5, false, true, false, false, false, true},
         written_record_case{"conic of an old dimension's datum, no views", CONIC, 'm', 'n', 5, false, false, false,
                             false, false, true, true}));
+
+// After the view pass: a written view-dependent point or curve goes back
+// with its identifier and display records, the colour staying; what a
+// later pass reads stays whole, a cross-hatching's boundary among them
+// (which the model pass's own list does not keep).
+struct view_record_case {
+    const char *what;
+    int type;
+    char realm;
+    char usage;
+    int tg_id;
+    int named_by;  // 0 none, GROUP, X_HATCH or DIMENSION2 naming entry 0
+    bool own_relation;
+    bool released;
+};
+
+class ViewDependentRecords : public WrittenRecords {};
+
+TEST_F(ViewDependentRecords, OnlyAViewsOwnWrittenGeometryNamedByNoneGoesBack)
+{
+    const view_record_case cases[] = {
+        {"point of a view", POINT, 'v', 'n', 5, 0, false, true},
+        {"string of a view", STRING, 'v', 'n', 5, 0, false, true},
+        {"conic of a view", CONIC, 'v', 'n', 5, 0, false, true},
+        {"B-spline curve of a view", PCURVE, 'v', 'n', 5, 0, false, true},
+        {"surface of a view", PSURFACE, 'v', 'n', 5, 0, false, false},
+        {"string of the model", STRING, 'm', 'n', 5, 0, false, false},
+        {"conic of a drawing", CONIC, 'd', 'n', 5, 0, false, false},
+        {"conic used by another", CONIC, 'v', 'g', 5, 0, false, false},
+        {"conic not written", CONIC, 'v', 'n', -1, 0, false, false},
+        {"conic with a relation", CONIC, 'v', 'n', 5, 0, true, false},
+        {"conic in a group", CONIC, 'v', 'n', 5, GROUP, false, false},
+        {"conic of a dimension's datum", CONIC, 'v', 'n', 5, DIMENSION2, false, false},
+        {"string bounding a cross-hatching", STRING, 'v', 'n', 5, X_HATCH, false, false},
+    };
+    for (const view_record_case &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+        add(c.type, c.realm, c.usage, c.tg_id);
+        if (c.own_relation)
+            store_.gco_data[0].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1);
+        if (c.named_by == X_HATCH) {
+            const int id = store_.num_ents++;
+            gco_data *h = &store_.gco_data[id];
+            h->he_id = 100 + id;
+            h->tg_id = 9;
+            h->header = create_entity_header(HEADER_FIELDS, X_HATCH, 3, int('v'), int('y'), int('y'), int('n'));
+            xhatch *x = create_xhatch(-1);
+            ASSERT_NE(x, nullptr);
+            x->nents = 1;
+            x->ent_list = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+            x->ent_list[0] = store_.gco_data[0].he_id;  // boundaries are named by header id
+            h->entity = x;
+        } else {
+            add(c.named_by != 0 ? c.named_by : POINT, 'm', 'n', 7);
+        }
+        std::vector<char> kept;
+        find_view_kept_records(store_.gco_data, store_.num_ents, &kept);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(c.released, release_view_dependent_record(store_.gco_data, 0, kept) == 1) << c.what;
+
+        gco_data *e = &store_.gco_data[0];
+        ASSERT_NE(e->header, nullptr);
+        EXPECT_EQ(e->tg_id, c.tg_id) << c.what;
+        EXPECT_EQ(e->entity == nullptr, c.released) << c.what;
+        char *tag = get_tag_attribute(store_.gco_data, 0);
+        EXPECT_EQ(tag == nullptr, c.released) << c.what;
+        free(tag);
+        int row = 0;
+        EXPECT_EQ(c.released, get_attribute_index(store_.gco_data, 0, ATTR_DISPLAY_RECORD, &row) != 0) << c.what;
+        int32_t kind = 0, value = 0;
+        EXPECT_EQ(0, get_colour_attribute(store_.gco_data, 0, &kind, &value)) << c.what;
+        EXPECT_EQ(value, 16777215) << c.what;
+        EXPECT_EQ(e->attributes->count, c.released ? 1 : 3) << c.what;
+        // The entry that names it is left as it was.
+        EXPECT_NE(store_.gco_data[1].entity, nullptr) << c.what;
+    }
+}
 
 // Only a list that holds one COLOUR item of kind and value, or nothing, of
 // an entry whose record has gone moves out; any other item keeps the list.
