@@ -26,6 +26,7 @@
 #include <vector>
 
 struct gco_data;
+struct view_content_boxes;
 
 // (*kept)[i] is 1 for every entry that another entry names as a group or
 // detail member, as the target of a relation or as a DIMENSION or
@@ -57,6 +58,35 @@ int release_written_record(gco_data *entries, int id, const std::vector<char> &k
 // Also holds, beside what find_kept_records holds, every boundary entity a
 // cross-hatching names: the dimension pass reads them after the view pass.
 void find_view_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept);
+
+// The numbers of the views whose written view-dependent entries no pass
+// between the model pass and the view pass reads but for their boxes (the
+// fit of a drawing without a size to its views' content), sorted: each
+// number that one live view alone holds (the entries of a number two views
+// share are copied after the model pass for the second) and, with
+// `skip_empty_views` (the option that moves the entities of a view showing
+// nothing of the model onto its sheet, curves read again), only of a view
+// that shows a model entry of [first, last) (not used by another, no view
+// or drawing).
+std::vector<int> views_unread_before_view_pass(const gco_data *entries, int num_ents, int first, int last,
+                                               int skip_empty_views);
+
+// In the model pass, once entry id is written: gives back the record, TAG
+// and display records of a written view-dependent point or curve of usage
+// 'n' without relations that `kept` (from find_view_kept_records) does not
+// hold, of a view among `views` (from views_unread_before_view_pass), when
+// none of its display records names its own view. The view pass restyles it only from
+// those (a record of the entity's own appearance, view -1, is applied as it
+// is written), so it reads neither the record nor the curve; a display
+// record it could not read keeps all (the view pass reports it). The
+// entry's box goes into *boxes first, for the drawing pass's fit. 1 when
+// released, 0 when all stay.
+int release_written_view_record(gco_data *entries, int id, const std::vector<char> &kept, const std::vector<int> &views,
+                                view_content_boxes *boxes);
+
+// The boxes of the view-dependent entries the model pass gave back, by view
+// number, for the drawing pass; emptied as a model pass starts.
+view_content_boxes &released_view_boxes();
 
 // After the view pass made entry id dependent in its view: gives back the
 // record of a written (tg_id > 0) view-dependent point, string, conic or
