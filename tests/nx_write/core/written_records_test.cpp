@@ -11,15 +11,18 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
 #include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -262,6 +265,101 @@ TEST_F(ViewDependentRecords, OnlyAViewsOwnWrittenGeometryNamedByNoneGoesBack)
         // The entry that names it is left as it was.
         EXPECT_NE(store_.gco_data[1].entity, nullptr) << c.what;
     }
+}
+
+// In the model pass: a written point or curve of a view goes back, its box
+// kept for the drawing fit, only when its view is one no pass before the
+// view pass reads (from views_unread_before_view_pass) and none of its
+// display records restyles it in its own view; the others wait for the
+// view pass.
+TEST_F(ViewDependentRecords, AViewsGeometryGoesBackInTheModelPassUnlessItsViewRestylesIt)
+{
+    const struct {
+        const char *what;
+        int display_view;   // the view number of a second display record, 0 none
+        int display_count;  // its values
+        bool view_listed;   // the entry's view (3) is among those unread
+        bool released;
+    } cases[] = {
+        {"own appearance only", 0, 8, true, true},
+        {"restyled in another view", 5, 8, true, true},
+        {"restyled in its own view", 3, 8, true, false},
+        {"a display record it cannot read", 5, 4, true, false},
+        {"its view read before the view pass", 0, 8, false, false},
+    };
+    for (const auto &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+        add(CONIC, 'v', 'n', 5);
+        store_.gco_data[0].header->realm_id = 3;
+        if (c.display_view != 0) {
+            const int32_t display[8] = {c.display_view, -1, 0, -1, 0, 0, -1, -1};
+            ASSERT_EQ(0, append_attribute(&store_.gco_data[0].attributes, ATTR_DISPLAY_RECORD, ATTR_KNOWN,
+                                          "ENT VIS ATTR", 'i', c.display_count, display));
+        }
+        std::vector<char> kept;
+        find_view_kept_records(store_.gco_data, store_.num_ents, &kept);
+        const std::vector<int> views = c.view_listed ? std::vector<int>{1, 3} : std::vector<int>{1, 2};
+        view_content_boxes boxes;
+        EXPECT_EQ(c.released, release_written_view_record(store_.gco_data, 0, kept, views, &boxes) == 1) << c.what;
+        EXPECT_EQ(c.released, store_.gco_data[0].entity == nullptr) << c.what;
+        int row = 0;
+        EXPECT_EQ(c.released, get_attribute_index(store_.gco_data, 0, ATTR_DISPLAY_RECORD, &row) != 0) << c.what;
+        // The box (model units) of the arc of radius 5 about the origin in the
+        // XY plane from 0 to 1 radian: x from 5 cos 1 to 5, y from 0 to 5 sin 1.
+        ASSERT_EQ(boxes.by_view.count(3), c.released ? 1u : 0u) << c.what;
+        if (c.released) {
+            const double *b = boxes.by_view[3].b;
+            EXPECT_NEAR(b[0], 5.0 * std::cos(1.0), 1e-9);
+            EXPECT_NEAR(b[1], 0.0, 1e-9);
+            EXPECT_NEAR(b[2], 0.0, 1e-9);
+            EXPECT_NEAR(b[3], 5.0, 1e-9);
+            EXPECT_NEAR(b[4], 5.0 * std::sin(1.0), 1e-9);
+            EXPECT_NEAR(b[5], 0.0, 1e-9);
+        }
+    }
+}
+
+// The views whose entries may go in the model pass: a number two views
+// share is left out (its entries are copied for the second after the model
+// pass), and with empty views skipped so is a view that shows no model
+// entry (its entries go onto its sheet, curves read again).
+TEST(WrittenRecordsViews, ViewsUnreadBeforeTheViewPass)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    ASSERT_EQ(0, expand_gco_block(&store, 8));
+    auto add_view = [&](int number) {
+        const int id = store.num_ents++;
+        gco_data *e = &store.gco_data[id];
+        e->he_id = 10 + id;
+        e->header = create_entity_header(HEADER_TYPE, VIEW);
+        view *v = create_view(0);
+        v->number = number;
+        e->entity = v;
+        return id;
+    };
+    add_view(1);
+    add_view(2);
+    add_view(2);
+    const int hiding = add_view(4);
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 0),
+              (std::vector<int>{1, 4}));
+    // No model entry at all: with empty views skipped no view shows one.
+    EXPECT_TRUE(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 1).empty());
+    const int point = store.num_ents++;
+    store.gco_data[point].he_id = 10 + point;
+    store.gco_data[point].header = create_entity_header(HEADER_TYPE, POINT);
+    store.gco_data[point].entity = create_point(100, 1.0, 2.0, 3.0);
+    // View 4 erases the point: its mask's bit for the point is clear.
+    unsigned char *mask = static_cast<unsigned char *>(calloc(2, 1));
+    ASSERT_EQ(0, add_view_mask_attribute(store.gco_data, hiding, 8, mask));
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 1),
+              (std::vector<int>{1}));
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 0),
+              (std::vector<int>{1, 4}));
+    free_gco_block(&store);
 }
 
 // Only a list that holds one COLOUR item of kind and value, or nothing, of
