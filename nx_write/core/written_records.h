@@ -45,10 +45,10 @@ int store_without_views(const gco_data *entries, int num_ents);
 // then null), 0 when all stay.
 int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views = 0);
 
-// A view-dependent point or curve (realm 'v'): the model pass writes it with
-// its own view's display records, and the view pass makes it dependent in
-// that view and applies those records again, reading the curve for the
-// stretches they restyle. After that no pass reads its record, its
+// A view-dependent point or curve (realm 'v'): the model pass writes it in
+// its own appearance, and the view pass makes it dependent in its view and
+// applies the display records of that view's number, reading the curve for
+// the stretches they restyle. After that no pass reads its record, its
 // display records or its identifier: the drafting pass takes drawing
 // entities, the dimension pass texts, cross-hatchings and dimensions (the
 // last two keep what they name, below), the later visibility passes the
@@ -85,7 +85,8 @@ int release_written_view_record(gco_data *entries, int id, const std::vector<cha
                                 view_content_boxes *boxes);
 
 // The boxes of the view-dependent entries the model pass gave back, by view
-// number, for the drawing pass; emptied as a model pass starts.
+// number, for the drawing pass; emptied as a model pass starts and as the
+// writer's leg starts and ends.
 view_content_boxes &released_view_boxes();
 
 // After the view pass made entry id dependent in its view: gives back the

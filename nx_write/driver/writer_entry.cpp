@@ -736,6 +736,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     reset_profile_sketches();
     clear_sub_part_list();
     clear_detail_part_paths();
+    released_view_boxes().by_view.clear();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
@@ -776,6 +777,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.gdt_on_faces = store_has_gdt_on_topology(block->gco_data, block->num_ents) ? 1 : 0;
     bool saved = false;
     int last_status = write_parts(name, block, &saved);
+    released_view_boxes().by_view.clear();
 
     int close_status = UF_PART_close_all();
     if (saved && close_status == 0) {
