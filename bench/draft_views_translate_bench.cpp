@@ -13,7 +13,8 @@
 // a view, 100, 200, 400 and 800 views (in drafts of at most 100), with `cpu_exponent_from_100` (the
 // growth of the least CPU of the runs from 100 views; 1 is linear) and the
 // peak over the model file's size (`peak_over_model`, and `peak_MB` less three
-// times the model as `peak_beyond_3x_model_MB`).
+// times the model as `peak_beyond_3x_model_MB`; `peak_over_goal`, the peak
+// over 3 times the model plus 30 MiB, is at most 1 where the goal is met).
 //
 // Each run is a child process started through measured_run (see
 // translate_bench); pin the benchmark to one core (taskset) for comparable
@@ -167,6 +168,8 @@ void BM_DraftViewsReadGrowth(benchmark::State &state)
     state.counters["peak_MB"] = r.peak_bytes / 1048576.0;
     state.counters["peak_over_model"] = r.peak_bytes / model_bytes;
     state.counters["peak_beyond_3x_model_MB"] = (r.peak_bytes - 3 * model_bytes) / 1048576.0;
+    // The goal: at most 3 times the model plus 30 MiB (the run's fixed base).
+    state.counters["peak_over_goal"] = r.peak_bytes / (3 * model_bytes + 30 * 1048576.0);
     auto first = least.find(100);
     if (views > 100 && first != least.end() && first->second > 0 && least[views] > 0)
         state.counters["cpu_exponent_from_100"] = std::log(least[views] / first->second) / std::log(views / 100.0);

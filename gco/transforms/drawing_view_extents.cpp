@@ -137,8 +137,16 @@ struct RealmIndex {
     // view's number: their boxes are already drawing positions.
     std::unordered_map<int, RealmBox> moved;
 
-    void build(gco_data *entries, int count, const int *moved_from)
+    void build(gco_data *entries, int count, const int *moved_from, const view_content_boxes *given)
     {
+        // Boxes of entries whose records are gone, as their records gave.
+        if (given)
+            for (const auto &g : given->by_view) {
+                RealmBox &r = views[g.first];
+                for (int k = 0; k < 6; k++)
+                    r.b[k] = g.second.b[k];
+                r.added = true;
+            }
         for (int i = 0; i < count; i++) {
             const gco_data *e = &entries[i];
             if (!counts_in_realms(e, 0))
@@ -400,6 +408,25 @@ void fit_drawings(gco_data *entries, int count, const RealmIndex &realms, const 
 
 }  // namespace
 
+int add_view_content_box(view_content_boxes *boxes, const gco_data *entries, int id)
+{
+    const gco_data *e = &entries[id];
+    if (!boxes || !counts_in_realms(e, 0) || e->header->realm != 'v')
+        return 0;
+    const int type = e->header->entity_type;
+    if (type != POINT && type != CONIC && type != STRING && type != PCURVE)
+        return 0;
+    auto found = boxes->by_view.find(e->header->realm_id);
+    if (found == boxes->by_view.end()) {
+        const RealmBox fresh;
+        view_content_box box;
+        for (int k = 0; k < 6; k++)
+            box.b[k] = fresh.b[k];
+        found = boxes->by_view.emplace(e->header->realm_id, box).first;
+    }
+    return calc_simple_entity_extents(e, found->second.b);
+}
+
 double calc_realm_extents(gco_data *entries, int first, int end, char realm, int realm_id, int skip_marked,
                           double box[6])
 {
@@ -426,12 +453,13 @@ void fit_drawing_view_extents(gco_data *entries, int count)
     fit_drawing_view_extents_moved(entries, count, nullptr);
 }
 
-void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from)
+void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from,
+                                    const view_content_boxes *given)
 {
     if (!entries || count <= 0)
         return;
     RealmIndex realms;
-    realms.build(entries, count, moved_from);
+    realms.build(entries, count, moved_from, given);
     std::vector<char> undetermined(static_cast<size_t>(count), 0), empty(static_cast<size_t>(count), 0);
     fit_views(entries, count, realms, undetermined, empty);
     fit_drawings(entries, count, realms, empty);

@@ -4,6 +4,8 @@
 #ifndef QX_GCO_DRAWING_VIEWS_H
 #define QX_GCO_DRAWING_VIEWS_H
 
+#include <unordered_map>
+
 struct attributes;
 struct gco_block;
 struct gco_data;
@@ -95,7 +97,24 @@ void fit_drawing_view_extents(gco_data *entries, int count);
 // its drawing still counted as that view's content: moved_from (count
 // entries, or null) holds for each entry the number of the view it was
 // moved out of, or -1.
-void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from);
+//
+// given (may be null) holds the content of views whose entries gave their
+// records back before the fit: by view number, the box (x, y, z lows then
+// highs) of those entries, which count in their view as they would with
+// their records (add_view_content_box).
+struct view_content_box {
+    double b[6];
+};
+struct view_content_boxes {
+    std::unordered_map<int, view_content_box> by_view;
+};
+void fit_drawing_view_extents_moved(gco_data *entries, int count, const int *moved_from,
+                                    const view_content_boxes *given = nullptr);
+// Widens the box of the view of view-dependent entry id (realm 'v', its
+// realm id the view's number) by the entry's own box, as the fit measures
+// a point, conic, string or B-spline curve with its record: 1 when added,
+// 0 when the entry is no such entry (nothing changes).
+int add_view_content_box(view_content_boxes *boxes, const gco_data *entries, int id);
 
 // The box of the live, not subordinate entities of [first, end) in the
 // realm (and, but for realm 'm', with the realm_id); with skip_marked,

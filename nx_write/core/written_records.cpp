@@ -5,11 +5,14 @@
 #include "gco/records/rec_dimension.h"
 #include "gco/records/rec_dimension2.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
+#include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 
 #include <algorithm>
 #include <climits>
@@ -66,6 +69,124 @@ int store_without_views(const gco_data *entries, int num_ents)
         if (type == VIEW || type == VIEW_3D || type == DRAWING)
             return 0;
     }
+    return 1;
+}
+
+namespace {
+
+// A written view-dependent point or curve of usage 'n', without relations,
+// not kept.
+bool releasable_view_entry(const gco_data *e, int id, const std::vector<char> &kept)
+{
+    if (!e->header || e->tg_id <= 0 || e->relations || ((size_t)id < kept.size() && kept[(size_t)id]))
+        return false;
+    const entity_header *h = e->header;
+    const int type = h->entity_type;
+    const bool geometry = type == POINT || type == STRING || type == CONIC || type == PCURVE;
+    return h->realm == 'v' && h->usage == 'n' && geometry;
+}
+
+}  // namespace
+
+void find_view_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept)
+{
+    find_kept_records(entries, num_ents, kept);
+    // The boundaries are named by their header ids.
+    std::unordered_set<int32_t> boundaries;
+    for (int i = 0; i < num_ents; i++) {
+        const gco_data *e = &entries[i];
+        if (!e->header || e->header->entity_type != X_HATCH || !e->entity)
+            continue;
+        const xhatch *x = static_cast<const xhatch *>(e->entity);
+        for (int k = 0; x->ent_list && k < x->nents; k++)
+            boundaries.insert(x->ent_list[k]);
+    }
+    for (int j = 0; j < num_ents && !boundaries.empty(); j++)
+        if (entries[j].header && boundaries.count(entries[j].he_id))
+            (*kept)[(size_t)j] = 1;
+}
+
+std::vector<int> views_unread_before_view_pass(const gco_data *entries, int num_ents, int first, int last,
+                                               int skip_empty_views)
+{
+    auto live = [&](int i) { return entries[i].he_id >= 0 && entries[i].header; };
+    std::vector<const gco_data *> views;
+    for (int i = 0; i < num_ents; i++) {
+        if (!live(i))
+            continue;
+        const int type = entries[i].header->entity_type;
+        if (type == VIEW && entries[i].entity)
+            views.push_back(&entries[i]);
+    }
+    std::vector<int> model;
+    for (int i = std::max(first, 0); skip_empty_views && i < last && i < num_ents; i++) {
+        const entity_header *h = entries[i].header;
+        if (live(i) && h->realm == 'm' && h->usage != 'g' && h->entity_type != DRAWING && h->entity_type != VIEW)
+            model.push_back(i);
+    }
+    std::vector<int> numbers, shared, shown;
+    for (const gco_data *v : views) {
+        const int number = static_cast<const view *>(v->entity)->number;
+        numbers.push_back(number);
+        bool shows = !skip_empty_views;
+        for (size_t k = 0; k < model.size() && !shows; k++)
+            shows = !is_ent_erased_in_view(v->attributes, model[k]);
+        if (shows)
+            shown.push_back(number);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    for (size_t k = 1; k < numbers.size(); k++)
+        if (numbers[k] == numbers[k - 1])
+            shared.push_back(numbers[k]);
+    std::sort(shown.begin(), shown.end());
+    std::vector<int> out;
+    for (int number : shown)
+        if (!std::binary_search(shared.begin(), shared.end(), number) && (out.empty() || out.back() != number))
+            out.push_back(number);
+    return out;
+}
+
+view_content_boxes &released_view_boxes()
+{
+    static view_content_boxes boxes;
+    return boxes;
+}
+
+int release_written_view_record(gco_data *entries, int id, const std::vector<char> &kept, const std::vector<int> &views,
+                                view_content_boxes *boxes)
+{
+    gco_data *e = &entries[id];
+    if (!e->entity || !releasable_view_entry(e, id, kept))
+        return 0;
+    const int number = e->header->realm_id;
+    if (!std::binary_search(views.begin(), views.end(), number))
+        return 0;
+    const attributes *list = e->attributes;
+    for (int k = 0; list && list->items && k < list->count; k++) {
+        const Gco_attribute &a = list->items[k];
+        if (a.code != ATTR_DISPLAY_RECORD)
+            continue;
+        // The view number is a display record's first value.
+        if (a.count < 8 || !a.values || a.values[0].i == number)
+            return 0;
+    }
+    // The drawing pass fits a drawing without a size to its views' content
+    // (should the record stay after all, the fit widens by its box twice,
+    // which changes nothing).
+    add_view_content_box(boxes, entries, id);
+    return release_view_dependent_record(entries, id, kept);
+}
+
+int release_view_dependent_record(gco_data *entries, int id, const std::vector<char> &kept)
+{
+    gco_data *e = &entries[id];
+    if (!e->entity || !releasable_view_entry(e, id, kept))
+        return 0;
+    free_gco_entity(entries, id);
+    if (e->entity)
+        return 0;
+    const int dead[2] = {ATTR_TAG, ATTR_DISPLAY_RECORD};
+    delete_attributes_and_fit(entries, id, 2, dead);
     return 1;
 }
 

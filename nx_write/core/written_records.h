@@ -26,6 +26,7 @@
 #include <vector>
 
 struct gco_data;
+struct view_content_boxes;
 
 // (*kept)[i] is 1 for every entry that another entry names as a group or
 // detail member, as the target of a relation or as a DIMENSION or
@@ -43,6 +44,57 @@ int store_without_views(const gco_data *entries, int num_ents);
 // `no_views`, its display records: 1 when released (the entry's record is
 // then null), 0 when all stay.
 int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views = 0);
+
+// A view-dependent point or curve (realm 'v'): the model pass writes it in
+// its own appearance, and the view pass makes it dependent in its view and
+// applies the display records of that view's number, reading the curve for
+// the stretches they restyle. After that no pass reads its record, its
+// display records or its identifier: the drafting pass takes drawing
+// entities, the dimension pass texts, cross-hatchings and dimensions (the
+// last two keep what they name, below), the later visibility passes the
+// model's annotations and every entry's header. (The copies made for a
+// view shown several times are made before the view pass.)
+
+// Also holds, beside what find_kept_records holds, every boundary entity a
+// cross-hatching names: the dimension pass reads them after the view pass.
+void find_view_kept_records(const gco_data *entries, int num_ents, std::vector<char> *kept);
+
+// The numbers of the views whose written view-dependent entries no pass
+// between the model pass and the view pass reads but for their boxes (the
+// fit of a drawing without a size to its views' content), sorted: each
+// number that one live view alone holds (the entries of a number two views
+// share are copied after the model pass for the second) and, with
+// `skip_empty_views` (the option that moves the entities of a view showing
+// nothing of the model onto its sheet, curves read again), only of a view
+// that shows a model entry of [first, last) (not used by another, no view
+// or drawing).
+std::vector<int> views_unread_before_view_pass(const gco_data *entries, int num_ents, int first, int last,
+                                               int skip_empty_views);
+
+// In the model pass, once entry id is written: gives back the record, TAG
+// and display records of a written view-dependent point or curve of usage
+// 'n' without relations that `kept` (from find_view_kept_records) does not
+// hold, of a view among `views` (from views_unread_before_view_pass), when
+// none of its display records names its own view. The view pass restyles it only from
+// those (a record of the entity's own appearance, view -1, is applied as it
+// is written), so it reads neither the record nor the curve; a display
+// record it could not read keeps all (the view pass reports it). The
+// entry's box goes into *boxes first, for the drawing pass's fit. 1 when
+// released, 0 when all stay.
+int release_written_view_record(gco_data *entries, int id, const std::vector<char> &kept, const std::vector<int> &views,
+                                view_content_boxes *boxes);
+
+// The boxes of the view-dependent entries the model pass gave back, by view
+// number, for the drawing pass; emptied as a model pass starts and as the
+// writer's leg starts and ends.
+view_content_boxes &released_view_boxes();
+
+// After the view pass made entry id dependent in its view: gives back the
+// record of a written (tg_id > 0) view-dependent point, string, conic or
+// B-spline curve of usage 'n' without relations that `kept` (from
+// find_view_kept_records) does not hold, with its TAG and display records:
+// 1 when released, 0 when all stay.
+int release_view_dependent_record(gco_data *entries, int id, const std::vector<char> &kept);
 
 // The colours of written entries whose attribute lists the model pass has
 // given back, by entry id, for the colour pass: in a store without views,

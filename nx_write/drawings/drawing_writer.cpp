@@ -18,6 +18,7 @@
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/colours.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/written_records.h"
 #include "nx_write/drawings/view_pass.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_draw.h"
@@ -132,7 +133,7 @@ int wr_drawing_ug(gco_data *entries, int count, int index, tag_t *tag)
     double height = d->extents.max_extent.y - d->extents.min_extent.y;
     double length = d->extents.max_extent.x - d->extents.min_extent.x;
     if (height == 0 || length == 0) {
-        fit_drawing_view_extents_moved(entries, count, moved_annotation_views(count));
+        fit_drawing_view_extents_moved(entries, count, moved_annotation_views(count), &released_view_boxes());
         if (translator_options.dim_diags)
             print_drawing(d);
         height = d->extents.max_extent.y - d->extents.min_extent.y;

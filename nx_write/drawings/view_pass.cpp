@@ -20,6 +20,7 @@
 #include "gco/store/store.h"
 #include "gco/transforms/drawing_views.h"
 #include "nx_write/core/nx_writer.h"
+#include "nx_write/core/written_records.h"
 #include "nx_write/drawings/drawing_writer.h"
 #include "platform/nx_ugopen/uf_mtx.h"
 #include "platform/nx_ugopen/uf_view.h"
@@ -181,6 +182,8 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
     };
     for (int i = first; i < last; i++)
         gather(i, false);
+    std::vector<char> kept;
+    find_view_kept_records(entries, n, &kept);
     for (int i = n; i < all; i++)
         gather(i, true);
     int previous = 0;
@@ -263,8 +266,12 @@ int process_views_ug(const char *name, int first, int last, int extra, double sc
                     previous = wr_visattr_ug(static_cast<tag_t>(entries[k].tg_id), entries, all, k, i);
         }
         for (int k : vd.range)
-            if (entries[k].tg_id > 0)
+            if (entries[k].tg_id > 0) {
                 make_view_dependent(block, k, n, false, empty, i, drawing_index);
+                // Nothing reads the view's own points and curves again: the
+                // store gives them back while the part grows.
+                release_view_dependent_record(entries, k, kept);
+            }
         for (int k : vd.extras)
             if (entries[k].tg_id > 0)
                 make_view_dependent(block, k, all, true, empty, i, drawing_index);

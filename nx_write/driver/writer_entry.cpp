@@ -56,6 +56,7 @@
 #include "nx_write/drawings/view_pass.h"
 #include "nx_write/drawings/view_3d_create.h"
 #include "nx_write/core/store_preparation.h"
+#include "gco/transforms/drawing_views.h"
 #include "nx_write/core/written_records.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -308,7 +309,21 @@ void model_pass(const char *name, gco_block *block, int first, int last, moved_c
     std::vector<int32_t> owner;
     if (no_views && !solid_identities_wanted())
         find_solid_owners(entries, block->num_ents, &owner);
+    // With views, a view-dependent point or curve that its view restyles
+    // in nothing goes back too, unless a pass before the view pass reads it.
+    std::vector<char> view_kept;
+    std::vector<int> unread;
+    if (!no_views)
+        unread =
+            views_unread_before_view_pass(entries, block->num_ents, first, last, translator_options.skip_empty_views);
+    released_view_boxes().by_view.clear();
+    if (!unread.empty())
+        find_view_kept_records(entries, block->num_ents, &view_kept);
     auto release = [&](int id) {
+        if (!unread.empty() && release_written_view_record(entries, id, view_kept, unread, &released_view_boxes())) {
+            move_written_colour(entries, block->num_ents, id, moved);
+            return;
+        }
         if (!release_written_record(entries, id, kept, no_views))
             release_written_solid(entries, block->num_ents, id, kept, owner);
         else if (no_views)
@@ -721,6 +736,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     reset_profile_sketches();
     clear_sub_part_list();
     clear_detail_part_paths();
+    released_view_boxes().by_view.clear();
 
     if (o.tess_output) {
         // The viewer route writes no NX part and runs none of the passes.
@@ -761,6 +777,7 @@ int put_UG_gco_block(const char *name, gco_block *block)
     nx_writer.gdt_on_faces = store_has_gdt_on_topology(block->gco_data, block->num_ents) ? 1 : 0;
     bool saved = false;
     int last_status = write_parts(name, block, &saved);
+    released_view_boxes().by_view.clear();
 
     int close_status = UF_PART_close_all();
     if (saved && close_status == 0) {

@@ -250,6 +250,63 @@ TEST(DrawingViewExtents, ViewsAndDrawingsFitted)
     dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "drawing max");
 }
 
+// Entries whose records are given back count through their boxes as they
+// did with their records: view 4 (unknown boundary) keeps its place with no
+// record left, its box centre (5, 10), radius |(10, 20)| / 2, widened 5 % a
+// side; view 3 (known boundary), one record given back beside one kept, is
+// clipped to centre (2, 3), radius |(2, 4)| / 2; the drawing spans view 4.
+// Without the boxes view 4 shows nothing and leaves the drawing.
+TEST(DrawingViewExtents, EntriesGivenBackCountByTheirBoxes)
+{
+    for (bool boxes_given : {true, false}) {
+        SCOPED_TRACE(boxes_given);
+        XfStore s;
+        int dw = dve_drawing(s, 1);
+        const int dw_he = s.e()[dw].he_id;
+        int clipped = dve_view(s, 3, dw_he, -100, -100, 100, 100);
+        int open = dve_view(s, 4, dw_he, DBL_MAX, DBL_MAX, -DBL_MAX, -DBL_MAX);
+        const double pts[4][3] = {{1, 1, 0}, {3, 5, 0}, {0, 0, 0}, {10, 20, 0}};
+        int ids[4];
+        for (int i = 0; i < 4; i++) {
+            ids[i] = s.add(POINT, create_point(100, pts[i][0], pts[i][1], pts[i][2]));
+            dve_in_realm(s, ids[i], 'v', i < 2 ? 3 : 4);
+        }
+        drawing *d = s.rec<drawing>(dw);
+        d->view_count = 2;
+        d->view_ids = static_cast<int32_t *>(malloc(2 * sizeof(int32_t)));
+        d->view_ids[0] = s.e()[clipped].he_id;
+        d->view_ids[1] = s.e()[open].he_id;
+        view_content_boxes given;
+        for (int i : {ids[1], ids[2], ids[3]}) {
+            EXPECT_EQ(1, add_view_content_box(&given, s.e(), i));
+            free_gco_entity(s.e(), i);
+            ASSERT_EQ(s.e()[i].entity, nullptr);
+        }
+        // An entry without its record, of the model, or of a kind the fit
+        // does not measure this way adds nothing.
+        EXPECT_EQ(0, add_view_content_box(&given, s.e(), ids[1]));
+        EXPECT_EQ(0, add_view_content_box(&given, s.e(), clipped));
+        EXPECT_EQ(given.by_view.size(), 2u);
+        ProgressCapture log;
+        fit_drawing_view_extents_moved(s.e(), s.block.num_ents, nullptr, boxes_given ? &given : nullptr);
+        if (!boxes_given) {
+            EXPECT_EQ(s.e()[open].he_id, GCO_ID_FREE);
+            continue;
+        }
+        ASSERT_EQ(d->view_count, 2);
+        const double r3 = 0.5 * std::sqrt(4.0 + 16.0);
+        const view *v3 = s.rec<view>(clipped);
+        dve_near(v3->extents.min_extent.x, v3->extents.min_extent.y, 2 - r3, 3 - r3, "clipped min");
+        dve_near(v3->extents.max_extent.x, v3->extents.max_extent.y, 2 + r3, 3 + r3, "clipped max");
+        const double r4 = 0.5 * std::sqrt(100.0 + 400.0), w = 0.05 * 2 * r4;
+        const view *v4 = s.rec<view>(open);
+        dve_near(v4->extents.min_extent.x, v4->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "open min");
+        dve_near(v4->extents.max_extent.x, v4->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "open max");
+        dve_near(d->extents.min_extent.x, d->extents.min_extent.y, 5 - r4 - w, 10 - r4 - w, "drawing min");
+        dve_near(d->extents.max_extent.x, d->extents.max_extent.y, 5 + r4 + w, 10 + r4 + w, "drawing max");
+    }
+}
+
 // Boxes that do not frame their content: a box beside its view's points
 // stays the view's boundary (clipping to the content would leave min above
 // max); a box of no area takes the content's box (widened 5 % a side); a

@@ -11,14 +11,18 @@
 #include "gco/records/rec_psurface.h"
 #include "gco/records/rec_string.h"
 #include "gco/records/rec_topology.h"
+#include "gco/records/rec_view.h"
+#include "gco/records/rec_xhatch.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/relations.h"
 #include "gco/store/store.h"
+#include "gco/transforms/drawing_views.h"
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <vector>
 
@@ -183,6 +187,180 @@ INSTANTIATE_TEST_SUITE_P(
         written_record_case{"conic in a group, no views", CONIC, 'm', 'n', 5, false, true, false, false, false, true},
         written_record_case{"conic of an old dimension's datum, no views", CONIC, 'm', 'n', 5, false, false, false,
                             false, false, true, true}));
+
+// After the view pass: a written view-dependent point or curve goes back
+// with its identifier and display records, the colour staying; what a
+// later pass reads stays whole, a cross-hatching's boundary among them
+// (which the model pass's own list does not keep).
+struct view_record_case {
+    const char *what;
+    int type;
+    char realm;
+    char usage;
+    int tg_id;
+    int named_by;  // 0 none, GROUP, X_HATCH or DIMENSION2 naming entry 0
+    bool own_relation;
+    bool released;
+};
+
+class ViewDependentRecords : public WrittenRecords {};
+
+TEST_F(ViewDependentRecords, OnlyAViewsOwnWrittenGeometryNamedByNoneGoesBack)
+{
+    const view_record_case cases[] = {
+        {"point of a view", POINT, 'v', 'n', 5, 0, false, true},
+        {"string of a view", STRING, 'v', 'n', 5, 0, false, true},
+        {"conic of a view", CONIC, 'v', 'n', 5, 0, false, true},
+        {"B-spline curve of a view", PCURVE, 'v', 'n', 5, 0, false, true},
+        {"surface of a view", PSURFACE, 'v', 'n', 5, 0, false, false},
+        {"string of the model", STRING, 'm', 'n', 5, 0, false, false},
+        {"conic of a drawing", CONIC, 'd', 'n', 5, 0, false, false},
+        {"conic used by another", CONIC, 'v', 'g', 5, 0, false, false},
+        {"conic not written", CONIC, 'v', 'n', -1, 0, false, false},
+        {"conic with a relation", CONIC, 'v', 'n', 5, 0, true, false},
+        {"conic in a group", CONIC, 'v', 'n', 5, GROUP, false, false},
+        {"conic of a dimension's datum", CONIC, 'v', 'n', 5, DIMENSION2, false, false},
+        {"string bounding a cross-hatching", STRING, 'v', 'n', 5, X_HATCH, false, false},
+    };
+    for (const view_record_case &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+        add(c.type, c.realm, c.usage, c.tg_id);
+        if (c.own_relation)
+            store_.gco_data[0].relations = create_relations(RELATIONS_ARGS, 1, REL_APPLIES_TO, 'k', 1);
+        if (c.named_by == X_HATCH) {
+            const int id = store_.num_ents++;
+            gco_data *h = &store_.gco_data[id];
+            h->he_id = 100 + id;
+            h->tg_id = 9;
+            h->header = create_entity_header(HEADER_FIELDS, X_HATCH, 3, int('v'), int('y'), int('y'), int('n'));
+            xhatch *x = create_xhatch(-1);
+            ASSERT_NE(x, nullptr);
+            x->nents = 1;
+            x->ent_list = static_cast<int32_t *>(malloc(sizeof(int32_t)));
+            x->ent_list[0] = store_.gco_data[0].he_id;  // boundaries are named by header id
+            h->entity = x;
+        } else {
+            add(c.named_by != 0 ? c.named_by : POINT, 'm', 'n', 7);
+        }
+        std::vector<char> kept;
+        find_view_kept_records(store_.gco_data, store_.num_ents, &kept);
+        ASSERT_EQ(kept.size(), 2u);
+        EXPECT_EQ(c.released, release_view_dependent_record(store_.gco_data, 0, kept) == 1) << c.what;
+
+        gco_data *e = &store_.gco_data[0];
+        ASSERT_NE(e->header, nullptr);
+        EXPECT_EQ(e->tg_id, c.tg_id) << c.what;
+        EXPECT_EQ(e->entity == nullptr, c.released) << c.what;
+        char *tag = get_tag_attribute(store_.gco_data, 0);
+        EXPECT_EQ(tag == nullptr, c.released) << c.what;
+        free(tag);
+        int row = 0;
+        EXPECT_EQ(c.released, get_attribute_index(store_.gco_data, 0, ATTR_DISPLAY_RECORD, &row) != 0) << c.what;
+        int32_t kind = 0, value = 0;
+        EXPECT_EQ(0, get_colour_attribute(store_.gco_data, 0, &kind, &value)) << c.what;
+        EXPECT_EQ(value, 16777215) << c.what;
+        EXPECT_EQ(e->attributes->count, c.released ? 1 : 3) << c.what;
+        // The entry that names it is left as it was.
+        EXPECT_NE(store_.gco_data[1].entity, nullptr) << c.what;
+    }
+}
+
+// In the model pass: a written point or curve of a view goes back, its box
+// kept for the drawing fit, only when its view is one no pass before the
+// view pass reads (from views_unread_before_view_pass) and none of its
+// display records restyles it in its own view; the others wait for the
+// view pass.
+TEST_F(ViewDependentRecords, AViewsGeometryGoesBackInTheModelPassUnlessItsViewRestylesIt)
+{
+    const struct {
+        const char *what;
+        int display_view;   // the view number of a second display record, 0 none
+        int display_count;  // its values
+        bool view_listed;   // the entry's view (3) is among those unread
+        bool released;
+    } cases[] = {
+        {"own appearance only", 0, 8, true, true},
+        {"restyled in another view", 5, 8, true, true},
+        {"restyled in its own view", 3, 8, true, false},
+        {"a display record it cannot read", 5, 4, true, false},
+        {"its view read before the view pass", 0, 8, false, false},
+    };
+    for (const auto &c : cases) {
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        ASSERT_EQ(0, expand_gco_block(&store_, 4));
+        add(CONIC, 'v', 'n', 5);
+        store_.gco_data[0].header->realm_id = 3;
+        if (c.display_view != 0) {
+            const int32_t display[8] = {c.display_view, -1, 0, -1, 0, 0, -1, -1};
+            ASSERT_EQ(0, append_attribute(&store_.gco_data[0].attributes, ATTR_DISPLAY_RECORD, ATTR_KNOWN,
+                                          "ENT VIS ATTR", 'i', c.display_count, display));
+        }
+        std::vector<char> kept;
+        find_view_kept_records(store_.gco_data, store_.num_ents, &kept);
+        const std::vector<int> views = c.view_listed ? std::vector<int>{1, 3} : std::vector<int>{1, 2};
+        view_content_boxes boxes;
+        EXPECT_EQ(c.released, release_written_view_record(store_.gco_data, 0, kept, views, &boxes) == 1) << c.what;
+        EXPECT_EQ(c.released, store_.gco_data[0].entity == nullptr) << c.what;
+        int row = 0;
+        EXPECT_EQ(c.released, get_attribute_index(store_.gco_data, 0, ATTR_DISPLAY_RECORD, &row) != 0) << c.what;
+        // The box (model units) of the arc of radius 5 about the origin in the
+        // XY plane from 0 to 1 radian: x from 5 cos 1 to 5, y from 0 to 5 sin 1.
+        ASSERT_EQ(boxes.by_view.count(3), c.released ? 1u : 0u) << c.what;
+        if (c.released) {
+            const double *b = boxes.by_view[3].b;
+            EXPECT_NEAR(b[0], 5.0 * std::cos(1.0), 1e-9);
+            EXPECT_NEAR(b[1], 0.0, 1e-9);
+            EXPECT_NEAR(b[2], 0.0, 1e-9);
+            EXPECT_NEAR(b[3], 5.0, 1e-9);
+            EXPECT_NEAR(b[4], 5.0 * std::sin(1.0), 1e-9);
+            EXPECT_NEAR(b[5], 0.0, 1e-9);
+        }
+    }
+}
+
+// The views whose entries may go in the model pass: a number two views
+// share is left out (its entries are copied for the second after the model
+// pass), and with empty views skipped so is a view that shows no model
+// entry (its entries go onto its sheet, curves read again).
+TEST(WrittenRecordsViews, ViewsUnreadBeforeTheViewPass)
+{
+    gco_block store;
+    init_gco_block(&store, 1);
+    ASSERT_EQ(0, expand_gco_block(&store, 8));
+    auto add_view = [&](int number) {
+        const int id = store.num_ents++;
+        gco_data *e = &store.gco_data[id];
+        e->he_id = 10 + id;
+        e->header = create_entity_header(HEADER_TYPE, VIEW);
+        view *v = create_view(0);
+        v->number = number;
+        e->entity = v;
+        return id;
+    };
+    add_view(1);
+    add_view(2);
+    add_view(2);
+    const int hiding = add_view(4);
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 0),
+              (std::vector<int>{1, 4}));
+    // No model entry at all: with empty views skipped no view shows one.
+    EXPECT_TRUE(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 1).empty());
+    const int point = store.num_ents++;
+    store.gco_data[point].he_id = 10 + point;
+    store.gco_data[point].header = create_entity_header(HEADER_TYPE, POINT);
+    store.gco_data[point].entity = create_point(100, 1.0, 2.0, 3.0);
+    // View 4 erases the point: its mask's bit for the point is clear.
+    unsigned char *mask = static_cast<unsigned char *>(calloc(2, 1));
+    ASSERT_EQ(0, add_view_mask_attribute(store.gco_data, hiding, 8, mask));
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 1),
+              (std::vector<int>{1}));
+    EXPECT_EQ(views_unread_before_view_pass(store.gco_data, store.num_ents, 0, store.num_ents, 0),
+              (std::vector<int>{1, 4}));
+    free_gco_block(&store);
+}
 
 // Only a list that holds one COLOUR item of kind and value, or nothing, of
 // an entry whose record has gone moves out; any other item keeps the list.
