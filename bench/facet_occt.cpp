@@ -33,6 +33,25 @@ struct occt_bench_face {
     TopoDS_Face face;
 };
 
+namespace {
+// The twisted bilinear patch of the B-spline face kind.
+// GCC 12 takes Open CASCADE's 2D array, inlined, for an array of its rows
+// and warns of an index past them that is none; the warning is silenced
+// here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+Handle(Geom_BezierSurface) twisted_patch()
+{
+    TColgp_Array2OfPnt poles(1, 2, 1, 2);
+    poles.SetValue(1, 1, gp_Pnt(0, 0, 0));
+    poles.SetValue(2, 1, gp_Pnt(10, 0, 1));
+    poles.SetValue(1, 2, gp_Pnt(0, 8, 2));
+    poles.SetValue(2, 2, gp_Pnt(11, 9, -1));
+    return new Geom_BezierSurface(poles);
+}
+#pragma GCC diagnostic pop
+}  // namespace
+
 occt_bench_face *make_occt_bench_face(int kind)
 {
     const gp_Ax3 axes(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0));
@@ -60,12 +79,7 @@ occt_bench_face *make_occt_bench_face(int kind)
         f->face = BRepBuilderAPI_MakeFace(new Geom_ToroidalSurface(axes, 10, 3), 0, QX_PI / 2, 0.3, 1.2, 1e-7).Face();
         break;
     default: {
-        TColgp_Array2OfPnt poles(1, 2, 1, 2);
-        poles.SetValue(1, 1, gp_Pnt(0, 0, 0));
-        poles.SetValue(2, 1, gp_Pnt(10, 0, 1));
-        poles.SetValue(1, 2, gp_Pnt(0, 8, 2));
-        poles.SetValue(2, 2, gp_Pnt(11, 9, -1));
-        f->face = BRepBuilderAPI_MakeFace(new Geom_BezierSurface(poles), 0.25, 0.75, 0.25, 0.75, 1e-7).Face();
+        f->face = BRepBuilderAPI_MakeFace(twisted_patch(), 0.25, 0.75, 0.25, 0.75, 1e-7).Face();
         break;
     }
     }

@@ -193,6 +193,27 @@ bool write_mixed_iges(const std::string &path, int elements)
     return write_iges(path, "Mixed wireframe for the import benchmark", entities);
 }
 
+namespace {
+// The bicubic Bezier surface of fed slot i, its 4 x 4 poles in model units.
+// GCC 12 takes Open CASCADE's 2D array, inlined, for an array of its rows
+// and warns of an index past them that is none; the warning is silenced
+// here only.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Warray-bounds"
+Handle(Geom_BezierSurface) fed_bezier_surface(int i)
+{
+    const std::vector<double> poles = tmw_fed_surface_poles(i);
+    TColgp_Array2OfPnt grid(1, 4, 1, 4);
+    for (int b = 0; b < 4; b++)
+        for (int a = 0; a < 4; a++) {
+            const size_t k = size_t(b * 4 + a);
+            grid.SetValue(a + 1, b + 1, gp_Pnt(poles[k], poles[16 + k], poles[32 + k]));
+        }
+    return new Geom_BezierSurface(grid);
+}
+#pragma GCC diagnostic pop
+}  // namespace
+
 bool write_fed_mixed_iges(const std::string &path, int elements, int surface_percent)
 {
     IGESControl_Controller::Init();
@@ -229,14 +250,7 @@ bool write_fed_mixed_iges(const std::string &path, int elements, int surface_per
             }
             case TMW_FED_POWER_PATCH:
             case TMW_FED_NURBS_SURFACE: {
-                const std::vector<double> poles = tmw_fed_surface_poles(i);
-                TColgp_Array2OfPnt grid(1, 4, 1, 4);
-                for (int b = 0; b < 4; b++)
-                    for (int a = 0; a < 4; a++) {
-                        const size_t k = size_t(b * 4 + a);
-                        grid.SetValue(a + 1, b + 1, gp_Pnt(poles[k], poles[16 + k], poles[32 + k]));
-                    }
-                added = writer.AddGeom(new Geom_BezierSurface(grid));
+                added = writer.AddGeom(fed_bezier_surface(i));
                 break;
             }
             default: {
