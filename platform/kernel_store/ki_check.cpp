@@ -3,7 +3,9 @@
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_check.h"
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
@@ -150,22 +152,37 @@ void translate(const Body &b, const BodyShape &bs, BRepCheck_Status status, cons
     out->add(KI_fault_loops_inconsistent, face_tag_of(b, bs, in_face ? *context : shape), nullptr);
 }
 
+// The share of a body's span that the least tolerance the check judges it
+// by keeps at most: the session's default (1e-7 m) is that share of a body
+// 0.1 mm across, the size below which the solid converter judges solids
+// by their size. Larger bodies are judged at the default as before (sound
+// millimetre bodies whose free-form edges lie some 1e-8 m off their faces,
+// a cone and a capped tube on B-surfaces, are judged as the library keeps
+// them); smaller ones at that share of their size, never below the
+// library's least in their scaled frame.
+const double JUDGED_SHARE = 1e-3;
+
+// The least tolerance (metres) the check judges a body spanning `span`
+// metres by, judged in the frame scaled by `factor`.
+double judged_floor(double span, double factor)
+{
+    return std::max(Precision::Confusion() / factor, std::min(DEFAULT_TOLERANCE, JUDGED_SHARE * span));
+}
+
 // The tolerance (metres) the check judges an edge's, vertex's or face's
-// geometry by, the body judged in the frame scaled by `factor` (its
-// fitting scale, as the booleans and the sewing take it): the tolerance it
-// was given where one was set (`set` above 0, or an entity without a
-// record of its own); where none was, the library's least in that frame.
-// A body keeps the session's default tolerance (1e-7 m) only because every
-// body does: judged at it, a vertex 5e-8 m off its edges passed on a body
-// of 1e-6 m, a twentieth of its size.
-double judged_tolerance(const TopoDS_Shape &s, double set, bool has_record, double factor)
+// geometry by: the tolerance it was given where one was set (`set` above
+// 0, or an entity without a record of its own); where none was (a body
+// keeps the session's default 1e-7 m only because every body does), the
+// body's judged floor. Judged at the default, a corner 5e-8 m off its
+// edges and faces passed on a body of 1e-6 m, a twentieth of its size.
+double judged_tolerance(const TopoDS_Shape &s, double set, bool has_record, double floor)
 {
     double own = s.ShapeType() == TopAbs_VERTEX ? BRep_Tool::Tolerance(TopoDS::Vertex(s))
                  : s.ShapeType() == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(s))
                                                 : BRep_Tool::Tolerance(TopoDS::Face(s));
-    if (factor == 1 || (has_record && set > 0) || (!has_record && s.ShapeType() != TopAbs_FACE))
+    if ((has_record && set > 0) || (!has_record && s.ShapeType() != TopAbs_FACE))
         return own;
-    return std::min(own, Precision::Confusion() / factor);
+    return std::min(own, floor);
 }
 
 // The body's shape as the check judges it: a copy scaled by the body's
@@ -176,6 +193,7 @@ double judged_tolerance(const TopoDS_Shape &s, double set, bool has_record, doub
 // of a micrometre as for one of metres.
 struct Judged {
     double factor = 1;
+    double floor = DEFAULT_TOLERANCE;  // metres, see judged_floor
     TopoDS_Shape shape;
     TopTools_DataMapOfShapeShape original;  // the copy's sub-shape -> the body's
     const TopoDS_Shape &back(const TopoDS_Shape &s) const
@@ -201,6 +219,9 @@ void judged_shape(const Body &b, const BodyShape &bs, Judged *out)
     out->shape = bs.shape;
     if (out->factor == 1)
         return;
+    Bnd_Box box;
+    BRepBndLib::Add(bs.shape, box);
+    out->floor = judged_floor(std::sqrt(box.SquareExtent()), out->factor);
     gp_Trsf scale;
     scale.SetScale(gp_Pnt(0, 0, 0), out->factor);
     BRepBuilderAPI_Transform made(bs.shape, scale, Standard_True);
@@ -225,14 +246,14 @@ void judged_shape(const Body &b, const BodyShape &bs, Judged *out)
         if (kind != TopAbs_VERTEX && kind != TopAbs_EDGE && kind != TopAbs_FACE)
             continue;
         auto it = set.find(s.TShape().get());
-        double judged = judged_tolerance(s, it != set.end() ? it->second : 0, it != set.end(), out->factor);
+        double judged = judged_tolerance(s, it != set.end() ? it->second : 0, it != set.end(), out->floor);
         set_tolerance(image, judged * out->factor);
     }
 }
 
 // Vertices off the surfaces of the faces around them (the analyser judges
 // a vertex against its edges' curves only), each at its judged tolerance.
-void vertices_on_surfaces(const Body &b, const BodyShape &bs, double factor, Faults *out)
+void vertices_on_surfaces(const Body &b, const BodyShape &bs, double floor, Faults *out)
 {
     for (size_t f = 0; f < b.faces.size() && f < bs.faces.size(); f++) {
         if (bs.faces[f].IsNull())
@@ -250,7 +271,7 @@ void vertices_on_surfaces(const Body &b, const BodyShape &bs, double factor, Fau
         vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
         for (int v : vertices) {
             gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
-            const double tolerance = judged_tolerance(bs.vertices[v], b.vertices[v].tol, true, factor);
+            const double tolerance = judged_tolerance(bs.vertices[v], b.vertices[v].tol, true, floor);
             // Where the face's own surface curves put the vertex is a foot
             // too: the search can miss one at a corner of a bounded free-form
             // surface. Taken first, since it costs no search (which builds a
@@ -343,7 +364,7 @@ void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
         }
     }
     if (b.type != KI_body_wire)
-        vertices_on_surfaces(b, bs, judged.factor, out);
+        vertices_on_surfaces(b, bs, judged.floor, out);
     drop_consequences(b, out);
     if (b.type == KI_body_solid) {
         // Only the sign counts: the volume kept with the shape where the

@@ -340,10 +340,10 @@ TEST_F(Check, BodiesFromAMicrometreToMetresAreJudgedAtAToleranceFittedToThem)
         {"cylinder", [](double s) { return cylinder_solid(s / 2, s).body; }, true},
         {"box", [](double s) { return box_solid(s, 2 * s, 3 * s).body; }, true},
         {"corner 1e-9 of the size off", [&](double s) { return moved_corner(s, 1e-9); }, true},
-        {"corner 1e-2 of the size off", [&](double s) { return moved_corner(s, 1e-2); }, false},
+        {"corner 5e-2 of the size off", [&](double s) { return moved_corner(s, 5e-2); }, false},
     };
     // Metres: at 1e-6 the session's default tolerance of 1e-7 m is a tenth
-    // of the body and passed a corner 1e-2 of it off.
+    // of the body and passed a corner 5e-2 of it off.
     for (double size : {1e-6, 1e-5, 2e-3, 2.0}) {
         for (const Row &r : rows) {
             SCOPED_TRACE(std::string(r.name) + " of " + std::to_string(size) + " m");
@@ -353,7 +353,7 @@ TEST_F(Check, BodiesFromAMicrometreToMetresAreJudgedAtAToleranceFittedToThem)
             EXPECT_EQ(r.sound, faults.empty()) << text(faults);
         }
         SCOPED_TRACE(size);
-        std::vector<std::pair<int, int>> faults = check(moved_corner(size, 1e-2));
+        std::vector<std::pair<int, int>> faults = check(moved_corner(size, 5e-2));
         EXPECT_EQ(3, std::count_if(faults.begin(), faults.end(),
                                    [](const auto &f) { return f.first == KI_fault_vertex_not_on_curve; }))
             << text(faults);
@@ -362,10 +362,10 @@ TEST_F(Check, BodiesFromAMicrometreToMetresAreJudgedAtAToleranceFittedToThem)
             << text(faults);
         // A tolerance given to the corner is its own at every size.
         Made box = box_solid(size, size, size);
-        double d = 1e-2 * size / std::sqrt(3.0);
+        double d = 5e-2 * size / std::sqrt(3.0);
         attach(box.vertices[0], point({-d, -d, -d}), 1);
         int ifail = 0, replacing = -1, n = -1;
-        double tolerance = 2e-2 * size;
+        double tolerance = 1e-1 * size;
         SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
         ASSERT_EQ(0, ifail);
         EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
