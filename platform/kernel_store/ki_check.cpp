@@ -215,13 +215,18 @@ void set_tolerance(const TopoDS_Shape &s, double tolerance)
 
 void judged_shape(const Body &b, const BodyShape &bs, Judged *out)
 {
-    out->factor = fitting_scale({bs.shape});
     out->shape = bs.shape;
-    if (out->factor == 1)
-        return;
+    // A body of 0.1 mm or more is judged on its own shape, as before: the
+    // copy would cost every check of an ordinary part and judge it alike.
     Bnd_Box box;
     BRepBndLib::Add(bs.shape, box);
-    out->floor = judged_floor(std::sqrt(box.SquareExtent()), out->factor);
+    const double span = box.IsVoid() ? 0 : std::sqrt(box.SquareExtent());  // metres
+    if (!(span > 0) || JUDGED_SHARE * span >= DEFAULT_TOLERANCE)
+        return;
+    out->factor = fitting_scale({bs.shape});
+    if (out->factor == 1)
+        return;
+    out->floor = judged_floor(span, out->factor);
     gp_Trsf scale;
     scale.SetScale(gp_Pnt(0, 0, 0), out->factor);
     BRepBuilderAPI_Transform made(bs.shape, scale, Standard_True);
