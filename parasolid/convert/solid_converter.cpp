@@ -138,15 +138,17 @@ void say_when_too_small(converter_run &run, int id)
 }
 
 // The kernel keeps every body at its default tolerance (1e-7 m) at least,
-// a sphere of that radius about each vertex. An edge shorter than five of
-// them leaves the library too little room between its ends: a torus of
-// 0.001 mm with a 0.00025 mm tube (its tube's quarter edges 3.9e-7 m long)
-// came out valid at four fifths of its volume, while the 0.002 mm torus
-// (7.9e-7 m) and the 0.001 mm sphere (1.6e-6 m) came out right. Only solids
-// that lie within a thousand of those tolerances are judged so: a short
-// edge in a larger solid is a sliver the kernel takes in its stride.
+// a sphere of that radius about each vertex. An edge shorter than one and a
+// half of them leaves the library too little room between its ends: a
+// torus of 0.00035 mm with a 0.0000875 mm tube (its tube's quarter edges
+// 1.37e-7 m long) came out as an open sheet of four faces and a sphere of
+// 0.00005 mm (7.9e-8 m) as nothing, while the 0.0004 mm torus, the 0.0001 mm
+// sphere and a 0.001 mm block with a 0.0001 mm hole (1.57e-7 m) came out
+// right. Only solids that lie within a thousand of those tolerances are
+// judged so: a short edge in a larger solid is a sliver the kernel takes in
+// its stride.
 const double KERNEL_TOLERANCE = 1e-7;                        // metres
-const double LEAST_SOLID_EDGE = 5 * KERNEL_TOLERANCE;        // metres
+const double LEAST_SOLID_EDGE = 1.5 * KERNEL_TOLERANCE;      // metres
 const double LEAST_JUDGED_EXTENT = 1000 * KERNEL_TOLERANCE;  // metres
 
 // The shortest edge of the solid's faces (model units) and its id; false
@@ -196,7 +198,7 @@ bool refused_for_size(converter_run &run, int id)
         return false;
     progress_error(
         "ERROR : Solid %d (he_id %d) is too small for the kernel: its extent %g x %g x %g model units, "
-        "its shortest edge (gco id %d) %g model units, below %g model units (five times the kernel's "
+        "its shortest edge (gco id %d) %g model units, below %g model units (1.5 times the kernel's "
         "tolerance %g metres) - solid refused, no body filed\n",
         id, run.store.gco_data[id].he_id, box[3] - box[0], box[4] - box[1], box[5] - box[2], edge, shortest,
         LEAST_SOLID_EDGE * per_metre, KERNEL_TOLERANCE);

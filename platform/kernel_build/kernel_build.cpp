@@ -193,10 +193,27 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
     }
     GeomAPI_ProjectPointOnCurve &project = curve_projection(c);
     project.Perform(p);
-    if (project.NbPoints() == 0)
-        return false;
-    *t = project.LowerDistanceParameter();
-    return true;
+    const bool found = project.NbPoints() > 0;
+    double nearest = found ? project.LowerDistance() : 0;
+    if (found)
+        *t = project.LowerDistanceParameter();
+    // The library's projection settles where the point's offset is square
+    // to the curve within a fixed tolerance of its own, which a curve of a
+    // few 1e-7 m meets near each of its ends: a vertex at the end of such a
+    // curve (a tube quarter of a 0.001 mm torus) projected a tenth of its
+    // parameters in, 3.9e-8 m off, and its edge lost a tenth at each end.
+    // An end of a bounded curve half as near as that foot is the foot.
+    if (found && nearest > 0 && !c->IsPeriodic() && !Precision::IsInfinite(c->FirstParameter()) &&
+        !Precision::IsInfinite(c->LastParameter())) {
+        for (double end : {c->FirstParameter(), c->LastParameter()}) {
+            const double d = c->Value(end).Distance(p);
+            if (d < 0.5 * nearest) {
+                nearest = d;
+                *t = end;
+            }
+        }
+    }
+    return found;
 }
 
 namespace {

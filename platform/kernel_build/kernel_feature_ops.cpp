@@ -5,10 +5,8 @@
 #include "platform/kernel_ki/ki_features.h"
 
 #include <BRepAdaptor_Surface.hxx>
-#include <BRepBndLib.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Bnd_Box.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Edge.hxx>
 #include <ShapeFix_ShapeTolerance.hxx>
@@ -315,19 +313,6 @@ int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, B
     record_history(bodies, algorithm, inputs);
     *body = bodies[0];
     return 0;
-}
-
-double fitting_scale(const std::vector<TopoDS_Shape> &shapes)
-{
-    Bnd_Box box;
-    for (const TopoDS_Shape &s : shapes)
-        BRepBndLib::Add(s, box);
-    if (box.IsVoid())
-        return 1;
-    double span = std::sqrt(box.SquareExtent());  // metres
-    if (!(span > 0) || span >= FITTED_SPAN / 2)
-        return 1;
-    return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(FITTED_SPAN / span))));
 }
 
 void fit_tolerances(const TopoDS_Shape &shape)

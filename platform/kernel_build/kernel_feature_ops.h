@@ -93,19 +93,6 @@ int commit_one(const char *routine, const TopoDS_Shape &result, int body_type, B
 
 // ---- Runs of the library's algorithms in a scaled frame ----
 
-// The span (metres, the diagonal of the inputs' box) that an algorithm's
-// inputs are scaled up to lie within. The library resolves lengths to its
-// own fixed tolerance (1e-7 in the shapes' units), which is 5e-5 of a 2 mm
-// part laid out in metres: the volume of two crossing cylinders of that
-// radius came out in the fifth digit, and a pipe of a profile edge below
-// some 1e-4 of them crashed the library. Scaled by a power of two (exact
-// in floating point) until they span between half this and this, the
-// inputs are resolved to about 1e-8 of their size, as a part laid out in
-// millimetres is.
-const double FITTED_SPAN = 8.0;
-// The power of two that brings the shapes' span up to FITTED_SPAN; 1 for
-// shapes that span half of it or more.
-double fitting_scale(const std::vector<TopoDS_Shape> &shapes);
 // Sets a scaled shape's tolerances to what its geometry needs, at least the
 // library's own least (in the scaled units): scaling multiplies every
 // tolerance with the lengths, so the default tolerance of a millimetre part

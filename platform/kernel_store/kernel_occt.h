@@ -322,6 +322,19 @@ bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 int closed_volume_sign(const TopoDS_Shape &shape);
 // The quick integration's sign alone: 0 where it cannot settle it.
 int quick_volume_sign(const TopoDS_Shape &shape);
+// The span (metres, the diagonal of the inputs' box) that an algorithm's
+// inputs are scaled up to lie within, and the check judges a body at. The
+// library resolves lengths to its own fixed tolerance (1e-7 in the shapes'
+// units), which is 5e-5 of a 2 mm part laid out in metres: the volume of
+// two crossing cylinders of that radius came out in the fifth digit, and a
+// pipe of a profile edge below some 1e-4 of them crashed the library.
+// Scaled by a power of two (exact in floating point) until they span
+// between half this and this, the inputs are resolved to about 1e-8 of
+// their size, as a part laid out in millimetres is.
+const double FITTED_SPAN = 8.0;
+// The power of two that brings the shapes' span up to FITTED_SPAN; 1 for
+// shapes that span half of it or more (kernel_boxes.cpp).
+double fitting_scale(const std::vector<TopoDS_Shape> &shapes);
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.
 const ShapeBox &body_box(const BodyShape &shape);

@@ -3,11 +3,19 @@
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_check.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
+#include <Bnd_Box.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepCheck_ListOfStatus.hxx>
 #include <BRepCheck_Result.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
+#include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Precision.hxx>
 #include <TopExp.hxx>
+#include <TopTools_DataMapOfShapeShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pnt2d.hxx>
@@ -144,9 +152,113 @@ void translate(const Body &b, const BodyShape &bs, BRepCheck_Status status, cons
     out->add(KI_fault_loops_inconsistent, face_tag_of(b, bs, in_face ? *context : shape), nullptr);
 }
 
+// The share of a body's span that the least tolerance the check judges it
+// by keeps at most: the session's default (1e-7 m) is that share of a body
+// 0.1 mm across, the size below which the solid converter judges solids
+// by their size. Larger bodies are judged at the default as before (sound
+// millimetre bodies whose free-form edges lie some 1e-8 m off their faces,
+// a cone and a capped tube on B-surfaces, are judged as the library keeps
+// them); smaller ones at that share of their size, never below the
+// library's least in their scaled frame.
+const double JUDGED_SHARE = 1e-3;
+
+// The least tolerance (metres) the check judges a body spanning `span`
+// metres by, judged in the frame scaled by `factor`.
+double judged_floor(double span, double factor)
+{
+    return std::max(Precision::Confusion() / factor, std::min(DEFAULT_TOLERANCE, JUDGED_SHARE * span));
+}
+
+// The tolerance (metres) the check judges an edge's, vertex's or face's
+// geometry by: the tolerance it was given where one was set (`set` above
+// 0, or an entity without a record of its own); where none was (a body
+// keeps the session's default 1e-7 m only because every body does), the
+// body's judged floor. Judged at the default, a corner 5e-8 m off its
+// edges and faces passed on a body of 1e-6 m, a twentieth of its size.
+double judged_tolerance(const TopoDS_Shape &s, double set, bool has_record, double floor)
+{
+    double own = s.ShapeType() == TopAbs_VERTEX ? BRep_Tool::Tolerance(TopoDS::Vertex(s))
+                 : s.ShapeType() == TopAbs_EDGE ? BRep_Tool::Tolerance(TopoDS::Edge(s))
+                                                : BRep_Tool::Tolerance(TopoDS::Face(s));
+    if ((has_record && set > 0) || (!has_record && s.ShapeType() != TopAbs_FACE))
+        return own;
+    return std::min(own, floor);
+}
+
+// The body's shape as the check judges it: a copy scaled by the body's
+// fitting scale, its tolerances those judged (scaled alike), and the way
+// back from the copy's sub-shapes to the body's. The analyser compares
+// lengths with its own fixed least (1e-7 in the shape's units) beside the
+// shape's tolerances; in the scaled frame that least is as fine for a body
+// of a micrometre as for one of metres.
+struct Judged {
+    double factor = 1;
+    double floor = DEFAULT_TOLERANCE;  // metres, see judged_floor
+    TopoDS_Shape shape;
+    TopTools_DataMapOfShapeShape original;  // the copy's sub-shape -> the body's
+    const TopoDS_Shape &back(const TopoDS_Shape &s) const
+    {
+        const TopoDS_Shape *found = original.Seek(s);
+        return found != nullptr ? *found : s;
+    }
+};
+
+void set_tolerance(const TopoDS_Shape &s, double tolerance)
+{
+    if (s.ShapeType() == TopAbs_VERTEX)
+        Handle(BRep_TVertex)::DownCast(s.TShape())->Tolerance(tolerance);
+    else if (s.ShapeType() == TopAbs_EDGE)
+        Handle(BRep_TEdge)::DownCast(s.TShape())->Tolerance(tolerance);
+    else if (s.ShapeType() == TopAbs_FACE)
+        Handle(BRep_TFace)::DownCast(s.TShape())->Tolerance(tolerance);
+}
+
+void judged_shape(const Body &b, const BodyShape &bs, Judged *out)
+{
+    out->shape = bs.shape;
+    // A body of 0.1 mm or more is judged on its own shape, as before: the
+    // copy would cost every check of an ordinary part and judge it alike.
+    Bnd_Box box;
+    BRepBndLib::Add(bs.shape, box);
+    const double span = box.IsVoid() ? 0 : std::sqrt(box.SquareExtent());  // metres
+    if (!(span > 0) || JUDGED_SHARE * span >= DEFAULT_TOLERANCE)
+        return;
+    out->factor = fitting_scale({bs.shape});
+    if (out->factor == 1)
+        return;
+    out->floor = judged_floor(span, out->factor);
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), out->factor);
+    BRepBuilderAPI_Transform made(bs.shape, scale, Standard_True);
+    out->shape = made.Shape();
+    // The records' set tolerances by sub-shape.
+    std::unordered_map<const void *, double> set;
+    for (size_t i = 0; i < b.vertices.size() && i < bs.vertices.size(); i++)
+        if (!bs.vertices[i].IsNull())
+            set[bs.vertices[i].TShape().get()] = b.vertices[i].tol;
+    for (size_t i = 0; i < b.edges.size() && i < bs.edges.size(); i++)
+        if (!bs.edges[i].IsNull())
+            set[bs.edges[i].TShape().get()] = b.edges[i].tol;
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(bs.shape, all);
+    for (int i = 1; i <= all.Extent(); i++) {
+        const TopoDS_Shape &s = all(i);
+        TopoDS_Shape image = made.ModifiedShape(s);
+        if (image.IsNull())
+            continue;
+        out->original.Bind(image, s);
+        TopAbs_ShapeEnum kind = s.ShapeType();
+        if (kind != TopAbs_VERTEX && kind != TopAbs_EDGE && kind != TopAbs_FACE)
+            continue;
+        auto it = set.find(s.TShape().get());
+        double judged = judged_tolerance(s, it != set.end() ? it->second : 0, it != set.end(), out->floor);
+        set_tolerance(image, judged * out->factor);
+    }
+}
+
 // Vertices off the surfaces of the faces around them (the analyser judges
-// a vertex against its edges' curves only).
-void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out)
+// a vertex against its edges' curves only), each at its judged tolerance.
+void vertices_on_surfaces(const Body &b, const BodyShape &bs, double floor, Faults *out)
 {
     for (size_t f = 0; f < b.faces.size() && f < bs.faces.size(); f++) {
         if (bs.faces[f].IsNull())
@@ -164,7 +276,7 @@ void vertices_on_surfaces(const Body &b, const BodyShape &bs, Faults *out)
         vertices.erase(std::unique(vertices.begin(), vertices.end()), vertices.end());
         for (int v : vertices) {
             gp_Pnt p = BRep_Tool::Pnt(bs.vertices[v]);
-            const double tolerance = BRep_Tool::Tolerance(bs.vertices[v]);
+            const double tolerance = judged_tolerance(bs.vertices[v], b.vertices[v].tol, true, floor);
             // Where the face's own surface curves put the vertex is a foot
             // too: the search can miss one at a corner of a bounded free-form
             // surface. Taken first, since it costs no search (which builds a
@@ -236,26 +348,28 @@ void drop_consequences(const Body &b, Faults *out)
 
 void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
 {
-    BRepCheck_Analyzer analyser(bs.shape, Standard_True);
+    Judged judged;
+    judged_shape(b, bs, &judged);
+    BRepCheck_Analyzer analyser(judged.shape, Standard_True);
     if (!analyser.IsValid()) {
         TopTools_IndexedMapOfShape all;
-        TopExp::MapShapes(bs.shape, all);
+        TopExp::MapShapes(judged.shape, all);
         for (int i = 1; i <= all.Extent(); i++) {
-            const TopoDS_Shape &s = all(i);
-            const Handle(BRepCheck_Result) &r = analyser.Result(s);
+            const TopoDS_Shape &s = judged.back(all(i));
+            const Handle(BRepCheck_Result) &r = analyser.Result(all(i));
             if (r.IsNull())
                 continue;
             for (BRepCheck_ListOfStatus::Iterator st(r->Status()); st.More(); st.Next())
                 translate(b, bs, st.Value(), s, nullptr, out);
             for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext()) {
-                TopoDS_Shape context = r->ContextualShape();
+                TopoDS_Shape context = judged.back(r->ContextualShape());
                 for (BRepCheck_ListOfStatus::Iterator st(r->StatusOnShape()); st.More(); st.Next())
                     translate(b, bs, st.Value(), s, &context, out);
             }
         }
     }
     if (b.type != KI_body_wire)
-        vertices_on_surfaces(b, bs, out);
+        vertices_on_surfaces(b, bs, judged.floor, out);
     drop_consequences(b, out);
     if (b.type == KI_body_solid) {
         // Only the sign counts: the volume kept with the shape where the

@@ -1,7 +1,8 @@
 // Exact solids near the smallest size the kernel resolves, read from CATIA
 // V4 models by v4read_vo2406 with the default words as a user runs it:
-// spheres and tori from 0.001 to 0.05 mm and a 0.01 mm block with a 0.002 mm
-// hole. Each arrives whole (code 0, one body the checker takes, of its
+// spheres and tori from 0.001 to 0.05 mm, a 0.01 mm block with a 0.002 mm
+// hole, and solids on either side of the smallest edge the kernel keeps
+// right. Each arrives whole (code 0, one body the checker takes, of its
 // closed-form volume) or is refused (code 1, a line naming its size and the
 // tolerance, no body); never as a body of another volume.
 #include "tests/apps/nxpart_bodies.h"
@@ -49,22 +50,30 @@ tmw_model tiny_model(const tiny_case &c)
     return m;
 }
 
-// refused: the solid's shortest edge is below 5e-7 m, five times the
-// kernel's tolerance (the 0.001 mm torus's tube edges are 3.9e-7 m long).
+// refused: the solid's shortest edge is below 1.5e-7 m, one and a half
+// times the kernel's tolerance (the 0.00035 mm torus's tube edges are
+// 1.37e-7 m long, the 0.0004 mm torus's 1.57e-7 m).
 const tiny_case kTinyCases[] = {
+    {"sphere_0_00005", 's', 0.00005, 0, true},
+    {"sphere_0_0001", 's', 0.0001, 0, false},
+    {"sphere_0_0005", 's', 0.0005, 0, false},
     {"sphere_0_001", 's', 0.001, 0, false},
     {"sphere_0_002", 's', 0.002, 0, false},
     {"sphere_0_005", 's', 0.005, 0, false},
     {"sphere_0_01", 's', 0.01, 0, false},
     {"sphere_0_02", 's', 0.02, 0, false},
     {"sphere_0_05", 's', 0.05, 0, false},
-    {"torus_0_001", 't', 0.001, 0.00025, true},
+    {"torus_0_00035", 't', 0.00035, 0.0000875, true},
+    {"torus_0_0004", 't', 0.0004, 0.0001, false},
+    {"torus_0_0005", 't', 0.0005, 0.000125, false},
+    {"torus_0_001", 't', 0.001, 0.00025, false},
     {"torus_0_002", 't', 0.002, 0.0005, false},
     {"torus_0_005", 't', 0.005, 0.00125, false},
     {"torus_0_01", 't', 0.01, 0.0025, false},
     {"torus_0_02", 't', 0.02, 0.005, false},
     {"torus_0_05", 't', 0.05, 0.0125, false},
     {"block_0_01_hole_0_002", 'h', 0.01, 0.001, false},
+    {"block_0_001_hole_0_0002", 'h', 0.001, 0.0001, false},
 };
 
 class TinySolids : public ::testing::TestWithParam<tiny_case> {};
@@ -91,9 +100,14 @@ TEST_P(TinySolids, ArriveWholeOrAreRefusedByTheirSize)
         ASSERT_NE(std::string::npos, refusal) << log;
         const std::string line = log.substr(refusal, log.find('\n', refusal) - refusal);
         EXPECT_NE(std::string::npos, line.find("is too small for the kernel: its extent ")) << line;
-        EXPECT_NE(std::string::npos, line.find("below 0.0005 model units (five times the kernel's tolerance 1e-07 "
-                                               "metres) - solid refused, no body filed"))
-            << line;
+        // Refused by its shortest edge once the kernel made a body of it;
+        // where it made none, by the edge tolerance its faces fall under.
+        if (line.find("its shortest edge") != std::string::npos)
+            EXPECT_NE(std::string::npos, line.find("below 0.00015 model units (1.5 times the kernel's tolerance 1e-07 "
+                                                   "metres) - solid refused, no body filed"))
+                << line;
+        else
+            EXPECT_NE(std::string::npos, line.find("its faces fall under the edge tolerance ")) << line;
         return;
     }
     EXPECT_EQ(0, r.exit_code) << log;

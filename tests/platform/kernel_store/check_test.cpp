@@ -6,8 +6,15 @@
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/ki_mend.h"
 
+#include <BRepBuilderAPI_Transform.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TFace.hxx>
+#include <BRep_TVertex.hxx>
 #include <GProp_GProps.hxx>
+#include <Precision.hxx>
+#include <TopExp_Explorer.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -288,6 +295,80 @@ TEST_F(Check, FaultPositionsAreGivenWhereAFaultHasOne)
         std::vector<double> at = list_reals(p[i]);
         ASSERT_EQ(3u, at.size());
         EXPECT_NEAR(2 + 1e-3, at[0], 1e-12);
+    }
+}
+
+// Open CASCADE's own verdict on a body brought to a unit size, every
+// tolerance the library's least there: what a body of ordinary size with no
+// tolerances of its own would be judged.
+bool valid_at_unit_size(int body, double size)
+{
+    TopoDS_Shape shape;
+    if (kernel::body_shape_copy("test", body, &shape) != 0)
+        return false;
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), 1 / size);
+    TopoDS_Shape unit = BRepBuilderAPI_Transform(shape, scale, Standard_True).Shape();
+    const double least = Precision::Confusion();  // the unit body's units
+    for (TopExp_Explorer x(unit, TopAbs_VERTEX); x.More(); x.Next())
+        Handle(BRep_TVertex)::DownCast(x.Current().TShape())->Tolerance(least);
+    for (TopExp_Explorer x(unit, TopAbs_EDGE); x.More(); x.Next())
+        Handle(BRep_TEdge)::DownCast(x.Current().TShape())->Tolerance(least);
+    for (TopExp_Explorer x(unit, TopAbs_FACE); x.More(); x.Next())
+        Handle(BRep_TFace)::DownCast(x.Current().TShape())->Tolerance(least);
+    return BRepCheck_Analyzer(unit).IsValid();
+}
+
+TEST_F(Check, BodiesFromAMicrometreToMetresAreJudgedAtAToleranceFittedToThem)
+{
+    struct Row {
+        const char *name;
+        std::function<int(double)> make;  // a body of about the size given (metres)
+        bool sound;
+    };
+    // A box whose corner at the origin lies `off` (a share of its size) off
+    // its three edges and faces.
+    auto moved_corner = [](double size, double off) {
+        Made box = box_solid(size, size, size);
+        double d = off * size / std::sqrt(3.0);
+        attach(box.vertices[0], point({-d, -d, -d}), 1);
+        return box.body;
+    };
+    const Row rows[] = {
+        {"whole sphere", [](double s) { return whole_sphere_solid(s / 2); }, true},
+        {"whole torus", [](double s) { return whole_torus_solid(s / 2, s / 8); }, true},
+        {"cylinder", [](double s) { return cylinder_solid(s / 2, s).body; }, true},
+        {"box", [](double s) { return box_solid(s, 2 * s, 3 * s).body; }, true},
+        {"corner 1e-9 of the size off", [&](double s) { return moved_corner(s, 1e-9); }, true},
+        {"corner 5e-2 of the size off", [&](double s) { return moved_corner(s, 5e-2); }, false},
+    };
+    // Metres: at 1e-6 the session's default tolerance of 1e-7 m is a tenth
+    // of the body and passed a corner 5e-2 of it off.
+    for (double size : {1e-6, 1e-5, 2e-3, 2.0}) {
+        for (const Row &r : rows) {
+            SCOPED_TRACE(std::string(r.name) + " of " + std::to_string(size) + " m");
+            int body = r.make(size);
+            std::vector<std::pair<int, int>> faults = check(body);
+            EXPECT_EQ(r.sound, valid_at_unit_size(body, size));
+            EXPECT_EQ(r.sound, faults.empty()) << text(faults);
+        }
+        SCOPED_TRACE(size);
+        std::vector<std::pair<int, int>> faults = check(moved_corner(size, 5e-2));
+        EXPECT_EQ(3, std::count_if(faults.begin(), faults.end(),
+                                   [](const auto &f) { return f.first == KI_fault_vertex_not_on_curve; }))
+            << text(faults);
+        EXPECT_EQ(3, std::count_if(faults.begin(), faults.end(),
+                                   [](const auto &f) { return f.first == KI_fault_vertex_not_on_surface; }))
+            << text(faults);
+        // A tolerance given to the corner is its own at every size.
+        Made box = box_solid(size, size, size);
+        double d = 5e-2 * size / std::sqrt(3.0);
+        attach(box.vertices[0], point({-d, -d, -d}), 1);
+        int ifail = 0, replacing = -1, n = -1;
+        double tolerance = 1e-1 * size;
+        SETLEN(&box.vertices[0], &tolerance, &replacing, &n, &ifail);
+        ASSERT_EQ(0, ifail);
+        EXPECT_TRUE(check(box.body).empty()) << text(check(box.body));
     }
 }
 
