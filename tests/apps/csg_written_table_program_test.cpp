@@ -1,17 +1,18 @@
 // V4 CSG solids of primitives and booleans, as a new user takes them both
 // ways: each model is read by v4read_vo2406 with the default words and with
 // "smart", each part written back by vo2406_v4write and that model read
-// again. The written model is judged from its own face, loop and edge
-// records, without the project's reader: every edge used twice and in
-// opposite senses, the shells, the Euler count of each shell with the genus
-// of its holes, and the volume enclosed by the written faces, against the
-// closed form within 1e-9 of it. The cases are those where two faces share
-// one periodic surface (a notch along an edge, a quarter notch at a
-// corner, overlapping cylinders and spheres united, upright and turned),
-// booleans of crossing cylinders at 2 mm and 2,000 mm, a counterbore, a
-// plate with ten holes and a box less a hemisphere on its face. An
-// intersection whose tool clashes with nothing leaves no body on either
-// road, says so and ends with code 1.
+// again. The NX bodies are held to the closed forms within 1e-9. The
+// written model is judged from its own face, loop and edge records,
+// without the project's reader: every edge used twice and in opposite
+// senses, the shells, the Euler count of each shell with the genus of its
+// holes, and the volume enclosed by the written faces, against the closed
+// form within 1e-9 and what the writer's fits allow. The cases are those
+// where two faces share one periodic surface (a notch along an edge, a
+// quarter notch at a corner, overlapping cylinders and balls united,
+// upright and turned), booleans of crossing cylinders at 2 mm and 2,000 mm,
+// a counterbore, a plate with ten holes and a box less a hemisphere on its
+// face. An intersection whose tool clashes with nothing leaves no body on
+// either road, says so and ends with code 1.
 #include "part_body_listings.h"
 #include "run_program.h"
 #include "tests/support/cat/cat_model_writer.h"
@@ -21,8 +22,8 @@
 
 #include <cctype>
 #include <cmath>
-#include <tuple>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -68,24 +69,24 @@ struct cwt_case {
     std::vector<int> genus;       // of each shell, the outer one first
     double size;                  // mm: the solid's largest extent
     bool turned = false;          // the whole case turned 30 degrees about x, then 40 about z
-    // Known faults outside the CATIA V4 writer, each with what it does: a
-    // row with one is run whole and reported as skipped with its reason.
-    // On the road to NX the part is then measured, not held to the closed
-    // form, and the written model is judged against that part's body.
+    // Known faults, each with what it does: a row with one is run whole and
+    // reported as skipped with its reason. On the road to NX the part is
+    // then measured, not held to the closed form, and the written model is
+    // judged against that part's body.
     const char *nx_fault = nullptr;
     const char *written_fault = nullptr;  // the written model: its checks are left out
     const char *back_fault = nullptr;     // the model read back: its checks are left out
 };
 
-// The 40 x 30 x 20 block at the origin, with a cylinder of radius 5 along
-// its edge at x 40, y 30 through all its height (a quarter of the cylinder
-// taken off) or through its top 10 only.
 std::vector<cwt_case> cwt_cases()
 {
     const double lens2 = 50 * std::acos(0.6) - 24;  // two disks of radius 5, 6 apart
     const double cylinders = 10 * (50 * kCwtPi - lens2);
     const double spheres = 2 * 500 * kCwtPi / 3 - kCwtPi * 26 * 16 / 12;  // balls of radius 5, 6 apart
     std::vector<cwt_case> out;
+    // The 40 x 30 x 20 block at the origin less a cylinder of radius 5 along
+    // its edge at x 40, y 30, through all its height (a quarter of the
+    // cylinder taken off) or through its top 10 only.
     out.push_back({"notch along an edge",
                    CWT_SUBTRACT,
                    {cwt_box(0, 0, 0, 40, 30, 20), cwt_cylinder(40, 30, -1, 40, 30, 21, 5)},
@@ -110,18 +111,16 @@ std::vector<cwt_case> cwt_cases()
     // it crosses its face's one loop twice.
     two_spheres.written_fault =
         "each ball is one face whose seam is not cut where it crosses the face's loop "
-        "(two faces, six loops, two edges: Euler count -2, volume -111.7 mm^3)";
+        "(two faces, six loops, two edges: Euler count -2, a negative volume)";
     two_spheres.back_fault = "the faces of that model fail in the converter and no body is made (code 1)";
     out.push_back(two_cylinders);
     out.push_back(two_spheres);
     out.push_back(two_cylinders);
     out.back().name = "overlapping cylinders united, turned";
     out.back().turned = true;
-    out.back().nx_fault = "the solid converter's union of the turned cylinders is a valid body of the wrong volume";
     out.push_back(two_spheres);
     out.back().name = "overlapping spheres united, turned";
     out.back().turned = true;
-    out.back().nx_fault = "the solid converter's union of the turned balls is a valid body of the wrong volume";
     // Cylinders of radius r and length 4 r along x and y, crossing at the
     // origin: their common part is the Steinmetz solid of 16 r^3 / 3.
     for (double r : {2.0, 2000.0}) {
@@ -145,9 +144,14 @@ std::vector<cwt_case> cwt_cases()
         for (cwt_case k : {united, common}) {
             if (small && k.op == CWT_INTERSECT)
                 k.nx_fault = "the kernel stand-in's booleans run at an absolute 1e-7 m, coarse for a 2 mm part";
-            k.back_fault =
-                "'Error in curve definition - trim value outside curve range', faces of the written "
-                "model not made, code 1";
+            // At 2 mm the written vertices lie up to 2e-4 mm (a fifth of the
+            // point tolerance) past their edges' ends, where the converter's
+            // trims take 1e-5 of the curve's range; at 2000 mm the kernel
+            // stand-in finds the loops of four faces invalid.
+            k.back_fault = small ? "'Error in curve definition - trim value outside curve range' for trims up to "
+                                   "2e-4 before a curve's start, faces of the written model not made, code 1"
+                                 : "four faces of the written model refused by the kernel stand-in as "
+                                   "KI_face_loops_invalid (16405), the rest made a sheet, code 1";
             out.push_back(k);
         }
     }
@@ -180,13 +184,15 @@ std::vector<cwt_case> cwt_cases()
     return out;
 }
 
-// The turn of the turned cases: 30 degrees about x, then 40 about z.
+// The turn of the turned cases: 30 degrees about x, then 40 about z (out
+// may be in).
 void cwt_turn(const double in[3], double out[3])
 {
     const double a = kCwtPi / 6, b = 2 * kCwtPi / 9;
-    const double y = std::cos(a) * in[1] - std::sin(a) * in[2], z = std::sin(a) * in[1] + std::cos(a) * in[2];
-    out[0] = std::cos(b) * in[0] - std::sin(b) * y;
-    out[1] = std::sin(b) * in[0] + std::cos(b) * y;
+    const double x = in[0], y = std::cos(a) * in[1] - std::sin(a) * in[2],
+                 z = std::sin(a) * in[1] + std::cos(a) * in[2];
+    out[0] = std::cos(b) * x - std::sin(b) * y;
+    out[1] = std::sin(b) * x + std::cos(b) * y;
     out[2] = z;
 }
 
