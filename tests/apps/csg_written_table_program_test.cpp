@@ -243,38 +243,94 @@ std::string cwt_text(double v)
     return text;
 }
 
+// The checks of each stage give what they find wrong, one line each, so
+// that a known fault can be told from a fixed one.
+struct cwt_findings {
+    std::string text;
+    void add(bool right, const std::string &what)
+    {
+        if (!right)
+            text += what + "\n";
+    }
+};
+
 // The part holds one valid solid named SOLID of the volume (mm^3) by its
 // listing and by Open CASCADE on its transmit file, within 1e-9 of it.
-void cwt_expect_part_body(const part_body_listings &l, double volume, const std::string &log)
+std::string cwt_part_body(const part_body_listings &l, double volume)
 {
-    const nxpart_body *b = only_body_named(l.bodies, "SOLID");
-    ASSERT_NE(nullptr, b) << log;
-    EXPECT_EQ("solid", b->kind);
-    EXPECT_TRUE(b->checked);
-    EXPECT_TRUE(cwt_near(volume * 1e-9, b->volume, 1e-9)) << cwt_text(b->volume * 1e9) << " mm^3 for " << volume;
-    EXPECT_TRUE(l.kernel[0].valid);
-    EXPECT_TRUE(cwt_near(volume, l.kernel[0].volume, 1e-9)) << cwt_text(l.kernel[0].volume) << " mm^3 for " << volume;
+    cwt_findings f;
+    const nxpart_body *b = nullptr;
+    int named = 0;
+    for (const nxpart_body &x : l.bodies)
+        if (x.name == "SOLID")
+            b = &x, ++named;
+    f.add(named == 1 && l.bodies.size() == 1,
+          std::to_string(l.bodies.size()) + " bodies, " + std::to_string(named) + " named SOLID");
+    f.add(l.kernel.size() == 1, std::to_string(l.kernel.size()) + " bodies by Open CASCADE");
+    if (!f.text.empty())
+        return f.text;
+    f.add(b->kind == "solid", "a " + b->kind + " body");
+    f.add(b->checked, "the part's check faults the body");
+    f.add(cwt_near(volume * 1e-9, b->volume, 1e-9), cwt_text(b->volume * 1e9) + " mm^3 in the part");
+    f.add(l.kernel[0].valid, "Open CASCADE's check faults the body");
+    f.add(cwt_near(volume, l.kernel[0].volume, 1e-9), cwt_text(l.kernel[0].volume) + " mm^3 by Open CASCADE");
+    return f.text.empty() ? "" : f.text + "for " + cwt_text(volume) + " mm^3\n";
 }
 
 // The model written back, judged from its own records: one volume, its
 // shells of the case's genus each in one piece, every edge used twice in
 // opposite senses, and the volume of its faces within slack of want (mm^3).
-void cwt_expect_written(const std::string &model, const cwt_case &c, double want, double slack)
+std::string cwt_written(const std::string &model, const cwt_case &c, double want, double slack)
 {
     // Points of the written faces closer than a millionth of the solid are
     // one (mm).
     const cws_model written = check_cat_written_solids(model, 1e-6 * c.size);
-    const std::string report = cws_report(written);
-    ASSERT_EQ(0, written.status);
-    ASSERT_EQ(1u, written.volumes.size()) << report;
-    const cws_volume &v = written.volumes[0];
-    EXPECT_TRUE(v.faults.empty()) << report;
-    ASSERT_EQ(c.genus.size(), v.shells.size()) << report;
-    for (size_t k = 0; k < v.shells.size(); ++k) {
-        EXPECT_EQ(2 * (1 - c.genus[k]), v.shells[k].euler) << "shell " << k << "\n" << report;
-        EXPECT_EQ(1, v.shells[k].pieces) << report;
+    cwt_findings f;
+    f.add(written.status == 0 && written.volumes.size() == 1, "not one volume");
+    if (f.text.empty()) {
+        const cws_volume &v = written.volumes[0];
+        f.add(v.faults.empty(), "faults of its records");
+        f.add(v.shells.size() == c.genus.size(), std::to_string(v.shells.size()) + " shells");
+        for (size_t k = 0; k < v.shells.size() && k < c.genus.size(); ++k) {
+            f.add(v.shells[k].euler == 2 * (1 - c.genus[k]),
+                  "shell " + std::to_string(k) + ": Euler count " + std::to_string(v.shells[k].euler));
+            f.add(v.shells[k].pieces == 1, "shell " + std::to_string(k) + " in pieces");
+        }
+        f.add(std::fabs(v.volume - want) <= slack,
+              cwt_text(v.volume) + " mm^3 for " + cwt_text(want) + " within " + cwt_text(slack));
     }
-    EXPECT_NEAR(want, v.volume, slack) << "mm^3\n" << report;
+    return f.text.empty() ? "" : f.text + cws_report(written);
+}
+
+// The written model read by v4read_vo2406: code 0 and one valid solid of
+// the volume within slack (mm^3, Open CASCADE's measure).
+std::string cwt_read_back(const scratch_dir &d, double want, double slack)
+{
+    const program_run r = run_program(V4READ_PROGRAM, {"o.model", "b.prt"}, d.dir, cwt_env(d));
+    const part_body_listings l = list_part_bodies(d.path("b.prt"), d.dir);
+    cwt_findings f;
+    f.add(r.exit_code == 0, "code " + std::to_string(r.exit_code));
+    f.add(l.bodies.size() == 1 && l.kernel.size() == 1, std::to_string(l.bodies.size()) + " bodies");
+    if (l.bodies.size() == 1 && l.kernel.size() == 1) {
+        f.add(l.bodies[0].kind == "solid", "a " + l.bodies[0].kind + " body");
+        f.add(l.bodies[0].checked && l.kernel[0].valid, "the body's checks fault it");
+        f.add(std::fabs(l.kernel[0].volume - want) <= slack,
+              cwt_text(l.kernel[0].volume) + " mm^3 for " + cwt_text(want));
+    }
+    return f.text.empty() ? "" : f.text + read_file(d.path("qxcprogresscu.log"));
+}
+
+// A stage's findings: failures, or with a known fault its note in known (a
+// known fault that no longer shows fails, so that the table is told).
+void cwt_judge(const char *stage, const char *fault, const std::string &findings, std::string *known)
+{
+    if (!fault) {
+        EXPECT_TRUE(findings.empty()) << stage << ":\n" << findings;
+        return;
+    }
+    if (findings.empty())
+        ADD_FAILURE() << stage << ": the known fault no longer shows; take it from the table: " << fault;
+    *known += std::string(known->empty() ? "" : "; ") + stage + ": " + fault;
 }
 
 }  // namespace
@@ -308,16 +364,11 @@ TEST_P(CsgWrittenTable, ComesBackFromCatiaAsTheSolidItIs)
     }
     EXPECT_EQ(0, code) << log;
     ASSERT_EQ(1u, nx.kernel.size()) << log;
+    std::string known;
+    cwt_judge("to NX", c.nx_fault, cwt_part_body(nx, c.volume), &known);
     // What the written model is held to: the closed form, or with a known
     // fault on the road to NX the body that road made.
-    double want = c.volume;
-    std::string known;
-    if (c.nx_fault) {
-        want = nx.kernel[0].volume;
-        known += std::string("to NX: ") + c.nx_fault + " (" + cwt_text(want) + " mm^3 for " + cwt_text(c.volume) + ")";
-    } else {
-        cwt_expect_part_body(nx, c.volume, log);
-    }
+    const double want = c.nx_fault ? nx.kernel[0].volume : c.volume;
     // The written faces stand for the body's within what the writer's fits
     // promise: their u,v curves within a tenth of the model's point
     // tolerance (a ten-millionth of the default model dimension, 10000 mm:
@@ -332,25 +383,8 @@ TEST_P(CsgWrittenTable, ComesBackFromCatiaAsTheSolidItIs)
     for (const char *bad :
          {"unlinked gap", "invalidating face", "incorrect circulation", "left out", "lost ", "Created as skin"})
         EXPECT_EQ(std::string::npos, back.find(bad)) << bad << "\n" << back;
-    if (c.written_fault)
-        known += std::string(known.empty() ? "" : "; ") + "written model: " + c.written_fault;
-    else
-        cwt_expect_written(d.path("o.model"), c, want, slack);
-
-    if (c.back_fault) {
-        known += std::string(known.empty() ? "" : "; ") + "read back: " + c.back_fault;
-    } else {
-        const program_run r = run_program(V4READ_PROGRAM, {"o.model", "b.prt"}, d.dir, cwt_env(d));
-        const std::string again = read_file(d.path("qxcprogresscu.log"));
-        EXPECT_EQ(0, r.exit_code) << again;
-        const part_body_listings l = list_part_bodies(d.path("b.prt"), d.dir);
-        ASSERT_EQ(1u, l.bodies.size()) << again;
-        EXPECT_EQ("solid", l.bodies[0].kind);
-        EXPECT_TRUE(l.bodies[0].checked);
-        ASSERT_EQ(1u, l.kernel.size()) << again;
-        EXPECT_TRUE(l.kernel[0].valid);
-        EXPECT_NEAR(want, l.kernel[0].volume, slack) << "mm^3";
-    }
+    cwt_judge("written model", c.written_fault, cwt_written(d.path("o.model"), c, want, slack), &known);
+    cwt_judge("read back", c.back_fault, cwt_read_back(d, want, slack), &known);
     if (!known.empty())
         GTEST_SKIP() << "known fault, " << known;
 }
