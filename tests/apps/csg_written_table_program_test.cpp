@@ -108,11 +108,10 @@ std::vector<cwt_case> cwt_cases()
     cwt_case two_spheres = {
         "overlapping spheres united", CWT_UNION, {cwt_sphere(0, 0, 0, 5), cwt_sphere(6, 0, 0, 5)}, spheres, {0}, 16};
     // Each ball's seam runs from pole to pole through the other ball, so
-    // it crosses its face's one loop twice.
-    two_spheres.written_fault =
-        "each ball is one face whose seam is not cut where it crosses the face's loop "
-        "(two faces, six loops, two edges: Euler count -2, a negative volume)";
-    two_spheres.back_fault = "the faces of that model fail in the converter and no body is made (code 1)";
+    // it crosses its face's one loop twice; the written model cuts it there.
+    two_spheres.back_fault =
+        "two faces of the written model fail in the reader's face split ('Error in "
+        "generation of edge data', kept unsplit, then an invalid surface): a sheet, code 1";
     out.push_back(two_cylinders);
     out.push_back(two_spheres);
     out.push_back(two_cylinders);
