@@ -141,6 +141,15 @@ bool vertex_loop_first(const face *f, int d)
     return f->nedges[d] > 0 && f->edgeptr[cf_first(f, d)] < 0;
 }
 
+// Whether a loop beside others is a pole's vertex loop.
+bool has_pole_loop(const face *f)
+{
+    for (int d = 0; f->ndom > 1 && d < f->ndom; d++)
+        if (f->nedges[d] == 1 && vertex_loop_first(f, d))
+            return true;
+    return false;
+}
+
 // Frees every u,v curve of the face.
 void free_all_curves(face *f)
 {
@@ -190,6 +199,11 @@ int check_closed_face_split_needed(face *f, int cu, int cv, int du, int dv, cons
     *need = 1;
     // The extent of the examined curves' ends, from the box turned inside out.
     double lo[2] = {box[2], box[3]}, hi[2] = {box[0], box[1]};
+    // The extent of the same curves' whole courses (their control points
+    // enclose them): a loop whose curves all start and end on the seam line
+    // (an intersection circle of a ball cut where its seam meets it) runs
+    // across the seam between its ends.
+    double all_lo[2] = {box[2], box[3]}, all_hi[2] = {box[0], box[1]};
     int chosen = -1;
     bool chosen_special = false;
     for (int d = 0; d < f->ndom && chosen < 0; d++) {
@@ -198,9 +212,13 @@ int check_closed_face_split_needed(face *f, int cu, int cv, int du, int dv, cons
             const pcurve *c = f->edgecurve[first + j];
             if (!has_points(c))
                 continue;
+            double course[4];
+            const bool boxed = get_uv_curve_box(c, course) == 0;
             for (int k = 0; k < 2; k++) {
                 lo[k] = std::min(lo[k], std::min(cf_start(c, k), cf_end(c, k)));
                 hi[k] = std::max(hi[k], std::max(cf_start(c, k), cf_end(c, k)));
+                all_lo[k] = std::min(all_lo[k], boxed ? course[k] : lo[k]);
+                all_hi[k] = std::max(all_hi[k], boxed ? course[k + 2] : hi[k]);
             }
         }
         const bool special = vertex_loop_first(f, d) || loop_wraps(f, d, cu, cv, box);
@@ -227,9 +245,11 @@ int check_closed_face_split_needed(face *f, int cu, int cv, int du, int dv, cons
     if (((du == 1 || du == 3) && lo[0] < box[0]) || ((du == 2 || du == 3) && hi[0] > box[2]) ||
         ((dv == 1 || dv == 3) && lo[1] < box[1]) || ((dv == 2 || dv == 3) && hi[1] > box[3]))
         *need = 1;
-    if (cu == 1 && (crosses(lo[0], hi[0], box[0]) || crosses(lo[0], hi[0], box[2]) || hi[0] - lo[0] > 0.9999 * pu))
+    if (cu == 1 &&
+        (crosses(all_lo[0], all_hi[0], box[0]) || crosses(all_lo[0], all_hi[0], box[2]) || hi[0] - lo[0] > 0.9999 * pu))
         *need = 1;
-    if (cv == 1 && (crosses(lo[1], hi[1], box[1]) || crosses(lo[1], hi[1], box[3]) || hi[1] - lo[1] > 0.9999 * pv))
+    if (cv == 1 &&
+        (crosses(all_lo[1], all_hi[1], box[1]) || crosses(all_lo[1], all_hi[1], box[3]) || hi[1] - lo[1] > 0.9999 * pv))
         *need = 1;
     move_domain_to_front(f, chosen);
     return 0;
@@ -414,8 +434,11 @@ int process_closed_face_split(gco_block *store, int face_id, int min_id, int *ne
     // nothing, and a band whose rings run against the surface went unturned
     // and could not be split. The whole face's measure takes every ring and
     // the corrections at the poles; a loop inside one period keeps the outer
-    // loop's sign.
-    const bool ring = !whole && (cu == 1 || cv == 1) && all_curves(f) && loop_wraps(f, 0, cu, cv, cbox);
+    // loop's sign. So does a face with a pole's vertex loop: its real loop
+    // (the circle where a ball meets another) may be a hole beside the
+    // poles, and by its own sign alone the face was turned inside out.
+    const bool ring =
+        !whole && (cu == 1 || cv == 1) && all_curves(f) && (loop_wraps(f, 0, cu, cv, cbox) || has_pole_loop(f));
     const int r = whole  ? 0
                   : ring ? check_face_orientation(store->gco_data, store->num_ents, face_id, &m)
                          : check_outer_loop_orientation(store->gco_data, store->num_ents, face_id, &m);

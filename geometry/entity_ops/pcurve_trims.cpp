@@ -42,6 +42,25 @@ bool remainder_long_enough(double left, double span, double leg)
     return left * leg * u > 0.001 * span;
 }
 
+// Whether a point `by` past the curve's start (end 0) or end (end 1) lies
+// within the model's point tolerance (model units, as the poles) of that
+// end, by the end span's first derivative: p / span times the leg between
+// the two end poles, times their weights' ratio when rational.
+bool within_point_tolerance(const pcurve *pc, int end, double by)
+{
+    const double tol = translator_options.model_point_tolerance;
+    const int p = pc->degree, n = pc->npoints;
+    const double *g = pc->knots;
+    const double span = end == 0 ? g[p] - g[0] : g[gco_knot_count(n, p) - 1] - g[n - 2];
+    const double *a = pc->points + (end == 0 ? 0 : n - 1) * GCO_POLE_SIZE;
+    const double *b = pc->points + (end == 0 ? 1 : n - 2) * GCO_POLE_SIZE;
+    const bool rational = pc->rational > 0;
+    if (!(tol > 0.0) || !(span > 0.0) || (rational && !(a[3] > 0.0)) || !std::isfinite(by))
+        return false;
+    const double ratio = rational ? b[3] / a[3] : 1.0;
+    return by * p / span * ratio * dist(a, b) <= tol;
+}
+
 // One cut of cut_pcurve_at_param on arrays with room for p more poles and
 // knots; sets *second to the requested value when a knot just inside the
 // kept side was taken instead of it.
@@ -124,11 +143,15 @@ int apply_trim(pcurve **address, int from_zero)
         return extent_too_small(pc);
     // A trim a hair past an end that would be refused (the foot of a vertex
     // a jitter beyond the curve's end, within 1e-5 of the knot range) is
-    // that end: cut there, not refused. Closer ones are judged as before.
+    // that end: cut there, not refused. So is one whose point would lie
+    // within the model's point tolerance of that end (a curve stopping a
+    // fraction of the tolerance short of its vertices, as written edges
+    // of small bodies do). Closer ones are judged as before.
     const double hair = 1e-5 * R;
-    if (pc->trim_start < k0 - 1e-7 * R && pc->trim_start >= k0 - hair)
+    if (pc->trim_start < k0 - 1e-7 * R &&
+        (pc->trim_start >= k0 - hair || within_point_tolerance(pc, 0, k0 - pc->trim_start)))
         pc->trim_start = k0;
-    if (pc->trim_end > kL + 1e-7 * R && pc->trim_end <= kL + hair)
+    if (pc->trim_end > kL + 1e-7 * R && (pc->trim_end <= kL + hair || within_point_tolerance(pc, 1, pc->trim_end - kL)))
         pc->trim_end = kL;
     const double first_span = g[p] - k0, last_span = kL - g[n - 2];
     const double b = std::fabs(pc->trim_start - k0), m = std::fabs(pc->trim_end - kL);

@@ -11,8 +11,9 @@ struct pcurve;
 // knots stored when it had none), is cut to [trim_start, trim_end] by knot
 // insertion (ends a hair off a knot end are shifted instead), its knots
 // shifted to start at 0, extents 0 to the last knot and the trim flag
-// cleared. 0 also when the trim flag is clear or the extents are the knot
-// range. -1 with "Error in trim - parametric extent too small\n" or
+// cleared. A trim past an end by at most 1e-5 of the knot range, or whose
+// point lies within the model's point tolerance of that end, is that end.
+// 0 also when the trim flag is clear or the extents are the knot range. -1 with "Error in trim - parametric extent too small\n" or
 // "Error in curve definition - trim value outside curve range\n"; the trim
 // flag then stays set.
 int trim_pcurve(pcurve **address);

@@ -122,3 +122,32 @@ TEST(ClosedFaceSplit, FaceWithoutUvCurvesIsSplitOnCurvesMadeForTheWork)
             EXPECT_TRUE(!f->edgecurve || !f->edgecurve[k]) << id << " " << k;
     }
 }
+
+// The circle where a ball meets another, as its face's loop: two curves
+// that start and end on the u line `at`, one bulging 0.93 to each side.
+// On the seam (u 0 of the period 0 .. 2 pi) the loop crosses it between
+// its curves' ends and the face must be split; half a turn away it lies
+// inside one period and needs none.
+TEST(ClosedFaceSplit, ALoopAcrossTheSeamBetweenItsEndsNeedsTheSplit)
+{
+    const double two = 2 * kCfPi, h = kCfPi / 2, box[4] = {0, -h, two, h};
+    for (double at : {0.0, kCfPi}) {
+        SCOPED_TRACE(at);
+        face *f = create_face(2100, -1, 0, 1, 2, 1);
+        f->nedges[0] = 2;
+        // Anticlockwise: up on the right of `at`, down on its left.
+        const double side[2] = {0.93, -0.93};
+        for (int k = 0; k < 2; k++) {
+            const double v0 = k == 0 ? -0.92 : 0.92;
+            const double pts[12] = {at, v0, 0, 1, at + side[k], 0, 0, 1, at, -v0, 0, 1};
+            const double knots[3] = {0, 1, 2}, origin[3] = {0, 0, 0}, range[2] = {0, 2};
+            f->edgeptr[k] = 40 + k;
+            f->direction[k] = 1;
+            f->edgecurve[k] = create_pcurve(702, 1, 3, pts, knots, origin, 0, range, 0, 0, 0, 0, 0);
+        }
+        int need = -1;
+        EXPECT_EQ(0, check_closed_face_split_needed(f, 1, 0, 0, 3, box, &need));
+        EXPECT_EQ(at == 0.0 ? 1 : 0, need);
+        free_face(&f);
+    }
+}

@@ -8,6 +8,7 @@
 #include "gco/records/pcurve_cache.h"
 
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
@@ -519,4 +520,63 @@ TEST(PcurveTrims, TrimsAHairPastTheRangeAreItsEnds)
         free_pcurve(&pc);
         free_pcurve(&orig);
     }
+}
+
+// A trim whose point lies within the model's point tolerance (model units)
+// of the curve's end is that end, however much of the knot range it is: a
+// written edge of a 2 mm body stops 2e-4 mm short of its vertex, 8e-5 of
+// its range. The distance is the end's speed times the overshoot: 10 / R
+// on a straight cubic of 10 mm over R, r sqrt(2) at the start of the
+// rational quarter circle of radius r over [0, 1]. Farther is refused.
+TEST(PcurveTrims, TrimsWithinThePointTolerancePastAnEndAreItsEnds)
+{
+    const double R = 2.734;
+    const double line[] = {0, 0, 0, 1, 10.0 / 3, 0, 0, 1, 20.0 / 3, 0, 0, 1, 10, 0, 0, 1};
+    const double line_knots[] = {0, 0, 0, R, R, R};
+    const double h = std::sqrt(0.5), r = 2.0;
+    const double arc[] = {r, 0, 0, 1, r, r, 0, h, 0, r, 0, 1};
+    const double arc_knots[] = {0, 0, 1, 1};
+    struct {
+        const char *what;
+        bool arc;
+        double tolerance;  // model units (mm)
+        double off;        // mm the asked point lies past the end
+        bool at_end;       // the start (false: the end of the line)
+        bool taken;
+    } cases[] = {
+        {"line start 0.0008 mm before", false, 0.001, 0.0008, true, true},
+        {"line end 0.0008 mm past", false, 0.001, 0.0008, false, true},
+        {"line start 0.0012 mm before", false, 0.001, 0.0012, true, false},
+        {"line start 0.005 mm before, tolerance 0.01 mm", false, 0.01, 0.005, true, true},
+        {"arc start 0.0009 mm before", true, 0.001, 0.0009, true, true},
+        {"arc start 0.0011 mm before", true, 0.001, 0.0011, true, false},
+    };
+    const double saved = translator_options.model_point_tolerance;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        translator_options.model_point_tolerance = c.tolerance;
+        const double origin[3] = {0, 0, 0};
+        const double k1 = c.arc ? 1.0 : R, speed = c.arc ? r * std::sqrt(2.0) : 10.0 / R;
+        const double by = c.off / speed;
+        const double range[2] = {c.at_end ? -by : 0.3 * k1, c.at_end ? 0.7 * k1 : k1 + by};
+        pcurve *pc = c.arc ? create_pcurve(702, 2, 3, arc, arc_knots, origin, 1, range, 0, 1, 0, 0, 0)
+                           : create_pcurve(702, 3, 4, line, line_knots, origin, 1, range, 0, 0, 0, 0, 0);
+        ProgressCapture capture;
+        const int result = apply_pcurve_trim(&pc);
+        if (!c.taken) {
+            EXPECT_EQ(-1, result);
+            EXPECT_NE(std::string::npos, capture.text().find("trim value outside curve range")) << capture.text();
+        } else {
+            ASSERT_EQ(0, result) << capture.text();
+            // The kept end is the curve's own end point, not an extrapolation.
+            double ends[6];
+            ASSERT_EQ(0, get_pcurve_end_points(pc, ends));
+            const double want[3] = {c.arc ? r : c.at_end ? 0.0 : 10.0, 0, 0};
+            const double *got = c.at_end ? ends : ends + 3;
+            for (int x = 0; x < 3; x++)
+                EXPECT_NEAR(want[x], got[x], 1e-12) << x;  // mm
+        }
+        free_pcurve(&pc);
+    }
+    translator_options.model_point_tolerance = saved;
 }
