@@ -2,6 +2,7 @@
 #include "catia4_write/elements/cst_axis_elements.h"
 
 #include "catia4_read/file/ebcdic_text.h"
+#include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
@@ -96,6 +97,11 @@ void cat_create_cst(cat_write_state *ws, int *, const double *x, const double *y
 void cat_create_axis(cat_write_state *ws, int *, const double origin[3], const double u[3], const double v[3],
                      int *handedness, int *element, int *ier)
 {
+    const double frame[9] = {origin[0], origin[1], origin[2], u[0], u[1], u[2], v[0], v[1], v[2]};
+    if (cat_values_past_model(frame, 9, "axis system")) {
+        *ier = 1003;
+        return;
+    }
     double w[3] = {0, 0, 0};
     // u or v too short leaves w zero: the element still carries u, v and
     // the origin as given.

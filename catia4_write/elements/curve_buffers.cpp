@@ -122,6 +122,16 @@ int cat_crv_buf_dw(const void *buffer, int size)
     return at / 8;
 }
 
+int cat_values_past_model(const double *values, int n, const char *kind)
+{
+    for (int i = 0; i < n; ++i)
+        if (!(std::fabs(values[i]) <= CAT_PAST_ANY_MODEL)) {
+            cat_progress_direct("Error - %s value %g is not finite or lies past any model\n", kind, values[i]);
+            return 1;
+        }
+    return 0;
+}
+
 int cat_crv_buf_bad_value(const void *buffer, double bound, double *value)
 {
     const unsigned char *b = static_cast<const unsigned char *>(buffer);

@@ -27,6 +27,15 @@ int cat_crv_buf_dw(const void *buffer, int size);
 // is not finite or its magnitude passes bound (model units), else 0; the
 // buffer's segment headers are checked already (cat_crv_buf_dw).
 int cat_crv_buf_bad_value(const void *buffer, double bound, double *value);
+
+// A coordinate or length (model units) past this lies outside any model.
+const double CAT_PAST_ANY_MODEL = 1e15;
+
+// 1 and the first bad value when one of the n values is not finite or its
+// magnitude passes CAT_PAST_ANY_MODEL; the element that would hold it is
+// then refused with a line naming `kind` and the value (before anything of
+// it is written), so no model holds what no model can. Else 0.
+int cat_values_past_model(const double *values, int n, const char *kind);
 // A segment's display point count from its estimate, within 2 .. 32767.
 int display_count_of(double points);
 

@@ -18,8 +18,6 @@
 #include <vector>
 
 namespace {
-// A curve value (model units) past this lies outside any model.
-const double k_past_any_model = 1e15;
 struct poly_geometry {
     const unsigned char *buffer;
     int dw;
@@ -69,7 +67,7 @@ void cat_create_poly_curve(cat_write_state *ws, int *, void *buffer, int size, i
         return;
     }
     double bad = 0;
-    if (cat_crv_buf_bad_value(b, k_past_any_model, &bad)) {
+    if (cat_crv_buf_bad_value(b, CAT_PAST_ANY_MODEL, &bad)) {
         cat_progress_direct("Error - curve value %g is not finite or lies past any model\n", bad);
         *ier = 1003;
         return;

@@ -3,6 +3,7 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_read/file/ibm_float.h"
+#include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
@@ -100,6 +101,11 @@ int write_plane(cat_write_state *ws, int face_support, int ident_length, const c
 void cat_create_plane(cat_write_state *ws, int *, const double origin[3], const double u[3], const double v[3],
                       int element[2], int *ier)
 {
+    const double frame[9] = {origin[0], origin[1], origin[2], u[0], u[1], u[2], v[0], v[1], v[2]};
+    if (cat_values_past_model(frame, 9, "plane")) {
+        *ier = 1003;
+        return;
+    }
     int face_support = element[0] != 0;
     char ident[97];
     int length = 0, count = 0;

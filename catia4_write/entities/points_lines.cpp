@@ -3,6 +3,7 @@
 
 #include "catia4_read/file/byte_order.h"
 #include "catia4_write/elements/element_idents.h"
+#include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/curve_frame.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
@@ -74,6 +75,11 @@ int write_polyline(cat_write_state *ws, int *model, const section &sec, int *ele
 
 void cat_create_point(cat_write_state *ws, int *, double *x, double *y, double *z, int *element, int *ier)
 {
+    const double at[3] = {*x, *y, *z};
+    if (cat_values_past_model(at, 3, "point")) {
+        *ier = 1003;
+        return;
+    }
     char ident[97];
     int length = make_cat_family_ident(ws, CAT_ID_PT, ident);
     unsigned char values[24];
@@ -103,6 +109,11 @@ int make_line_geometry(const double p1[3], const double p2[3], double g[8])
 void cat_create_line(cat_write_state *ws, int *, const double p1[3], int *, const double p2[3], int *, int element[2],
                      int *ier)
 {
+    const double ends[6] = {p1[0], p1[1], p1[2], p2[0], p2[1], p2[2]};
+    if (cat_values_past_model(ends, 6, "line")) {
+        *ier = 1003;
+        return;
+    }
     char ident[97];
     int length = make_cat_family_ident(ws, CAT_ID_LN, ident);
     double g[8];
