@@ -172,7 +172,11 @@ bool curve_cuts(Handle(Geom2d_Curve) c, double a, double b, std::vector<double> 
         // quarters without end.
         if (!(b - a <= QX_TWO_PI * (1 + 1e-9)))
             return false;
-        int n = std::max(1, int(std::ceil((b - a) / QX_HALF_PI - 1e-9)));
+        // A reversed range (b below a, by any amount) is one piece, as an
+        // empty one is: the quotient is taken as a double first so that no
+        // range, however far reversed, is cast past an int.
+        const double quarters = std::ceil((b - a) / QX_HALF_PI - 1e-9);
+        int n = quarters > 1 ? int(quarters) : 1;
         for (int i = 1; i < n; i++)
             cuts->push_back(a + (b - a) * i / n);
         cuts->push_back(b);
