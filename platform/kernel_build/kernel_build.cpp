@@ -203,8 +203,9 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
     // curve (a tube quarter of a 0.001 mm torus) projected a tenth of its
     // parameters in, 3.9e-8 m off, and its edge lost a tenth at each end.
     // An end of a bounded curve half as near as that foot is the foot.
-    if (found && nearest > 0 && !c->IsPeriodic() && !Precision::IsInfinite(c->FirstParameter()) &&
-        !Precision::IsInfinite(c->LastParameter())) {
+    const bool bounded =
+        !c->IsPeriodic() && !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
+    if (found && nearest > 0 && bounded) {
         for (double end : {c->FirstParameter(), c->LastParameter()}) {
             const double d = c->Value(end).Distance(p);
             if (d < 0.5 * nearest) {
@@ -212,6 +213,17 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
                 *t = end;
             }
         }
+    }
+    // A point past an end of a bounded curve has no square foot, and the
+    // library's projection then finds nothing; the curve's nearest point is
+    // that end. A written vertex lies so, a little beyond the end of its
+    // edge's fitted curve, and its edge ran there. Callers judge how far
+    // off the point lies.
+    if (!found && bounded) {
+        const double d0 = c->Value(c->FirstParameter()).Distance(p);
+        const double d1 = c->Value(c->LastParameter()).Distance(p);
+        *t = d0 <= d1 ? c->FirstParameter() : c->LastParameter();
+        return true;
     }
     return found;
 }

@@ -143,13 +143,6 @@ std::vector<cwt_case> cwt_cases()
         for (cwt_case k : {united, common}) {
             if (small && k.op == CWT_INTERSECT)
                 k.nx_fault = "the kernel stand-in's booleans run at an absolute 1e-7 m, coarse for a 2 mm part";
-            // The written vertices lie up to 2e-4 mm (a fifth of the point
-            // tolerance) past their edges' ends at 2 mm, and the converter
-            // takes those trims as the ends; at both sizes the kernel
-            // stand-in then finds the loops of four faces invalid.
-            k.back_fault =
-                "four faces of the written model refused by the kernel stand-in as "
-                "KI_face_loops_invalid (16405), the rest made a sheet, code 1";
             out.push_back(k);
         }
     }

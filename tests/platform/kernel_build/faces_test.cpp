@@ -618,6 +618,47 @@ TEST_F(Faces, AnEdgeBowingOffThePlaneIsTolerantUpToEtol)
     }
 }
 
+// A fitted side that stops short of its corners, the way a side read from
+// a written model may: a straight cubic B-spline up x = 1 whose ends fall
+// short by a gap below etol (metres), so that the vertex in the middle of
+// the gap lies past the spline's end, where no point of the spline is
+// square to it. The edge runs to the spline's end, and the unit square
+// checks clean with its area.
+TEST_F(Faces, AFittedSideStoppingShortOfItsCornersChecksClean)
+{
+    const double gap = 5e-7;  // metres
+    const struct {
+        const char *name;
+        double from, to;  // the spline's ends along x = 1
+    } cases[] = {
+        {"short at its end", 0, 1 - gap},
+        {"short at its start", gap, 1},
+        {"short at both ends", gap, 1 - gap},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        int dim = 3, order = 4, n = 4, fitted = 0, ifail = 0;
+        const double step = (c.to - c.from) / 3;
+        const double poles[12] = {1, c.from, 0, 1, c.from + step, 0, 1, c.from + 2 * step, 0, 1, c.to, 0};
+        const double knots[8] = {0, 0, 0, 0, 1, 1, 1, 1};
+        CRBSPC(&dim, &order, &n, poles, knots, &fitted, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        std::vector<int> sides;
+        for (int curve : {faces_segment({0, 0, 0}, {1, 0, 0}), faces_trim(fitted, 0, 1),
+                          faces_segment({1, 1, 0}, {0, 1, 0}), faces_segment({0, 1, 0}, {0, 0, 0})})
+            for (int sp : faces_sp_curves(surface, curve, 1e-5))
+                sides.push_back(sp);
+        FaceMade m = faces_sheet(surface, {sides}, 1e-6, 1e-5);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        // m^2: the area's sums run over the curves, which leave out a strip
+        // of the two gaps along the 1 m side at most.
+        EXPECT_NEAR(1.0, mass(m.body).amount, 2.5 * gap * 1.0);
+    }
+}
+
 TEST_F(Faces, CrossingShortAndOffSurfaceLoopsAreNeverValid)
 {
     int surface = plane({0, 0, 0}, {0, 0, 1});
