@@ -109,9 +109,16 @@ std::vector<cwt_case> cwt_cases()
         "overlapping spheres united", CWT_UNION, {cwt_sphere(0, 0, 0, 5), cwt_sphere(6, 0, 0, 5)}, spheres, {0}, 16};
     // Each ball's seam runs from pole to pole through the other ball, so
     // it crosses its face's one loop twice; the written model cuts it there.
+    // The written u,v curves of the circle where the balls meet lie on
+    // their own ball but up to 0.0032 mm (model units) off the other one,
+    // three times the point tolerance of 0.001 mm: the writer's 3D curve of
+    // that circle, exact in the part, is up to 0.0077 mm off both balls in
+    // its store, and the tidying of the curves' inner poles along that 3D
+    // curve takes them with it (left alone, they stay within 1e-5 mm).
     two_spheres.back_fault =
-        "two faces of the written model fail in the reader's face split ('Error in "
-        "generation of edge data', kept unsplit, then an invalid surface): a sheet, code 1";
+        "the written circle where the balls meet lies 0.0032 mm off the other ball, so two "
+        "faces fail in the reader's face split ('Error in generation of edge data', kept "
+        "unsplit, then an invalid surface): a sheet, code 1";
     out.push_back(two_cylinders);
     out.push_back(two_spheres);
     out.push_back(two_cylinders);
