@@ -42,7 +42,8 @@ const GaussRule &gauss_rule(int n);
 GProp_GProps moments_props(const FaceMoments &sums);
 
 // The volume and the area properties of the faces of a shape (either may
-// be null: not computed).
+// be null: not computed). A shape under 0.1 mm across is measured on a copy
+// scaled up as the check judges it (fitting_scale), the figures scaled back.
 void shape_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *area);
 
 // The volume a closed shape bounds, for its sign: exact on the faces the

@@ -14,14 +14,18 @@
 // turn, where the rules' error lies some ten orders below rounding) and
 // polynomials along the lines.
 #include "platform/kernel_ki/kernel_mass.h"
+#include "platform/kernel_store/kernel_occt.h"
 #include "platform/os/math_constants.h"
 
+#include <BRepBndLib.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepGProp_Sinert.hxx>
 #include <BRepGProp_Vinert.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_BezierCurve.hxx>
 #include <Geom2d_Circle.hxx>
@@ -42,6 +46,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Edge.hxx>
+#include <gp_Trsf.hxx>
 #include <gp_Mat.hxx>
 #include <math.hxx>
 #include <math_Vector.hxx>
@@ -478,7 +483,28 @@ double fixed_rule_volume(const TopoDS_Shape &shape)
     return vol.m[0] + rest.Mass();
 }
 
-void shape_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *area)
+namespace {
+
+// A body spanning less than this (metres) is measured on a copy scaled up
+// by fitting_scale, as the check judges it: on faces of a sphere of
+// 2.5e-7 m the library's rules put the centre 5 % of the radius off, where
+// on the copy they are right. Larger bodies are measured on their own shape.
+const double FITTED_MASS_SPAN = 1e-4;
+
+// Properties measured on a copy scaled by `factor` about the origin, taken
+// back to the body's size: amounts of `dimension` (3 a volume, 2 an area)
+// by factor^-dimension, the centre by 1/factor, the inertia about the
+// centre by factor^-(dimension + 2).
+struct ScaledBackProps : GProp_GProps {
+    ScaledBackProps(const GProp_GProps &p, double factor, int dimension)
+        : GProp_GProps(gp_Pnt(p.CentreOfMass().XYZ() / factor))
+    {
+        dim = p.Mass() / std::pow(factor, dimension);
+        inertia = p.MatrixOfInertia() / std::pow(factor, dimension + 2);
+    }
+};
+
+void measured_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *area)
 {
     FaceMoments vol, ar;
     GProp_GProps adaptive_volume(gp_Pnt(0, 0, 0)), adaptive_area(gp_Pnt(0, 0, 0));
@@ -499,6 +525,28 @@ void shape_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *a
         *area = moments_props(ar);
         area->Add(adaptive_area);
     }
+}
+
+}  // namespace
+
+void shape_mass(const TopoDS_Shape &shape, GProp_GProps *volume, GProp_GProps *area)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box);
+    const double span = box.IsVoid() ? 0 : std::sqrt(box.SquareExtent());  // metres
+    const double factor = span > 0 && span < FITTED_MASS_SPAN ? fitting_scale({shape}) : 1;
+    if (factor == 1) {
+        measured_mass(shape, volume, area);
+        return;
+    }
+    gp_Trsf scale;
+    scale.SetScale(gp_Pnt(0, 0, 0), factor);
+    const TopoDS_Shape copy = BRepBuilderAPI_Transform(shape, scale, Standard_True).Shape();
+    measured_mass(copy, volume, area);
+    if (volume != nullptr)
+        *volume = ScaledBackProps(*volume, factor, 3);
+    if (area != nullptr)
+        *area = ScaledBackProps(*area, factor, 2);
 }
 
 }  // namespace kernel

@@ -3,8 +3,8 @@
 // spheres and tori from 0.001 to 0.05 mm, a 0.01 mm block with a 0.002 mm
 // hole, and solids on either side of the smallest edge the kernel keeps
 // right. Each arrives whole (code 0, one body the checker takes, of its
-// closed-form volume) or is refused (code 1, a line naming its size and the
-// tolerance, no body); never as a body of another volume.
+// closed-form volume and centre) or is refused (code 1, a line naming its
+// size and the tolerance, no body); never as a body of another volume.
 #include "tests/apps/nxpart_bodies.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/cat/cat_model_writer.h"
@@ -56,6 +56,8 @@ tmw_model tiny_model(const tiny_case &c)
 const tiny_case kTinyCases[] = {
     {"sphere_0_00005", 's', 0.00005, 0, true},
     {"sphere_0_0001", 's', 0.0001, 0, false},
+    {"sphere_0_0002", 's', 0.0002, 0, false},
+    {"sphere_0_00025", 's', 0.00025, 0, false},
     {"sphere_0_0005", 's', 0.0005, 0, false},
     {"sphere_0_001", 's', 0.001, 0, false},
     {"sphere_0_002", 's', 0.002, 0, false},
@@ -119,6 +121,14 @@ TEST_P(TinySolids, ArriveWholeOrAreRefusedByTheirSize)
     // model's faces lie within 1e-10 mm of the exact shape.
     const double want = tiny_volume(c) * 1e-9;
     EXPECT_LE(std::fabs(bodies[0].volume - want), 1e-6 * want) << bodies[0].volume << " m3 for " << want;
+    // Spheres and tori lie about the origin: their centre there to 1e-6 of
+    // their size (metres; the library's rules put a sphere of 2.5e-7 m's
+    // centre 1.17e-8 m off when measured at its own size).
+    if (c.kind != 'h') {
+        const double size = c.a * 1e-3;  // metres
+        for (int k = 0; k < 3; k++)
+            EXPECT_LE(std::fabs(bodies[0].centre[k]), 1e-6 * size) << "centre " << k << " in metres";
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, TinySolids, ::testing::ValuesIn(kTinyCases),

@@ -17,6 +17,7 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
@@ -503,6 +504,69 @@ TEST(MassFaces, TheFixedRulesTakeOnlyFacesTheyIntegrateExactly)
         vase_adaptive += kernel::fixed_face_moments(TopoDS::Face(x.Current()), &v, &a) ? 0 : 1;
     }
     EXPECT_EQ(1, vase_adaptive);
+}
+
+// Bodies under 0.1 mm across are measured on a copy scaled up and their
+// figures scaled back: a box of 2e-7 m (planes, which the fixed rules take
+// exactly) and spheres of 2e-7 and 2.5e-7 m given as rational B-spline
+// faces (the adaptive rule), each away from the origin, keep their closed
+// forms relative to their size as spheres of 1 mm and 1 m do, measured on
+// their own shape. The adaptive rule meets a B-spline sphere's volume and
+// area to some 1e-9 and its inertia to some 1e-6 at every size.
+TEST(MassFaces, TinyBodiesKeepTheirCentreVolumeAndInertia)
+{
+    struct Case {
+        const char *name;
+        double r;  // metres: the sphere's radius, or the box's side along x
+        bool box;  // a box r x 2r x 3r, else a B-spline sphere
+    };
+    const Case cases[] = {
+        {"box 2e-7 m", 2e-7, true},
+        {"B-spline sphere 2e-7 m", 2e-7, false},
+        {"B-spline sphere 2.5e-7 m", 2.5e-7, false},
+        {"B-spline sphere 1 mm", 1e-3, false},
+        {"B-spline sphere 1 m", 1.0, false},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const double r = c.r;
+        const gp_Pnt at(3 * r, -2 * r, 5 * r);  // the centre, metres
+        TopoDS_Shape shape;
+        double volume = 0, area = 0, inertia[3] = {0, 0, 0};
+        // Relative to the closed forms (of the volume and area, and of the
+        // inertia); the centre to a share of the size.
+        double amounts = 1e-9, moments = 1e-9;
+        if (c.box) {
+            const double a = r, b = 2 * r, h = 3 * r;
+            shape = BRepPrimAPI_MakeBox(gp_Pnt(at.X() - a / 2, at.Y() - b / 2, at.Z() - h / 2), a, b, h).Shape();
+            volume = a * b * h;
+            area = 2 * (a * b + a * h + b * h);
+            inertia[0] = volume * (b * b + h * h) / 12;
+            inertia[1] = volume * (a * a + h * h) / 12;
+            inertia[2] = volume * (a * a + b * b) / 12;
+        } else {
+            shape = BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeSphere(at, r).Shape()).Shape();
+            volume = 4 * PI * r * r * r / 3;
+            area = 4 * PI * r * r;
+            inertia[0] = inertia[1] = inertia[2] = 0.4 * volume * r * r;
+            amounts = 1e-8;
+            moments = 1e-5;
+        }
+        GProp_GProps v, a;
+        kernel::shape_mass(shape, &v, &a);
+        EXPECT_LE(relative(v.Mass(), volume), amounts) << v.Mass() << " m3 for " << volume;
+        EXPECT_LE(relative(a.Mass(), area), amounts) << a.Mass() << " m2 for " << area;
+        EXPECT_LE(v.CentreOfMass().Distance(at), 1e-9 * r) << "centre off by " << v.CentreOfMass().Distance(at) << " m";
+        EXPECT_LE(a.CentreOfMass().Distance(at), 1e-9 * r) << "area centre";
+        const gp_Mat m = v.MatrixOfInertia();
+        for (int k = 0; k < 3; k++)
+            EXPECT_LE(relative(m(k + 1, k + 1), inertia[k]), moments) << "inertia " << k;
+        for (int i = 1; i <= 3; i++)
+            for (int k = 1; k <= 3; k++)
+                if (i != k) {
+                    EXPECT_LE(std::fabs(m(i, k)), moments * inertia[0]) << "inertia " << i << k;
+                }
+    }
 }
 
 }  // namespace shape_mass_table
