@@ -111,10 +111,12 @@ std::vector<cwt_case> cwt_cases()
     // it crosses its face's one loop twice; the written model cuts it there.
     // The written u,v curves of the circle where the balls meet lie on
     // their own ball but up to 0.0032 mm (model units) off the other one,
-    // three times the point tolerance of 0.001 mm: the writer's 3D curve of
-    // that circle, exact in the part, is up to 0.0077 mm off both balls in
-    // its store, and the tidying of the curves' inner poles along that 3D
-    // curve takes them with it (left alone, they stay within 1e-5 mm).
+    // three times the point tolerance of 0.001 mm. The stored 3D circle is
+    // exact throughout; the edge smoothing bends its u,v curves after their
+    // junctions are placed on patch boundaries: the order repair drops two
+    // free junctions beside a fixed one without a refit (6.8e-4 mm), then
+    // the inner poles there are respaced along the chord (3.2e-3 mm). With
+    // both passes left out they stay within 1e-5 mm.
     two_spheres.back_fault =
         "the written circle where the balls meet lies 0.0032 mm off the other ball, so two "
         "faces fail in the reader's face split ('Error in generation of edge data', kept "
