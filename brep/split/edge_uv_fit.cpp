@@ -167,7 +167,13 @@ int get_edge_breakpoints(gco_data *entries, int k, int per_radian, int *count, d
             b.assign({e[0], e[1]});
         }
     } else {
-        const int segs = per_radian ? std::max(1, (int)std::floor(0.99999 + e[1] - e[0])) : 1;
+        // One piece a radian; a range of more than a million of them is no
+        // curve of a model (a damaged range), and is refused rather than
+        // cast past an int or sampled without end.
+        const double pieces = per_radian ? std::floor(0.99999 + e[1] - e[0]) : 1.0;
+        if (!(pieces <= 1e6))
+            return -1;
+        const int segs = std::max(1, (int)pieces);
         for (int j = 0; j < segs; j++)
             b.push_back(e[0] + j * (e[1] - e[0]) / segs);
         b.push_back(e[1]);
