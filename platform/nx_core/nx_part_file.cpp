@@ -521,21 +521,6 @@ json record_of_line(const char *b, const char *e)
 
 }  // namespace part_values
 
-namespace {
-
-// A line parsed without exceptions: Damaged when it is not JSON.
-json parse_line(const char *b, const char *e)
-{
-    json j = json::parse(b, e, nullptr, false);
-    if (j.is_discarded()) {
-        note_unreadable_line(b, e);
-        throw Damaged();
-    }
-    return j;
-}
-
-}  // namespace
-
 namespace part_values {
 
 namespace {
@@ -2094,7 +2079,7 @@ int load_checked_part_file(const std::string &path, Part **out)
         Part scratch;
         long long wcs = 0;
         std::vector<Attr> part_attrs;
-        json part_record = parse_line(b, e);
+        json part_record = part_values::record_of_line(b, e);
         read_part_record(part_record, &scratch, &part_attrs, &wcs);
         p = create_part(path, units);
         p->distance_tolerance = scratch.distance_tolerance;
@@ -2193,7 +2178,7 @@ int load_checked_part_file(const std::string &path, Part **out)
             if (taken)
                 continue;
             record_plain = false;
-            json j = parse_line(b, e);
+            json j = part_values::record_of_line(b, e);
             if (record_kind(j) == "end") {
                 if (id_of(j, "objects") != count)
                     throw Damaged();
