@@ -100,12 +100,13 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     }
     if (tool_tags.empty())
         return fail(KI_bad_parameter, "%s: no tools given", routine);
-    // The boolean runs on copies scaled to a span the library resolves
-    // finely (FITTED_SPAN), its result scaled back.
+    // The boolean runs on copies scaled to a span at which the library's
+    // fixed tolerances are fine against the bodies (BOOLEAN_SPAN), its
+    // result scaled back.
     std::vector<TopoDS_Shape> all{argument.shape};
     for (const InputShape &c : cutters)
         all.push_back(c.shape);
-    const double factor = fitting_scale(all);
+    const double factor = fitting_scale(all, BOOLEAN_SPAN);
     std::vector<ScaledCopy> scaled(all.size());
     std::vector<const ScaledCopy *> scaled_inputs;
     TopTools_ListOfShape arguments, tool_shapes;

@@ -49,7 +49,7 @@ const double NEAR_MISS = 100.0;
 // Sewing tolerances (metres) below which the library's own fixed
 // resolution (1e-7 in the shapes' units) is more than a tenth of the
 // tolerance asked: such sheets are sewn on copies scaled up to the span the
-// booleans run at (FITTED_SPAN), as a millimetre part laid out in metres is
+// check judges at (FITTED_SPAN), as a millimetre part laid out in metres is
 // resolved, and the result scaled back. Ordinary sewing tolerances (the
 // converter's 1e-4 m, 1e-5 m and more) sew the sheets as given.
 const double FINE_SEWING = 1e-6;

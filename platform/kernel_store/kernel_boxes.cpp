@@ -87,17 +87,17 @@ const ShapeBox &face_box(const BodyShape &shape, size_t face)
     return shape.face_boxes.at(face);
 }
 
-double fitting_scale(const std::vector<TopoDS_Shape> &shapes)
+double fitting_scale(const std::vector<TopoDS_Shape> &shapes, double span)
 {
     Bnd_Box box;
     for (const TopoDS_Shape &s : shapes)
         BRepBndLib::Add(s, box);
     if (box.IsVoid())
         return 1;
-    double span = std::sqrt(box.SquareExtent());  // metres
-    if (!(span > 0) || span >= FITTED_SPAN / 2)
+    double extent = std::sqrt(box.SquareExtent());  // metres
+    if (!(extent > 0) || extent >= span / 2)
         return 1;
-    return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(FITTED_SPAN / span))));
+    return std::ldexp(1.0, static_cast<int>(std::floor(std::log2(span / extent))));
 }
 
 }  // namespace kernel

@@ -332,9 +332,19 @@ int quick_volume_sign(const TopoDS_Shape &shape);
 // between half this and this, the inputs are resolved to about 1e-8 of
 // their size, as a part laid out in millimetres is.
 const double FITTED_SPAN = 8.0;
-// The power of two that brings the shapes' span up to FITTED_SPAN; 1 for
-// shapes that span half of it or more (kernel_boxes.cpp).
-double fitting_scale(const std::vector<TopoDS_Shape> &shapes);
+// The span (metres) that the inputs of a boolean are scaled up to lie
+// within. The library's face/face intersection fits the curves of the
+// section edges on their faces to its fixed 1e-7 in the shapes' units, so
+// what a boolean encloses is off by some 1e-7 of the shapes' size over the
+// size: two crossing cylinders of radius 1 in those units common in 1.3e-9
+// of their volume, a 2 mm pair scaled to FITTED_SPAN (a radius of 1.024)
+// alike. Between 16 and 32 the closed forms of crossing cylinders (of equal
+// radii and not), balls and blocks hold to some 2e-10 and better, at about
+// the same cost.
+const double BOOLEAN_SPAN = 32.0;
+// The power of two that brings the shapes' span up to `span` (metres);
+// 1 for shapes that span half of it or more (kernel_boxes.cpp).
+double fitting_scale(const std::vector<TopoDS_Shape> &shapes, double span = FITTED_SPAN);
 // The library's optimal box (no shape tolerance) of a body's shape and of
 // one of its faces, kept with the shape.
 const ShapeBox &body_box(const BodyShape &shape);

@@ -149,11 +149,8 @@ std::vector<cwt_case> cwt_cases()
                                  16 * r * r * r / 3,
                                  {0},
                                  2 * r};
-        for (cwt_case k : {united, common}) {
-            if (small && k.op == CWT_INTERSECT)
-                k.nx_fault = "the kernel stand-in's booleans run at an absolute 1e-7 m, coarse for a 2 mm part";
+        for (const cwt_case &k : {united, common})
             out.push_back(k);
-        }
     }
     // A hole of radius 4 through the 40 x 40 x 20 block, widened to radius
     // 8 over its top 6.
