@@ -333,14 +333,14 @@ int quick_volume_sign(const TopoDS_Shape &shape);
 // their size, as a part laid out in millimetres is.
 const double FITTED_SPAN = 8.0;
 // The span (metres) that the inputs of a boolean are scaled up to lie
-// within. The library's face/face intersection fits the curves of the
-// section edges on their faces to its fixed 1e-7 in the shapes' units, so
-// what a boolean encloses is off by some 1e-7 of the shapes' size over the
-// size: two crossing cylinders of radius 1 in those units common in 1.3e-9
-// of their volume, a 2 mm pair scaled to FITTED_SPAN (a radius of 1.024)
-// alike. Between 16 and 32 the closed forms of crossing cylinders (of equal
-// radii and not), balls and blocks hold to some 2e-10 and better, at about
-// the same cost.
+// within. The library's face/face intersection fits each section edge's
+// curves on its faces to its fixed 1e-7 in the shapes' units, so what a
+// boolean encloses is off by a share of about 1e-7 over the shapes' size in
+// those units: two crossing cylinders of radius 1 have their common part
+// 1.3e-9 small, and so had a 2 mm pair scaled to FITTED_SPAN (a radius of
+// 1.024). Scaled to between 16 and 32, crossing cylinders (of equal radii
+// and not), balls and blocks hold their closed forms to 1e-10 and better,
+// for about a tenth more time.
 const double BOOLEAN_SPAN = 32.0;
 // The power of two that brings the shapes' span up to `span` (metres);
 // 1 for shapes that span half of it or more (kernel_boxes.cpp).
