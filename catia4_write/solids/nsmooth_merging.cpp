@@ -169,9 +169,9 @@ void restore_work(nsmooth_work *w, const nsmooth_saved &s)
     w->point = s.point;
 }
 
-// Junction j leaves (with its segment's inner poles after it), the segment
-// now ending at the junction after it being the one from pole a. When that
-// segment strays off the edge beyond what the two did, its inner poles are
+// Junction j leaves with the entries from index from on moving down, so
+// that the segment from pole a spans the two segments beside it. When that
+// segment strays off the edge farther than the two did, its inner poles are
 // refitted to the edge; when they still stray the junction stays. True when
 // it left.
 bool remove_junction_on_edge(nsmooth_work *w, int j, int a, int from)
