@@ -254,9 +254,11 @@ int fix_edge_common(pcurve *pc, int n_u, const double *old_u, const double *new_
         map_poles_to_patch_params(w.poles.data(), w.n, n_u, old_u, new_u, n_v, old_v, new_v);
         if (nsmooth) {
             const int before = w.n;
+            // A polynomial curve's weights are not kept through the knot
+            // insertions: the refinement sees none.
             fix_edge_points_nsmooth_weighted(nsmooth->entries, nsmooth->surf_id, nsmooth->curve_id, w.poles.data(),
-                                             w.weights.data(), &w.n, w.d, P_u, P_v, bu_new.data(), bv_new.data(), L_u,
-                                             L_v);
+                                             w.rational ? w.weights.data() : nullptr, &w.n, w.d, P_u, P_v,
+                                             bu_new.data(), bv_new.data(), L_u, L_v);
             // Junctions that left took their breakpoints with them; the
             // curve's parameter range is kept.
             if (w.n < before) {

@@ -263,6 +263,9 @@ void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_
     w.n = *n;
     w.d = d;
     w.tau = U > 1e-5 ? 1e-6 / U : 1e-6;
+    // A tenth of the model's point tolerance: what the written u,v curve may
+    // stray from its edge before CATIA V4 sees a gap.
+    w.keep_tol = 1e-8 * D;
     w.changed = 0;
     const int N = *n;
     try {

@@ -8,8 +8,10 @@
 #include "geometry/entity_ops/curve_eval.h"
 #include "geometry/entity_ops/surface_projection.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <vector>
 
 namespace {
 
@@ -135,7 +137,59 @@ void merge_short_segments(nsmooth_work *w)
     }
 }
 
-// Free junctions beyond a fixed point, or crowding it, leave.
+// Everything a pass may change, to put back when it bends the curve off
+// its edge.
+struct nsmooth_saved {
+    int n;
+    std::vector<double> poles, weights, param, leg, point;
+    std::vector<int> mark;
+};
+
+void save_work(const nsmooth_work *w, nsmooth_saved *s)
+{
+    s->n = w->n;
+    s->poles.assign(w->poles, w->poles + 2 * (size_t)w->n);
+    if (w->weights)
+        s->weights.assign(w->weights, w->weights + w->n);
+    s->mark = w->mark;
+    s->param = w->param;
+    s->leg = w->leg;
+    s->point = w->point;
+}
+
+void restore_work(nsmooth_work *w, const nsmooth_saved &s)
+{
+    w->n = s.n;
+    std::copy(s.poles.begin(), s.poles.end(), w->poles);
+    if (w->weights)
+        std::copy(s.weights.begin(), s.weights.end(), w->weights);
+    w->mark = s.mark;
+    w->param = s.param;
+    w->leg = s.leg;
+    w->point = s.point;
+}
+
+// Junction j leaves with the entries from index from on moving down, so
+// that the segment from pole a spans the two segments beside it. When that
+// segment strays off the edge farther than the two did, its inner poles are
+// refitted to the edge; when they still stray the junction stays. True when
+// it left.
+bool remove_junction_on_edge(nsmooth_work *w, int j, int a, int from)
+{
+    nsmooth_saved saved;
+    save_work(w, &saved);
+    const double before = nsmooth_off(w, a, j + w->d);
+    remove_entries(w, from);
+    if (!nsmooth_spoiled(w, before, nsmooth_segment_off(w, a)))
+        return true;
+    if (nsmooth_refit_segment(w, a) == 0 && !nsmooth_spoiled(w, before, nsmooth_segment_off(w, a)))
+        return true;
+    restore_work(w, saved);
+    return false;
+}
+
+// Free junctions beyond a fixed point, or crowding it, leave, unless the
+// curve cannot then follow the edge.
 void repair_order(nsmooth_work *w, double s)
 {
     const int d = w->d;
@@ -147,16 +201,16 @@ void repair_order(nsmooth_work *w, double s)
         }
         if (I >= 2 * d && w->mark[(size_t)(I - d)] == 0 &&
             (s * p[(size_t)(I - d)] > s * p[(size_t)I] ||
-             0.1 * s * (p[(size_t)I] - p[(size_t)(I - 2 * d)]) > s * (p[(size_t)I] - p[(size_t)(I - d)]))) {
-            remove_entries(w, I - d);
+             0.1 * s * (p[(size_t)I] - p[(size_t)(I - 2 * d)]) > s * (p[(size_t)I] - p[(size_t)(I - d)])) &&
+            remove_junction_on_edge(w, I - d, I - 2 * d, I - d)) {
             I -= d;
             nsmooth_leg(w, I);
             continue;
         }
         if (w->n - 1 >= I + 2 * d && w->mark[(size_t)(I + d)] == 0 &&
             (s * p[(size_t)I] > s * p[(size_t)(I + d)] ||
-             0.1 * s * (p[(size_t)(I + 2 * d)] - p[(size_t)I]) > s * (p[(size_t)(I + d)] - p[(size_t)I]))) {
-            remove_entries(w, I + 1);
+             0.1 * s * (p[(size_t)(I + 2 * d)] - p[(size_t)I]) > s * (p[(size_t)(I + d)] - p[(size_t)I])) &&
+            remove_junction_on_edge(w, I + d, I, I + 1)) {
             nsmooth_leg(w, I + 1);
             continue;
         }
@@ -164,8 +218,22 @@ void repair_order(nsmooth_work *w, double s)
     }
 }
 
+// Pole k of the segment from pole a put at to, unless that takes the
+// segment off the edge.
+void move_pole_on_edge(nsmooth_work *w, int k, int a, const double to[2])
+{
+    const double before = nsmooth_segment_off(w, a);
+    const double was[2] = {w->poles[2 * k], w->poles[2 * k + 1]};
+    w->poles[2 * k] = to[0];
+    w->poles[2 * k + 1] = to[1];
+    if (nsmooth_spoiled(w, before, nsmooth_segment_off(w, a))) {
+        w->poles[2 * k] = was[0];
+        w->poles[2 * k + 1] = was[1];
+    }
+}
+
 // Inner poles next to a fixed point spaced along their neighbours as the
-// legs were.
+// legs were, where the curve still follows the edge.
 void respace_inner_poles(nsmooth_work *w)
 {
     const int d = w->d;
@@ -176,13 +244,17 @@ void respace_inner_poles(nsmooth_work *w)
             continue;
         if (w->mark[(size_t)I - 1] == 0 && leg[(size_t)I] + leg[(size_t)I - 1] > 0) {
             const double rho = leg[(size_t)I] / (leg[(size_t)I] + leg[(size_t)I - 1]);
+            double to[2];
             for (int c = 0; c < 2; c++)
-                P[2 * (I - 1) + c] = P[2 * I + c] + rho * (P[2 * (I - 2) + c] - P[2 * I + c]);
+                to[c] = P[2 * I + c] + rho * (P[2 * (I - 2) + c] - P[2 * I + c]);
+            move_pole_on_edge(w, I - 1, I - d, to);
         }
         if (w->mark[(size_t)I + 1] == 0 && leg[(size_t)I + 1] + leg[(size_t)I + 2] > 0) {
             const double rho = leg[(size_t)I + 1] / (leg[(size_t)I + 1] + leg[(size_t)I + 2]);
+            double to[2];
             for (int c = 0; c < 2; c++)
-                P[2 * (I + 1) + c] = P[2 * I + c] + rho * (P[2 * (I + 2) + c] - P[2 * I + c]);
+                to[c] = P[2 * I + c] + rho * (P[2 * (I + 2) + c] - P[2 * I + c]);
+            move_pole_on_edge(w, I + 1, I, to);
         }
     }
 }
@@ -235,6 +307,19 @@ void reaim_inner_pole(nsmooth_work *w, int I, int k, const double leg[2], bool b
     }
 }
 
+// The re-aiming of inner pole k, whose segment starts at pole a, undone
+// when it takes the segment off the edge.
+void reaim_on_edge(nsmooth_work *w, int I, int k, int a, const double leg[2], bool before, double s)
+{
+    const double off = nsmooth_segment_off(w, a);
+    const double was[2] = {w->poles[2 * k], w->poles[2 * k + 1]};
+    reaim_inner_pole(w, I, k, leg, before, s);
+    if (nsmooth_spoiled(w, off, nsmooth_segment_off(w, a))) {
+        w->poles[2 * k] = was[0];
+        w->poles[2 * k + 1] = was[1];
+    }
+}
+
 }  // namespace
 
 void nsmooth_merge_and_reaim(nsmooth_work *w)
@@ -257,8 +342,8 @@ void nsmooth_merge_and_reaim(nsmooth_work *w)
             double *P = w->poles;
             const double Q[2] = {P[2 * (I - 1)] - P[2 * I], P[2 * (I - 1) + 1] - P[2 * I + 1]};
             const double R[2] = {P[2 * (I + 1)] - P[2 * I], P[2 * (I + 1) + 1] - P[2 * I + 1]};
-            reaim_inner_pole(w, I, I - 1, Q, true, s);
-            reaim_inner_pole(w, I, I + 1, R, false, s);
+            reaim_on_edge(w, I, I - 1, I - d, Q, true, s);
+            reaim_on_edge(w, I, I + 1, I, R, false, s);
         }
     }
     w->poles[0] = w->start[0];

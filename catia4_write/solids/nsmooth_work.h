@@ -20,7 +20,8 @@ struct nsmooth_work {
     double *weights;  // one a pole, moved with them; null for a polynomial curve
     int n;
     int d;
-    double tau;  // locate tolerance
+    double tau;       // locate tolerance
+    double keep_tol;  // model units: how far a pass may take the curve off the edge
     std::vector<int> mark;
     std::vector<double> param;  // edge curve parameter of each junction
     std::vector<double> leg;    // (u, v) length of the leg ending at each pole
@@ -38,6 +39,20 @@ void fix_edge_points_nsmooth_weighted(gco_data *entries, int surf_id, int curve_
 
 // Recomputes leg[k] from the poles (k from 1 to n - 1).
 void nsmooth_leg(nsmooth_work *w, int k);
+
+// The largest distance (model units) from the 3D edge of the segment from
+// pole a to pole a + d, mapped onto the surface at a few points; HUGE_VAL
+// when a point cannot be had, 0 for a segment past the curve.
+double nsmooth_segment_off(nsmooth_work *w, int a);
+// The same over the segments starting at poles from, from + d, ... below to.
+double nsmooth_off(nsmooth_work *w, int from, int to);
+// Whether a pass took the curve from before to after off its edge: beyond
+// keep_tol and farther than it was.
+bool nsmooth_spoiled(const nsmooth_work *w, double before, double after);
+// The inner poles of the polynomial segment from pole a refitted to the
+// feet of the edge between its junctions' parameters; 0, or -1 with the
+// poles untouched.
+int nsmooth_refit_segment(nsmooth_work *w, int a);
 
 // The second half: short segments merged, order repaired, inner poles
 // re-spaced and re-aimed, the first and last poles put back.

@@ -109,18 +109,10 @@ std::vector<cwt_case> cwt_cases()
         "overlapping spheres united", CWT_UNION, {cwt_sphere(0, 0, 0, 5), cwt_sphere(6, 0, 0, 5)}, spheres, {0}, 16};
     // Each ball's seam runs from pole to pole through the other ball, so
     // it crosses its face's one loop twice; the written model cuts it there.
-    // The written u,v curves of the circle where the balls meet lie on
-    // their own ball but up to 0.0032 mm (model units) off the other one,
-    // three times the point tolerance of 0.001 mm. The stored 3D circle is
-    // exact throughout; the edge smoothing bends its u,v curves after their
-    // junctions are placed on patch boundaries: the order repair drops two
-    // free junctions beside a fixed one without a refit (6.8e-4 mm), then
-    // the inner poles there are respaced along the chord (3.2e-3 mm). With
-    // both passes left out they stay within 1e-5 mm.
-    two_spheres.back_fault =
-        "the written circle where the balls meet lies 0.0032 mm off the other ball, so two "
-        "faces fail in the reader's face split ('Error in generation of edge data', kept "
-        "unsplit, then an invalid surface): a sheet, code 1";
+    // The written u,v curves of the circle where the balls meet must follow
+    // both balls within a tenth of the point tolerance (0.0001 mm, model
+    // units), though the edge smoothing drops junctions and respaces poles
+    // next to the points it fixes on the patch boundaries.
     out.push_back(two_cylinders);
     out.push_back(two_spheres);
     out.push_back(two_cylinders);

@@ -153,6 +153,123 @@ TEST(NsmoothRefinement, ShortBoundaryRunIsRemoved)
     }
 }
 
+namespace {
+
+// The plane store's patch map in x (u = 1 at x = -1) and in y for y >= 0
+// (v = 1 at y = 0), both ways.
+double nsm_u_of(double x, bool left)
+{
+    return left ? (x + 5) / 4 : 1 + (x + 1) / 6;
+}
+
+double nsm_x_of(double u)
+{
+    return u < 1 ? -5 + 4 * u : -1 + 6 * (u - 1);
+}
+
+// Cubic Bezier segments along the circle of radius 3 about the origin
+// between the angles given (tangent-length rule), in patch numbers: each
+// segment mapped by the patch of its middle, so the u,v chain is the x,y
+// one exactly.
+std::vector<double> nsm_arc_poles(const std::vector<double> &angles)
+{
+    std::vector<double> p;
+    for (size_t s = 0; s + 1 < angles.size(); s++) {
+        const double t0 = angles[s], t1 = angles[s + 1], k = 4.0 / 3.0 * std::tan((t1 - t0) / 4);
+        const bool left = 3 * std::cos(0.5 * (t0 + t1)) < -1;
+        const double xy[4][2] = {{std::cos(t0), std::sin(t0)},
+                                 {std::cos(t0) - k * std::sin(t0), std::sin(t0) + k * std::cos(t0)},
+                                 {std::cos(t1) + k * std::sin(t1), std::sin(t1) - k * std::cos(t1)},
+                                 {std::cos(t1), std::sin(t1)}};
+        for (int i = s == 0 ? 0 : 1; i < 4; i++)
+            p.insert(p.end(), {nsm_u_of(3 * xy[i][0], left), 1 + 3 * xy[i][1] / 5});
+    }
+    return p;
+}
+
+// The same along the line from (-4, 4) to (2, 1), junctions at the
+// fractions given, inner poles at thirds.
+std::vector<double> nsm_line_poles(const std::vector<double> &at)
+{
+    std::vector<double> p;
+    for (size_t s = 0; s + 1 < at.size(); s++) {
+        const bool left = -4 + 6 * 0.5 * (at[s] + at[s + 1]) < -1;
+        for (int i = s == 0 ? 0 : 1; i < 4; i++) {
+            const double f = at[s] + (at[s + 1] - at[s]) * i / 3.0;
+            p.insert(p.end(), {nsm_u_of(-4 + 6 * f, left), 1 + (4 - 3 * f) / 5});
+        }
+    }
+    return p;
+}
+
+// The largest distance (model units) of the cubic chain's points from the
+// edge, by the test's own evaluation and patch map.
+double nsm_chain_off(const std::vector<double> &p, int n, double (*off)(const double p[3]))
+{
+    double worst = 0;
+    for (int a = 0; a + 3 < n; a += 3)
+        for (int k = 0; k <= 40; k++) {
+            const double s = k / 40.0, b[4] = {(1 - s) * (1 - s) * (1 - s), 3 * s * (1 - s) * (1 - s),
+                                               3 * s * s * (1 - s), s * s * s};
+            double u = 0, v = 0;
+            for (int i = 0; i < 4; i++)
+                u += b[i] * p[2 * (a + i)], v += b[i] * p[2 * (a + i) + 1];
+            const double X[3] = {nsm_x_of(u), 5 * (v - 1), 0};
+            worst = std::fmax(worst, off(X));
+        }
+    return worst;
+}
+
+double nsm_off_line2(const double p[3])
+{
+    // The line from (-4, 4) to (2, 1).
+    const double dx = 6, dy = -3, len = std::hypot(dx, dy);
+    return std::fabs((p[0] + 4) * dy - (p[1] - 4) * dx) / len + std::fabs(p[2]);
+}
+
+}  // namespace
+
+TEST(NsmoothRefinement, JunctionCrowdingAFixedPointLeavesWithTheCurveKeptOnTheEdge)
+{
+    // A junction on the u = 1 boundary (x = -1) becomes a fixed point; the
+    // free junction just after it crowds it (within a tenth of the two
+    // segments after) and leaves. On the circle the segment left behind
+    // must be refitted, and the inner poles beside the fixed point may not
+    // be respaced along their chords: either would take the curve 1e-4 to
+    // 1e-3 model units off the circle. On the straight edge both passes
+    // keep it on the edge as they are. Model dimension 100: the curve must
+    // stay within a tenth of the point tolerance, 1e-6 model units.
+    ep_options(100.0);
+    nsm_plane_store s;
+    const int circle = s.st.add(CONIC, prep_circle(3.0));
+    const int line = s.st.add(STRING, create_string(302, -4.0, 4.0, 0.0, 2.0, 1.0, 0.0, 304));
+    const double cross = std::acos(-1.0 / 3.0), cross_f = 0.5;  // where each edge meets x = -1
+    struct {
+        const char *name;
+        int curve;
+        std::vector<double> poles;
+        double (*off)(const double p[3]);
+    } cases[] = {
+        {"arc", circle, nsm_arc_poles({1.3, 1.6, cross, cross + 0.02, 2.3, 2.6}), nsm_off_circle},
+        {"line", line, nsm_line_poles({0.0, 0.25, cross_f, cross_f + 0.01, 0.75, 1.0}), nsm_off_line2},
+    };
+    for (auto &c : cases) {
+        std::vector<double> p = c.poles;
+        int n = (int)p.size() / 2;
+        const double bu[] = {0, 1, 2}, bv[] = {0, 1, 2};
+        // The cubic arcs' own error, model units.
+        ASSERT_LT(nsm_chain_off(p, n, c.off), 2e-7) << c.name;
+        fix_edge_points_nsmooth(s.e(), s.surf, c.curve, p.data(), &n, 3, 2, 2, bu, bv, 0, 0);
+        // The crowding junction is gone, the fixed point lies exactly on
+        // the boundary, and the ends are where they were.
+        EXPECT_EQ(16 - 3, n) << c.name;
+        EXPECT_EQ(1.0, p[2 * 6]) << c.name;
+        EXPECT_EQ(c.poles[0], p[0]) << c.name;
+        EXPECT_EQ(c.poles[c.poles.size() - 2], p[2 * (n - 1)]) << c.name;
+        EXPECT_LT(nsm_chain_off(p, n, c.off), 1e-6) << c.name;
+    }
+}
+
 TEST(EdgePointLocation, LocatedFeetAgreeWithProjection)
 {
     ep_options(100.0);
