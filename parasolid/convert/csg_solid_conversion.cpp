@@ -17,6 +17,7 @@
 #include "gco/records/rec_psol.h"
 #include "gco/records/rec_quadric.h"
 #include "gco/records/rec_topology.h"
+#include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
 #include "geometry/entity_ops/curve_end_points.h"
@@ -251,7 +252,7 @@ int basic_primitive(csg_walk &w, int kind, const void *record, const step_ref &s
 }
 
 int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out);
-int tube_body(csg_walk &w, int id, int *body);
+int tube_body(csg_walk &w, int id, const step_ref &s, int *body);
 double gap(const double a[3], const double b[3]);
 
 int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *out)
@@ -273,11 +274,14 @@ int primitive_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int> *o
         out->push_back(body);
         return 0;
     case 7:
-        if (tube_body(w, id, &body) == 0) {
+        code = tube_body(w, id, s, &body);
+        if (code == 0) {
             w.made.push_back(body);
             out->push_back(body);
             return 0;
         }
+        if (code > 0)
+            return -1;
         [[fallthrough]];
     case 11:
     case 12:
@@ -501,8 +505,11 @@ int guided_sweep_bodies(csg_walk &w, int id, const step_ref &s, std::vector<int>
 // body is the one the smart road's tube feature builds. The B-rep route,
 // whose walls are splines within the pipe's chordal tolerance, is left for
 // centre curves the kernel cannot join or a ring it cannot make (nonzero
-// here, nothing made).
-int tube_body(csg_walk &w, int id, int *body)
+// here, nothing made). A pipe whose sizes the kernel refuses (finer than
+// it resolves along its centre line, a wall thinner than its tolerance) is
+// refused here by name and diameter (1): the B-rep route's spline walls of
+// such a pipe were no truer (a body of another volume, or open faces).
+int tube_body(csg_walk &w, int id, const step_ref &s, int *body)
 {
     *body = 0;
     const ppipe *p = static_cast<const ppipe *>(static_cast<const psol *>(w.entries[id].entity)->prim);
@@ -520,10 +527,25 @@ int tube_body(csg_walk &w, int id, int *body)
         curve_pieces(w, ids, &centre) != 0)
         return -1;
     const double inner = p->inner_radius > 0 ? 2 * p->inner_radius / w.sc : 0;
-    return KF_make_tube(static_cast<int>(centre.size()), centre.data(), 2 * p->outer_radius / w.sc, inner, body) == 0 &&
-                   *body > 0
-               ? 0
-               : -1;
+    const int code =
+        KF_make_tube(static_cast<int>(centre.size()), centre.data(), 2 * p->outer_radius / w.sc, inner, body);
+    if (code == KI_bad_parameter) {
+        // The identifiers the model gave the pipe and its solid.
+        char pipe[128] = "", solid[128] = "", text[640];
+        if (copy_tag_attribute(w.entries, id, pipe, sizeof pipe) != 0)
+            pipe[0] = '\0';
+        if (copy_tag_attribute(w.entries, w.top, solid, sizeof solid) != 0)
+            solid[0] = '\0';
+        std::snprintf(text, sizeof text,
+                      "failed: the pipe primitive %d (named %s, of the solid %s) of diameter %g and bore %g model "
+                      "units is refused: %s",
+                      id, pipe[0] ? pipe : "-", solid[0] ? solid : "-", 2 * p->outer_radius,
+                      p->inner_radius > 0 ? 2 * p->inner_radius : 0.0, kernel_failure_text());
+        step_error(w, s, text);
+        *body = 0;
+        return 1;
+    }
+    return code == 0 && *body > 0 ? 0 : -1;
 }
 
 void compose(const double A[9], const double b[3], double m[12]);

@@ -21,46 +21,6 @@ namespace {
 const double PIPE_PI = 3.14159265358979323846;
 const double PIPE_BEND = 5;  // the bend's centre radius, mm
 
-// A line of 10 mm along x to the origin, a quarter bend to (5, 5, 0) and a
-// line of 10 mm along y.
-tmw_model pipe_model(double diameter, bool conic)
-{
-    const int form = TMW_AIX;
-    tmw_model m = tmw_workspace_model("PIPES", form, {tmw_default_axis(form)});
-    std::vector<tmw_pipe_segment> segs(3);
-    const double pts[4][3] = {{-10, 0, 0}, {0, 0, 0}, {PIPE_BEND, PIPE_BEND, 0}, {PIPE_BEND, PIPE_BEND + 10, 0}};
-    const double x[3] = {1, 0, 0}, y[3] = {0, 1, 0}, back[3] = {-1, 0, 0};
-    const char *names[3] = {"S1", "S2", "S3"};
-    for (int i = 0; i < 3; ++i) {
-        tmw_pipe_segment &s = segs[size_t(i)];
-        s.name = names[i];
-        s.diameter = diameter;
-        for (int k = 0; k < 3; ++k) {
-            s.a[k] = pts[i][k];
-            s.b[k] = pts[i + 1][k];
-            s.da[k] = s.db[k] = i == 0 ? x[k] : y[k];
-        }
-    }
-    tmw_pipe_segment &bend = segs[1];
-    if (conic) {
-        // The circle about (0, 5, 0) in the xy plane from -90 to 0 degrees:
-        // eccentricity, centre offsets, radius, rotation, start and end
-        // (radians), then the frame (origin, u, v component by component).
-        bend.kind = 2;
-        bend.conic = {0, 0, 0, PIPE_BEND, 0, -PIPE_PI / 2, 0, 0, 1, 0, PIPE_BEND, 0, 1, 0, 0, 0};
-    } else {
-        // A bend by its vertices: the directions out of it at both ends.
-        bend.kind = 4;
-    }
-    for (int k = 0; k < 3; ++k) {
-        bend.da[k] = conic ? x[k] : back[k];
-        bend.db[k] = y[k];
-    }
-    const int pipe = tmw_add_pipe(m, "PIPE1", segs);
-    tmw_chain_workspace(m, {0, pipe});
-    return m;
-}
-
 struct pipe_case {
     double diameter;  // mm
     bool conic;
@@ -83,7 +43,7 @@ TEST_P(PipeSizes, EveryBodyPassesTheCheckerOrItsSegmentIsRefused)
     const pipe_case &c = GetParam();
     scratch_dir s;
     tmw_file f;
-    tmw_model m = pipe_model(c.diameter, c.conic);
+    tmw_model m = tmw_bend_pipe_model(c.diameter, PIPE_BEND, c.conic);
     tmw_add_model(f, m);
     tmw_end_models(f);
     ASSERT_TRUE(tmw_write(f, s.path("p.model")));

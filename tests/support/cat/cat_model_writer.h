@@ -297,6 +297,12 @@ int tmw_add_pipe_group(tmw_model &m, const std::string &name);
 // rings through the segments' edges); returns the pipe's position. The
 // pipe is not put on a workspace chain.
 int tmw_add_pipe(tmw_model &m, const std::string &name, const std::vector<tmw_pipe_segment> &segs);
+// A workspace model (AIX, millimetres) of one pipe PIPE1 of the diameter:
+// S1 a line of 10 mm along x to the origin, S2 a quarter bend of centre
+// radius `bend` to (bend, bend, 0), S3 a line of 10 mm along y; the bend as
+// a conic arc with its frame (conic) or as a V4 bend by its vertices alone
+// (cat_model_bend_pipes.cpp).
+tmw_model tmw_bend_pipe_model(double diameter, double bend, bool conic);
 
 // A ditto (raw type 28): sub-record 2 its placement (twelve doubles, rows
 // 0 to 2 the 3x3 part, row 3 the translation), its first pointer (tag 0)
