@@ -170,12 +170,18 @@ TEST(V4writeValuesPastModel, EveryKindOfObjectIsRefusedByNameAndTheSoundOnesAreW
             EXPECT_EQ(1, r.exit_code) << r.output;
             EXPECT_EQ(std::string::npos, r.output.find("successfully created")) << r.output;
             EXPECT_NE(std::string::npos, r.output.find("Incomplete CATIA file created")) << r.output;
+            // The part's tags as the program's session gives them: the
+            // reader names the sound line (the part's first object, its
+            // first line) by its own; the others follow as they were made.
+            const size_t named = log.find("line NX id ");
+            ASSERT_NE(std::string::npos, named) << log;
+            const long first = std::stol(log.substr(named + 11, 12));
             for (const pvm_target &t : pvm_targets) {
+                const long tag = first + long(tags[size_t(t.row)]) - long(tags[0]);
                 const std::string head = std::string("Error - ") + t.kind + " value " +
                                          (t.size && v.said[0] == '-' ? v.said + 1 : v.said) +
                                          " is not finite or lies past any model: gco id ";
-                const std::string tail =
-                    "(NX id " + std::to_string(tags[size_t(t.row)]) + ") field " + t.named + ", not written";
+                const std::string tail = "(NX id " + std::to_string(tag) + ") field " + t.named + ", not written";
                 const size_t at = log.find(tail);
                 EXPECT_NE(std::string::npos, at) << tail << "\n" << log;
                 if (at != std::string::npos) {
