@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <string>
@@ -196,6 +197,63 @@ TEST(V4writeValuesPastModel, EveryKindOfObjectIsRefusedByNameAndTheSoundOnesAreW
             EXPECT_EQ(1, types[2]) << "the sound line alone";
             EXPECT_EQ(1, types[3]) << "the sound arc alone of the curves";
         }
+}
+
+// The plug-in's export of the loaded part (its objects read in the host's
+// session, no part file between) meets the same refusals: the summary says
+// the process completed with errors, the write leg's code is 1 and the
+// model holds the sound line and arc alone.
+TEST(V4writeValuesPastModel, ThePluginsLoadedPartExportRefusesThemAlike)
+{
+    scratch_dir s;
+    std::vector<tag_t> tags;
+    nx_test_reset();
+    ASSERT_EQ(0, nxb_build_part(s.path("sound.prt"), 1, pvm_rows(), &tags));
+    nx_test_reset();
+    std::string part = read_file(s.path("sound.prt"));
+    for (const pvm_target &t : pvm_targets)
+        part = pvm_damage(part, t.type, t.nth, t.field, t.index, "1e300");
+    ASSERT_FALSE(part.empty());
+    pvm_write_text(s.path("p.prt"), part);
+    std::filesystem::create_directories(s.path("tmp"));
+    std::filesystem::create_directories(s.path("config"));
+    const std::string progress = s.path("tmp/progress.log");
+    pvm_write_text(s.path("dialog_options.txt"), "VO2406_CATIA\n" + s.path("p.prt") + "\n" + s.path("p.model") +
+                                                     "\n*\n*\nDEFAULT\n0\nprogress_file\n\"" + progress + "\"\n");
+    program_run r = run_program("/usr/bin/env",
+                                {"-u", "QUILLON_ENV", "-u", "QUILLON_CUSTOM_DIRECTORY_FILE", "-u", "QXL_DEBUG", "-u",
+                                 "QXC_DEBUG", "-u", "QX_DEBUG", NXHOST_PROGRAM, "--plugin", UG_INPROC_LIBRARY,
+                                 "--display-part", s.path("p.prt"), "--action", "QUILLON_TO_LOAD_CATIA4"},
+                                s.dir,
+                                {{"QX_INST", QX_TEST_INST},
+                                 {"UGII_CUSTOM_DIRECTORY_FILE", s.path("custom_dirs.dat")},
+                                 {"QXC_TEMP_DIR", s.path("tmp")},
+                                 {"XDG_CONFIG_HOME", s.path("config")},
+                                 {"QX_DIALOG_OPTIONS", s.path("dialog_options.txt")},
+                                 {"NX_COMPATIBLE_BASE_RELEASE_VERSION", "2406"}});
+    const std::string log = read_file(progress);
+    EXPECT_EQ(0, r.exit_code) << r.output;
+    EXPECT_NE(std::string::npos, r.output.find("Information \"Translation Summary\": Process Completed - With Errors"))
+        << r.output;
+    EXPECT_NE(std::string::npos, log.find("GCO->CATIA returning completion code 1")) << log;
+    for (const pvm_target &t : pvm_targets) {
+        const std::string head =
+            std::string("Error - ") + t.kind + " value 1e+300 is not finite or lies past any model: gco id ";
+        const std::string tail = std::string(") field ") + t.named + ", not written";
+        bool found = false;
+        for (size_t at = log.find(head); at != std::string::npos && !found; at = log.find(head, at + 1)) {
+            const std::string line = log.substr(at, log.find('\n', at) - at);
+            found = line.find(" (NX id ") != std::string::npos && line.size() > tail.size() &&
+                    line.compare(line.size() - tail.size(), tail.size(), tail) == 0;
+        }
+        EXPECT_TRUE(found) << head << "..." << tail << "\n" << log;
+    }
+    cws_file f;
+    ASSERT_EQ(0, cws_read_file(s.path("p.model"), &f)) << log;
+    std::map<int, int> types = pvm_entry_types(f);
+    EXPECT_EQ(0, types[1]) << "no point";
+    EXPECT_EQ(1, types[2]) << "the sound line alone";
+    EXPECT_EQ(1, types[3]) << "the sound arc alone of the curves";
 }
 
 // The drafting example's sheet, with a size or scale no model holds: the
