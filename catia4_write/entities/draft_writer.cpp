@@ -6,6 +6,7 @@
 #include "catia4_write/elements/layer_filters.h"
 #include "catia4_write/elements/view_elements.h"
 #include "catia4_write/entities/frame_services.h"
+#include "catia4_write/entities/values_past_model.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_drawing.h"
@@ -225,6 +226,12 @@ int wr_draft_catia(cat_write_state *ws, int *model, int drawing_id, gco_data *en
         progress_error("Error %d invalid drawing id, id was %i\n", CAT_DRAFT_BAD_DRAWING, drawing_id);
         flag_run_error();
         return CAT_DRAFT_BAD_DRAWING;
+    }
+    if (refuse_entry_past_model(&entries[drawing_id], drawing_id)) {
+        // No draft of it; the rest of the part is written, the run ends with errors.
+        flag_run_error();
+        *n_items = 0;
+        return 0;
     }
     const bool debug = debug_views(ws);
     progress_info("Drawing id %i %s found\n", drawing_id, d->name ? d->name : "");

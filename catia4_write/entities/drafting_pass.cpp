@@ -11,6 +11,7 @@
 #include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/nfig_symbol_writer.h"
 #include "catia4_write/entities/symbol_services.h"
+#include "catia4_write/entities/values_past_model.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_dimension2.h"
@@ -103,6 +104,17 @@ int write_in_view(drafting_pass &p, int i, int k, const char *what, int status, 
     return status;
 }
 
+// An annotation or crosshatch of this pass whose values no model holds is
+// refused before anything of it is written; the run then ends with errors.
+bool refused_past_model(drafting_pass &p, int i)
+{
+    if (!refuse_entry_past_model(&p.entries[i], i))
+        return false;
+    p.entries[i].tg_id = -3;
+    translator_options.write_status = 1;
+    return true;
+}
+
 int pass_dimension(drafting_pass &p, int i, int status)
 {
     gco_data &e = p.entries[i];
@@ -115,6 +127,8 @@ int pass_dimension(drafting_pass &p, int i, int status)
     const int mode = p.ws->opts.draw_symbols;
     const int drawing_number = p.views->items[0].number;
     if (e.header->realm == 'd' && e.header->realm_id == drawing_number) {
+        if (refused_past_model(p, i))
+            return CAT_PAST_MODEL_STATUS;
         if (mode == 2 || (mode == 1 && !plain_note(d))) {
             status = wr_dim_symbol_catia(p.ws, p.model, p.entries, i, 1.0);
             if (status != 0)
@@ -133,6 +147,8 @@ int pass_dimension(drafting_pass &p, int i, int status)
     if (e.header->realm == 'm') {
         if (!translator_options.draw_model_text || p.nviews != 1)
             return status;
+        if (refused_past_model(p, i))
+            return CAT_PAST_MODEL_STATUS;
         make_current(p.ws, p.model, p.views->items[1].view_id);
         status = wr_dim_graphics_catia(p.ws, p.model, p.entries, i, 1.0);
         if (status != 0)
@@ -143,6 +159,8 @@ int pass_dimension(drafting_pass &p, int i, int status)
     const int k = e.header->realm == 'v' ? item_of_view(p, e.header->realm_id) : 0;
     if (k == 0)
         return status;
+    if (refused_past_model(p, i))
+        return CAT_PAST_MODEL_STATUS;
     return write_in_view(p, i, k, "dimension", status, [&](double scale) {
         int r = 0;
         if (mode == 2 || (mode == 1 && (d->dim_type != DIM2_KIND_TEXT || d->ngraphics > 0))) {
@@ -166,6 +184,8 @@ int pass_xhatch(drafting_pass &p, int i, int status)
     if (p.ws->opts.draw_symbols <= 0)
         return status;
     if (e.header->realm == 'd' && e.header->realm_id == p.views->items[0].number) {
+        if (refused_past_model(p, i))
+            return CAT_PAST_MODEL_STATUS;
         status = wr_xhatch_symbol_catia(p.ws, p.model, p.entries, i, 1.0);
         if (status != 0)
             progress_error("Error in symbol xhatch %d\n", i);
@@ -174,6 +194,8 @@ int pass_xhatch(drafting_pass &p, int i, int status)
     const int k = e.header->realm == 'v' ? item_of_view(p, e.header->realm_id) : 0;
     if (k == 0)
         return status;
+    if (refused_past_model(p, i))
+        return CAT_PAST_MODEL_STATUS;
     return write_in_view(p, i, k, "xhatch", status, [&](double scale) {
         const int r = wr_xhatch_symbol_catia(p.ws, p.model, p.entries, i, scale);
         if (r != 0)
@@ -227,6 +249,13 @@ int wr_drafting_catia(cat_write_state *ws, int *model, int drawing_id, gco_data 
     const drawing *record = d && d->he_id >= 0 && d->header && d->header->entity_type == DRAWING
                                 ? static_cast<const drawing *>(d->entity)
                                 : nullptr;
+    const char *field = nullptr;
+    double value = 0.0;
+    if (record && cat_entry_past_model(d, &field, &value)) {
+        // Refused when its draft was to be made: nothing of it is filled.
+        free_cat_draft_views(&views);
+        return CAT_DRAFTING_PAST_MODEL;
+    }
     if (!record || views.count < 1 || !views.items) {
         progress_error("Error %d invalid drawing id, id was %i\n", status, drawing_id);
         translator_options.write_status = 1;

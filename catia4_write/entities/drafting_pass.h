@@ -15,7 +15,8 @@ enum {
     CAT_DRAFTING_BAD_DRAWING = 10001,
     CAT_DRAFTING_VIEW_DISPLAY = 10007,
     CAT_DRAFTING_SHEET_VIEW = 10008,
-    CAT_DRAFTING_FIRST_VIEW = 10009
+    CAT_DRAFTING_FIRST_VIEW = 10009,
+    CAT_DRAFTING_PAST_MODEL = 10010  // the drawing's extents or scale lie past any model
 };
 
 // Hides, in each of the first nviews views of the list, the written

@@ -9,6 +9,7 @@
 #include "catia4_write/entities/entity_dispatch.h"
 #include "catia4_write/entities/frame_services.h"
 #include "catia4_write/entities/view_curves_2d.h"
+#include "catia4_write/entities/values_past_model.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "gco/records/rec_conic.h"
@@ -204,8 +205,19 @@ int wr_2d_entity_catia(cat_write_state *ws, int *model, gco_data *entries, int c
     gco_data &e = entries[id];
     const entity_header *h = e.header;
     const bool debug = ws->opts.debug_level == 20;
+    if (!h || !e.entity)
+        return -1;
+    bool in_pass = h->realm == 'd' ? h->realm_id == items[0].number : false;
+    for (int k = 1; h->realm != 'd' && k <= views && !in_pass; ++k)
+        in_pass = items[k].number == h->realm_id;
+    // Refused before anything of it is written: the run ends with errors.
+    if (in_pass && refuse_entry_past_model(&e, id)) {
+        e.tg_id = -3;
+        translator_options.write_status = 1;
+        return CAT_PAST_MODEL_STATUS;
+    }
     record_copy r;
-    if (!h || !e.entity || !copy_record(e, &r))
+    if (!copy_record(e, &r))
         return -1;
     if (debug) {
         progress_info("GCO id %d (he_id=%d)\n", id, e.he_id);

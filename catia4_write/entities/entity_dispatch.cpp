@@ -19,6 +19,7 @@
 #include "catia4_write/entities/solid_writers.h"
 #include "catia4_write/entities/surface_writer.h"
 #include "catia4_write/entities/text_writer.h"
+#include "catia4_write/entities/values_past_model.h"
 #include "catia4_write/entities/view_visibility.h"
 #include "catia4_write/entities/workspace_close.h"
 #include "frame/log/program_identity.h"
@@ -54,6 +55,26 @@ enum {
 
 const int k_tag_ident_max = 80;
 const int k_view_vis_entry = 16;
+
+// Kinds whose values are judged against the bound of any model before their
+// element is written: those the dispatch writes from their own values.
+bool judged_before_writing(int type, const translator_option_state &o)
+{
+    switch (type) {
+    case POINT:
+    case CONIC:
+    case STRING:
+    case PCURVE:
+    case TEXT:
+    case PLANE:
+    case ESPACE:
+        return true;
+    case DIMENSION2:
+        return !o.ignore_model_text;
+    default:
+        return false;
+    }
+}
 
 bool stops_the_loop(int status)
 {
@@ -316,6 +337,13 @@ int wr_entity_catia(cat_write_state *ws, int *model, gco_block *store, const cat
         const char *word = nullptr;
         bool colour = true;
         int circulation = 0;
+        if (model_realm && judged_before_writing(h->entity_type, o) && refuse_entry_past_model(&e, id)) {
+            // Nothing of it is written; counted as the writers' own refusals are.
+            status = CAT_PAST_MODEL_STATUS;
+            report_cat_write(ws, model, id, e.he_id, 0, status, "refused");
+            ws->tag_ident_len = 0;
+            continue;
+        }
         switch (h->entity_type) {
         case POINT:
             if (!model_realm)

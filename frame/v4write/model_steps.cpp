@@ -212,6 +212,10 @@ int put_model_catia(const char *path, char *title, double model_dimension, int m
     const bool v3 = o.catia_v3 == CATIA_V3_ON;
     const bool drafts_wanted = model_kind == CAT_MODEL_TOP && drafts_asked && !v3;
     cat_draft_list drafts = {};
+    // A drafting pass that meets an error it goes on past (a drawing or
+    // annotation refused, temporary elements not deleted) sets the write
+    // status: one error of the model, so its box does not say success.
+    const int write_status_before = o.write_status;
     if (status == 0 && drafts_wanted)
         status = put_drafts_catia(ws, &model, entries, count, elements, &drafts);
     if (status == 0)
@@ -235,6 +239,8 @@ int put_model_catia(const char *path, char *title, double model_dimension, int m
         }
     }
     free_draft_list(&drafts);
+    if (drafts_wanted && write_status_before == 0 && o.write_status != 0)
+        (*errors)++;
     set_master_workspace_catia(ws, &model, 0);
     status = close_model_catia(ws, &model, path, title, updated);
     if (status != 0) {

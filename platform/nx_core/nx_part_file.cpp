@@ -464,6 +464,23 @@ std::string record_kind(const json &j)
     return it->get<std::string>();
 }
 
+// The end of a bare NaN, Infinity or inf (any case) that starts at `at`,
+// else `at`.
+size_t no_number_word(std::string_view line, size_t at)
+{
+    for (const char *word : {"infinity", "inf", "nan"}) {
+        const size_t n = std::strlen(word);
+        if (at + n > line.size())
+            continue;
+        bool same = true;
+        for (size_t i = 0; i < n && same; ++i)
+            same = std::tolower(static_cast<unsigned char>(line[at + i])) == word[i];
+        if (same && (at + n == line.size() || std::strchr(",]} ", line[at + n]) != nullptr))
+            return at + n;
+    }
+    return at;
+}
+
 // Names the field of a line the JSON library refused for a number past the
 // range of a double (1e400: how a file can hold an infinity, which JSON has
 // no number for): the key before the first such number and the number. A
@@ -479,6 +496,10 @@ void note_unreadable_line(const char *b, const char *e)
         size_t to = from;
         while (to < line.size() && line[to] != 0 && std::strchr("+-.0123456789eE", line[to]) != nullptr)
             to++;
+        // A save of another program may write a value that is no number as
+        // a bare word (NaN, Infinity), which JSON has not either.
+        if (to == from || (to == from + 1 && (line[from] == '-' || line[from] == '+')))
+            to = no_number_word(line, to);
         if (to == from || to - from > 400)
             continue;
         const std::string number(line.substr(from, to - from));

@@ -209,8 +209,9 @@ std::vector<std::string> lines_of(const std::string &bytes)
 // solids) take, in the example parts a user starts from (written by
 // make_example_part), set in turn to 1e300, -1e300, 2^64, 1e400 (past the
 // range of a double: how a file can hold an infinity, which the JSON
-// library refuses to read) and null (how the part file writes a value that
-// is no number, NaN or infinite): each part is refused as damaged and
+// library refuses to read), null (how the part file writes a value that
+// is no number, NaN or infinite) and the bare words NaN and -Infinity (how
+// other programs write them): each part is refused as damaged and
 // the open's message names the record and the field. The fields are
 // sampled: the first of each field of each kind of record, and of a list
 // its first value and its last.
@@ -233,7 +234,12 @@ TEST_F(PartFileNumbersTest, EveryNumberOfTheExamplePartsPastAnyPartIsRefusedNami
         {"--extrude", "extrude.prt", {"*"}},
     };
     const char *core_keys[] = {"d", "matrix", "layer", "color", "blank", "font", "width", "subtype"};
-    const char *values[] = {"1e300", "-1e300", "18446744073709551616", "1e400", "null"};
+    const char *values[] = {"1e300", "-1e300", "18446744073709551616", "1e400", "null", "NaN", "-Infinity"};
+    // The values that are no double, refused wherever they stand.
+    auto no_double = [](const char *v) {
+        return std::strcmp(v, "1e400") == 0 || std::strcmp(v, "null") == 0 || std::strcmp(v, "NaN") == 0 ||
+               std::strcmp(v, "-Infinity") == 0;
+    };
     const double sentinel = 987654321.125;
     size_t changed = 0;
     for (const Example &e : examples) {
@@ -274,7 +280,7 @@ TEST_F(PartFileNumbersTest, EveryNumberOfTheExamplePartsPastAnyPartIsRefusedNami
             // what is no number refuses them.
             const bool object_values = site.key == "d" || site.key == "knots" || site.key == "poles";
             for (const char *v : values) {
-                if (object_values && std::strcmp(v, "1e400") != 0 && std::strcmp(v, "null") != 0)
+                if (object_values && !no_double(v))
                     continue;
                 SCOPED_TRACE(std::string(e.file) + " line " + std::to_string(site.line) + " " + site.at.to_string() +
                              " = " + v);
