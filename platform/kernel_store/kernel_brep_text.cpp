@@ -566,7 +566,9 @@ bool locations(Cursor &c, Tables &t)
         long long total = 0;
         for (;;) {
             long long l = 0, power = 0;
-            if (!c.integer(0, i - 1, &l, "factor"))
+            if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &l, "factor"))
+                return false;
+            if (l < 0 || l > i - 1)
                 return c.fail("a location made of one not read before it");
             if (l == 0)
                 break;
@@ -638,7 +640,9 @@ bool triangulations(Cursor &c, Tables &t, bool v3)
             return false;
         for (long long k = 0; k < 3 * triangles; k++) {
             long long node = 0;
-            if (!c.integer(1, nodes, &node, "triangle's node"))
+            if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &node, "triangle's node"))
+                return false;
+            if (node < 1 || node > nodes)
                 return c.fail("a triangle of a node past its triangulation");
         }
         if (normals && !poles(c, nodes, 3, false, "node count", "normal"))

@@ -467,6 +467,11 @@ TEST_F(BodyTextValues, AProgramLeavesTheDamagedBodyOutByNameAndWritesTheOthers)
         EXPECT_NE(log.find("ident CYL_3       ent type solide"), std::string::npos) << row.name << "\n" << log;
         EXPECT_EQ(log.find("ident CYL_2       ent type"), std::string::npos) << row.name << "\n" << log;
         EXPECT_EQ(last_line(log), "UG->CATIA returning completion code 1") << row.name << "\n" << log;
+        // The screen's count holds the two bodies written, and the run says it had errors.
+        EXPECT_TRUE(std::regex_search(r.output, std::regex("\n *Bsolids +2 +2 *\n"))) << row.name << "\n" << r.output;
+        EXPECT_NE(r.output.find("CATIA file created - read errors in translation"), std::string::npos)
+            << row.name << "\n"
+            << r.output;
     }
 }
 
