@@ -538,6 +538,12 @@ bool whole_number(const std::string &w, long long lo, long long hi, long long *o
     return true;
 }
 
+// A damage of body `number` of the file.
+int body_damaged(const char *path, int number, const std::string &what)
+{
+    return damaged(path, ("body " + std::to_string(number) + ": " + what).c_str());
+}
+
 // What a body's heading line gives.
 struct BodyHeading {
     long long type = 0, attributes = 0, identifiers = 0, seams = 0, vertices = 0, bytes = 0;
@@ -567,36 +573,24 @@ int read_heading(const char *path, int version, int number, const std::string &h
     // Each vertex line holds at least three numbers and their blanks.
     fields.push_back({"vertices", 0, most / 6, &h->vertices});
     fields.push_back({"brep", 1, most, &h->bytes});
-    char said[160];
     if (w.size() != 2 * fields.size() + 2)
-        return damaged(path,
-                       (std::string("body ") + std::to_string(number) + ": its heading line is not readable").c_str());
+        return body_damaged(path, number, "its heading line is not readable");
     for (size_t i = 0; i < fields.size(); i++) {
         const std::string &value = w[2 * i + 1];
         if (w[2 * i] != fields[i].key)
-            return damaged(
-                path, (std::string("body ") + std::to_string(number) + ": its heading line is not readable").c_str());
-        if (!whole_number(value, fields[i].lo, fields[i].hi, fields[i].out)) {
-            std::snprintf(said, sizeof said, "body %d heading, field %s: %.40s", number,
-                          i == 0 ? "type" : fields[i].key, value.c_str());
-            return damaged(path, said);
-        }
+            return body_damaged(path, number, "its heading line is not readable");
+        if (!whole_number(value, fields[i].lo, fields[i].hi, fields[i].out))
+            return body_damaged(
+                path, number,
+                std::string("heading, field ") + (i == 0 ? "type" : fields[i].key) + ": " + value.substr(0, 40));
     }
     const std::string &check = w[w.size() - 1];
     char *end = nullptr;
     if (w[w.size() - 2] != "check" || check.size() != 16 ||
         check.find_first_not_of("0123456789abcdef") != std::string::npos ||
-        (h->sum = std::strtoull(check.c_str(), &end, 16), *end != '\0')) {
-        std::snprintf(said, sizeof said, "body %d heading, field check: %.40s", number, check.c_str());
-        return damaged(path, said);
-    }
+        (h->sum = std::strtoull(check.c_str(), &end, 16), *end != '\0'))
+        return body_damaged(path, number, "heading, field check: " + check.substr(0, 40));
     return 0;
-}
-
-// A damage of body `number` of the file.
-int body_damaged(const char *path, int number, const std::string &what)
-{
-    return damaged(path, ("body " + std::to_string(number) + ": " + what).c_str());
 }
 
 int read_body(const char *path, int version, int number, Reader &r, FiledBody *filed)

@@ -369,7 +369,7 @@ TEST_F(BodyTextValues, TheHeadingsCountsAndTheVertexLinesAreCheckedByField)
                 std::string label = part.first + ", heading " + field + " = " + v;
                 std::string name = std::string(field) == "body" ? "type" : field;
                 Received r = receive(bad);
-                expect_refused(r, label, "body 1 heading, field " + name + ": " + v + "$");
+                expect_refused(r, label, "body 1: heading, field " + name + ": " + v + "$");
             }
         }
         // The body count.
