@@ -15,6 +15,10 @@
 #include <BRep_Builder.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -593,6 +597,82 @@ int read_heading(const char *path, int version, int number, const std::string &h
     return 0;
 }
 
+// Whether a point is a number within the bound of a body's text.
+bool within_bound(const gp_Pnt &p)
+{
+    return std::fabs(p.X()) <= BODY_VALUE_BOUND && std::fabs(p.Y()) <= BODY_VALUE_BOUND &&
+           std::fabs(p.Z()) <= BODY_VALUE_BOUND;
+}
+
+// Whether a curve's point at t is within the bound; false too when the
+// library cannot evaluate it (its hyperbolic functions throw on an
+// overflow).
+bool curve_point_within_bound(const Handle(Geom_Curve) & c, double t)
+{
+    try {
+        return within_bound(c->Value(t));
+    } catch (const Standard_Failure &) {
+        return false;
+    }
+}
+
+// The same for the point of a surface that a curve on it gives at t.
+bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t)
+{
+    try {
+        gp_Pnt2d p = uv->Value(t);
+        return std::fabs(p.X()) <= BODY_VALUE_BOUND && std::fabs(p.Y()) <= BODY_VALUE_BOUND &&
+               within_bound(surface->Value(p.X(), p.Y()));
+    } catch (const Standard_Failure &) {
+        return false;
+    }
+}
+
+// The shape's geometry where its edges take it: each edge's curve at the
+// ends of its range, and each of its curves on a face there with the
+// face's surface at the point it gives, finite and within the bound of the
+// text's numbers. Numbers the text check passed one by one can still take
+// a curve past it together (a hyperbola's range of a thousand reaches
+// cosh 1000); "" when none does, else what does.
+std::string geometry_past_bound(const TopoDS_Shape &shape)
+{
+    char said[200];
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); i++) {
+        const TopoDS_Edge &e = TopoDS::Edge(edges(i));
+        double ends[2] = {0, 0};
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e, ends[0], ends[1]);
+        for (double t : ends)
+            if (!c.IsNull() && !curve_point_within_bound(c, t)) {
+                std::snprintf(said, sizeof said, "edge %d: its curve at parameter %g lies past %g m", i, t,
+                              BODY_VALUE_BOUND);
+                return said;
+            }
+    }
+    int n_face = 0;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        n_face++;
+        const TopoDS_Face &face = TopoDS::Face(f.Current());
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+            double ends[2] = {0, 0};
+            Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, ends[0], ends[1]);
+            for (double t : ends) {
+                if (uv.IsNull() || surface.IsNull())
+                    continue;
+                if (!surface_point_within_bound(uv, surface, t)) {
+                    std::snprintf(said, sizeof said,
+                                  "face %d: a curve on it at parameter %g lies past %g m or units of its surface",
+                                  n_face, t, BODY_VALUE_BOUND);
+                    return said;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
 int read_body(const char *path, int version, int number, Reader &r, FiledBody *filed)
 {
     ShapeBody *out = &filed->shape;
@@ -688,6 +768,9 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     BRepTools::Read(shape, in, builder);
     if (shape.IsNull())
         return body_damaged(path, number, "its B-rep text holds no shape");
+    std::string past = geometry_past_bound(shape);
+    if (!past.empty())
+        return body_damaged(path, number, past);
     TopTools_IndexedMapOfShape vertices;
     TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
     if (vertices.Extent() != v)

@@ -398,6 +398,29 @@ TEST_F(BodyTextValues, TheHeadingsCountsAndTheVertexLinesAreCheckedByField)
     }
 }
 
+// Numbers each within the bound that take a curve past it together: the
+// moved cylinder's straight edge made a hyperbola, gone along to 2 (the
+// body is received) and to 1000, where cosh 1000 is past any double.
+TEST_F(BodyTextValues, ACurveTakenPastTheBoundByItsRangeIsRefused)
+{
+    std::string good = corpus_body_text("moved_cylinder.brep");
+    ASSERT_FALSE(good.empty());
+    std::string brep = transmit_brep_text(good);
+    const std::string line = "1 1 -2.4492935982947064e-16 0 0 0 1 \n", edge = "1  2 0 0 2\n";
+    ASSERT_NE(std::string::npos, brep.find(line));
+    ASSERT_NE(std::string::npos, brep.find(edge));
+    std::string hyperbola = brep;
+    hyperbola.replace(hyperbola.find(line), line.size(), "5 1 0 0 0 0 1 1 0 0 0 1 0 1 1\n");
+    Received near = receive(transmit_sealed(good, hyperbola));
+    EXPECT_EQ(0, near.code) << near.message;
+    std::string far = hyperbola;
+    far.replace(far.find(edge), edge.size(), "1  2 0 0 1000\n");
+    Received r = receive(transmit_sealed(good, far));
+    EXPECT_EQ(KI_transmit_file_damaged, r.code) << r.message;
+    EXPECT_NE(std::string::npos, r.message.find("body 1: edge 2: its curve at parameter 1000 lies past 1e+15 m"))
+        << r.message;
+}
+
 // A part of three cylinders whose second body text holds 1e300: the other
 // two are written, the damaged one is named as left out, code 1.
 TEST_F(BodyTextValues, AProgramLeavesTheDamagedBodyOutByNameAndWritesTheOthers)
