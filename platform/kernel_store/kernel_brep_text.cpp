@@ -33,15 +33,69 @@ const int MAX_NESTING = 32;
 // power): the library builds them as a list.
 const long long MAX_LOCATION_ITEMS = 4096;
 
+// The deepest nesting the record names list (a trimmed curve of an offset
+// curve of ...); deeper kinds are read as before, not named.
+const int NAMED_KINDS = 4;
+
 struct Cursor {
     const char *p;
     const char *end;
     const char *why = nullptr;
+    std::string said;
+    // The record being read, named in a failure: its table ("curve", "2D
+    // curve", "surface", "location", ...), its number from 1 and its kinds,
+    // outermost first (a trimmed curve and its basis).
+    const char *table = nullptr;
+    long long number = 0;
+    const char *kinds[NAMED_KINDS] = {};
+    int n_kinds = 0;
 
+    Cursor(const char *text, const char *text_end) : p(text), end(text_end) {}
+    void begin(const char *t, long long n)
+    {
+        table = t;
+        number = n;
+        n_kinds = 0;
+    }
+    void kind(const char *k)
+    {
+        if (n_kinds < NAMED_KINDS)
+            kinds[n_kinds] = k;
+        n_kinds++;
+    }
+    // "surface 3 (trimmed, basis cylinder)", or "" outside a record.
+    std::string record() const
+    {
+        if (table == nullptr)
+            return std::string();
+        std::string r = std::string(table) + " " + std::to_string(number);
+        for (int i = 0; i < n_kinds && i < NAMED_KINDS; i++)
+            r += (i == 0 ? " (" : ", basis ") + std::string(kinds[i]);
+        if (n_kinds > 0)
+            r += ")";
+        return r;
+    }
     bool fail(const char *what)
     {
-        if (why == nullptr)
-            why = what;
+        if (why == nullptr) {
+            std::string r = record();
+            said = r.empty() ? std::string(what) : r + ": " + what;
+            why = said.c_str();
+        }
+        return false;
+    }
+    // A field that holds what it cannot: its name and the word as written.
+    bool fail_field(const char *field, const char *word)
+    {
+        if (why == nullptr) {
+            const char *stop = word;
+            while (stop < end && stop - word < 40 && !std::isspace(static_cast<unsigned char>(*stop)))
+                stop++;
+            std::string r = record();
+            said = (r.empty() ? std::string() : r + ", ") + "field " + field + ": " +
+                   (stop == word ? std::string("(nothing)") : std::string(word, stop));
+            why = said.c_str();
+        }
         return false;
     }
     void skip()
@@ -51,10 +105,17 @@ struct Cursor {
     }
     size_t left() const { return static_cast<size_t>(end - p); }
     // Whether n items of at least `numbers` numbers each can still follow.
-    bool fits(long long n, long long numbers)
+    bool fits(long long n, long long numbers, const char *field)
     {
-        if (n < 0 || numbers < 1 || n > static_cast<long long>(left() / 2 + 1) / numbers)
-            return fail("a count larger than the text");
+        if (n < 0 || numbers < 1 || n > static_cast<long long>(left() / 2 + 1) / numbers) {
+            std::string r = record();
+            if (why == nullptr) {
+                said = (r.empty() ? std::string() : r + ", ") + "field " + field + ": " + std::to_string(n) +
+                       (n < 0 ? " is negative" : " is more than the text holds");
+                why = said.c_str();
+            }
+            return false;
+        }
         return true;
     }
     // The next word where it lies in the text.
@@ -88,37 +149,39 @@ struct Cursor {
     }
     // A whole number in [lo, hi]; `glued` lets letters follow it at once
     // (a regularity written against the index before it).
-    bool integer(long long lo, long long hi, long long *out, bool glued = false)
+    bool integer(long long lo, long long hi, long long *out, const char *field, bool glued = false)
     {
         skip();
         const char *start = p;
+        if (p == end)
+            return fail("the text ends early");
         if (p < end && (*p == '-' || *p == '+'))
             p++;
         const char *digits = p;
         long long v = 0;
         while (p < end && *p >= '0' && *p <= '9') {
             if (v > 100000000000LL)
-                return fail("a number out of range");
+                return fail_field(field, start);
             v = v * 10 + (*p - '0');
             p++;
         }
         if (p == digits)
-            return fail(p == end ? "the text ends early" : "a whole number expected");
+            return p == end ? fail("the text ends early") : fail_field(field, start);
         if (p < end && !std::isspace(static_cast<unsigned char>(*p)) &&
             !(glued && std::isalpha(static_cast<unsigned char>(*p))))
-            return fail("a whole number expected");
+            return fail_field(field, start);
         if (*start == '-')
             v = -v;
         if (v < lo || v > hi)
-            return fail("a number out of range");
+            return fail_field(field, start);
         *out = v;
         return true;
     }
-    bool flag(long long *out) { return integer(0, 1, out); }
-    bool index(long long n, long long *out, const char *what)
+    bool flag(long long *out, const char *field) { return integer(0, 1, out, field); }
+    bool index(long long n, long long *out, const char *field, const char *what)
     {
         long long v = 0;
-        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v))
+        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v, field))
             return false;
         if (v < 1 || v > n)
             return fail(what);
@@ -129,11 +192,12 @@ struct Cursor {
     bool location(long long n)
     {
         long long v = 0;
-        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v))
+        if (!integer(LLONG_MIN / 2, LLONG_MAX / 2, &v, "location"))
             return false;
         return (v >= 0 && v <= n) || fail("a location index past the location table");
     }
-    bool real(double *out = nullptr)
+    // A real of the field, finite and within BODY_VALUE_BOUND.
+    bool real(double *out, const char *field)
     {
         // Copied out of the text (which need not end after it) onto the
         // stack: most numbers are too long for a short string's own room.
@@ -142,13 +206,13 @@ struct Cursor {
         if (!span(&start, &n))
             return false;
         if (n > 64)
-            return fail("a number is not readable");
+            return fail_field(field, start);
         // Most numbers are plain decimals, which from_chars reads as strtod
         // does (both round correctly) at a fraction of the cost; any other
         // form (a sign before the digits, hexadecimal) goes to strtod.
         double quick = 0;
         const std::from_chars_result r = std::from_chars(start, start + n, quick);
-        if (r.ec == std::errc() && r.ptr == start + n && std::isfinite(quick)) {
+        if (r.ec == std::errc() && r.ptr == start + n && std::fabs(quick) <= BODY_VALUE_BOUND) {
             if (out)
                 *out = quick;
             return true;
@@ -158,18 +222,36 @@ struct Cursor {
         w[n] = '\0';
         char *stop = nullptr;
         double v = std::strtod(w, &stop);
-        if (stop == w || *stop != '\0' || !std::isfinite(v))
-            return fail("a number is not readable");
+        if (stop == w || *stop != '\0' || !(std::fabs(v) <= BODY_VALUE_BOUND))
+            return fail_field(field, start);
         if (out)
             *out = v;
         return true;
     }
-    bool reals(int n, double *out)
+    bool reals(int n, double *out, const char *field)
     {
         for (int i = 0; i < n; i++)
-            if (!real(out ? &out[i] : nullptr))
+            if (!real(out ? &out[i] : nullptr, field))
                 return false;
         return true;
+    }
+    // A tolerance or a deflection: a real that is not negative.
+    bool tolerance(const char *field)
+    {
+        const char *at = p;
+        double v = 0;
+        if (!real(&v, field))
+            return false;
+        if (!(v >= 0)) {
+            skip_to(at);
+            return fail_field(field, p);
+        }
+        return true;
+    }
+    void skip_to(const char *at)
+    {
+        p = at;
+        skip();
     }
     bool regularity()
     {
@@ -192,13 +274,21 @@ bool nonzero(const double *v, int n)
     return s > 1e-300;
 }
 
+// The names of a frame's directions, by how many it has.
+const char *const DIRECTION_NAMES[3][3] = {
+    {"direction", nullptr, nullptr}, {"x direction", "y direction", nullptr}, {"axis", "x direction", "y direction"}};
+
 // A placement: a point and directions that make a frame (the library
 // divides by their lengths and by that of the normal's cross product).
 bool frame_3d(Cursor &c, int directions)
 {
     double v[12];
-    if (!c.reals(3 + 3 * directions, v))
+    if (!c.reals(3, v, "origin"))
         return false;
+    const char *const *names = DIRECTION_NAMES[directions == 1 ? 0 : 2];
+    for (int d = 0; d < directions; d++)
+        if (!c.reals(3, v + 3 + 3 * d, names[d]))
+            return false;
     for (int d = 0; d < directions; d++)
         if (!nonzero(v + 3 + 3 * d, 3))
             return c.fail("a direction of no length");
@@ -215,36 +305,40 @@ bool frame_3d(Cursor &c, int directions)
 bool frame_2d(Cursor &c, int directions)
 {
     double v[6];
-    if (!c.reals(2 + 2 * directions, v))
+    if (!c.reals(2, v, "origin"))
         return false;
+    const char *const *names = DIRECTION_NAMES[directions == 1 ? 0 : 1];
+    for (int d = 0; d < directions; d++)
+        if (!c.reals(2, v + 2 + 2 * d, names[d]))
+            return false;
     for (int d = 0; d < directions; d++)
         if (!nonzero(v + 2 + 2 * d, 2))
             return c.fail("a direction of no length");
     return true;
 }
 
-bool radii(Cursor &c, int n, bool ordered)
+// One radius (`second` null) or two, by their fields' names.
+bool radii(Cursor &c, const char *first, const char *second, bool ordered)
 {
     double r[2] = {0, 0};
-    if (!c.reals(n, r))
+    if (!c.real(&r[0], first) || (second != nullptr && !c.real(&r[1], second)))
         return false;
-    for (int i = 0; i < n; i++)
+    for (int i = 0; i < 2; i++)
         if (r[i] < 0)
             return c.fail("a negative radius");
-    return !(ordered && n == 2 && r[0] < r[1]) || c.fail("an ellipse's major radius below its minor radius");
+    return !(ordered && r[0] < r[1]) || c.fail("an ellipse's major radius below its minor radius");
 }
 
 // Poles of `dims` coordinates, a weight each when rational.
-bool poles(Cursor &c, long long n, int dims, bool rational)
+bool poles(Cursor &c, long long n, int dims, bool rational, const char *count, const char *field = "pole")
 {
-    int per = dims + (rational ? 1 : 0);
-    if (!c.fits(n, per))
+    if (!c.fits(n, dims + (rational ? 1 : 0), count))
         return false;
     for (long long i = 0; i < n; i++) {
-        double v[4];
-        if (!c.reals(per, v))
+        double w = 0;
+        if (!c.reals(dims, nullptr, field) || (rational && !c.real(&w, "weight")))
             return false;
-        if (rational && !(v[dims] > 0))
+        if (rational && !(w > 0))
             return c.fail("a weight that is not positive");
     }
     return true;
@@ -253,16 +347,17 @@ bool poles(Cursor &c, long long n, int dims, bool rational)
 // A knot vector with its multiplicities, as the B-spline constructors
 // require them: knots increasing, multiplicities fitting the degree and
 // the pole count.
-bool knots(Cursor &c, long long n, long long degree, long long n_poles, bool periodic)
+bool knots(Cursor &c, long long n, long long degree, long long n_poles, bool periodic, const char *count,
+           const char *field, const char *multiplicity)
 {
-    if (!c.fits(n, 2))
+    if (!c.fits(n, 2, count))
         return false;
     double last = 0;
     long long sum = 0, first_mult = 0, last_mult = 0;
     for (long long i = 0; i < n; i++) {
         double k = 0;
         long long m = 0;
-        if (!c.real(&k) || !c.integer(1, degree + 1, &m))
+        if (!c.real(&k, field) || !c.integer(1, degree + 1, &m, multiplicity))
             return false;
         if (i > 0 && !(k > last))
             return c.fail("knots that do not increase");
@@ -285,19 +380,24 @@ bool curve(Cursor &c, int dims, int depth, bool *conic = nullptr);
 bool bspline_curve(Cursor &c, int dims)
 {
     long long rational = 0, periodic = 0, degree = 0, n_poles = 0, n_knots = 0;
-    if (!c.flag(&rational) || !c.flag(&periodic) || !c.integer(1, MAX_DEGREE, &degree) ||
-        !c.integer(2, LLONG_MAX / 4, &n_poles) || !c.integer(2, LLONG_MAX / 4, &n_knots))
+    if (!c.flag(&rational, "rational") || !c.flag(&periodic, "periodic") ||
+        !c.integer(1, MAX_DEGREE, &degree, "degree") || !c.integer(2, LLONG_MAX / 4, &n_poles, "pole count") ||
+        !c.integer(2, LLONG_MAX / 4, &n_knots, "knot count"))
         return false;
-    return poles(c, n_poles, dims, rational != 0) && knots(c, n_knots, degree, n_poles, periodic != 0);
+    return poles(c, n_poles, dims, rational != 0, "pole count") &&
+           knots(c, n_knots, degree, n_poles, periodic != 0, "knot count", "knot", "multiplicity");
 }
 
 bool bezier_curve(Cursor &c, int dims)
 {
     long long rational = 0, degree = 0;
-    if (!c.flag(&rational) || !c.integer(1, MAX_DEGREE, &degree))
+    if (!c.flag(&rational, "rational") || !c.integer(1, MAX_DEGREE, &degree, "degree"))
         return false;
-    return poles(c, degree + 1, dims, rational != 0);
+    return poles(c, degree + 1, dims, rational != 0, "degree");
 }
+
+const char *const CURVE_KINDS[] = {"",          "line",   "circle",   "ellipse", "parabola",
+                                   "hyperbola", "Bezier", "B-spline", "trimmed", "offset"};
 
 // One curve of `dims` (2 or 3) coordinates with the basis curves it holds.
 bool curve(Cursor &c, int dims, int depth, bool *conic)
@@ -305,29 +405,31 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
     if (depth > MAX_NESTING)
         return c.fail("curves nested too deep");
     long long kind = 0;
-    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind))
+    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind, "kind"))
         return false;
     if (conic != nullptr)
         *conic = kind == 2 || kind == 3;
+    if (kind >= 1 && kind <= 9)
+        c.kind(CURVE_KINDS[kind]);
     bool d3 = dims == 3;
     switch (kind) {
     case 1:  // line
         return d3 ? frame_3d(c, 1) : frame_2d(c, 1);
     case 2:  // circle
-        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 1, false);
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, "radius", nullptr, false);
     case 3:  // ellipse
-        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 2, true);
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, "major radius", "minor radius", true);
     case 4:  // parabola
-        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 1, false);
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, "focal length", nullptr, false);
     case 5:  // hyperbola
-        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, 2, false);
+        return (d3 ? frame_3d(c, 3) : frame_2d(c, 2)) && radii(c, "major radius", "minor radius", false);
     case 6:
         return bezier_curve(c, dims);
     case 7:
         return bspline_curve(c, dims);
     case 8: {  // trimmed: its range, then its basis
         double u[2];
-        if (!c.reals(2, u))
+        if (!c.reals(2, u, "range"))
             return false;
         if (!(u[0] < u[1]))
             return c.fail("a trimmed curve of an empty range");
@@ -335,7 +437,7 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
     }
     case 9: {  // offset: its distance (and in space its direction), then its basis
         double d[3];
-        if (!c.real() || (d3 && !c.reals(3, d)))
+        if (!c.real(nullptr, "distance") || (d3 && !c.reals(3, d, "direction")))
             return false;
         if (d3 && !nonzero(d, 3))
             return c.fail("a direction of no length");
@@ -346,32 +448,37 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
     }
 }
 
+const char *const SURFACE_KINDS[] = {"",          "plane",      "cylinder", "cone",     "sphere",  "torus",
+                                     "extrusion", "revolution", "Bezier",   "B-spline", "trimmed", "offset"};
+
 bool surface(Cursor &c, int depth)
 {
     if (depth > MAX_NESTING)
         return c.fail("surfaces nested too deep");
     long long kind = 0;
-    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind))
+    if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &kind, "kind"))
         return false;
+    if (kind >= 1 && kind <= 11)
+        c.kind(SURFACE_KINDS[kind]);
     switch (kind) {
     case 1:  // plane
         return frame_3d(c, 3);
     case 2:  // cylinder
     case 4:  // sphere
-        return frame_3d(c, 3) && radii(c, 1, false);
+        return frame_3d(c, 3) && radii(c, "radius", nullptr, false);
     case 3: {  // cone: radius and half angle
         double v[2];
-        if (!frame_3d(c, 3) || !c.reals(2, v))
+        if (!frame_3d(c, 3) || !c.real(&v[0], "radius") || !c.real(&v[1], "half angle"))
             return false;
         if (v[0] < 0 || !(std::fabs(v[1]) > 1e-12 && std::fabs(v[1]) < QX_PI / 2))
             return c.fail("a cone of a bad radius or angle");
         return true;
     }
     case 5:  // torus
-        return frame_3d(c, 3) && radii(c, 2, false);
+        return frame_3d(c, 3) && radii(c, "major radius", "minor radius", false);
     case 6: {  // extrusion: its direction, then its curve
         double d[3];
-        if (!c.reals(3, d))
+        if (!c.reals(3, d, "direction"))
             return false;
         return (nonzero(d, 3) || c.fail("a direction of no length")) && curve(c, 3, depth + 1);
     }
@@ -379,30 +486,35 @@ bool surface(Cursor &c, int depth)
         return frame_3d(c, 1) && curve(c, 3, depth + 1);
     case 8: {  // Bezier
         long long ur = 0, vr = 0, ud = 0, vd = 0;
-        if (!c.flag(&ur) || !c.flag(&vr) || !c.integer(1, MAX_DEGREE, &ud) || !c.integer(1, MAX_DEGREE, &vd))
+        if (!c.flag(&ur, "u rational") || !c.flag(&vr, "v rational") || !c.integer(1, MAX_DEGREE, &ud, "u degree") ||
+            !c.integer(1, MAX_DEGREE, &vd, "v degree"))
             return false;
-        return poles(c, (ud + 1) * (vd + 1), 3, ur || vr);
+        return poles(c, (ud + 1) * (vd + 1), 3, ur || vr, "degrees");
     }
     case 9: {  // B-spline
         long long ur = 0, vr = 0, up = 0, vp = 0, ud = 0, vd = 0, nu = 0, nv = 0, ku = 0, kv = 0;
-        if (!c.flag(&ur) || !c.flag(&vr) || !c.flag(&up) || !c.flag(&vp) || !c.integer(1, MAX_DEGREE, &ud) ||
-            !c.integer(1, MAX_DEGREE, &vd) || !c.integer(2, LLONG_MAX / 4, &nu) || !c.integer(2, LLONG_MAX / 4, &nv) ||
-            !c.integer(2, LLONG_MAX / 4, &ku) || !c.integer(2, LLONG_MAX / 4, &kv))
+        if (!c.flag(&ur, "u rational") || !c.flag(&vr, "v rational") || !c.flag(&up, "u periodic") ||
+            !c.flag(&vp, "v periodic") || !c.integer(1, MAX_DEGREE, &ud, "u degree") ||
+            !c.integer(1, MAX_DEGREE, &vd, "v degree") || !c.integer(2, LLONG_MAX / 4, &nu, "u pole count") ||
+            !c.integer(2, LLONG_MAX / 4, &nv, "v pole count") || !c.integer(2, LLONG_MAX / 4, &ku, "u knot count") ||
+            !c.integer(2, LLONG_MAX / 4, &kv, "v knot count"))
             return false;
-        if (!c.fits(nu, 1) || !c.fits(nv, 1) || !c.fits(nu * nv, 3))
+        if (!c.fits(nu, 1, "u pole count") || !c.fits(nv, 1, "v pole count") || !c.fits(nu * nv, 3, "pole counts"))
             return false;
-        return poles(c, nu * nv, 3, ur || vr) && knots(c, ku, ud, nu, up != 0) && knots(c, kv, vd, nv, vp != 0);
+        return poles(c, nu * nv, 3, ur || vr, "pole counts") &&
+               knots(c, ku, ud, nu, up != 0, "u knot count", "u knot", "u multiplicity") &&
+               knots(c, kv, vd, nv, vp != 0, "v knot count", "v knot", "v multiplicity");
     }
     case 10: {  // rectangular trimmed: its ranges, then its basis
         double u[4];
-        if (!c.reals(4, u))
+        if (!c.reals(2, u, "u range") || !c.reals(2, u + 2, "v range"))
             return false;
         if (!(u[0] < u[1]) || !(u[2] < u[3]))
             return c.fail("a trimmed surface of an empty range");
         return surface(c, depth + 1);
     }
     case 11:  // offset
-        return c.real() && surface(c, depth + 1);
+        return c.real(nullptr, "distance") && surface(c, depth + 1);
     default:
         return c.fail("a surface of a kind not known");
     }
@@ -417,19 +529,31 @@ struct Tables {
     std::vector<long long> triangulation_nodes;  // node count of each triangulation
 };
 
+// A section's heading: its name and its count of items, each of at least
+// `numbers` numbers.
+bool section(Cursor &c, const char *name, long long *n, long long numbers)
+{
+    c.begin(nullptr, 0);
+    if (!c.keyword(name))
+        return false;
+    std::string field = std::string(name) + " count";
+    return c.integer(0, LLONG_MAX / 4, n, field.c_str()) && c.fits(*n, numbers, field.c_str());
+}
+
 bool locations(Cursor &c, Tables &t)
 {
     long long n = 0;
-    if (!c.keyword("Locations") || !c.integer(0, LLONG_MAX / 4, &n) || !c.fits(n, 2))
+    if (!section(c, "Locations", &n, 2))
         return false;
     std::vector<long long> items(static_cast<size_t>(n) + 1, 0);
     for (long long i = 1; i <= n; i++) {
+        c.begin("location", i);
         long long kind = 0;
-        if (!c.integer(1, 2, &kind))
+        if (!c.integer(1, 2, &kind, "kind"))
             return false;
         if (kind == 1) {
             double m[12];
-            if (!c.reals(12, m))
+            if (!c.reals(12, m, "matrix"))
                 return false;
             // The rotation part must be a rotation with a scale.
             double det = m[0] * (m[5] * m[10] - m[6] * m[9]) - m[1] * (m[4] * m[10] - m[6] * m[8]) +
@@ -442,11 +566,13 @@ bool locations(Cursor &c, Tables &t)
         long long total = 0;
         for (;;) {
             long long l = 0, power = 0;
-            if (!c.integer(0, i - 1, &l))
+            if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &l, "factor"))
+                return false;
+            if (l < 0 || l > i - 1)
                 return c.fail("a location made of one not read before it");
             if (l == 0)
                 break;
-            if (!c.integer(-64, 64, &power))
+            if (!c.integer(-64, 64, &power, "power"))
                 return false;
             total += items[static_cast<size_t>(l)] * (power < 0 ? -power : power);
             if (total > MAX_LOCATION_ITEMS)
@@ -458,19 +584,16 @@ bool locations(Cursor &c, Tables &t)
     return true;
 }
 
-bool section(Cursor &c, const char *name, long long *n, long long numbers)
-{
-    return c.keyword(name) && c.integer(0, LLONG_MAX / 4, n) && c.fits(*n, numbers);
-}
-
 bool polygons_3d(Cursor &c, Tables &t)
 {
     if (!section(c, "Polygon3D", &t.polygons3d, 4))
         return false;
     for (long long i = 0; i < t.polygons3d; i++) {
+        c.begin("polygon", i + 1);
         long long nodes = 0, params = 0;
-        if (!c.integer(1, LLONG_MAX / 4, &nodes) || !c.flag(&params) || !c.real() || !c.fits(nodes, 3) ||
-            !poles(c, nodes, 3, false) || (params && !poles(c, nodes, 1, false)))
+        if (!c.integer(1, LLONG_MAX / 4, &nodes, "node count") || !c.flag(&params, "parameters") ||
+            !c.tolerance("deflection") || !poles(c, nodes, 3, false, "node count", "node") ||
+            (params && !poles(c, nodes, 1, false, "node count", "parameter")))
             return false;
     }
     return true;
@@ -482,16 +605,18 @@ bool polygons_on_triangulations(Cursor &c, Tables &t)
     if (!section(c, "PolygonOnTriangulations", &n, 4))
         return false;
     for (long long i = 0; i < n; i++) {
+        c.begin("polygon on triangulation", i + 1);
         long long nodes = 0, highest = 0, params = 0;
-        if (!c.integer(1, LLONG_MAX / 4, &nodes) || !c.fits(nodes, 1))
+        if (!c.integer(1, LLONG_MAX / 4, &nodes, "node count") || !c.fits(nodes, 1, "node count"))
             return false;
         for (long long k = 0; k < nodes; k++) {
             long long node = 0;
-            if (!c.integer(1, INT32_MAX, &node))
+            if (!c.integer(1, INT32_MAX, &node, "node"))
                 return false;
             highest = node > highest ? node : highest;
         }
-        if (!c.keyword("p") || !c.real() || !c.flag(&params) || (params && !poles(c, nodes, 1, false)))
+        if (!c.keyword("p") || !c.tolerance("deflection") || !c.flag(&params, "parameters") ||
+            (params && !poles(c, nodes, 1, false, "node count", "parameter")))
             return false;
         t.polygon_nodes.push_back(highest);
     }
@@ -504,18 +629,23 @@ bool triangulations(Cursor &c, Tables &t, bool v3)
     if (!section(c, "Triangulations", &n, 4))
         return false;
     for (long long i = 0; i < n; i++) {
+        c.begin("triangulation", i + 1);
         long long nodes = 0, triangles = 0, uv = 0, normals = 0;
-        if (!c.integer(1, INT32_MAX, &nodes) || !c.integer(0, INT32_MAX, &triangles) || !c.flag(&uv) ||
-            (v3 && !c.flag(&normals)) || !c.real() || !c.fits(nodes, 3) || !c.fits(triangles, 3))
+        if (!c.integer(1, INT32_MAX, &nodes, "node count") || !c.integer(0, INT32_MAX, &triangles, "triangle count") ||
+            !c.flag(&uv, "u,v nodes") || (v3 && !c.flag(&normals, "normals")) || !c.tolerance("deflection") ||
+            !c.fits(nodes, 3, "node count") || !c.fits(triangles, 3, "triangle count"))
             return false;
-        if (!poles(c, nodes, 3, false) || (uv && !poles(c, nodes, 2, false)))
+        if (!poles(c, nodes, 3, false, "node count", "node") ||
+            (uv && !poles(c, nodes, 2, false, "node count", "u,v node")))
             return false;
         for (long long k = 0; k < 3 * triangles; k++) {
             long long node = 0;
-            if (!c.integer(1, nodes, &node))
+            if (!c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &node, "triangle's node"))
+                return false;
+            if (node < 1 || node > nodes)
                 return c.fail("a triangle of a node past its triangulation");
         }
-        if (normals && !poles(c, nodes, 3, false))
+        if (normals && !poles(c, nodes, 3, false, "node count", "normal"))
             return false;
         t.triangulation_nodes.push_back(nodes);
     }
@@ -529,20 +659,23 @@ bool polygon_on(Cursor &c, const Tables &t, long long triangulation, long long p
            c.fail("a polygon of a node past its triangulation");
 }
 
+const char *const CURVE_PAST = "a curve index past the curve table";
+const char *const SURFACE_PAST = "a surface index past the surface table";
+
 bool vertex(Cursor &c, const Tables &t)
 {
-    if (!c.real() || !c.reals(3, nullptr))
+    if (!c.tolerance("tolerance") || !c.reals(3, nullptr, "point"))
         return false;
     for (;;) {
         long long kind = 0;
-        if (!c.real() || !c.integer(0, 3, &kind))
+        if (!c.real(nullptr, "parameter") || !c.integer(0, 3, &kind, "kind of point"))
             return false;
         if (kind == 0)
             return true;
-        bool ok = kind == 1   ? c.index(t.curves, nullptr, "a curve index past the curve table")
-                  : kind == 2 ? c.index(t.curves2d, nullptr, "a curve index past the curve table") &&
-                                    c.index(t.surfaces, nullptr, "a surface index past the surface table")
-                              : c.real() && c.index(t.surfaces, nullptr, "a surface index past the surface table");
+        bool ok = kind == 1   ? c.index(t.curves, nullptr, "curve", CURVE_PAST)
+                  : kind == 2 ? c.index(t.curves2d, nullptr, "2D curve", CURVE_PAST) &&
+                                    c.index(t.surfaces, nullptr, "surface", SURFACE_PAST)
+                              : c.real(nullptr, "parameter") && c.index(t.surfaces, nullptr, "surface", SURFACE_PAST);
         if (!ok || !c.location(t.locations))
             return false;
     }
@@ -554,7 +687,7 @@ bool vertex(Cursor &c, const Tables &t)
 bool edge_range(Cursor &c, bool closed)
 {
     double r[2];
-    if (!c.reals(2, r))
+    if (!c.reals(2, r, "range"))
         return false;
     if (closed && !(r[1] - r[0] <= QX_TWO_PI * (1 + 1e-9)))
         return c.fail("an edge goes round its circle or ellipse more than once");
@@ -564,55 +697,57 @@ bool edge_range(Cursor &c, bool closed)
 bool edge(Cursor &c, const Tables &t)
 {
     long long same_parameter = 0, same_range = 0, degenerated = 0;
-    if (!c.real() || !c.flag(&same_parameter) || !c.flag(&same_range) || !c.flag(&degenerated))
+    if (!c.tolerance("tolerance") || !c.flag(&same_parameter, "same parameter") || !c.flag(&same_range, "same range") ||
+        !c.flag(&degenerated, "degenerated"))
         return false;
     bool has_curve = false;
-    const char *curve_past = "a curve index past the curve table";
-    const char *surface_past = "a surface index past the surface table";
     const char *polygon_past = "a polygon index past the polygon table";
     const char *triangulation_past = "a triangulation index past the triangulation table";
     long long pt = static_cast<long long>(t.polygon_nodes.size());
     long long tt = static_cast<long long>(t.triangulation_nodes.size());
     for (;;) {
         long long kind = 0, a = 0, b = 0, tri = 0;
-        if (!c.integer(0, 7, &kind))
+        if (!c.integer(0, 7, &kind, "kind of curve"))
             return false;
         bool ok = true;
         switch (kind) {
         case 0:
             return has_curve || degenerated || c.fail("an edge without a curve");
         case 1:
-            ok = c.index(t.curves, &a, curve_past) && c.location(t.locations) &&
+            ok = c.index(t.curves, &a, "curve", CURVE_PAST) && c.location(t.locations) &&
                  edge_range(c, t.closed3d[static_cast<size_t>(a)]);
             has_curve = true;
             break;
         case 2:
-            ok = c.index(t.curves2d, &a, curve_past) && c.index(t.surfaces, nullptr, surface_past) &&
-                 c.location(t.locations) && edge_range(c, t.closed2d[static_cast<size_t>(a)]);
+            ok = c.index(t.curves2d, &a, "2D curve", CURVE_PAST) &&
+                 c.index(t.surfaces, nullptr, "surface", SURFACE_PAST) && c.location(t.locations) &&
+                 edge_range(c, t.closed2d[static_cast<size_t>(a)]);
             break;
         case 3: {
             long long second = 0;
-            ok = c.index(t.curves2d, &a, curve_past) && c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &second, true);
-            ok = ok && ((second >= 1 && second <= t.curves2d) || c.fail(curve_past));
-            ok = ok && c.regularity() && c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations) &&
+            ok = c.index(t.curves2d, &a, "2D curve", CURVE_PAST) &&
+                 c.integer(LLONG_MIN / 2, LLONG_MAX / 2, &second, "second 2D curve", true);
+            ok = ok && ((second >= 1 && second <= t.curves2d) || c.fail(CURVE_PAST));
+            ok = ok && c.regularity() && c.index(t.surfaces, nullptr, "surface", SURFACE_PAST) &&
+                 c.location(t.locations) &&
                  edge_range(c, t.closed2d[static_cast<size_t>(a)] || t.closed2d[static_cast<size_t>(second)]);
             break;
         }
         case 4:
-            ok = c.regularity() && c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations) &&
-                 c.index(t.surfaces, nullptr, surface_past) && c.location(t.locations);
+            ok = c.regularity() && c.index(t.surfaces, nullptr, "surface", SURFACE_PAST) && c.location(t.locations) &&
+                 c.index(t.surfaces, nullptr, "surface", SURFACE_PAST) && c.location(t.locations);
             break;
         case 5:
-            ok = c.index(t.polygons3d, nullptr, polygon_past) && c.location(t.locations);
+            ok = c.index(t.polygons3d, nullptr, "polygon", polygon_past) && c.location(t.locations);
             break;
         case 6:
-            ok = c.index(pt, &a, polygon_past) && c.index(tt, &tri, triangulation_past) && polygon_on(c, t, tri, a) &&
-                 c.location(t.locations);
+            ok = c.index(pt, &a, "polygon", polygon_past) && c.index(tt, &tri, "triangulation", triangulation_past) &&
+                 polygon_on(c, t, tri, a) && c.location(t.locations);
             break;
         case 7:
-            ok = c.index(pt, &a, polygon_past) && c.index(pt, &b, polygon_past) &&
-                 c.index(tt, &tri, triangulation_past) && polygon_on(c, t, tri, a) && polygon_on(c, t, tri, b) &&
-                 c.location(t.locations);
+            ok = c.index(pt, &a, "polygon", polygon_past) && c.index(pt, &b, "polygon", polygon_past) &&
+                 c.index(tt, &tri, "triangulation", triangulation_past) && polygon_on(c, t, tri, a) &&
+                 polygon_on(c, t, tri, b) && c.location(t.locations);
             break;
         }
         if (!ok)
@@ -623,16 +758,16 @@ bool edge(Cursor &c, const Tables &t)
 bool face(Cursor &c, const Tables &t)
 {
     long long natural = 0;
-    if (!c.flag(&natural) || !c.real() || !c.index(t.surfaces, nullptr, "a face without a surface") ||
-        !c.location(t.locations))
+    if (!c.flag(&natural, "natural restriction") || !c.tolerance("tolerance") ||
+        !c.index(t.surfaces, nullptr, "surface", "a face without a surface") || !c.location(t.locations))
         return false;
     // The library looks for "2 <triangulation>" and steps back when the
     // next word is something else (the flags).
     Cursor look = c;
     std::string w;
     if (look.word(&w) && w == "2") {
-        c = look;
-        if (!c.index(static_cast<long long>(t.triangulation_nodes.size()), nullptr,
+        c.p = look.p;
+        if (!c.index(static_cast<long long>(t.triangulation_nodes.size()), nullptr, "triangulation",
                      "a triangulation index past the triangulation table"))
             return false;
     }
@@ -696,8 +831,11 @@ bool shapes(Cursor &c, const Tables &t)
     if (!section(c, "TShapes", &n, 3))
         return false;
     static const char *const names[] = {"Co", "CS", "So", "Sh", "Fa", "Wi", "Ed", "Ve"};
+    static const char *const kind_names[] = {"compound", "compsolid", "solid", "shell",
+                                             "face",     "wire",      "edge",  "vertex"};
     std::vector<signed char> kinds(static_cast<size_t>(n) + 1, -1);
     for (long long k = 1; k <= n; k++) {
+        c.begin("shape", k);
         std::string w;
         if (!c.word(&w))
             return false;
@@ -707,6 +845,7 @@ bool shapes(Cursor &c, const Tables &t)
                 kind = i;
         if (kind < 0)
             return c.fail("a shape of a kind not known");
+        c.kind(kind_names[kind]);
         bool ok = kind == VERTEX ? vertex(c, t) : kind == EDGE ? edge(c, t) : kind == FACE ? face(c, t) : true;
         if (!ok || !c.word(&w))
             return false;
@@ -724,6 +863,7 @@ bool shapes(Cursor &c, const Tables &t)
         kinds[static_cast<size_t>(k)] = static_cast<signed char>(kind);
     }
     long long top = 0;
+    c.begin(nullptr, 0);
     if (!shape_reference(c, n, n + 1, t.locations, &top))
         return false;
     if (top == 0)
@@ -754,13 +894,14 @@ bool version(Cursor &c, bool *v3)
 
 int check_brep_text(const char *text, size_t size, std::string *why)
 {
-    Cursor c{text, text + size};
+    Cursor c(text, text + size);
     Tables t;
     bool v3 = false;
     bool ok = text != nullptr && version(c, &v3) && locations(c, t) && section(c, "Curve2ds", &t.curves2d, 5);
     t.closed2d.assign(ok ? static_cast<size_t>(t.curves2d) + 1 : 0, 0);
     for (long long i = 1; ok && i <= t.curves2d; i++) {
         bool conic = false;
+        c.begin("2D curve", i);
         ok = curve(c, 2, 0, &conic);
         t.closed2d[static_cast<size_t>(i)] = conic;
     }
@@ -768,12 +909,15 @@ int check_brep_text(const char *text, size_t size, std::string *why)
     t.closed3d.assign(ok ? static_cast<size_t>(t.curves) + 1 : 0, 0);
     for (long long i = 1; ok && i <= t.curves; i++) {
         bool conic = false;
+        c.begin("curve", i);
         ok = curve(c, 3, 0, &conic);
         t.closed3d[static_cast<size_t>(i)] = conic;
     }
     ok = ok && polygons_3d(c, t) && polygons_on_triangulations(c, t) && section(c, "Surfaces", &t.surfaces, 10);
-    for (long long i = 0; ok && i < t.surfaces; i++)
+    for (long long i = 0; ok && i < t.surfaces; i++) {
+        c.begin("surface", i + 1);
         ok = surface(c, 0);
+    }
     ok = ok && triangulations(c, t, v3) && shapes(c, t);
     if (!ok && why != nullptr)
         *why = c.why ? c.why : "the text is not readable";

@@ -15,6 +15,10 @@
 #include <BRep_Builder.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_Curve.hxx>
+#include <Geom_Surface.hxx>
+#include <gp_Pnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
@@ -524,100 +528,238 @@ bool parse_attribute(const std::string &line, FiledAttribute *a)
            count(KI_field_string) == a->values.strings.size();
 }
 
-int read_body(const char *path, int version, Reader &r, FiledBody *filed)
+// A whole number of a line in [lo, hi].
+bool whole_number(const std::string &w, long long lo, long long hi, long long *out)
+{
+    if (w.empty() || w.size() > 20)
+        return false;
+    char *end = nullptr;
+    errno = 0;
+    long long v = std::strtoll(w.c_str(), &end, 10);
+    if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+// A damage of body `number` of the file.
+int body_damaged(const char *path, int number, const std::string &what)
+{
+    return damaged(path, ("body " + std::to_string(number) + ": " + what).c_str());
+}
+
+// What a body's heading line gives.
+struct BodyHeading {
+    long long type = 0, attributes = 0, identifiers = 0, seams = 0, vertices = 0, bytes = 0;
+    uint64_t sum = 0;
+};
+
+// "body <type> attributes <n> identifiers <n> [seams <n>] vertices <n> brep
+// <n> check <sum>" (version 1 without identifiers, version 3 with seams
+// where a body has any), field by field: a value out of its range or past
+// what the text can hold is named with its field. `left` is the bytes of
+// the text after the line.
+int read_heading(const char *path, int version, int number, const std::string &head, size_t left, BodyHeading *h)
+{
+    std::vector<std::string> w = words_of(head);
+    struct Field {
+        const char *key;
+        long long lo, hi;
+        long long *out;
+    };
+    const long long most = static_cast<long long>(left);
+    std::vector<Field> fields = {{"body", KI_body_solid, KI_body_wire, &h->type},
+                                 {"attributes", 0, version == 1 ? 0 : most, &h->attributes}};
+    if (version >= 2)
+        fields.push_back({"identifiers", 0, most, &h->identifiers});
+    if (version >= 3 && w.size() > 2 * fields.size() && w[2 * fields.size()] == "seams")
+        fields.push_back({"seams", 0, most, &h->seams});
+    // Each vertex line holds at least three numbers and their blanks.
+    fields.push_back({"vertices", 0, most / 6, &h->vertices});
+    fields.push_back({"brep", 1, most, &h->bytes});
+    if (w.size() != 2 * fields.size() + 2)
+        return body_damaged(path, number, "its heading line is not readable");
+    for (size_t i = 0; i < fields.size(); i++) {
+        const std::string &value = w[2 * i + 1];
+        if (w[2 * i] != fields[i].key)
+            return body_damaged(path, number, "its heading line is not readable");
+        if (!whole_number(value, fields[i].lo, fields[i].hi, fields[i].out))
+            return body_damaged(
+                path, number,
+                std::string("heading, field ") + (i == 0 ? "type" : fields[i].key) + ": " + value.substr(0, 40));
+    }
+    const std::string &check = w[w.size() - 1];
+    char *end = nullptr;
+    if (w[w.size() - 2] != "check" || check.size() != 16 ||
+        check.find_first_not_of("0123456789abcdef") != std::string::npos ||
+        (h->sum = std::strtoull(check.c_str(), &end, 16), *end != '\0'))
+        return body_damaged(path, number, "heading, field check: " + check.substr(0, 40));
+    return 0;
+}
+
+// Whether a point is a number within the bound of a body's text.
+bool within_bound(const gp_Pnt &p)
+{
+    return std::fabs(p.X()) <= BODY_VALUE_BOUND && std::fabs(p.Y()) <= BODY_VALUE_BOUND &&
+           std::fabs(p.Z()) <= BODY_VALUE_BOUND;
+}
+
+// Whether a curve's point at t is within the bound; false too when the
+// library cannot evaluate it (its hyperbolic functions throw on an
+// overflow).
+bool curve_point_within_bound(const Handle(Geom_Curve) & c, double t)
+{
+    try {
+        return within_bound(c->Value(t));
+    } catch (const Standard_Failure &) {
+        return false;
+    }
+}
+
+// The same for the point of a surface that a curve on it gives at t.
+bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t)
+{
+    try {
+        gp_Pnt2d p = uv->Value(t);
+        return std::fabs(p.X()) <= BODY_VALUE_BOUND && std::fabs(p.Y()) <= BODY_VALUE_BOUND &&
+               within_bound(surface->Value(p.X(), p.Y()));
+    } catch (const Standard_Failure &) {
+        return false;
+    }
+}
+
+// The shape's geometry where its edges take it: each edge's curve at the
+// ends of its range, and each of its curves on a face there with the
+// face's surface at the point it gives, finite and within the bound of the
+// text's numbers. Numbers the text check passed one by one can still take
+// a curve past it together (a hyperbola's range of a thousand reaches
+// cosh 1000); "" when none does, else what does.
+std::string geometry_past_bound(const TopoDS_Shape &shape)
+{
+    char said[200];
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+    for (int i = 1; i <= edges.Extent(); i++) {
+        const TopoDS_Edge &e = TopoDS::Edge(edges(i));
+        double ends[2] = {0, 0};
+        Handle(Geom_Curve) c = BRep_Tool::Curve(e, ends[0], ends[1]);
+        for (double t : ends)
+            if (!c.IsNull() && !curve_point_within_bound(c, t)) {
+                std::snprintf(said, sizeof said, "edge %d: its curve at parameter %g lies past %g m", i, t,
+                              BODY_VALUE_BOUND);
+                return said;
+            }
+    }
+    int n_face = 0;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        n_face++;
+        const TopoDS_Face &face = TopoDS::Face(f.Current());
+        Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
+            double ends[2] = {0, 0};
+            Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, ends[0], ends[1]);
+            for (double t : ends) {
+                if (uv.IsNull() || surface.IsNull())
+                    continue;
+                if (!surface_point_within_bound(uv, surface, t)) {
+                    std::snprintf(said, sizeof said,
+                                  "face %d: a curve on it at parameter %g lies past %g m or units of its surface",
+                                  n_face, t, BODY_VALUE_BOUND);
+                    return said;
+                }
+            }
+        }
+    }
+    return std::string();
+}
+
+int read_body(const char *path, int version, int number, Reader &r, FiledBody *filed)
 {
     ShapeBody *out = &filed->shape;
     std::string head;
     if (!r.line(&head))
-        return damaged(path, "a body is missing");
-    int type = 0, attributes = -1, identifiers = 0, seams = 0, n = 0;
-    long long v = -1, bytes = -1;
-    uint64_t sum = 0;
-    // Version 3 names the seams of a body that has any.
-    bool heading =
-        version >= 3 &&
-        std::sscanf(head.c_str(),
-                    "body %d attributes %d identifiers %d seams %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                    &type, &attributes, &identifiers, &seams, &v, &bytes, &sum, &n) == 7 &&
-        static_cast<size_t>(n) == head.size();
-    if (!heading)
-        heading =
-            version == 1
-                ? std::sscanf(head.c_str(), "body %d attributes %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                              &type, &attributes, &v, &bytes, &sum, &n) == 5
-                : std::sscanf(head.c_str(),
-                              "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
-                              &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
-    if (!heading || static_cast<size_t>(n) != head.size())
-        return damaged(path, "a body's heading line is not readable");
-    if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 || seams < 0 ||
-        (version == 1 && attributes != 0) || v < 0 || bytes <= 0)
-        return damaged(path, "a body's heading line holds values out of range");
+        return body_damaged(path, number, "the body is missing");
+    BodyHeading h;
+    int code = read_heading(path, version, number, head, r.text.size() - r.at, &h);
+    if (code != 0)
+        return code;
+    const int type = static_cast<int>(h.type), attributes = static_cast<int>(h.attributes);
+    const int identifiers = static_cast<int>(h.identifiers), seams = static_cast<int>(h.seams);
+    const long long v = h.vertices, bytes = h.bytes;
+    const uint64_t sum = h.sum;
     size_t start = r.at;
     for (int i = 0; i < identifiers; i++) {
         std::string line;
         if (!r.line(&line))
-            return damaged(path, "identifier lines are missing");
+            return body_damaged(path, number, "identifier lines are missing");
         std::vector<std::string> w = words_of(line);
         FiledIdent id;
         if (w.size() != 4 || w[0] != "i" || w[1].size() != 1 || !valid_kind(w[1][0]) ||
             !whole_int(w[2], 0, 1 << 30, &id.index) || !whole_int(w[3], 1, INT32_MAX, &id.ident))
-            return damaged(path, "an identifier line is not readable");
+            return body_damaged(path, number, "identifier line " + std::to_string(i + 1) + " is not readable");
         id.kind = w[1][0];
         filed->idents.push_back(id);
     }
     for (int i = 0; i < attributes; i++) {
         std::string line;
         if (!r.line(&line))
-            return damaged(path, "attribute lines are missing");
+            return body_damaged(path, number, "attribute lines are missing");
         FiledAttribute a;
         if (!parse_attribute(line, &a))
-            return damaged(path, "an attribute line is not readable");
+            return body_damaged(path, number, "attribute line " + std::to_string(i + 1) + " is not readable");
         filed->attributes.push_back(a);
     }
     for (int i = 0; i < seams; i++) {
         std::string line;
         if (!r.line(&line))
-            return damaged(path, "seam lines are missing");
+            return body_damaged(path, number, "seam lines are missing");
         std::vector<std::string> w = words_of(line);
         int index = 0;
         if (w.size() != 2 || w[0] != "s" || !whole_int(w[1], 0, 1 << 30, &index))
-            return damaged(path, "a seam line is not readable");
+            return body_damaged(path, number, "seam line " + std::to_string(i + 1) + " is not readable");
         filed->seams.push_back(index);
     }
     // Each vertex line holds at least three numbers and their blanks.
     if (static_cast<unsigned long long>(v) > (r.text.size() - r.at) / 6)
-        return damaged(path, "a body's vertex count is larger than its text");
+        return body_damaged(path, number, "field vertices: " + std::to_string(v) + " is more than the text holds");
     std::vector<gp_Pnt> exact;
     for (long long i = 0; i < v; i++) {
         std::string line;
         if (!r.line(&line))
-            return damaged(path, "vertex coordinates are missing");
+            return body_damaged(path, number, "vertex coordinates are missing");
         double xyz[3];
         const char *c = line.c_str();
         char *end = nullptr;
-        for (double &x : xyz) {
-            x = std::strtod(c, &end);
-            if (end == c || !std::isfinite(x))
-                return damaged(path, "a vertex coordinate is not a number");
+        for (int k = 0; k < 3; k++) {
+            xyz[k] = std::strtod(c, &end);
+            if (end == c || !(std::fabs(xyz[k]) <= BODY_VALUE_BOUND)) {
+                while (*c == ' ')
+                    c++;
+                const char *stop = std::strchr(c, ' ');
+                std::string word(c, stop == nullptr ? std::strlen(c) : static_cast<size_t>(stop - c));
+                return body_damaged(path, number,
+                                    "vertex " + std::to_string(i + 1) + ", field " + "xyz"[k] + ": " +
+                                        (word.empty() ? std::string("(nothing)") : word.substr(0, 40)));
+            }
             c = end;
         }
         if (*c != '\0')
-            return damaged(path, "a vertex line holds more than three numbers");
+            return body_damaged(path, number,
+                                "vertex " + std::to_string(i + 1) + ": its line holds more than three numbers");
         exact.emplace_back(xyz[0], xyz[1], xyz[2]);
     }
     if (static_cast<unsigned long long>(bytes) > r.text.size() - r.at)
-        return damaged(path, "a body's B-rep text is cut short");
+        return body_damaged(path, number, "field brep: " + std::to_string(bytes) + " is more than the text holds");
     size_t brep_start = r.at;
     r.at += static_cast<size_t>(bytes);
     if (check_sum(r.text.data() + start, r.at - start) != sum)
-        return damaged(path, "a body's check sum does not match its text");
+        return body_damaged(path, number, "its check sum does not match its text");
     const char *brep = r.text.data() + brep_start;
     filed->brep = brep;
     filed->brep_bytes = static_cast<size_t>(bytes);
     std::string why;
     if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
-        return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
+        return body_damaged(path, number, "the B-rep text is damaged: " + why);
     // The library reads the text where it lies, without a copy of it.
     TextBuffer buffer(brep, static_cast<size_t>(bytes));
     std::istream in(&buffer);
@@ -625,11 +767,14 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     BRep_Builder builder;
     BRepTools::Read(shape, in, builder);
     if (shape.IsNull())
-        return damaged(path, "a body's B-rep text holds no shape");
+        return body_damaged(path, number, "its B-rep text holds no shape");
+    std::string past = geometry_past_bound(shape);
+    if (!past.empty())
+        return body_damaged(path, number, past);
     TopTools_IndexedMapOfShape vertices;
     TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
     if (vertices.Extent() != v)
-        return damaged(path, "a body's vertex count does not match");
+        return body_damaged(path, number, "field vertices: " + std::to_string(v) + " does not match its shape");
     for (int i = 1; i <= vertices.Extent(); i++)
         Handle(BRep_TVertex)::DownCast(vertices(i).TShape())->Pnt(exact[i - 1]);
     SubShapes subs(shape);
@@ -637,14 +782,14 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     for (int index : filed->seams) {
         const TopoDS_Shape *e = subs.find('e', index);
         if (e == nullptr)
-            return damaged(path, "a seam line names no edge");
+            return body_damaged(path, number, "a seam line names no edge");
         own_seams.insert(e->TShape().get());
     }
-    int code = analyse_shape("kernel_receive", shape, out, &own_seams);
+    code = analyse_shape("kernel_receive", shape, out, &own_seams);
     if (code != 0)
         return code;
     if (out->type != type)
-        return damaged(path, "a body's type does not match its shape");
+        return body_damaged(path, number, "field type: " + std::to_string(type) + " does not match its shape");
     // Every entity named must be one the body's records will have.
     std::unordered_set<const void *> kept;
     for (const ShapeFace &f : out->faces)
@@ -662,10 +807,10 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     };
     for (const FiledIdent &id : filed->idents)
         if (!names_entity(id.kind, id.index))
-            return damaged(path, "an identifier names no entity");
+            return body_damaged(path, number, "an identifier names no entity");
     for (const FiledAttribute &a : filed->attributes)
         if (!names_entity(a.kind, a.index) || std::strchr("SCP", a.kind) != nullptr)
-            return damaged(path, "an attribute names no entity that can own it");
+            return body_damaged(path, number, "an attribute names no entity that can own it");
     return 0;
 }
 
@@ -1184,12 +1329,17 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
     if (version < 1 || std::strcmp(units, "m") != 0)
         return damaged(path, "the header line holds a bad version or units");
     long long count = -1;
-    if (!r.line(&line) || std::sscanf(line.c_str(), "bodies %lld%n", &count, &n) != 1 ||
-        static_cast<size_t>(n) != line.size() || count < 0 || count > MAX_BODIES)
-        return damaged(path, "the body count is missing or out of range");
+    if (!r.line(&line))
+        return damaged(path, "the body count is missing");
+    std::vector<std::string> counted = words_of(line);
+    if (counted.size() != 2 || counted[0] != "bodies" || !whole_number(counted[1], 0, MAX_BODIES, &count))
+        return damaged(path, ("the body count line, field bodies: " +
+                              (counted.size() == 2 ? counted[1].substr(0, 40) : std::string("(not readable)")))
+                                 .c_str());
     std::vector<FiledBody> read(static_cast<size_t>(count));
+    int number = 0;
     for (FiledBody &body : read) {
-        int code = read_body(path, version, r, &body);
+        int code = read_body(path, version, ++number, r, &body);
         if (code != 0)
             return code;
         for (const FiledAttribute &a : body.attributes) {

@@ -357,8 +357,9 @@ TEST_P(WrappingLoops, ATransmitFileBringsTheBodyBackUnchanged)
     bodies = nullptr;
     EXPECT_EQ(KI_transmit_file_damaged, kernel_receive(path("bad.xmt_txt").c_str(), &n, &bodies));
     EXPECT_EQ(0, n);
-    EXPECT_EQ("kernel_receive: '" + path("bad.xmt_txt") + "' is damaged or truncated: a seam line names no edge",
-              std::string(kernel_failure_text()));
+    EXPECT_EQ(
+        "kernel_receive: '" + path("bad.xmt_txt") + "' is damaged or truncated: body 1: a seam line names no edge",
+        std::string(kernel_failure_text()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, WrappingLoops, ::testing::ValuesIn(CASES),
