@@ -278,11 +278,13 @@ double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
         if (c.IsNull())
             continue;
         bool reversed = e.Orientation() == TopAbs_REVERSED;
+        // Each sample ends one step and starts the next: evaluated once.
+        gp_Pnt2d p = c->Value(reversed ? l : f);
         for (int i = 0; i < SAMPLES; i++) {
-            double a = reversed ? l - (l - f) * i / SAMPLES : f + (l - f) * i / SAMPLES;
             double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
-            gp_Pnt2d p = c->Value(a), q = c->Value(b);
+            gp_Pnt2d q = c->Value(b);
             area += p.X() * q.Y() - q.X() * p.Y();
+            p = q;
         }
     }
     return area / 2;
