@@ -291,7 +291,11 @@ int reconcile_face_check_attributes(gco_data *entries, int num_ents, int face_id
     return 0;
 }
 
-int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, double b, double c)
+namespace {
+
+// The measures of check_viewer_tols; with faces false only the edge and
+// vertex tolerances (check_viewer_edge_vertex_tols).
+int measure_solid(gco_data *entries, int num_ents, int solid, double a, double b, double c, bool faces_too)
 {
     int nf = 0, ne = 0, nv = 0, *edge_ids = nullptr, *vertex_ids = nullptr;
     face_data *faces = nullptr;
@@ -336,6 +340,11 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
         for (int j = 0; j < upto; j++)
             m = std::max(m, vr[k].dists[j]);
         add_double_attribute_k_u(entries, vr[k].id, CHECK_VERTEX_CURVE_TOL, "VERTEX_CURVE_TOL", 1.02 * m, 'u');
+    }
+    if (!faces_too) {
+        free_vertex_data_lists(vr.data(), nv);
+        free_solid_check_tables(nf, edge_ids, vertex_ids, faces);
+        return status;
     }
     for (int i = 0; i < ne; i++) {
         double length = 0.0;
@@ -460,6 +469,18 @@ int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, doub
     free_vertex_data_lists(vr.data(), nv);
     free_solid_check_tables(nf, edge_ids, vertex_ids, faces);
     return status;
+}
+
+}  // namespace
+
+int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, double b, double c)
+{
+    return measure_solid(entries, num_ents, solid, a, b, c, true);
+}
+
+int check_viewer_edge_vertex_tols(gco_data *entries, int num_ents, int solid)
+{
+    return measure_solid(entries, num_ents, solid, 0.0, 0.0, 0.0, false);
 }
 
 int check_and_simplify_solid_edges(gco_data *entries, int num_ents, double x)

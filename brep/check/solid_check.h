@@ -33,6 +33,15 @@ void free_solid_check_tables(int nfaces, int *edge_ids, int *vertex_ids, face_da
 // attributes are written whatever it is. -3 when the entry is no solid.
 int check_viewer_tols(gco_data *entries, int num_ents, int solid, double a, double b, double c);
 
+// The edge and vertex part of check_viewer_tols alone: the same gap
+// passes, messages, status and EDGE_TOL, FACE_EDGE_TOL, EDGE_TYPE_AND_FORM,
+// VERTEX_TOL and VERTEX_CURVE_TOL attributes (the previous check
+// attributes cleared first), without the edge lengths and the face
+// measures (corner angles, slivers, narrow strips, crossings, split
+// domains), for a caller whose next stages read none of those and whose
+// kernel checks each face's loops itself. Returns as check_viewer_tols.
+int check_viewer_edge_vertex_tols(gco_data *entries, int num_ents, int solid);
+
 // A face's check attributes made consistent: a sliver keeps no crossing,
 // pinch or strip; a strip explains the pinch or crossing of its edges; a
 // short edge is not a strip. x is the sliver tolerance. Returns 0.

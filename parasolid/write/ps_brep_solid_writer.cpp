@@ -257,7 +257,13 @@ void writer_open_solid(SolidRun &r, gco_data *sep2, int entry, int k, bool many_
         // A PK mark: the face creator sets marks of its own, so going back to
         // the last mark would not reach this one.
         int mark = 0, mark_code = PK_MARK_create(&mark);
-        if (check_viewer_tols(work.gco_data, work.num_ents, 0, tol, tol, tol) != 0)
+        // The face measures (corner angles, slivers, strips, crossings) serve
+        // the small-feature fixer alone; without it each face's loops are
+        // checked by the kernel as its sheet is made.
+        const int analysed = translator_options.ps_fix_small
+                                 ? check_viewer_tols(work.gco_data, work.num_ents, 0, tol, tol, tol)
+                                 : check_viewer_edge_vertex_tols(work.gco_data, work.num_ents, 0);
+        if (analysed != 0)
             progress_error("Error in analysis for solid\n");
         else if (translator_options.ps_fix_small && fix_small_features(&work, tol, 0) != 0)
             progress_error("Error in fix analysis for solid\n");

@@ -16,6 +16,7 @@
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
 #include <GeomProjLib.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_BezierSurface.hxx>
 #include <Geom_BoundedCurve.hxx>
@@ -25,6 +26,7 @@
 #include <Geom_CylindricalSurface.hxx>
 #include <Geom_Ellipse.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_RectangularTrimmedSurface.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_SurfaceOfRevolution.hxx>
@@ -276,11 +278,13 @@ double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
         if (c.IsNull())
             continue;
         bool reversed = e.Orientation() == TopAbs_REVERSED;
+        // Each sample ends one step and starts the next: evaluated once.
+        gp_Pnt2d p = c->Value(reversed ? l : f);
         for (int i = 0; i < SAMPLES; i++) {
-            double a = reversed ? l - (l - f) * i / SAMPLES : f + (l - f) * i / SAMPLES;
             double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
-            gp_Pnt2d p = c->Value(a), q = c->Value(b);
+            gp_Pnt2d q = c->Value(b);
             area += p.X() * q.Y() - q.X() * p.Y();
+            p = q;
         }
     }
     return area / 2;
@@ -416,6 +420,27 @@ Handle(Geom2d_BSplineCurve) spline_through_feet(const Handle(Geom_Curve) & c, co
     return spline_through(points, parameters, c, s, f, l, tolerance);
 }
 
+namespace {
+
+// Whether a curve maps onto a surface by an affine map of its parameter: a
+// line (trimmed or not, or a polynomial B-spline of one span of degree 1)
+// on a plane.
+bool affine_on(const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s)
+{
+    if (!s->IsKind(STANDARD_TYPE(Geom_Plane)))
+        return false;
+    Handle(Geom_Curve) basis = c;
+    for (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(basis); !t.IsNull();
+         t = Handle(Geom_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(basis);
+    if (!spline.IsNull())
+        return spline->Degree() == 1 && spline->NbPoles() == 2 && !spline->IsRational();
+    return basis->IsKind(STANDARD_TYPE(Geom_Line));
+}
+
+}  // namespace
+
 Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
                                          const Handle(Geom_Surface) & s, double tolerance)
 {
@@ -479,11 +504,23 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     // of a quarter of a millimetre): within it a line from a pole's foot of
     // the wrong longitude still passed and cut the face short at the pole.
     const int n = 4 * SAMPLES;
-    std::vector<gp_Pnt> on_curve(n + 1);
-    double length = 0;
+    const gp_XY from = start.XY(), step = end.XY() - start.XY();
     // The curve and the surface evaluated through adaptors, which keep a
     // B-spline's spans ready; the line between the feet in closed form.
     GeomAdaptor_Curve along(c, f, l);
+    if (affine_on(c, s)) {
+        // A line on a plane: its distance from the straight line between the
+        // feet changes linearly along it, so it is largest at an end, and
+        // its length is the distance between its ends.
+        const gp_Pnt a = along.Value(f), z = along.Value(l);
+        const double allowed = std::min(tolerance, STRAIGHT_PART * a.Distance(z));
+        const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
+        const gp_XY to = from + step * 1.0;
+        const double worst = std::max(on->Value(from.X(), from.Y()).Distance(a), on->Value(to.X(), to.Y()).Distance(z));
+        return worst <= allowed ? line : Handle(Geom2d_Curve)();
+    }
+    std::vector<gp_Pnt> on_curve(n + 1);
+    double length = 0;
     for (int i = 0; i <= n; i++) {
         on_curve[i] = along.Value(f + (l - f) * i / n);
         if (i > 0)
@@ -491,8 +528,27 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     }
     const double allowed = std::min(tolerance, STRAIGHT_PART * length);
     double worst = 0;
+    // A line along one parameter of a B-spline surface is the surface's iso
+    // curve there: its points come from that curve, at a fraction of the
+    // surface's cost (a V4 sphere's patches are of degree 9).
+    Handle(Geom_Curve) iso;
+    bool runs_in_v = false;
+    Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
+    if (!spline.IsNull() && step.X() == 0) {
+        iso = spline->UIso(from.X());
+        runs_in_v = true;
+    } else if (!spline.IsNull() && step.Y() == 0) {
+        iso = spline->VIso(from.Y());
+    }
+    if (!iso.IsNull()) {
+        GeomAdaptor_Curve across(iso);
+        for (int i = 0; i <= n && worst <= allowed; i++) {
+            const gp_XY p = from + step * (static_cast<double>(i) / n);
+            worst = std::max(worst, across.Value(runs_in_v ? p.Y() : p.X()).Distance(on_curve[i]));
+        }
+        return worst <= allowed ? line : Handle(Geom2d_Curve)();
+    }
     const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
-    const gp_XY from = start.XY(), step = end.XY() - start.XY();
     for (int i = 0; i <= n && worst <= allowed; i++) {
         const gp_XY p = from + step * (static_cast<double>(i) / n);
         worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));

@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <map>
+#include <string>
 #include <vector>
 
 #include "brep/check/edge_tolerance_improvement.h"
@@ -189,6 +190,64 @@ TEST(SolidCheck, RunTwiceLeavesOneSetOfAttributes)
         ASSERT_EQ(0, get_attribute_index(E, id, CHECK_EDGE_TYPE_AND_FORM, &row));
         EXPECT_EQ(1, E[id].attributes->items[row].values[0].i);
     }
+}
+
+// Every value of the check attributes of one code over the store, by id.
+std::map<int, std::vector<double>> sct_values(const gco_block &s, int code)
+{
+    std::map<int, std::vector<double>> out;
+    for (int id = 0; id < s.num_ents; id++) {
+        const attributes *a = s.gco_data[id].attributes;
+        for (int r = 0; a && r < a->count; r++) {
+            const Gco_attribute &item = a->items[r];
+            if (item.code != code)
+                continue;
+            for (int k = 0; k < item.count; k++)
+                out[id].push_back(item.type == 'i' ? double(item.values[k].i) : item.values[k].d);
+        }
+    }
+    return out;
+}
+
+TEST(SolidCheck, TheEdgeAndVertexPassMeasuresAsTheWholeCheckWithoutFaceMeasures)
+{
+    set_default_translator_options();
+    // A corner off its planes (gaps measured), a loop through one vertex
+    // twice (a crossing the whole check marks), curved faces and a
+    // psurface top (edge forms along sides and iso lines).
+    for (const char *name : {"box_perturbed", "bowtie", "cylinder", "psurf_top", "torus_hole"}) {
+        SCOPED_TRACE(name);
+        TopoStore whole(name), edges(name);
+        int solid = 0;
+        while (solid < whole.block.num_ents && whole.block.gco_data[solid].header->entity_type != BREPSOL &&
+               whole.block.gco_data[solid].header->entity_type != OPENSOL)
+            solid++;
+        ASSERT_LT(solid, whole.block.num_ents);
+        const int a = check_viewer_tols(whole.block.gco_data, whole.block.num_ents, solid, 0.1, 0.1, 0.1);
+        // Face attributes of an earlier whole check go with the new pass.
+        ASSERT_EQ(a, check_viewer_tols(edges.block.gco_data, edges.block.num_ents, solid, 0.1, 0.1, 0.1));
+        EXPECT_EQ(a, check_viewer_edge_vertex_tols(edges.block.gco_data, edges.block.num_ents, solid));
+        for (int code : {CHECK_EDGE_TOL, CHECK_FACE_EDGE_TOL, CHECK_EDGE_TYPE_AND_FORM, CHECK_VERTEX_TOL,
+                         CHECK_VERTEX_CURVE_TOL}) {
+            const std::map<int, std::vector<double>> want = sct_values(whole.block, code);
+            // Only edges between two faces have a FACE_EDGE_TOL (the bowtie and
+            // the holed torus are single faces).
+            EXPECT_TRUE(!want.empty() || code == CHECK_FACE_EDGE_TOL) << code;
+            EXPECT_EQ(want, sct_values(edges.block, code)) << code;
+        }
+        const std::map<int, int> got = sct_codes(edges.block);
+        for (int code :
+             {CHECK_EDGE_CURVE_LENGTH, CHECK_FACE_EDGE_ANGLES, CHECK_FACE_SLIVER_WIDTH, CHECK_FACE_EDGE_EDGE_WIDTH,
+              CHECK_FACE_SELF_INTERSECT, CHECK_FACE_MIN_WIDTH, CHECK_FACE_SPLIT_DOMAINS})
+            EXPECT_EQ(0u, got.count(code)) << code;
+        if (std::string(name) == "bowtie") {
+            const std::map<int, int> marked = sct_codes(whole.block);
+            EXPECT_EQ(1u, marked.count(CHECK_FACE_SELF_INTERSECT) + marked.count(CHECK_FACE_MIN_WIDTH));
+        }
+    }
+    // No solid there: the same refusal.
+    TopoStore box("box");
+    EXPECT_EQ(-3, check_viewer_edge_vertex_tols(box.block.gco_data, box.block.num_ents, 1));
 }
 
 TEST(SolidCheck, AnAllSliverSolidGetsOnlySliverWidths)

@@ -1,0 +1,158 @@
+// Curves on surfaces taken for straight lines in the surfaces' parameters,
+// which the face maker then needs no projection for: lines on planes and
+// iso curves of B-spline surfaces are, and curves a hair off them (within
+// the tolerance, beyond the length's share a straight curve may stray) or
+// bent within the plane are not. The accepted line is held against the
+// curve through Open CASCADE's own evaluation of the surface. Lengths in
+// metres.
+#include "platform/kernel_store/kernel_occt.h"
+#include "tests/platform/wavy_patch_fixture.h"
+
+#include <GC_MakeSegment.hxx>
+#include <Geom2d_Curve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_BSplineSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <gp_Ax3.hxx>
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+Handle(Geom_Surface) straight_plane()
+{
+    return new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, 0.01), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)));
+}
+
+// A polynomial B-spline curve of one span through the points as poles.
+Handle(Geom_Curve) straight_bezier(const std::vector<gp_Pnt> &poles)
+{
+    TColgp_Array1OfPnt p(1, static_cast<int>(poles.size()));
+    for (size_t i = 0; i < poles.size(); i++)
+        p(static_cast<int>(i) + 1) = poles[i];
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = 0, knots(2) = 1;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(static_cast<int>(poles.size()));
+    return new Geom_BSplineCurve(p, knots, mults, static_cast<int>(poles.size()) - 1);
+}
+
+// Two poles of degree 1 and more: the corner of a bent line.
+Handle(Geom_Curve) straight_polyline(const std::vector<gp_Pnt> &points)
+{
+    const int n = static_cast<int>(points.size());
+    TColgp_Array1OfPnt p(1, n);
+    TColStd_Array1OfReal knots(1, n);
+    TColStd_Array1OfInteger mults(1, n);
+    for (int i = 0; i < n; i++) {
+        p(i + 1) = points[static_cast<size_t>(i)];
+        knots(i + 1) = i;
+        mults(i + 1) = i == 0 || i == n - 1 ? 2 : 1;
+    }
+    return new Geom_BSplineCurve(p, knots, mults, 1);
+}
+
+// An iso curve of the wavy patch, its middle poles moved by `lift` along z.
+Handle(Geom_Curve) straight_iso(bool u_iso, double at, double lift)
+{
+    Handle(Geom_BSplineSurface) s = Handle(Geom_BSplineSurface)::DownCast(wavy_bicubic_patch());
+    Handle(Geom_BSplineCurve) c = Handle(Geom_BSplineCurve)::DownCast(u_iso ? s->UIso(at) : s->VIso(at));
+    for (int i = 2; i < c->NbPoles(); i++)
+        c->SetPole(i, c->Pole(i).Translated(gp_Vec(0, 0, lift)));
+    return c;
+}
+
+struct StraightCase {
+    std::string name;
+    std::function<Handle(Geom_Surface)()> surface;
+    std::function<Handle(Geom_Curve)()> curve;
+    bool straight;
+};
+
+class StraightOnSurface : public ::testing::TestWithParam<StraightCase> {
+protected:
+    void TearDown() override { kernel::forget_all_searches(); }
+};
+
+TEST_P(StraightOnSurface, TakesLinesOnPlanesAndIsoCurvesAndNothingAHairOff)
+{
+    const StraightCase &c = GetParam();
+    Handle(Geom_Surface) s = c.surface();
+    Handle(Geom_Curve) curve = c.curve();
+    const double f = curve->FirstParameter(), l = curve->LastParameter(), tolerance = 1e-5;
+    Handle(Geom2d_Curve) uv = kernel::straight_on_surface(curve, f, l, s, tolerance);
+    ASSERT_EQ(c.straight, !uv.IsNull());
+    if (uv.IsNull())
+        return;
+    // The line in the surface's parameters is the curve: a straight curve
+    // strays at most 1e-8 of its length (these are some 0.02 to 0.1 long).
+    for (int i = 0; i <= 50; i++) {
+        const double t = f + (l - f) * i / 50;
+        const gp_Pnt2d p = uv->Value(t);
+        EXPECT_LE(s->Value(p.X(), p.Y()).Distance(curve->Value(t)), 1e-9) << "t = " << t;
+    }
+}
+
+const gp_Pnt straight_a(0, 0, 0.01), straight_b(0.02, 0.01, 0.01);
+
+INSTANTIATE_TEST_SUITE_P(
+    Curves, StraightOnSurface,
+    ::testing::Values(
+        StraightCase{"a line of degree 1 on a plane", straight_plane,
+                     [] {
+                         return straight_bezier({straight_a, straight_b});
+                     },
+                     true},
+        StraightCase{"a trimmed line on a plane", straight_plane,
+                     [] { return Handle(Geom_Curve)(GC_MakeSegment(straight_a, straight_b).Value()); }, true},
+        // 1e-9 off at one end: within the tolerance, ten times what a
+        // straight curve of 0.022 may stray.
+        StraightCase{"a line rising off the plane at one end", straight_plane,
+                     [] {
+                         return straight_bezier({straight_a, straight_b.Translated(gp_Vec(0, 0, 1e-9))});
+                     },
+                     false},
+        StraightCase{"a line lying 1e-9 above the plane", straight_plane,
+                     [] {
+                         return straight_bezier(
+                             {straight_a.Translated(gp_Vec(0, 0, 1e-9)), straight_b.Translated(gp_Vec(0, 0, 1e-9))});
+                     },
+                     false},
+        StraightCase{"a curve of degree 2 bent within the plane", straight_plane,
+                     [] {
+                         return straight_bezier({straight_a, gp_Pnt(0.01, 0.005 + 1e-6, 0.01), straight_b});
+                     },
+                     false},
+        StraightCase{"a line of degree 1 with a corner within the plane", straight_plane,
+                     [] {
+                         return straight_polyline({straight_a, gp_Pnt(0.01, 0.005 + 1e-6, 0.01), straight_b});
+                     },
+                     false},
+        StraightCase{"an iso curve in u at an inner knot", wavy_bicubic_patch,
+                     [] { return straight_iso(true, 0.3, 0); }, true},
+        StraightCase{"an iso curve in v", wavy_bicubic_patch, [] { return straight_iso(false, 0.5, 0); }, true},
+        StraightCase{"the side v = 1", wavy_bicubic_patch, [] { return straight_iso(false, 1, 0); }, true},
+        StraightCase{"the side u = 0 lifted in its middle", wavy_bicubic_patch,
+                     [] { return straight_iso(true, 0, 1e-7); }, false},
+        // The ends on the surface, the middle 1e-7 off it: within the
+        // tolerance, beyond what a straight curve may stray.
+        StraightCase{"an iso curve in u lifted in its middle", wavy_bicubic_patch,
+                     [] { return straight_iso(true, 0.3, 1e-7); }, false},
+        StraightCase{"an iso curve in v lifted in its middle", wavy_bicubic_patch,
+                     [] { return straight_iso(false, 0.5, 1e-7); }, false}),
+    [](const ::testing::TestParamInfo<StraightCase> &info) {
+        std::string name;
+        for (char ch : info.param.name)
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
+
+}  // namespace
