@@ -17,6 +17,18 @@ namespace kernel {
 // -1, with what is wrong (a short phrase) in *why.
 int check_brep_text(const char *text, size_t size, std::string *why);
 
+// As check_brep_text; a text that passes also answers in *alike whether
+// the library's writer gives the same bytes again for the shape its reader
+// makes of it. The reader takes most numbers as written (the writer prints
+// every one so that it reads back to the bit), but works some out again: a
+// direction is made of unit length, a frame's second and third directions
+// are made square to its first, a location's matrix is split into a
+// rotation and a scale, and a trimmed or offset curve or surface may take
+// another range or basis than it was filed with. *alike is true only where
+// each such value the text holds comes out to the bit as written, the text
+// is of the form the writer writes and starts with its version line.
+int check_brep_text_alike(const char *text, size_t size, std::string *why, bool *alike);
+
 }  // namespace kernel
 
 #endif

@@ -51,8 +51,11 @@ namespace {
 const char FORMAT[] = "qx-kernel-transmit";
 // Version 1 filed no attributes and no identifiers; it is still read.
 // Version 3 adds the body's own seams (edges a face uses both ways); a file
-// without them is written as version 2, which older readers take.
-const int VERSION = 3;
+// without them is written as version 2, which older readers take. Version 4
+// adds the check's verdict (" sound" ending a body's heading); a file that
+// says of no body that it is sound is written as version 3 or 2, as before.
+const int VERSION = 4;
+const int VERSION_WITH_SEAMS = 3;
 const int VERSION_WITHOUT_SEAMS = 2;
 const long long MAX_BODIES = 1000000;
 
@@ -360,6 +363,11 @@ struct FiledBody {
     // The body's B-rep text where it lies in the file's text.
     const char *brep = nullptr;
     size_t brep_bytes = 0;
+    // The heading said the check found the body sound as filed.
+    bool sound = false;
+    // The library's writer gives this B-rep text again for the shape read
+    // from it (check_brep_text_alike).
+    bool alike = false;
 };
 
 struct SubShapes {
@@ -548,6 +556,14 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
                 : std::sscanf(head.c_str(),
                               "body %d attributes %d identifiers %d vertices %lld brep %lld check %16" SCNx64 "%n",
                               &type, &attributes, &identifiers, &v, &bytes, &sum, &n) == 6;
+    // The check's verdict, when the file carries it, ends the heading; an
+    // older file has no such word.
+    static const char SOUND[] = " sound";
+    if (heading && version >= 4 && static_cast<size_t>(n) + sizeof SOUND - 1 == head.size() &&
+        head.compare(static_cast<size_t>(n), sizeof SOUND - 1, SOUND) == 0) {
+        filed->sound = true;
+        n = static_cast<int>(head.size());
+    }
     if (!heading || static_cast<size_t>(n) != head.size())
         return damaged(path, "a body's heading line is not readable");
     if (type < KI_body_solid || type > KI_body_wire || attributes < 0 || identifiers < 0 || seams < 0 ||
@@ -616,7 +632,7 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     filed->brep = brep;
     filed->brep_bytes = static_cast<size_t>(bytes);
     std::string why;
-    if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
+    if (check_brep_text_alike(brep, static_cast<size_t>(bytes), &why, &filed->alike) != 0)
         return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
     // The library reads the text where it lies, without a copy of it.
     TextBuffer buffer(brep, static_cast<size_t>(bytes));
@@ -1015,18 +1031,19 @@ const ShapeLetGo *current_shape_let_go(const Body &b)
 // The text of a transmit file filing the bodies, in `*out`; 0 or the
 // code of the first body that cannot be filed. Each body's parts are made
 // once and put together in one text of the size they need.
-int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
+int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out, bool verdicts = false)
 {
     struct Filed {
         std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
         std::string brep;
     };
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
-    bool any_seams = false;
+    bool any_seams = false, any_sound = false;
     for (int i = 0; i < n_bodies; i++) {
         Filed &f = filed[static_cast<size_t>(i)];
         std::string exact, lines;
         int n_idents = 0, n_attributes = 0, n_seams = 0, n_vertices = 0;
+        bool sound = false;
         Body *found = nullptr;
         int code = find_body(routine, bodies[i], &found);
         if (code != 0)
@@ -1061,6 +1078,7 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             }
             filed_lines(*found, SubShapeTags(*shape, subs), &lines, &n_idents, &n_attributes);
             n_seams = seam_lines(*shape, subs, &lines);
+            sound = verdicts && shape->checked && shape->findings.empty();
         }
         const Body &b = *found;
         // The sum runs over the lines, the vertices and the B-rep text in turn.
@@ -1072,12 +1090,15 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         if (n_seams > 0)
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
-                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, n_vertices, f.brep.size(), sum);
+                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "%s\n", b.type,
+                      n_attributes, n_idents, seams, n_vertices, f.brep.size(), sum, sound ? " sound" : "");
         f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
+        any_sound = any_sound || sound;
     }
-    std::string header = std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
+    // The oldest version that holds what the file says, for older readers.
+    const int version = any_sound ? VERSION : any_seams ? VERSION_WITH_SEAMS : VERSION_WITHOUT_SEAMS;
+    std::string header = std::string(FORMAT) + " " + std::to_string(version) + " m";
     if (session().transmit_schema > 0)
         header += " schema " + std::to_string(session().transmit_schema);
     header += "\nbodies " + std::to_string(n_bodies) + "\n";
@@ -1111,6 +1132,11 @@ void kernel_transmit_set_scratch(int scratch)
     session().transmit_scratch = scratch != 0;
 }
 
+void kernel_transmit_set_verdicts(int verdicts)
+{
+    session().transmit_verdicts = verdicts != 0;
+}
+
 int kernel_transmit(const char *path, int n_bodies, const int bodies[])
 {
     return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
@@ -1118,7 +1144,8 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[])
                         if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
                             return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
                         std::string text;
-                        int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
+                        int code =
+                            transmit_text("kernel_transmit", n_bodies, bodies, &text, session().transmit_verdicts);
                         if (code != 0)
                             return code;
                         return write_file("kernel_transmit", path, text, !session().transmit_scratch);
@@ -1214,6 +1241,15 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
         commit_shape(fb.shape, b);
         apply_filed(fb, b);
         tags.push_back(tag);
+        if (fb.sound) {
+            // Checked where it was filed, on the shape this text gives:
+            // its findings are known, there are none.
+            const BodyShape *shape = stored_shape(tag);
+            if (shape != nullptr) {
+                shape->findings.clear();
+                shape->checked = true;
+            }
+        }
         if (from_file) {
             long long at = shelve_bytes(fb.brep, fb.brep_bytes);
             const BodyShape *shape = stored_shape(tag);
@@ -1222,6 +1258,15 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
                 shape->received_at = at;
                 shape->received_size = fb.brep_bytes;
                 shape->received_owner = text_shelf().pid;
+                // Where the writer would give the same bytes again, the
+                // text received is the shape's own: its filings take it
+                // as it is (a part saved three times a run writes none).
+                if (fb.alike && !shape->has_text) {
+                    shape->has_text = true;
+                    shape->text_at = at;
+                    shape->text_size = fb.brep_bytes;
+                    shape->text_owner = shape->received_owner;
+                }
                 received_shapes_held().push_back(tag);
             }
         }
