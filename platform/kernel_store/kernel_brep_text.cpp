@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -49,6 +50,10 @@ struct Cursor {
     // what the reader makes of it (check_brep_text_alike): cleared at the
     // first value the reader works out to other bits.
     bool *alike = nullptr;
+    // Where set, a frame the reader works out to other bits is taken down
+    // here as the writer would print it, rather than making the text unlike.
+    std::vector<BrepTextRewrite> *rewrites = nullptr;
+    const char *start = nullptr;  // the text's first byte
 
     // Whether values the reader works out are still to be compared.
     bool comparing() const { return alike != nullptr && *alike; }
@@ -56,6 +61,27 @@ struct Cursor {
     {
         if (alike != nullptr)
             *alike = false;
+    }
+    // The numbers of a frame from `from` to where the cursor is, which the
+    // reader makes `made` (n of them): written so again where rewrites are
+    // kept (the writer prints geometry to 17 digits, as these are), else
+    // the text is unlike.
+    void rewrite(const char *from, const double *made, int n)
+    {
+        if (rewrites == nullptr) {
+            unlike();
+            return;
+        }
+        char number[32];
+        std::string text;
+        for (int i = 0; i < n; i++) {
+            std::snprintf(number, sizeof number, "%.17g", made[i]);
+            if (i > 0)
+                text += ' ';
+            text += number;
+        }
+        rewrites->push_back(
+            BrepTextRewrite{static_cast<size_t>(from - start), static_cast<size_t>(p - from), std::move(text)});
     }
 
     bool fail(const char *what)
@@ -233,15 +259,17 @@ bool same_direction(const gp_Dir2d &d, const double *v)
 // square to it and a y direction worked out of both, turned where the text's
 // points the other way in a surface's frame (a conic's frame is always
 // right-handed). Only called on directions of some length.
-void compare_frame_3d(Cursor &c, const double *v, int directions, bool surface_frame)
+void compare_frame_3d(Cursor &c, const char *from, const double *v, int directions, bool surface_frame)
 {
     if (!c.comparing())
         return;
     gp_Dir n;
     n.SetCoord(v[3], v[4], v[5]);
     if (directions == 1) {
-        if (!same_direction(n, v + 3))
-            c.unlike();
+        if (!same_direction(n, v + 3)) {
+            const double made[6] = {v[0], v[1], v[2], n.X(), n.Y(), n.Z()};
+            c.rewrite(from, made, 6);
+        }
         return;
     }
     gp_Dir x, y;
@@ -261,8 +289,11 @@ void compare_frame_3d(Cursor &c, const double *v, int directions, bool surface_f
         made_y = frame.YDirection();
         n = frame.Direction();
     }
-    if (!same_direction(n, v + 3) || !same_direction(made_x, v + 6) || !same_direction(made_y, v + 9))
-        c.unlike();
+    if (!same_direction(n, v + 3) || !same_direction(made_x, v + 6) || !same_direction(made_y, v + 9)) {
+        const double made[12] = {v[0],       v[1],       v[2],       n.X(),      n.Y(),      n.Z(),
+                                 made_x.X(), made_x.Y(), made_x.Z(), made_y.X(), made_y.Y(), made_y.Z()};
+        c.rewrite(from, made, 12);
+    }
 }
 
 // A placement: a point and directions that make a frame (the library
@@ -270,6 +301,8 @@ void compare_frame_3d(Cursor &c, const double *v, int directions, bool surface_f
 bool frame_3d(Cursor &c, int directions, bool surface_frame = false)
 {
     double v[12];
+    c.skip();
+    const char *from = c.p;
     if (!c.reals(3 + 3 * directions, v))
         return false;
     for (int d = 0; d < directions; d++)
@@ -282,39 +315,46 @@ bool frame_3d(Cursor &c, int directions, bool surface_frame = false)
         if (!(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) > 1e-12 * size))
             return c.fail("a frame whose directions are parallel");
     }
-    compare_frame_3d(c, v, directions, surface_frame);
+    compare_frame_3d(c, from, v, directions, surface_frame);
     return true;
 }
 
 // A plane frame as the reader makes it: a direction of unit length, or an
 // x direction of unit length and a y direction square to it, on its side.
-void compare_frame_2d(Cursor &c, const double *v, int directions)
+void compare_frame_2d(Cursor &c, const char *from, const double *v, int directions)
 {
     if (!c.comparing())
         return;
     gp_Dir2d x;
     x.SetCoord(v[2], v[3]);
     if (directions == 1) {
-        if (!same_direction(x, v + 2))
-            c.unlike();
+        if (!same_direction(x, v + 2)) {
+            const double made[4] = {v[0], v[1], x.X(), x.Y()};
+            c.rewrite(from, made, 4);
+        }
         return;
     }
     gp_Dir2d y;
     y.SetCoord(v[4], v[5]);
     const gp_Ax22d frame(gp_Pnt2d(v[0], v[1]), x, y);
-    if (!same_direction(frame.XDirection(), v + 2) || !same_direction(frame.YDirection(), v + 4))
-        c.unlike();
+    if (!same_direction(frame.XDirection(), v + 2) || !same_direction(frame.YDirection(), v + 4)) {
+        const double made[6] = {
+            v[0], v[1], frame.XDirection().X(), frame.XDirection().Y(), frame.YDirection().X(), frame.YDirection().Y()};
+        c.rewrite(from, made, 6);
+    }
 }
 
 bool frame_2d(Cursor &c, int directions)
 {
     double v[6];
+    c.skip();
+    const char *from = c.p;
     if (!c.reals(2 + 2 * directions, v))
         return false;
     for (int d = 0; d < directions; d++)
         if (!nonzero(v + 2 + 2 * d, 2))
             return c.fail("a direction of no length");
-    compare_frame_2d(c, v, directions);
+    compare_frame_2d(c, from, v, directions);
     return true;
 }
 
@@ -482,6 +522,8 @@ bool surface(Cursor &c, int depth)
         return frame_3d(c, 3, true) && radii(c, 2, false);
     case 6: {  // extrusion: its direction, then its curve
         double d[3];
+        c.skip();
+        const char *from = c.p;
         if (!c.reals(3, d))
             return false;
         if (!nonzero(d, 3))
@@ -489,8 +531,10 @@ bool surface(Cursor &c, int depth)
         if (c.comparing()) {
             gp_Dir made;
             made.SetCoord(d[0], d[1], d[2]);
-            if (!same_direction(made, d))
-                c.unlike();
+            if (!same_direction(made, d)) {
+                const double printed[3] = {made.X(), made.Y(), made.Z()};
+                c.rewrite(from, printed, 3);
+            }
         }
         return curve(c, 3, depth + 1);
     }
@@ -886,12 +930,17 @@ int check_brep_text(const char *text, size_t size, std::string *why)
     return check_brep_text_alike(text, size, why, nullptr);
 }
 
-int check_brep_text_alike(const char *text, size_t size, std::string *why, bool *alike)
+int check_brep_text_alike(const char *text, size_t size, std::string *why, bool *alike,
+                          std::vector<BrepTextRewrite> *rewrites)
 {
     Cursor c{text, text + size};
     c.alike = alike;
+    c.rewrites = alike != nullptr ? rewrites : nullptr;
+    c.start = text;
     if (alike != nullptr)
         *alike = true;
+    if (c.rewrites != nullptr)
+        c.rewrites->clear();
     Tables t;
     bool v3 = false;
     bool ok = text != nullptr && version(c, &v3) && locations(c, t) && section(c, "Curve2ds", &t.curves2d, 5);
@@ -916,7 +965,23 @@ int check_brep_text_alike(const char *text, size_t size, std::string *why, bool 
         *why = c.why ? c.why : "the text is not readable";
     if (!ok)
         c.unlike();
+    if (c.rewrites != nullptr && !(alike != nullptr && *alike))
+        c.rewrites->clear();
     return ok ? 0 : -1;
+}
+
+std::string brep_text_rewritten(const char *text, size_t size, const std::vector<BrepTextRewrite> &rewrites)
+{
+    std::string out;
+    out.reserve(size + 64 * rewrites.size());
+    size_t at = 0;
+    for (const BrepTextRewrite &r : rewrites) {
+        out.append(text + at, r.at - at);
+        out += r.text;
+        at = r.at + r.size;
+    }
+    out.append(text + at, size - at);
+    return out;
 }
 
 }  // namespace kernel

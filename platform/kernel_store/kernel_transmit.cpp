@@ -366,8 +366,9 @@ struct FiledBody {
     // The heading said the check found the body sound as filed.
     bool sound = false;
     // The library's writer gives this B-rep text again for the shape read
-    // from it (check_brep_text_alike).
+    // from it (check_brep_text_alike), with the frames listed printed anew.
     bool alike = false;
+    std::vector<BrepTextRewrite> rewrites;
 };
 
 struct SubShapes {
@@ -632,7 +633,7 @@ int read_body(const char *path, int version, Reader &r, FiledBody *filed)
     filed->brep = brep;
     filed->brep_bytes = static_cast<size_t>(bytes);
     std::string why;
-    if (check_brep_text_alike(brep, static_cast<size_t>(bytes), &why, &filed->alike) != 0)
+    if (check_brep_text_alike(brep, static_cast<size_t>(bytes), &why, &filed->alike, &filed->rewrites) != 0)
         return damaged(path, ("a body's B-rep text is damaged: " + why).c_str());
     // The library reads the text where it lies, without a copy of it.
     TextBuffer buffer(brep, static_cast<size_t>(bytes));
@@ -1260,12 +1261,18 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
                 shape->received_owner = text_shelf().pid;
                 // Where the writer would give the same bytes again, the
                 // text received is the shape's own: its filings take it
-                // as it is (a part saved three times a run writes none).
+                // as it is (a part saved three times a run writes none);
+                // where it would print only some frames anew, the text
+                // with those frames so.
                 if (fb.alike && !shape->has_text) {
-                    shape->has_text = true;
-                    shape->text_at = at;
-                    shape->text_size = fb.brep_bytes;
-                    shape->text_owner = shape->received_owner;
+                    if (fb.rewrites.empty()) {
+                        shape->has_text = true;
+                        shape->text_at = at;
+                        shape->text_size = fb.brep_bytes;
+                        shape->text_owner = shape->received_owner;
+                    } else {
+                        shelve_text(*shape, brep_text_rewritten(fb.brep, fb.brep_bytes, fb.rewrites));
+                    }
                 }
                 received_shapes_held().push_back(tag);
             }
