@@ -545,6 +545,9 @@ void convert_solid_files(converter_run &run)
     // as the run ends, and removed: nothing is gained by waiting for the
     // disc at every solid.
     kernel_transmit_set_scratch(1);
+    // The writer heals what it imports; a body found sound here is not
+    // checked there again.
+    kernel_transmit_set_verdicts(1);
     for (int id = 0; id < run.store.num_ents; id++) {
         if (entry_type(run.store, id) == OPENSOL || !in_range(q, id))
             continue;
@@ -610,6 +613,7 @@ int file_bodies(const converter_run &run)
 {
     std::string path = run.request.stem + ".xmt_txt";
     kernel_transmit_set_schema(run.request.psver);
+    kernel_transmit_set_verdicts(1);
     int code = kernel_transmit(path.c_str(), static_cast<int>(run.bodies.size()), run.bodies.data());
     if (code != 0) {
         progress_error("ERROR : Transmit file %s not written: %s\n", path.c_str(), kernel_failure_text());

@@ -3,9 +3,10 @@
 // Open CASCADE ".brep" file for debugging.
 //
 // The file: a header line "qx-kernel-transmit <version> m" (format, version
-// 2, or 3 when a body lists seams; units; " schema <n>" after it when a kernel version was asked), a line "bodies <n>", then per body a line
+// 2, 3 when a body lists seams, 4 when a body carries the check's verdict; units; " schema <n>" after it when a kernel version was asked), a line "bodies <n>", then per body a line
 // "body <type> attributes <a> identifiers <i> vertices <v> brep <bytes> check <sum>"
-// (" seams <s>" after the identifiers where the body has edges of its own
+// (" sound" at its end when the file carries the check's verdict, see
+// kernel_transmit_set_verdicts; " seams <s>" after the identifiers where the body has edges of its own
 // that a face uses both ways), i identifier lines "i <kind> <index> <identifier>", a attribute lines
 // "a <kind> <index> <name> <class code> <n> <owner classes> <n> <field types>
 // <n> <integers> <n> <reals> <n> <strings>" (name and strings in
@@ -40,6 +41,15 @@ void kernel_transmit_set_schema(int version);
 // and removes, for which a wait for the disc per file is all cost (about a
 // millisecond a file). 0 (the start) forces each file to the disc.
 void kernel_transmit_set_scratch(int scratch);
+
+// With verdicts non-zero the next transmit files (not the texts handed out
+// in memory) end the heading of each body that the check has found without
+// a fault, on the shape as filed, with " sound"; a body received with it
+// counts as checked and sound, so that the process that receives it does
+// not check it again. 0 (the start) writes no verdict. A file with a verdict
+// is of version 4; files with or without it are received alike, and in a
+// file of an older version the word is damage.
+void kernel_transmit_set_verdicts(int verdicts);
 
 // Files the bodies. The file is written under a temporary name in the same
 // directory and renamed over `path` only when complete: a failed transmit

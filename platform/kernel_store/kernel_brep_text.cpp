@@ -7,12 +7,21 @@
 #include "platform/kernel_store/kernel_brep_text.h"
 #include "platform/os/math_constants.h"
 
+#include <gp_Ax2.hxx>
+#include <gp_Ax22d.hxx>
+#include <gp_Ax3.hxx>
+#include <gp_Dir.hxx>
+#include <gp_Dir2d.hxx>
+#include <gp_Pnt.hxx>
+#include <gp_Pnt2d.hxx>
+
 #include <cctype>
 #include <charconv>
 #include <climits>
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -49,6 +58,43 @@ struct Cursor {
     long long number = 0;
     const char *kinds[NAMED_KINDS] = {};
     int n_kinds = 0;
+    // Where set, whether the writer would give the text's bytes again for
+    // what the reader makes of it (check_brep_text_alike): cleared at the
+    // first value the reader works out to other bits.
+    bool *alike = nullptr;
+    // Where set, a frame the reader works out to other bits is taken down
+    // here as the writer would print it, rather than making the text unlike.
+    std::vector<BrepTextRewrite> *rewrites = nullptr;
+    const char *start = nullptr;  // the text's first byte
+
+    // Whether values the reader works out are still to be compared.
+    bool comparing() const { return alike != nullptr && *alike; }
+    void unlike()
+    {
+        if (alike != nullptr)
+            *alike = false;
+    }
+    // The numbers of a frame from `from` to where the cursor is, which the
+    // reader makes `made` (n of them): written so again where rewrites are
+    // kept (the writer prints geometry to 17 digits, as these are), else
+    // the text is unlike.
+    void rewrite(const char *from, const double *made, int n)
+    {
+        if (rewrites == nullptr) {
+            unlike();
+            return;
+        }
+        char digits[32];
+        std::string text;
+        for (int i = 0; i < n; i++) {
+            std::snprintf(digits, sizeof digits, "%.17g", made[i]);
+            if (i > 0)
+                text += ' ';
+            text += digits;
+        }
+        rewrites->push_back(
+            BrepTextRewrite{static_cast<size_t>(from - start), static_cast<size_t>(p - from), std::move(text)});
+    }
 
     Cursor(const char *text, const char *text_end) : p(text), end(text_end) {}
     void begin(const char *t, long long n)
@@ -277,12 +323,71 @@ bool nonzero(const double *v, int n)
 // The names of a frame's directions, by how many it has.
 const char *const DIRECTION_NAMES[3][3] = {
     {"direction", nullptr, nullptr}, {"x direction", "y direction", nullptr}, {"axis", "x direction", "y direction"}};
+// The same double to the bit (a zero's sign counts: the writer prints it).
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same_direction(const gp_Dir &d, const double *v)
+{
+    return same_bits(d.X(), v[0]) && same_bits(d.Y(), v[1]) && same_bits(d.Z(), v[2]);
+}
+
+bool same_direction(const gp_Dir2d &d, const double *v)
+{
+    return same_bits(d.X(), v[0]) && same_bits(d.Y(), v[1]);
+}
+
+// A frame as the reader makes it, against its numbers in the text: one
+// direction of unit length; or a main direction, an x direction made
+// square to it and a y direction worked out of both, turned where the text's
+// points the other way in a surface's frame (a conic's frame is always
+// right-handed). Only called on directions of some length.
+void compare_frame_3d(Cursor &c, const char *from, const double *v, int directions, bool surface_frame)
+{
+    if (!c.comparing())
+        return;
+    gp_Dir n;
+    n.SetCoord(v[3], v[4], v[5]);
+    if (directions == 1) {
+        if (!same_direction(n, v + 3)) {
+            const double made[6] = {v[0], v[1], v[2], n.X(), n.Y(), n.Z()};
+            c.rewrite(from, made, 6);
+        }
+        return;
+    }
+    gp_Dir x, y;
+    x.SetCoord(v[6], v[7], v[8]);
+    y.SetCoord(v[9], v[10], v[11]);
+    gp_Dir made_x, made_y;
+    if (surface_frame) {
+        gp_Ax3 frame(gp_Pnt(v[0], v[1], v[2]), n, x);
+        if (y.DotCross(n, x) < 0)
+            frame.YReverse();
+        made_x = frame.XDirection();
+        made_y = frame.YDirection();
+        n = frame.Direction();
+    } else {
+        gp_Ax2 frame(gp_Pnt(v[0], v[1], v[2]), n, x);
+        made_x = frame.XDirection();
+        made_y = frame.YDirection();
+        n = frame.Direction();
+    }
+    if (!same_direction(n, v + 3) || !same_direction(made_x, v + 6) || !same_direction(made_y, v + 9)) {
+        const double made[12] = {v[0],       v[1],       v[2],       n.X(),      n.Y(),      n.Z(),
+                                 made_x.X(), made_x.Y(), made_x.Z(), made_y.X(), made_y.Y(), made_y.Z()};
+        c.rewrite(from, made, 12);
+    }
+}
 
 // A placement: a point and directions that make a frame (the library
 // divides by their lengths and by that of the normal's cross product).
-bool frame_3d(Cursor &c, int directions)
+bool frame_3d(Cursor &c, int directions, bool surface_frame = false)
 {
     double v[12];
+    c.skip();
+    const char *from = c.p;
     if (!c.reals(3, v, "origin"))
         return false;
     const char *const *names = DIRECTION_NAMES[directions == 1 ? 0 : 2];
@@ -299,12 +404,40 @@ bool frame_3d(Cursor &c, int directions)
         if (!(std::sqrt(cross[0] * cross[0] + cross[1] * cross[1] + cross[2] * cross[2]) > 1e-12 * size))
             return c.fail("a frame whose directions are parallel");
     }
+    compare_frame_3d(c, from, v, directions, surface_frame);
     return true;
+}
+
+// A plane frame as the reader makes it: a direction of unit length, or an
+// x direction of unit length and a y direction square to it, on its side.
+void compare_frame_2d(Cursor &c, const char *from, const double *v, int directions)
+{
+    if (!c.comparing())
+        return;
+    gp_Dir2d x;
+    x.SetCoord(v[2], v[3]);
+    if (directions == 1) {
+        if (!same_direction(x, v + 2)) {
+            const double made[4] = {v[0], v[1], x.X(), x.Y()};
+            c.rewrite(from, made, 4);
+        }
+        return;
+    }
+    gp_Dir2d y;
+    y.SetCoord(v[4], v[5]);
+    const gp_Ax22d frame(gp_Pnt2d(v[0], v[1]), x, y);
+    if (!same_direction(frame.XDirection(), v + 2) || !same_direction(frame.YDirection(), v + 4)) {
+        const double made[6] = {
+            v[0], v[1], frame.XDirection().X(), frame.XDirection().Y(), frame.YDirection().X(), frame.YDirection().Y()};
+        c.rewrite(from, made, 6);
+    }
 }
 
 bool frame_2d(Cursor &c, int directions)
 {
     double v[6];
+    c.skip();
+    const char *from = c.p;
     if (!c.reals(2, v, "origin"))
         return false;
     const char *const *names = DIRECTION_NAMES[directions == 1 ? 0 : 1];
@@ -314,6 +447,7 @@ bool frame_2d(Cursor &c, int directions)
     for (int d = 0; d < directions; d++)
         if (!nonzero(v + 2 + 2 * d, 2))
             return c.fail("a direction of no length");
+    compare_frame_2d(c, from, v, directions);
     return true;
 }
 
@@ -375,15 +509,16 @@ bool knots(Cursor &c, long long n, long long degree, long long n_poles, bool per
     return true;
 }
 
-bool curve(Cursor &c, int dims, int depth, bool *conic = nullptr);
+bool curve(Cursor &c, int dims, int depth, bool *conic = nullptr, bool *may_move = nullptr);
 
-bool bspline_curve(Cursor &c, int dims)
+bool bspline_curve(Cursor &c, int dims, bool *is_periodic)
 {
     long long rational = 0, periodic = 0, degree = 0, n_poles = 0, n_knots = 0;
     if (!c.flag(&rational, "rational") || !c.flag(&periodic, "periodic") ||
         !c.integer(1, MAX_DEGREE, &degree, "degree") || !c.integer(2, LLONG_MAX / 4, &n_poles, "pole count") ||
         !c.integer(2, LLONG_MAX / 4, &n_knots, "knot count"))
         return false;
+    *is_periodic = periodic != 0;
     return poles(c, n_poles, dims, rational != 0, "pole count") &&
            knots(c, n_knots, degree, n_poles, periodic != 0, "knot count", "knot", "multiplicity");
 }
@@ -399,9 +534,15 @@ bool bezier_curve(Cursor &c, int dims)
 const char *const CURVE_KINDS[] = {"",          "line",   "circle",   "ellipse", "parabola",
                                    "hyperbola", "Bezier", "B-spline", "trimmed", "offset"};
 
-// One curve of `dims` (2 or 3) coordinates with the basis curves it holds.
-bool curve(Cursor &c, int dims, int depth, bool *conic)
+// One curve of `dims` (2 or 3) coordinates with the basis curves it holds;
+// *may_move is set where a trimmed curve on it as its basis may not keep its
+// range as written (a periodic curve, whose range the reader brings into
+// its period, or a trimmed or offset curve, which it takes apart).
+bool curve(Cursor &c, int dims, int depth, bool *conic, bool *may_move)
 {
+    bool moves = false;
+    if (may_move == nullptr)
+        may_move = &moves;
     if (depth > MAX_NESTING)
         return c.fail("curves nested too deep");
     long long kind = 0;
@@ -411,6 +552,7 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
         *conic = kind == 2 || kind == 3;
     if (kind >= 1 && kind <= 9)
         c.kind(CURVE_KINDS[kind]);
+    *may_move = kind == 2 || kind == 3 || kind == 8 || kind == 9;
     bool d3 = dims == 3;
     switch (kind) {
     case 1:  // line
@@ -426,14 +568,20 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
     case 6:
         return bezier_curve(c, dims);
     case 7:
-        return bspline_curve(c, dims);
+        return bspline_curve(c, dims, may_move);
     case 8: {  // trimmed: its range, then its basis
         double u[2];
         if (!c.reals(2, u, "range"))
             return false;
         if (!(u[0] < u[1]))
             return c.fail("a trimmed curve of an empty range");
-        return curve(c, dims, depth + 1);
+        // Kept as written on a basis that does not move it.
+        bool basis_moves = false;
+        if (!curve(c, dims, depth + 1, nullptr, &basis_moves))
+            return false;
+        if (basis_moves)
+            c.unlike();
+        return true;
     }
     case 9: {  // offset: its distance (and in space its direction), then its basis
         double d[3];
@@ -441,6 +589,8 @@ bool curve(Cursor &c, int dims, int depth, bool *conic)
             return false;
         if (d3 && !nonzero(d, 3))
             return c.fail("a direction of no length");
+        // The reader may take the basis of an offset basis in its place.
+        c.unlike();
         return curve(c, dims, depth + 1);
     }
     default:
@@ -462,25 +612,37 @@ bool surface(Cursor &c, int depth)
         c.kind(SURFACE_KINDS[kind]);
     switch (kind) {
     case 1:  // plane
-        return frame_3d(c, 3);
+        return frame_3d(c, 3, true);
     case 2:  // cylinder
     case 4:  // sphere
-        return frame_3d(c, 3) && radii(c, "radius", nullptr, false);
+        return frame_3d(c, 3, true) && radii(c, "radius", nullptr, false);
     case 3: {  // cone: radius and half angle
         double v[2];
-        if (!frame_3d(c, 3) || !c.real(&v[0], "radius") || !c.real(&v[1], "half angle"))
+        if (!frame_3d(c, 3, true) || !c.real(&v[0], "radius") || !c.real(&v[1], "half angle"))
             return false;
         if (v[0] < 0 || !(std::fabs(v[1]) > 1e-12 && std::fabs(v[1]) < QX_PI / 2))
             return c.fail("a cone of a bad radius or angle");
         return true;
     }
     case 5:  // torus
-        return frame_3d(c, 3) && radii(c, "major radius", "minor radius", false);
+        return frame_3d(c, 3, true) && radii(c, "major radius", "minor radius", false);
     case 6: {  // extrusion: its direction, then its curve
         double d[3];
+        c.skip();
+        const char *from = c.p;
         if (!c.reals(3, d, "direction"))
             return false;
-        return (nonzero(d, 3) || c.fail("a direction of no length")) && curve(c, 3, depth + 1);
+        if (!nonzero(d, 3))
+            return c.fail("a direction of no length");
+        if (c.comparing()) {
+            gp_Dir made;
+            made.SetCoord(d[0], d[1], d[2]);
+            if (!same_direction(made, d)) {
+                const double printed[3] = {made.X(), made.Y(), made.Z()};
+                c.rewrite(from, printed, 3);
+            }
+        }
+        return curve(c, 3, depth + 1);
     }
     case 7:  // revolution: its axis, then its curve
         return frame_3d(c, 1) && curve(c, 3, depth + 1);
@@ -511,9 +673,13 @@ bool surface(Cursor &c, int depth)
             return false;
         if (!(u[0] < u[1]) || !(u[2] < u[3]))
             return c.fail("a trimmed surface of an empty range");
+        // The reader brings the ranges of a closed basis into its periods.
+        c.unlike();
         return surface(c, depth + 1);
     }
     case 11:  // offset
+        // The reader may take the basis of an offset basis in its place.
+        c.unlike();
         return c.real(nullptr, "distance") && surface(c, depth + 1);
     default:
         return c.fail("a surface of a kind not known");
@@ -560,6 +726,9 @@ bool locations(Cursor &c, Tables &t)
                          m[2] * (m[4] * m[9] - m[5] * m[8]);
             if (!(std::fabs(det) > 1e-300))
                 return c.fail("a location that is no transformation");
+            // The reader splits the matrix into a rotation and a scale and
+            // the writer multiplies them again.
+            c.unlike();
             items[static_cast<size_t>(i)] = 1;
             continue;
         }
@@ -873,9 +1042,10 @@ bool shapes(Cursor &c, const Tables &t)
 }
 
 // The version line, after at most two lines before it (a blank and the
-// drawing's heading).
+// drawing's heading). The writer writes form 3 after one blank line.
 bool version(Cursor &c, bool *v3)
 {
+    const char *start = c.p;
     for (int line = 0; line < 3 && c.p < c.end; line++) {
         const char *eol = static_cast<const char *>(std::memchr(c.p, '\n', c.left()));
         if (eol == nullptr)
@@ -884,6 +1054,8 @@ bool version(Cursor &c, bool *v3)
         c.p = eol + 1;
         if (text == VERSION_1 || text == VERSION_3) {
             *v3 = text == VERSION_3;
+            if (!*v3 || line != 1 || *start != '\n')
+                c.unlike();
             return true;
         }
     }
@@ -894,7 +1066,20 @@ bool version(Cursor &c, bool *v3)
 
 int check_brep_text(const char *text, size_t size, std::string *why)
 {
+    return check_brep_text_alike(text, size, why, nullptr);
+}
+
+int check_brep_text_alike(const char *text, size_t size, std::string *why, bool *alike,
+                          std::vector<BrepTextRewrite> *rewrites)
+{
     Cursor c(text, text + size);
+    c.alike = alike;
+    c.rewrites = alike != nullptr ? rewrites : nullptr;
+    c.start = text;
+    if (alike != nullptr)
+        *alike = true;
+    if (c.rewrites != nullptr)
+        c.rewrites->clear();
     Tables t;
     bool v3 = false;
     bool ok = text != nullptr && version(c, &v3) && locations(c, t) && section(c, "Curve2ds", &t.curves2d, 5);
@@ -921,7 +1106,25 @@ int check_brep_text(const char *text, size_t size, std::string *why)
     ok = ok && triangulations(c, t, v3) && shapes(c, t);
     if (!ok && why != nullptr)
         *why = c.why ? c.why : "the text is not readable";
+    if (!ok)
+        c.unlike();
+    if (c.rewrites != nullptr && !(alike != nullptr && *alike))
+        c.rewrites->clear();
     return ok ? 0 : -1;
+}
+
+std::string brep_text_rewritten(const char *text, size_t size, const std::vector<BrepTextRewrite> &rewrites)
+{
+    std::string out;
+    out.reserve(size + 64 * rewrites.size());
+    size_t at = 0;
+    for (const BrepTextRewrite &r : rewrites) {
+        out.append(text + at, r.at - at);
+        out += r.text;
+        at = r.at + r.size;
+    }
+    out.append(text + at, size - at);
+    return out;
 }
 
 }  // namespace kernel

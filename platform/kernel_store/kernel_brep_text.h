@@ -12,6 +12,7 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
 namespace kernel {
 
@@ -25,6 +26,35 @@ const double BODY_VALUE_BOUND = 1e15;
 // 0 when the text is a B-rep text the library can read safely; otherwise
 // -1, with what is wrong (a short phrase) in *why.
 int check_brep_text(const char *text, size_t size, std::string *why);
+
+// A span of a B-rep text (`size` bytes from byte `at`) and what the
+// library's writer prints there for the shape its reader makes of it.
+struct BrepTextRewrite {
+    size_t at = 0, size = 0;
+    std::string text;
+};
+
+// As check_brep_text; a text that passes also answers in *alike whether
+// the library's writer gives the same bytes again for the shape its reader
+// makes of it. The reader takes most numbers as written (the writer prints
+// every one so that it reads back to the bit), but works some out again: a
+// direction is made of unit length, a frame's second and third directions
+// are made square to its first, a location's matrix is split into a
+// rotation and a scale, and a trimmed or offset curve or surface may take
+// another range or basis than it was filed with. *alike is true only where
+// each such value the text holds comes out to the bit as written, the text
+// is of the form the writer writes and starts with its version line.
+// With `rewrites`, a frame or direction that the reader works out to other
+// bits (a normal of a plane that is not of unit length, the zero of an x
+// direction that comes back with another sign) leaves the text alike and
+// is listed instead, in the order of the text, with what the writer prints
+// for it: brep_text_rewritten then gives the writer's text. Any other
+// value worked out again makes the text unlike, and the list is empty.
+int check_brep_text_alike(const char *text, size_t size, std::string *why, bool *alike,
+                          std::vector<BrepTextRewrite> *rewrites = nullptr);
+
+// The text with each listed span replaced by what the writer prints there.
+std::string brep_text_rewritten(const char *text, size_t size, const std::vector<BrepTextRewrite> &rewrites);
 
 }  // namespace kernel
 

@@ -183,8 +183,9 @@ struct Session {
     double setlen_refuse_below = 0;
     std::string failure;
     bool journal_on = false;
-    int transmit_schema = 0;        // the kernel version transmit files are written for; 0 none
-    bool transmit_scratch = false;  // transmit files not forced to the disc (kernel_transmit_set_scratch)
+    int transmit_schema = 0;         // the kernel version transmit files are written for; 0 none
+    bool transmit_scratch = false;   // transmit files not forced to the disc (kernel_transmit_set_scratch)
+    bool transmit_verdicts = false;  // files say which bodies the check found sound (kernel_transmit_set_verdicts)
     std::vector<JournalEntry> journal;
     std::map<std::string, std::vector<KernelTestAnswer>> queued;
     // Signals to raise at the start of a routine's next calls, in order.

@@ -287,9 +287,10 @@ struct BodyShape {
     // The shape's B-rep text, written when the body is first filed and kept
     // while the shape is, on a scratch file's shelf (at `text_at`, of
     // `text_size` bytes) rather than in memory: filing it again reads that
-    // same text back. (The text a body was received from is not it: the
+    // same text back. (The text a body was received from is it only where
+    // the check of that text found that the writer gives it again: the
     // library's reader derives some directions again, so a shape read back
-    // writes zeros of another sign or other last digits.) Whatever changes
+    // may write zeros of another sign or other last digits.) Whatever changes
     // the shape in place (SETLEN, a roll-back, a mesh, an algorithm that may
     // widen its tolerances) drops it.
     mutable bool has_text = false;

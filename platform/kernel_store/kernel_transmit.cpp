@@ -55,8 +55,11 @@ namespace {
 const char FORMAT[] = "qx-kernel-transmit";
 // Version 1 filed no attributes and no identifiers; it is still read.
 // Version 3 adds the body's own seams (edges a face uses both ways); a file
-// without them is written as version 2, which older readers take.
-const int VERSION = 3;
+// without them is written as version 2, which older readers take. Version 4
+// adds the check's verdict (" sound" ending a body's heading); a file that
+// says of no body that it is sound is written as version 3 or 2, as before.
+const int VERSION = 4;
+const int VERSION_WITH_SEAMS = 3;
 const int VERSION_WITHOUT_SEAMS = 2;
 const long long MAX_BODIES = 1000000;
 
@@ -364,6 +367,12 @@ struct FiledBody {
     // The body's B-rep text where it lies in the file's text.
     const char *brep = nullptr;
     size_t brep_bytes = 0;
+    // The heading said the check found the body sound as filed.
+    bool sound = false;
+    // The library's writer gives this B-rep text again for the shape read
+    // from it (check_brep_text_alike), with the frames listed printed anew.
+    bool alike = false;
+    std::vector<BrepTextRewrite> rewrites;
 };
 
 struct SubShapes {
@@ -552,16 +561,23 @@ int body_damaged(const char *path, int number, const std::string &what)
 struct BodyHeading {
     long long type = 0, attributes = 0, identifiers = 0, seams = 0, vertices = 0, bytes = 0;
     uint64_t sum = 0;
+    bool sound = false;  // the converter's check found the body sound
 };
 
 // "body <type> attributes <n> identifiers <n> [seams <n>] vertices <n> brep
-// <n> check <sum>" (version 1 without identifiers, version 3 with seams
-// where a body has any), field by field: a value out of its range or past
+// <n> check <sum> [sound]" (version 1 without identifiers, version 3 with
+// seams where a body has any, version 4 with the check's verdict), field by field: a value out of its range or past
 // what the text can hold is named with its field. `left` is the bytes of
 // the text after the line.
 int read_heading(const char *path, int version, int number, const std::string &head, size_t left, BodyHeading *h)
 {
     std::vector<std::string> w = words_of(head);
+    // The check's verdict, when the file carries it, ends the heading; an
+    // older file has no such word, and one there is damage.
+    if (version >= 4 && !w.empty() && w.back() == "sound") {
+        h->sound = true;
+        w.pop_back();
+    }
     struct Field {
         const char *key;
         long long lo, hi;
@@ -683,6 +699,7 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     int code = read_heading(path, version, number, head, r.text.size() - r.at, &h);
     if (code != 0)
         return code;
+    filed->sound = h.sound;
     const int type = static_cast<int>(h.type), attributes = static_cast<int>(h.attributes);
     const int identifiers = static_cast<int>(h.identifiers), seams = static_cast<int>(h.seams);
     const long long v = h.vertices, bytes = h.bytes;
@@ -758,7 +775,7 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     filed->brep = brep;
     filed->brep_bytes = static_cast<size_t>(bytes);
     std::string why;
-    if (check_brep_text(brep, static_cast<size_t>(bytes), &why) != 0)
+    if (check_brep_text_alike(brep, static_cast<size_t>(bytes), &why, &filed->alike, &filed->rewrites) != 0)
         return body_damaged(path, number, "the B-rep text is damaged: " + why);
     // The library reads the text where it lies, without a copy of it.
     TextBuffer buffer(brep, static_cast<size_t>(bytes));
@@ -1160,18 +1177,19 @@ const ShapeLetGo *current_shape_let_go(const Body &b)
 // The text of a transmit file filing the bodies, in `*out`; 0 or the
 // code of the first body that cannot be filed. Each body's parts are made
 // once and put together in one text of the size they need.
-int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out)
+int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out, bool verdicts = false)
 {
     struct Filed {
         std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
         std::string brep;
     };
     std::vector<Filed> filed(static_cast<size_t>(n_bodies));
-    bool any_seams = false;
+    bool any_seams = false, any_sound = false;
     for (int i = 0; i < n_bodies; i++) {
         Filed &f = filed[static_cast<size_t>(i)];
         std::string exact, lines;
         int n_idents = 0, n_attributes = 0, n_seams = 0, n_vertices = 0;
+        bool sound = false;
         Body *found = nullptr;
         int code = find_body(routine, bodies[i], &found);
         if (code != 0)
@@ -1206,6 +1224,7 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             }
             filed_lines(*found, SubShapeTags(*shape, subs), &lines, &n_idents, &n_attributes);
             n_seams = seam_lines(*shape, subs, &lines);
+            sound = verdicts && shape->checked && shape->findings.empty();
         }
         const Body &b = *found;
         // The sum runs over the lines, the vertices and the B-rep text in turn.
@@ -1217,12 +1236,15 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         if (n_seams > 0)
             std::snprintf(seams, sizeof seams, " seams %d", n_seams);
         std::snprintf(head, sizeof head,
-                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "\n", b.type,
-                      n_attributes, n_idents, seams, n_vertices, f.brep.size(), sum);
+                      "body %d attributes %d identifiers %d%s vertices %d brep %zu check %016" PRIx64 "%s\n", b.type,
+                      n_attributes, n_idents, seams, n_vertices, f.brep.size(), sum, sound ? " sound" : "");
         f.head = head + lines + exact;
         any_seams = any_seams || n_seams > 0;
+        any_sound = any_sound || sound;
     }
-    std::string header = std::string(FORMAT) + " " + std::to_string(any_seams ? VERSION : VERSION_WITHOUT_SEAMS) + " m";
+    // The oldest version that holds what the file says, for older readers.
+    const int version = any_sound ? VERSION : any_seams ? VERSION_WITH_SEAMS : VERSION_WITHOUT_SEAMS;
+    std::string header = std::string(FORMAT) + " " + std::to_string(version) + " m";
     if (session().transmit_schema > 0)
         header += " schema " + std::to_string(session().transmit_schema);
     header += "\nbodies " + std::to_string(n_bodies) + "\n";
@@ -1256,6 +1278,11 @@ void kernel_transmit_set_scratch(int scratch)
     session().transmit_scratch = scratch != 0;
 }
 
+void kernel_transmit_set_verdicts(int verdicts)
+{
+    session().transmit_verdicts = verdicts != 0;
+}
+
 int kernel_transmit(const char *path, int n_bodies, const int bodies[])
 {
     return run_call("kernel_transmit", std::string(path ? path : "null") + " " + std::to_string(n_bodies),
@@ -1263,7 +1290,8 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[])
                         if (path == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
                             return fail(KI_bad_parameter, "kernel_transmit: an argument is missing");
                         std::string text;
-                        int code = transmit_text("kernel_transmit", n_bodies, bodies, &text);
+                        int code =
+                            transmit_text("kernel_transmit", n_bodies, bodies, &text, session().transmit_verdicts);
                         if (code != 0)
                             return code;
                         return write_file("kernel_transmit", path, text, !session().transmit_scratch);
@@ -1364,6 +1392,15 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
         commit_shape(fb.shape, b);
         apply_filed(fb, b);
         tags.push_back(tag);
+        if (fb.sound) {
+            // Checked where it was filed, on the shape this text gives:
+            // its findings are known, there are none.
+            const BodyShape *shape = stored_shape(tag);
+            if (shape != nullptr) {
+                shape->findings.clear();
+                shape->checked = true;
+            }
+        }
         if (from_file) {
             long long at = shelve_bytes(fb.brep, fb.brep_bytes);
             const BodyShape *shape = stored_shape(tag);
@@ -1372,6 +1409,21 @@ int receive_text(const char *path, const std::string &text, int *n_bodies, int *
                 shape->received_at = at;
                 shape->received_size = fb.brep_bytes;
                 shape->received_owner = text_shelf().pid;
+                // Where the writer would give the same bytes again, the
+                // text received is the shape's own: its filings take it
+                // as it is (a part saved three times a run writes none);
+                // where it would print only some frames anew, the text
+                // with those frames so.
+                if (fb.alike && !shape->has_text) {
+                    if (fb.rewrites.empty()) {
+                        shape->has_text = true;
+                        shape->text_at = at;
+                        shape->text_size = fb.brep_bytes;
+                        shape->text_owner = shape->received_owner;
+                    } else {
+                        shelve_text(*shape, brep_text_rewritten(fb.brep, fb.brep_bytes, fb.rewrites));
+                    }
+                }
                 received_shapes_held().push_back(tag);
             }
         }

@@ -1,7 +1,7 @@
 // solidconv361 on primitives named by "from" / "to": a pipe and a project
-// primitive become one checked solid each in the transmit file, a primitive
-// whose conversion fails is counted as a failed solid, and the other kinds
-// are still not converted. A facetted solid becomes a solid of its facets.
+// primitive become one checked solid each in the transmit file (filed as
+// sound), a primitive whose conversion fails is counted as a failed solid,
+// and the other kinds are still not converted. A facetted solid becomes a solid of its facets.
 #include "frame/log/translator_options.h"
 #include "gco/dump/dump_file.h"
 #include "gco/records/rec_fsol.h"
@@ -91,6 +91,15 @@ TEST(SolidConverterPrimitives, NamedPrimitivesGoThroughTheirConverters)
         EXPECT_NE(std::string::npos, progress.find(c.says)) << progress;
         if (c.bodies == 0)
             continue;
+        // The converter checked the body before filing it: the file says it
+        // is sound, so the translator that imports it does not check it
+        // again. The word is of the format's version 4.
+        const std::string filed = read_file(scratch.path("out.xmt_txt"));
+        const size_t head = filed.find("\nbody ");
+        ASSERT_NE(std::string::npos, head) << filed.substr(0, 200);
+        const std::string heading = filed.substr(head + 1, filed.find('\n', head + 1) - head - 1);
+        EXPECT_EQ(" sound", heading.substr(heading.size() - 6)) << heading;
+        EXPECT_EQ(0u, filed.find("qx-kernel-transmit 4 m")) << filed.substr(0, 40);
         program_run list = run_program(KERNEL_LIST_PROGRAM, {"--mm", "out.xmt_txt"}, scratch.dir);
         ASSERT_EQ(0, list.exit_code) << list.output;
         std::vector<std::string> bodies;

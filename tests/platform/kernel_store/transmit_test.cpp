@@ -201,7 +201,7 @@ std::string foreign(const std::string &)
 }
 std::string newer(const std::string &good)
 {
-    return "qx-kernel-transmit 4 m" + good.substr(good.find('\n'));
+    return "qx-kernel-transmit 5 m" + good.substr(good.find('\n'));
 }
 std::string flipped(const std::string &good)
 {
@@ -782,4 +782,166 @@ TEST_F(Transmit, ReceivedShapesLetGoComeBackTheSame)
     ASSERT_EQ(0, PK_MARK_create(&mark));
     EXPECT_EQ(size_t(many), receive_many(files[0]).size());
     EXPECT_EQ(0, kernel_test_shapes_let_go());
+}
+
+// With verdicts on, a transmit file ends the heading of each body that the
+// check found sound with " sound" and the body is received as checked; a
+// body not checked, or with a fault, is filed without it and checked where
+// it is received. Texts in memory (a part's bodies) never carry it, nor
+// files written with verdicts off. A file with a verdict is of version 4
+// (older readers refuse it as newer); one without keeps the version it had,
+// and in such a file the word is damage.
+TEST_F(Transmit, TheChecksVerdictTravelsWithTheFile)
+{
+    auto version = [](const std::string &text) { return text.substr(0, text.find('\n')); };
+    auto heading = [](const std::string &text) {
+        size_t at = text.find("\nbody ");
+        return at == std::string::npos ? std::string() : text.substr(at + 1, text.find('\n', at + 1) - at - 1);
+    };
+    auto sound = [&](const std::string &text) {
+        const std::string h = heading(text);
+        return h.size() > 6 && h.compare(h.size() - 6, 6, " sound") == 0;
+    };
+    Made box = box_solid(2, 3, 4);
+    Made lifted = box_solid(2, 3, 4);
+    attach(lifted.faces[1], plane({0, 0, 4 + 1e-4}, {0, 0, 1}), 1);  // its top 0.1 mm (model metres) off its edges
+    const std::string file = path("verdict.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body)) << kernel_failure_text();
+    EXPECT_FALSE(sound(read_file(file))) << "verdicts off";
+    kernel_transmit_set_verdicts(1);
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body));
+    EXPECT_FALSE(sound(read_file(file))) << "never checked";
+    ASSERT_TRUE(check(box.body).empty());
+    ASSERT_FALSE(check(lifted.body).empty());
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body));
+    const std::string filed = read_file(file);
+    EXPECT_TRUE(sound(filed)) << heading(filed);
+    EXPECT_EQ("qx-kernel-transmit 4 m", version(filed));
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &lifted.body));
+    const std::string faulty = read_file(file);
+    EXPECT_FALSE(sound(faulty)) << heading(faulty);
+    EXPECT_EQ("qx-kernel-transmit 2 m", version(faulty));
+    char *text = nullptr;
+    size_t size = 0;
+    ASSERT_EQ(0, kernel_transmit_text(1, &box.body, &text, &size));
+    EXPECT_FALSE(sound(std::string(text, size))) << "a text in memory";
+    PK_MEMORY_free(text);
+    kernel_transmit_set_verdicts(0);
+    // Received, the verdict stands for the check: a faulty body's file whose
+    // heading claims it sound checks sound, the same file without the claim
+    // finds the fault again.
+    const std::string h = heading(faulty);
+    std::string claimed = faulty;
+    claimed.replace(claimed.find(h), h.size(), h + " sound");
+    int n = 0, *received = nullptr;
+    for (const char *older : {"qx-kernel-transmit 2 m", "qx-kernel-transmit 3 m"}) {
+        std::string old = claimed;
+        old.replace(0, version(old).size(), older);
+        write_file(file, old);
+        EXPECT_EQ(KI_transmit_file_damaged, kernel_receive(file.c_str(), &n, &received)) << "the word in " << older;
+    }
+    claimed.replace(0, version(claimed).size(), "qx-kernel-transmit 4 m");
+    write_file(file, claimed);
+    ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+    ASSERT_EQ(1, n);
+    EXPECT_TRUE(check(received[0]).empty());
+    PK_MEMORY_free(received);
+    for (const std::string &unclaimed : {faulty, version(claimed) + faulty.substr(faulty.find('\n'))}) {
+        write_file(file, unclaimed);
+        ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+        ASSERT_EQ(1, n);
+        EXPECT_FALSE(check(received[0]).empty()) << version(unclaimed);
+        PK_MEMORY_free(received);
+    }
+    // Any other word there is damage, as before.
+    std::string other = claimed;
+    other.replace(other.find(h + " sound"), h.size() + 6, h + " sounds");
+    write_file(file, other);
+    EXPECT_EQ(KI_transmit_file_damaged, kernel_receive(file.c_str(), &n, &received));
+}
+
+// A body received from a transmit file and filed again (a part saved)
+// carries the B-rep text the library's writer gives its shape now, to the
+// byte: the text it was received from where the writer gives that again,
+// else a text written anew. The reader works some values out again: a
+// direction that is not of unit length, an x direction not square to the
+// normal, a trimmed curve's range on a closed basis; a text edited so (and
+// sealed again) must not be filed as received.
+TEST_F(Transmit, AReceivedBodyFilesTheTextAFreshWriteGives)
+{
+    // The first plane's record of a B-rep text with its numbers changed.
+    auto first_plane = [](const std::string &brep, void (*change)(double *v)) {
+        size_t at = brep.find("\nSurfaces ");
+        at = at == std::string::npos ? at : brep.find("\n1 ", at + 1);
+        if (at == std::string::npos)
+            return std::string();
+        const size_t end = brep.find('\n', at + 1);
+        std::istringstream in(brep.substr(at + 3, end - at - 3));
+        double v[12];
+        for (double &x : v)
+            in >> x;
+        change(v);
+        std::ostringstream out;
+        out.precision(17);
+        out << "\n1 ";
+        for (double x : v)
+            out << x << ' ';
+        return brep.substr(0, at) + out.str() + brep.substr(end);
+    };
+    struct Case {
+        const char *name;
+        void (*change)(double *v);  // of a plane's point, normal, x and y directions; null: as filed
+    } cases[] = {
+        {"as filed", nullptr},
+        {"a normal twice its length",
+         [](double *v) {
+             for (int i = 3; i < 6; i++)
+                 v[i] *= 2;
+         }},
+        {"an x direction leaning on the normal",
+         [](double *v) {
+             for (int i = 6; i < 9; i++)
+                 v[i] += 0.25 * v[i - 3];
+         }},
+    };
+    const std::vector<std::string> kinds = {"box", "sewn cylinder", "torus", "sphere"};
+    for (const std::string &k : kinds)
+        for (const Case &c : cases) {
+            if (c.change != nullptr && (k == "torus" || k == "sphere"))
+                continue;  // no plane
+            kernel_test_reset();
+            int body = k == "box"      ? box_solid(2, 3, 4).body
+                       : k == "torus"  ? whole_torus_solid(2, 0.5)
+                       : k == "sphere" ? whole_sphere_solid(1.5)
+                                       : sewn(cylinder_sheets(1.5, 2));
+            const std::string file = path("fresh.xmt_txt");
+            ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &body)) << k << ": " << kernel_failure_text();
+            std::string filed = read_file(file);
+            if (c.change != nullptr) {
+                const std::string edited = first_plane(transmit_brep_text(filed), c.change);
+                ASSERT_FALSE(edited.empty()) << k;
+                filed = transmit_sealed(filed, edited);
+                write_file(file, filed);
+            }
+            kernel_test_reset();
+            int n = 0, *received = nullptr;
+            ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received))
+                << k << ", " << c.name << ": " << kernel_failure_text();
+            ASSERT_EQ(1, n);
+            const int got = received[0];
+            PK_MEMORY_free(received);
+            // Saved twice, as a part is: both times the same text.
+            for (int save = 0; save < 2; save++) {
+                char *text = nullptr;
+                size_t size = 0;
+                ASSERT_EQ(0, kernel_transmit_text(1, &got, &text, &size)) << kernel_failure_text();
+                const std::string saved = transmit_brep_text(std::string(text, size));
+                PK_MEMORY_free(text);
+                ASSERT_EQ(0, kernel_export_brep(got, path("fresh.brep").c_str()));
+                EXPECT_EQ(read_file(path("fresh.brep")), saved) << k << ", " << c.name << ", save " << save;
+                if (c.change != nullptr) {
+                    EXPECT_NE(transmit_brep_text(filed), saved) << k << ", " << c.name;
+                }
+            }
+        }
 }

@@ -1,6 +1,7 @@
 // A body's consistency and its healing: the kernel's faults given as NX's
 // problem codes on the objects they concern, healing that fixes what the
 // kernel's mending can, and a body it cannot mend left as it was.
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/uf_brep.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -11,6 +12,9 @@
 #include "tests/platform/nx_fixture.h"
 
 #include <cmath>
+#include <fstream>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace {
@@ -111,6 +115,63 @@ TEST_F(NxBodyHeal, HealingFixesWhatMendingCanAndLeavesTheRest)
         int type = 0;
         EXPECT_EQ(0, UF_MODL_ask_body_type(body, &type));
         EXPECT_EQ(UF_MODL_SOLID_BODY, type);
+    }
+}
+
+// A body imported from a transmit file is healed after the check, unless
+// its file says that the converter's check found it sound: then its heal
+// finds nothing to check (a faulty body whose file claims it sound shows
+// that the word, not a check, answered). Without the word, or where the
+// check found a fault, the heal checks it and reports the fault.
+TEST_F(NxBodyHeal, AnImportedBodyIsCheckedUnlessItsFileSaysItIsSound)
+{
+    struct {
+        const char *name;
+        double off;     // metres the corner is moved before filing
+        bool checked;   // checked before it is filed
+        bool verdicts;  // filed with the check's verdicts
+        bool claimed;   // its file edited to say it is sound
+        bool reported;  // the heal reports a fault
+    } cases[] = {
+        {"sound, checked, verdicts", 0, true, true, false, false},
+        {"faulty, checked, verdicts", 1e-3, true, true, false, true},
+        {"faulty, never checked, verdicts", 1e-3, false, true, false, true},
+        {"faulty, checked, no verdicts", 1e-3, true, false, false, true},
+        {"faulty, its file claims it sound", 1e-3, true, true, true, false},
+    };
+    const std::string file = path("imported.xmt_txt");
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        kt::Made box = kt::box_solid(1, 1, 1);
+        if (c.off != 0)
+            kt::attach(box.vertices[7], kt::point({1 + c.off, 1, 1}), 1);
+        if (c.checked) {
+            EXPECT_EQ(c.off != 0, !kt::check(box.body).empty());
+        }
+        kernel_transmit_set_verdicts(c.verdicts ? 1 : 0);
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body)) << kernel_failure_text();
+        kernel_transmit_set_verdicts(0);
+        std::stringstream text;
+        text << std::ifstream(file, std::ios::binary).rdbuf();
+        std::string filed = text.str();
+        const size_t heading_end = filed.find('\n', filed.find("\nbody ") + 1);
+        EXPECT_EQ(c.checked && c.verdicts && c.off == 0, filed.compare(heading_end - 6, 6, " sound") == 0);
+        if (c.claimed) {
+            filed.insert(heading_end, " sound");
+            filed.replace(0, filed.find('\n'), "qx-kernel-transmit 4 m");
+            std::ofstream(file, std::ios::binary) << filed;
+        }
+        int n = 0, *got = nullptr;
+        ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &got)) << kernel_failure_text();
+        ASSERT_EQ(1, n);
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_PS_create_obj_from_ps_tag((tag_t)got[0], &body));
+        PK_MEMORY_free(got);
+        int states_n = -1;
+        UF_BREP_state_t *states = nullptr;
+        ASSERT_EQ(0, UF_BREP_heal_body(body, 4, 0.0095, &states_n, &states));
+        UF_free(states);
+        EXPECT_EQ(c.reported, states_n > 0);
     }
 }
 

@@ -2,6 +2,8 @@
 // millimetre and inch parts; refused files; a failed save.
 #include "tests/platform/nx_fixture.h"
 #include "tests/platform/nx_describe.h"
+#include "tests/platform/kernel_fixture.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -1412,5 +1414,46 @@ TEST_F(NxPartTest, ArcCentresAreAbsoluteInTheFileOfEveryVersion)
         }
         UF_EVAL_free(eval);
         ASSERT_EQ(0, UF_PART_close_all());
+    }
+}
+
+// Bodies imported from a transmit file (the converter's, as the translator
+// imports them) are saved with the B-rep text the library's writer gives
+// each body's shape, to the byte, at every save: whether the save takes the
+// text the body came with or writes it anew is not to be seen in the file.
+TEST_F(NxPartTest, ImportedBodiesAreSavedWithTheTextAFreshWriteGives)
+{
+    std::vector<int> filed = {kt::box_solid(2, 3, 4).body, kt::cylinder_solid(1.5, 2).body,
+                              kt::whole_torus_solid(2, 0.5), kt::whole_sphere_solid(1.5)};
+    const std::string xmt = path("imported.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), static_cast<int>(filed.size()), filed.data())) << kernel_failure_text();
+    const std::string file = path("imported.prt");
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_PS_import_data(xmt.c_str(), &list));
+    int n = 0;
+    ASSERT_EQ(0, UF_MODL_ask_list_count(list, &n));
+    ASSERT_EQ(static_cast<int>(filed.size()), n);
+    std::multiset<std::string> fresh;
+    for (int i = 0; i < n; i++) {
+        tag_t body = NULL_TAG, ps = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_list_item(list, i, &body));
+        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(body, &ps));
+        ASSERT_EQ(0, kernel_export_brep(static_cast<int>(ps), path("fresh.brep").c_str()));
+        fresh.insert(read_file(path("fresh.brep")));
+    }
+    UF_MODL_delete_list(&list);
+    for (int save = 0; save < 2; save++) {
+        ASSERT_EQ(0, UF_PART_save());
+        std::istringstream in(read_file(file));
+        std::multiset<std::string> saved;
+        for (std::string line; std::getline(in, line);) {
+            nlohmann::json j = nlohmann::json::parse(line, nullptr, false);
+            if (!j.is_discarded() && j.is_object() && j.contains("body") && j["body"].is_string())
+                saved.insert(transmit_brep_text(j["body"].get<std::string>()));
+        }
+        EXPECT_EQ(fresh, saved) << "save " << save;
     }
 }
