@@ -416,12 +416,16 @@ namespace {
 
 // The bases of one direction at each parameter of a grid line, made when
 // first asked and kept as their degree + 1 values (points only need no
-// more); failed when one cannot be evaluated.
+// more); failed when one cannot be evaluated. A grid line's parameters
+// mostly share spans, so each basis is walked from the one before (the
+// values eval_bspline_basis gives).
 struct grid_bases {
     std::vector<double> basis;
     std::vector<int> first;
     std::vector<char> made;
     int stride;
+    bspline_basis_walk walk;
+    bool walking = false;
 
     grid_bases(int count, int degree)
         : basis(size_t(count) * size_t(degree + 1)), first(size_t(count)), made(size_t(count), 0), stride(degree + 1)
@@ -431,7 +435,11 @@ struct grid_bases {
         double *b = &basis[size_t(k) * stride];
         if (!made[size_t(k)]) {
             double full[2 * (PSURFACE_MAX_DEGREE + 1)];
-            if (eval_bspline_basis(nknots, degree, knots, t, 0, full, &first[size_t(k)]) != 0)
+            if (!walking) {
+                init_bspline_basis_walk(&walk, nknots, degree, knots);
+                walking = true;
+            }
+            if (walk_bspline_basis(&walk, t, full, &first[size_t(k)]) != 0)
                 return false;
             std::memcpy(b, full, sizeof(double) * size_t(stride));
             made[size_t(k)] = 1;
@@ -907,12 +915,13 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     const int nseg = nu * int(runs.size());
     std::vector<double> seg_bound(6 * size_t(nseg));  // x low, x high, y low ...
     std::vector<char> seg_done(size_t(nseg), 0);
+    int farthest[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < nu; i++) {
         const double *nub = row_nu[size_t(i)];
         const int first = row_iu[size_t(i)];
         for (size_t g = 0; g < runs.size(); g++) {
             const double *Q = bez.data() + g * size_t(ncols) * size_t(pv + 1) * 4;
-            double lo[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, hi[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+            double xlo = HUGE_VAL, ylo = HUGE_VAL, zlo = HUGE_VAL, xhi = -HUGE_VAL, yhi = -HUGE_VAL, zhi = -HUGE_VAL;
             for (int k = 0; k <= pv; k++) {
                 lane_pair xy = {0.0, 0.0}, zw = {0.0, 0.0};
                 const double *q = Q + (size_t(first) * size_t(pv + 1) + size_t(k)) * 4;
@@ -924,18 +933,25 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
                 if (!(zw[1] > 0.0))
                     return every_point();
                 const double r = 1.0 / zw[1];
-                const double x[3] = {xy[0] * r, xy[1] * r, zw[0] * r};
-                for (int a = 0; a < 3; a++) {
-                    lo[a] = std::min(lo[a], x[a]);
-                    hi[a] = std::max(hi[a], x[a]);
-                }
+                const double x = xy[0] * r, y = xy[1] * r, z = zw[0] * r;
+                xlo = std::min(xlo, x);
+                xhi = std::max(xhi, x);
+                ylo = std::min(ylo, y);
+                yhi = std::max(yhi, y);
+                zlo = std::min(zlo, z);
+                zhi = std::max(zhi, z);
             }
-            double *at = &seg_bound[6 * (size_t(i) * runs.size() + g)];
-            for (int a = 0; a < 3; a++) {
-                at[2 * a] = lo[a] + s->origin[a] - slack[a];
-                at[2 * a + 1] = hi[a] + s->origin[a] + slack[a];
-                if (!std::isfinite(at[2 * a]) || !std::isfinite(at[2 * a + 1]))
+            const size_t k = size_t(i) * runs.size() + g;
+            double *at = &seg_bound[6 * k];
+            const double ends[6] = {xlo, xhi, ylo, yhi, zlo, zhi};
+            for (int e = 0; e < 6; e++) {
+                at[e] = ends[e] + s->origin[e / 2] + (e % 2 == 0 ? -slack[e / 2] : slack[e / 2]);
+                if (!std::isfinite(at[e]))
                     return every_point();
+                // The farthest run of each side, taken first below.
+                if (k == 0 || (e % 2 == 0 ? at[e] < seg_bound[6 * size_t(farthest[e]) + size_t(e)]
+                                          : at[e] > seg_bound[6 * size_t(farthest[e]) + size_t(e)]))
+                    farthest[e] = int(k);
             }
         }
     }
@@ -973,18 +989,11 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         return v > b.hi[a] && single_of(single_of(v) + margin) > single_of(b.hi[a] + margin);
     };
     for (int side = 0; side < 6; side++) {
-        // The farthest run first (it likely holds the side), then the rest
-        // against the side it leaves.
-        int best = -1;
-        for (int k = 0; k < nseg; k++) {
-            if (seg_done[size_t(k)])
-                continue;
-            const double v = seg_bound[6 * size_t(k) + size_t(side)];
-            if (best < 0 || (side % 2 == 0 ? v < seg_bound[6 * size_t(best) + size_t(side)]
-                                           : v > seg_bound[6 * size_t(best) + size_t(side)]))
-                best = k;
-        }
-        if (best >= 0 && reaches(best, side) && sum_segment(best) != 0)
+        // The farthest run first (it likely holds the side; summed already
+        // for a side before, it is passed), then the rest against the side
+        // it leaves.
+        const int best = farthest[side];
+        if (!seg_done[size_t(best)] && reaches(best, side) && sum_segment(best) != 0)
             return every_point();
         for (int k = 0; k < nseg; k++)
             if (!seg_done[size_t(k)] && reaches(k, side) && sum_segment(k) != 0)
