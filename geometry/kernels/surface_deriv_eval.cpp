@@ -973,12 +973,23 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         if (sum_grid_row(s, row_iu[size_t(i)], row_nu[size_t(i)], count, col_nv.data() + r.j0, iv.data() + r.j0,
                          row_sums.data(), row_made.data(), points.data()) != 0)
             return -1;
-        for (int q = 0; q < count; q++)
-            b.add(&points[3 * size_t(q)]);
+        // The run's extremes first: the box's singles are those of the
+        // extreme doubles, whatever the order the points come in.
+        double ext[6] = {points[0], points[0], points[1], points[1], points[2], points[2]};
+        for (int q = 1; q < count; q++)
+            for (int a = 0; a < 3; a++) {
+                const double v = points[3 * size_t(q) + size_t(a)];
+                ext[2 * a] = std::min(ext[2 * a], v);
+                ext[2 * a + 1] = std::max(ext[2 * a + 1], v);
+            }
+        const double lows[3] = {ext[0], ext[2], ext[4]}, highs[3] = {ext[1], ext[3], ext[5]};
+        b.add(lows);
+        b.add(highs);
         seg_done[size_t(k)] = 1;
         return 0;
     };
-    // Whether run k's bound reaches past a side as the record keeps it.
+    // Whether run k's bound reaches past a side as the record keeps it (a
+    // bound inside the side's double cannot).
     auto reaches = [&](int k, int side) {
         const int a = side / 2;
         const double v = seg_bound[6 * size_t(k) + size_t(side)];
@@ -988,6 +999,11 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
             return v < b.lo[a] && single_of(single_of(v) - margin) < single_of(b.lo[a] - margin);
         return v > b.hi[a] && single_of(single_of(v) + margin) > single_of(b.hi[a] + margin);
     };
+    auto inside = [&](int k, int side) {
+        const double v = seg_bound[6 * size_t(k) + size_t(side)];
+        const int a = side / 2;
+        return b.have && (side % 2 == 0 ? !(v < b.lo[a]) : !(v > b.hi[a]));
+    };
     for (int side = 0; side < 6; side++) {
         // The farthest run first (it likely holds the side; summed already
         // for a side before, it is passed), then the rest against the side
@@ -996,7 +1012,7 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         if (!seg_done[size_t(best)] && reaches(best, side) && sum_segment(best) != 0)
             return every_point();
         for (int k = 0; k < nseg; k++)
-            if (!seg_done[size_t(k)] && reaches(k, side) && sum_segment(k) != 0)
+            if (!seg_done[size_t(k)] && !inside(k, side) && reaches(k, side) && sum_segment(k) != 0)
                 return every_point();
     }
     b.widen(margin, box);
