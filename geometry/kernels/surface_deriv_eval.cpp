@@ -701,22 +701,37 @@ bool walk_v_choices(int nv, const double *wv, double vtol, int nkv, int pv, cons
 
 // The Bezier points (p + 1, homogeneous: x w, y w, z w, w) over c .. d,
 // inside the span of stored knots U[L] .. U[L + 1], of the B-spline curve
-// of degree p whose poles s .. s + p are d (homogeneous, 4 doubles each):
-// the blossoms at (c^(p-k), d^k), by de Boor's steps, each a convex blend.
+// of degree p whose poles s .. s + p are `poles` (homogeneous, 4 doubles
+// each): the blossoms at (c^(p-k), d^k), by de Boor's steps, each a convex
+// blend; the steps at c are shared by the blossoms.
 void span_bezier(int p, const double *U, int L, double c, double d, const double *poles, double *bez)
 {
+    // de Boor's levels at c, kept level by level: blossom k takes the
+    // first p - k of them and goes on at d.
+    double lv[(kBoxBoundDegree + 1) * (kBoxBoundDegree + 1) * 4];
+    const size_t stride = size_t(p + 1) * 4;
+    std::memcpy(lv, poles, sizeof(double) * stride);
+    for (int r = 1; r <= p; r++) {
+        const double *prev = lv + size_t(r - 1) * stride;
+        double *cur = lv + size_t(r) * stride;
+        for (int j = r; j <= p; j++) {
+            const double t0 = U[L - p + j], t1 = U[L + 1 + j - r];
+            const double al = (c - t0) / (t1 - t0);
+            for (int e = 0; e < 4; e++)
+                cur[4 * j + e] = (1.0 - al) * prev[4 * (j - 1) + e] + al * prev[4 * j + e];
+        }
+    }
     double w[(kBoxBoundDegree + 1) * 4];
     for (int k = 0; k <= p; k++) {
-        std::memcpy(w, poles, sizeof(double) * 4 * size_t(p + 1));
-        for (int r = 1; r <= p; r++) {
-            const double x = r <= p - k ? c : d;
+        const int m = p - k;
+        std::memcpy(w + 4 * m, lv + size_t(m) * stride + 4 * size_t(m), sizeof(double) * 4 * size_t(k + 1));
+        for (int r = m + 1; r <= p; r++)
             for (int j = p; j >= r; j--) {
                 const double t0 = U[L - p + j], t1 = U[L + 1 + j - r];
-                const double al = (x - t0) / (t1 - t0);
+                const double al = (d - t0) / (t1 - t0);
                 for (int e = 0; e < 4; e++)
                     w[4 * j + e] = (1.0 - al) * w[4 * (j - 1) + e] + al * w[4 * j + e];
             }
-        }
         std::memcpy(bez + 4 * k, w + 4 * p, sizeof(double) * 4);
     }
 }
