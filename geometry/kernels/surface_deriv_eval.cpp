@@ -736,6 +736,19 @@ void span_bezier(int p, const double *U, int L, double c, double d, const double
     }
 }
 
+// A run of grid points along v within one v span: j0 .. j1 - 1.
+struct v_run {
+    int j0, j1;
+};
+
+struct box_scratch {
+    std::vector<double> wu, wv, bez, seg_bound, row_sums, points;
+    std::vector<const double *> row_nu, col_nv;
+    std::vector<int> row_iu, kv, iv, kv1, iv1;
+    std::vector<char> seg_done, row_made;
+    std::vector<v_run> runs;
+};
+
 }  // namespace
 
 int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
@@ -793,7 +806,12 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     const int nku = ncols + pu - 1, nkv = nrows + pv - 1;
     const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
     const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
-    std::vector<double> wu(static_cast<size_t>(nu)), wv(static_cast<size_t>(nv));
+    // Work arrays kept by the thread from one box to the next (a model's
+    // span boxes are thousands).
+    thread_local box_scratch scratch;
+    std::vector<double> &wu = scratch.wu, &wv = scratch.wv;
+    wu.assign(size_t(nu), 0.0);
+    wv.assign(size_t(nv), 0.0);
     for (int i = 0; i < nu; i++) {
         wu[size_t(i)] = us[i];
         if (s->uclosed == 1)
@@ -807,8 +825,10 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     // The bases each row and column sums, as eval_psurface_grid walks them;
     // any basis that cannot be made leaves the telling to that walk.
     grid_bases bu(nu, pu), bv(nv, pv);
-    std::vector<const double *> row_nu(static_cast<size_t>(nu));
-    std::vector<int> row_iu(static_cast<size_t>(nu));
+    std::vector<const double *> &row_nu = scratch.row_nu;
+    std::vector<int> &row_iu = scratch.row_iu;
+    row_nu.assign(size_t(nu), nullptr);
+    row_iu.assign(size_t(nu), 0);
     {
         double last_u = 0.0;
         bool have_u = false;
@@ -839,20 +859,25 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
             return every_point();
     // Row 0 starts with no v basis, the rows after it from the last one row
     // 0 moved to; when the two walks agree every row walks alike.
-    std::vector<int> kv(static_cast<size_t>(nv)), iv(static_cast<size_t>(nv));
+    std::vector<int> &kv = scratch.kv, &iv = scratch.iv;
+    kv.assign(size_t(nv), 0);
+    iv.assign(size_t(nv), 0);
     {
         bool have_v = false;
         double last_v = 0.0;
         if (!walk_v_choices(nv, wv.data(), vtol, nkv, pv, K.v, &bv, &have_v, &last_v, kv.data(), iv.data()))
             return every_point();
         if (nu > 1) {
-            std::vector<int> kv1(static_cast<size_t>(nv)), iv1(static_cast<size_t>(nv));
+            std::vector<int> &kv1 = scratch.kv1, &iv1 = scratch.iv1;
+            kv1.assign(size_t(nv), 0);
+            iv1.assign(size_t(nv), 0);
             if (!walk_v_choices(nv, wv.data(), vtol, nkv, pv, K.v, &bv, &have_v, &last_v, kv1.data(), iv1.data()) ||
                 kv1 != kv || iv1 != iv)
                 return every_point();
         }
     }
-    std::vector<const double *> col_nv(static_cast<size_t>(nv));
+    std::vector<const double *> &col_nv = scratch.col_nv;
+    col_nv.assign(size_t(nv), nullptr);
     for (int j = 0; j < nv; j++) {
         const double *b = nullptr;
         int first = 0;
@@ -865,11 +890,10 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     // The runs of points of one v span, each span's poles in Bezier form
     // along v (pole column after pole column), and the conditioning of its
     // blends: the largest knot magnitude over the shortest span.
-    struct v_run {
-        int j0, j1;
-    };
-    std::vector<v_run> runs;
-    std::vector<double> bez;  // per run: ncols x (pv + 1) x 4
+    std::vector<v_run> &runs = scratch.runs;
+    std::vector<double> &bez = scratch.bez;  // per run: ncols x (pv + 1) x 4
+    runs.clear();
+    bez.clear();
     double knot_size = 0.0, shortest = HUGE_VAL;
     const double range_v = v1 - v0;
     for (int j = 0; j < nv;) {
@@ -928,8 +952,10 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     // Each run of each row: the box of its Bezier points (the curve of the
     // row's u basis along v lies in their hull), widened by the slack.
     const int nseg = nu * int(runs.size());
-    std::vector<double> seg_bound(6 * size_t(nseg));  // x low, x high, y low ...
-    std::vector<char> seg_done(size_t(nseg), 0);
+    std::vector<double> &seg_bound = scratch.seg_bound;  // x low, x high, y low ...
+    std::vector<char> &seg_done = scratch.seg_done;
+    seg_bound.assign(6 * size_t(nseg), 0.0);
+    seg_done.assign(size_t(nseg), 0);
     int farthest[6] = {0, 0, 0, 0, 0, 0};
     for (int i = 0; i < nu; i++) {
         const double *nub = row_nu[size_t(i)];
@@ -974,8 +1000,11 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     // grown so far, are summed point by point. The box only grows, so a
     // side settled stays settled.
     single_box b;
-    std::vector<double> row_sums(size_t(nrows) * 4), points(3 * size_t(nv));
-    std::vector<char> row_made(size_t(nrows), 0);
+    std::vector<double> &row_sums = scratch.row_sums, &points = scratch.points;
+    std::vector<char> &row_made = scratch.row_made;
+    row_sums.assign(size_t(nrows) * 4, 0.0);
+    points.assign(3 * size_t(nv), 0.0);
+    row_made.assign(size_t(nrows), 0);
     int sums_row = -1;
     auto sum_segment = [&](int k) {
         const int i = k / int(runs.size());
