@@ -127,9 +127,9 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
     }
     // Cox-de Boor's triangle as eval_bspline_basis_derivs runs it without
     // derivatives, operation for operation.
+    // Each level writes its first value before any read: only the last
+    // value starts set (no zeros to store).
     double *T = basis;
-    for (int i = 0; i <= p; i++)
-        T[i] = 0.0;
     T[p] = 1.0;
     int n = 0;
     for (int j = 2; j <= p + 1; j++) {
