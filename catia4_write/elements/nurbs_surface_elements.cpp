@@ -1,7 +1,6 @@
 // NURBS surface elements.
 #include "catia4_write/elements/nurbs_surface_elements.h"
 
-#include "catia4_write/elements/curve_buffers.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/elements/element_status.h"
 #include "catia4_write/file/element_records.h"
@@ -10,7 +9,6 @@
 #include "frame/log/translator_options.h"
 
 #include <cmath>
-#include <vector>
 
 namespace {
 void put_mults(cat_rec *r, const cat_nurbs_knots *k)
@@ -30,23 +28,18 @@ void put_line(cat_rec *r, int direction, int patch, double parameter)
 }
 
 // The box of the surface over [u0, u1] x [v0, v1] from 30 x 30 points,
-// widened by the margin: 0, or -1 when the surface cannot be evaluated.
-// The points are taken as a grid, each row's and column's basis made once.
+// widened by the margin, in single precision as the record keeps it: 0, or
+// -1 when the surface cannot be evaluated. Most points cannot reach the
+// box's singles: the grid's box bounds them span by span.
 int span_box(cat_write_state *ws, double u0, double u1, double v0, double v1, double margin, double box[6])
 {
     double us[30], vs[30];
-    std::vector<double> points(2700);
     for (int i = 0; i < 30; ++i) {
         us[i] = u0 + i * (u1 - u0) / 29.0;
         vs[i] = v0 + i * (v1 - v0) / 29.0;
     }
-    if (!ws->cur_src_psurface || eval_psurface_grid_points(ws->cur_src_psurface, 30, us, 30, vs, points.data()) != 0)
+    if (!ws->cur_src_psurface || eval_psurface_grid_points_box(ws->cur_src_psurface, 30, us, 30, vs, margin, box) != 0)
         return -1;
-    calc_points_box(points.data(), 900, box);
-    for (int a = 0; a < 3; ++a) {
-        box[2 * a] -= margin;
-        box[2 * a + 1] += margin;
-    }
     return 0;
 }
 }  // namespace

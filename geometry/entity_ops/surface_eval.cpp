@@ -87,6 +87,12 @@ int eval_psurface_grid_points(const psurface *s, int nu, const double *us, int n
     return eval_psurface_grid(s, nu, us, nv, vs, 1e-9, out);
 }
 
+int eval_psurface_grid_points_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double margin,
+                                  double box[6])
+{
+    return eval_psurface_grid_box(s, nu, us, nv, vs, 1e-9, margin, box);
+}
+
 int eval_srevolution(const srevolution *s, int count, const double *uv, double *out)
 {
     double A[6];

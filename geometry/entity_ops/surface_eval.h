@@ -43,6 +43,10 @@ int eval_psurface(const psurface *s, int count, const double *uv, double *out);
 // The same points over a grid of nu u values by nv v values, u the outer
 // (eval_psurface_grid at the same reuse), each parameter's basis made once.
 int eval_psurface_grid_points(const psurface *s, int nu, const double *us, int nv, const double *vs, double *out);
+// The box of those points in single precision widened by margin
+// (eval_psurface_grid_box at the same reuse).
+int eval_psurface_grid_points_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double margin,
+                                  double box[6]);
 int eval_srevolution(const srevolution *s, int count, const double *uv, double *out);
 int eval_tcylinder(const tcylinder *t, int count, const double *uv, double *out);
 int eval_rsurface(const rsurface *r, int count, const double *uv, double *out);

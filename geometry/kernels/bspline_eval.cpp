@@ -98,9 +98,16 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
     // The span of the last parameter or the next one, as the search would
     // find them; else the search.
     const double c = t - w->shift;
+    // The end spans too, where the search would find them without moving
+    // t: inside the span, and (the last span) not within a hair of the end
+    // knot, where the search snaps t onto it.
+    auto holds = [&](int S) {
+        return S >= w->lo - 1 && S <= w->hi && U[S] <= c && c < U[S + 1] &&
+               (S < w->hi || std::fabs(t - U[N - 1]) >= 0.1 * w->shift);
+    };
     int L = w->span;
-    if (!(L >= w->lo && L < w->hi && U[L] <= c && c < U[L + 1])) {
-        if (L + 1 >= w->lo && L + 1 < w->hi && U[L + 1] <= c && c < U[L + 2])
+    if (!(w->lo > 0 && holds(L))) {
+        if (w->lo > 0 && holds(L + 1))
             L = L + 1;
         else
             L = locate_span(N, p, U, &t, w->span);
@@ -120,9 +127,9 @@ int walk_bspline_basis(bspline_basis_walk *w, double t, double *basis, int *firs
     }
     // Cox-de Boor's triangle as eval_bspline_basis_derivs runs it without
     // derivatives, operation for operation.
+    // Each level writes its first value before any read: only the last
+    // value starts set (no zeros to store).
     double *T = basis;
-    for (int i = 0; i <= p; i++)
-        T[i] = 0.0;
     T[p] = 1.0;
     int n = 0;
     for (int j = 2; j <= p + 1; j++) {

@@ -28,8 +28,9 @@ struct bspline_basis_walk {
     int nknots, degree;
     const double *knots;
     int span, made, checked;
-    // The spans lo .. hi - 1 a parameter inside them is found in without a
-    // search, and the shift of a parameter on a knot into the span below.
+    // The inner spans lo .. hi - 1 (with the end spans lo - 1 and hi, a
+    // parameter inside them is found in without a search), and the shift
+    // of a parameter on a knot into the span below.
     int lo, hi;
     double shift;
     double recip[kBasisWalkDegree * (kBasisWalkDegree + 1) / 2];

@@ -44,6 +44,18 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
 int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
                        double *out);
 
+// The box of those grid points as a float32 record keeps it, widened by
+// margin: x minimum, x maximum, y minimum ... z maximum, each the single of
+// the extreme double (magnitudes below the smallest normal float taken as
+// 0) less or plus margin, made a single again: the same as folding every
+// point of eval_psurface_grid in that way. Most points are not summed:
+// along each grid row, the points of one v span lie in the hull of the
+// Bezier points of the row's curve, and a run of points whose hull cannot
+// move a side is passed over. Status and messages as eval_psurface_grid;
+// on failure, or for an empty grid, the box is not written.
+int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
+                           double margin, double box[6]);
+
 // The analytic surfaces on the orthonormal frame of their axis Z
 // (centre_vector) and reference axis X: Z and X are made unit and X
 // perpendicular to Z, Y = Z x X. Cylinder: u along the axis, v the angle;

@@ -275,6 +275,10 @@ TEST(BsplineBasis, AWalkGivesEachSearchsValuesBitForBit)
          3,
          {0, 0, 0, 0, 1, 2, 3, 3, 3, 3},
          {0, 1e-12, 0.5, 1 - 1e-9, 1 - 5e-9, 1 + 1e-12, 1.5, 2 - 1e-10, 2.0000001, 2.5, 3 - 1e-10, 3, 0.999, 2.2}},
+        {"two cubic spans, both end spans walked, a hair from either end",
+         3,
+         {0, 0, 0, 1, 2, 2, 2},
+         {0.1, 0.5, 0.9, 1, 1.2, 1.9, 2 - 1e-11, 2 - 3e-10, 2, 1.5, 0.2, 1e-11, 0, 1.0000000001}},
         {"degree 1", 1, {0, 1, 3, 4}, {0.5, 3.5, 1, 3, 0}},
         {"degree 16, past the kept differences", 16, std::vector<double>(16, 0.0), {0.2}},
     };

@@ -29,10 +29,13 @@
 #include <gp_Ax3.hxx>
 #endif
 
+#include <array>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <functional>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -795,5 +798,165 @@ TEST(PsurfaceGrid, FirstPointMakesItsBasesWhereverTheKnotsLie)
     EXPECT_DOUBLE_EQ(grid[3], 5.0);
     EXPECT_DOUBLE_EQ(grid[4], 1.0);
     EXPECT_DOUBLE_EQ(grid[5], 2.0);
+    free_psurface(&s);
+}
+
+namespace {
+
+double single_side(double v)
+{
+    return std::fabs(v) < double(FLT_MIN) ? 0.0 : double(static_cast<float>(v));
+}
+
+// The box a float32 record keeps of every point of the grid: the single of
+// each extreme double, widened by margin and made a single again.
+void every_point_box(const std::vector<double> &points, double margin, double box[6])
+{
+    for (int a = 0; a < 3; a++) {
+        double lo = points[size_t(a)], hi = lo;
+        for (size_t k = 3; k < points.size(); k += 3) {
+            lo = std::fmin(lo, points[k + size_t(a)]);
+            hi = std::fmax(hi, points[k + size_t(a)]);
+        }
+        box[2 * a] = single_side(single_side(lo) - margin);
+        box[2 * a + 1] = single_side(single_side(hi) + margin);
+    }
+}
+
+// 30 x 30 parameters over [a, b] x [c, d], as a span box takes them.
+void box_grid(double a, double b, double c, double d, double *us, double *vs)
+{
+    for (int i = 0; i < 30; i++) {
+        us[i] = a + i * (b - a) / 29.0;
+        vs[i] = c + i * (d - c) / 29.0;
+    }
+}
+
+// The distinct values of a stored knot vector.
+std::vector<double> distinct_knots(const std::vector<double> &k)
+{
+    std::vector<double> d;
+    for (double x : k)
+        if (d.empty() || x > d.back())
+            d.push_back(x);
+    return d;
+}
+
+// The grid box of s over the whole range and over each span against every
+// point's box, bit for bit.
+void expect_boxes_of_every_point(const psurface *s, const std::vector<double> &uk, const std::vector<double> &vk,
+                                 double margin, const std::string &what)
+{
+    std::vector<double> ud = distinct_knots(uk), vd = distinct_knots(vk);
+    std::vector<std::array<double, 4>> ranges = {{ud.front(), ud.back(), vd.front(), vd.back()}};
+    for (size_t i = 0; i + 1 < ud.size(); i++)
+        for (size_t j = 0; j + 1 < vd.size(); j++)
+            ranges.push_back({ud[i], ud[i + 1], vd[j], vd[j + 1]});
+    for (const auto &r : ranges) {
+        double us[30], vs[30], fast[6], slow[6];
+        box_grid(r[0], r[1], r[2], r[3], us, vs);
+        std::vector<double> points(2700);
+        ASSERT_EQ(eval_psurface_grid(s, 30, us, 30, vs, 1e-9, points.data()), 0) << what;
+        every_point_box(points, margin, slow);
+        ASSERT_EQ(eval_psurface_grid_box(s, 30, us, 30, vs, 1e-9, margin, fast), 0) << what;
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(std::memcmp(&fast[k], &slow[k], sizeof(double)), 0)
+                << what << " range " << r[0] << " .. " << r[1] << " x " << r[2] << " .. " << r[3] << " side " << k
+                << ": " << fast[k] << " against " << slow[k];
+    }
+}
+
+}  // namespace
+
+// The grid box passes over the points its hulls show cannot move a side:
+// on many surfaces (random rational and polynomial nets, every span and
+// the whole range) it must give the singles every point gives, to the bit.
+TEST(PsurfaceGridBox, SameSinglesAsEveryPointOnRandomNets)
+{
+    for (unsigned seed = 1; seed <= 60; seed++) {
+        const int du = 1 + int(seed % 4), dv = 1 + int(seed / 4 % 4), nc = du + 2 + int(seed % 3),
+                  nr = dv + 1 + int(seed % 2);
+        patch p = make_patch(du, dv, nc, nr, seed);
+        const double origin[3] = {9000.0 * (seed % 3), -50.0, 0.0};
+        const int rational = seed % 5 != 0;
+        psurface *s = make_nurbs_surface(du, dv, nc, nr, p.poles, p.uk, p.vk, rational, origin);
+        ASSERT_NE(s, nullptr);
+        // Margins of the record (0.03 mm in mm, and in inches) and none.
+        const double margin = seed % 3 == 0 ? 0.0 : seed % 3 == 1 ? double(0.03f) : double(float(0.03 / 25.4));
+        expect_boxes_of_every_point(s, p.uk, p.vk, margin, "seed " + std::to_string(seed));
+        free_psurface(&s);
+    }
+}
+
+// Sides that many points share to the bit, where only the singles of the
+// bounds settle them: a flat net at z = 5 far from the origin, an edge
+// lying on y = 0 (a side at zero, where singles are finest), weights
+// spread a hundredfold, knots near a million, a degree beyond the bounded
+// ones, a closed surface whose parameters wrap, and a knot doubled.
+TEST(PsurfaceGridBox, SharedSidesAndAwkwardNets)
+{
+    struct box_case {
+        const char *what;
+        int du, dv, nc, nr;
+        int flat, edge_on_zero, rational, uclosed, doubled;
+        double weight_spread, knot_shift;
+    };
+    const box_case cases[] = {
+        {"flat net at z = 5", 3, 3, 6, 5, 1, 0, 1, 0, -1, 1.0, 0.0},
+        {"edge on y = 0", 3, 3, 5, 5, 0, 1, 1, 0, -1, 1.0, 0.0},
+        {"weights 0.01 to 1", 3, 2, 6, 5, 0, 0, 1, 0, -1, 100.0, 0.0},
+        {"knots near a million", 3, 3, 6, 6, 0, 0, 1, 0, -1, 1.0, 1e6},
+        {"degree 17 (every point)", 17, 3, 19, 5, 0, 0, 1, 0, -1, 1.0, 0.0},
+        {"closed in u", 3, 3, 7, 5, 0, 0, 1, 1, -1, 1.0, 0.0},
+        {"a doubled knot", 3, 3, 8, 7, 0, 0, 1, 0, 1, 1.0, 0.0},
+        {"polynomial flat net", 2, 2, 5, 4, 1, 1, 0, 0, -1, 1.0, 0.0},
+    };
+    for (const box_case &c : cases) {
+        patch p = make_patch(c.du, c.dv, c.nc, c.nr, 17, c.doubled);
+        for (size_t k = 0; k < p.poles.size(); k += 4) {
+            if (c.flat)
+                p.poles[k + 2] = 5.0;
+            if (c.edge_on_zero && k / 4 < size_t(c.nc))
+                p.poles[k + 1] = 0.0;
+            if (c.weight_spread > 1.0)
+                p.poles[k + 3] = k / 4 % 3 == 0 ? 1.0 / c.weight_spread : 1.0;
+        }
+        for (double &u : p.uk)
+            u += c.knot_shift;
+        for (double &v : p.vk)
+            v += c.knot_shift;
+        const double origin[3] = {1e4, -2e3, c.flat ? 7.0 : 0.0};
+        psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, origin, c.uclosed);
+        ASSERT_NE(s, nullptr) << c.what;
+        expect_boxes_of_every_point(s, p.uk, p.vk, double(0.03f), c.what);
+        free_psurface(&s);
+    }
+}
+
+// A parameter the surface refuses fails the box as it fails the points,
+// the box left as it was; a grid too small to bound and an empty grid
+// keep their answers (every point, nothing written).
+TEST(PsurfaceGridBox, RefusalsSmallAndEmptyGrids)
+{
+    patch p = make_patch(3, 3, 6, 5, 5);
+    psurface *s = make_nurbs_surface(3, 3, 6, 5, p.poles, p.uk, p.vk, 1);
+    ASSERT_NE(s, nullptr);
+    double us[30], vs[30], box[6] = {-1, -1, -1, -1, -1, -1};
+    box_grid(0.0, 4.0, 0.0, 3.0, us, vs);
+    us[17] = 13.0;  // far beyond twice the knot range
+    EXPECT_EQ(eval_psurface_grid_box(s, 30, us, 30, vs, 1e-9, 0.0, box), -1);
+    for (double b : box)
+        EXPECT_EQ(b, -1.0);
+    // 3 x 4 points: every point summed, the same singles.
+    const double su[3] = {0.0, 1.0, 4.0}, sv[4] = {0.0, 0.5, 1.0, 3.0};
+    std::vector<double> points(36);
+    ASSERT_EQ(eval_psurface_grid(s, 3, su, 4, sv, 1e-9, points.data()), 0);
+    double slow[6];
+    every_point_box(points, 0.0, slow);
+    ASSERT_EQ(eval_psurface_grid_box(s, 3, su, 4, sv, 1e-9, 0.0, box), 0);
+    EXPECT_EQ(std::memcmp(box, slow, sizeof box), 0);
+    double untouched[6] = {-3, -3, -3, -3, -3, -3};
+    EXPECT_EQ(eval_psurface_grid_box(s, 0, su, 4, sv, 1e-9, 0.0, untouched), 0);
+    EXPECT_EQ(untouched[0], -3.0);
     free_psurface(&s);
 }
