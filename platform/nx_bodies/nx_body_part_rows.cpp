@@ -63,7 +63,7 @@ void make_body_texts(Part *p, json &)
     saved.part = p;
     saved.texts.clear();
     for (Object *o = nullptr; (o = next_object(p, o));) {
-        if (o->type != UF_solid_type || o->pid == 0)
+        if (o->type != UF_solid_type || o->subtype != 0 || o->pid == 0)
             continue;
         auto body = p->body_links.find(o->index);
         std::string text;
@@ -73,7 +73,7 @@ void make_body_texts(Part *p, json &)
         }
         const std::string name(o->name, o->name_len);
         syslog_line("Body " + std::to_string(o->pid) + (name.empty() ? "" : " (" + name + ")") +
-                    " is left out of the saved part " + p->file_name + ": its kernel body cannot be filed\n");
+                    " is left out of the file of part " + p->file_name + ": its kernel body cannot be filed\n");
         delete_object(o);
     }
 }

@@ -277,7 +277,7 @@ TEST_F(NxBodies, ABodyWithoutItsTextIsLeftOutOfTheSaveAlone)
     kernel_test_fail_next("kernel_transmit_text", KI_standin_failure);
     ASSERT_EQ(0, UF_PART_save_as(path("left_out2.prt").c_str()));
     const std::string left = read_file(path("left_out2.prt"));
-    EXPECT_NE(std::string::npos, read_file(log_path).find("(BOX) is left out of the saved part"))
+    EXPECT_NE(std::string::npos, read_file(log_path).find("(BOX) is left out of the file of part "))
         << read_file(log_path);
     ASSERT_EQ(0, UF_PART_close_all());
 
