@@ -162,6 +162,10 @@ int wr_linear_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
                        tag_t **features);
 int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *op, int position, int *n_features,
                        tag_t **features);
+// A tube: 0 and its body; TUBE_REFUSED_FOR_SIZE when the kernel refused
+// its section as finer than it resolves along its centre curves (the line
+// naming the pipe written, no other route to take); else NX's status or -1.
+const int TUBE_REFUSED_FOR_SIZE = -3;
 int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);
 int wr_pyramid_ug(gco_data *entries, int id, tag_t *tag);
 int wr_thicken_sheet_ug(gco_data *entries, int *num_ents, int id, tag_t *tag);

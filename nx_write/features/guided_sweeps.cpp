@@ -28,6 +28,7 @@
 #include "nx_write/core/surface_writers.h"
 #include "nx_write/features/feature_vectors.h"
 #include "parasolid/sweeps/ps_sweep_services.h"
+#include "platform/kernel_ki/ki_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_exp.h"
 #include "platform/nx_ugopen/uf_modl.h"
@@ -35,6 +36,8 @@
 #include "platform/nx_ugopen/uf_modl_sweep.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -544,6 +547,41 @@ int wr_guided_sweep_ug(gco_data *entries, int *num_ents, int id, csg_op_state *o
     return guided_sweep_hand_over(&w, n_features, features);
 }
 
+namespace {
+
+// Whether the tube maker's last refusal is of this pipe's sizes: its text
+// names the smallest size of the tube's section in metres (the outer
+// diameter, the wall, the bore), which must be this pipe's own, so that
+// an earlier pipe's refusal is never taken for this one's. Then the line
+// that refuses the pipe by name, with its diameter and bore and the
+// kernel's reason, is written: no other route builds what the kernel
+// cannot resolve.
+bool tube_refused_for_size(gco_data *entries, int id, const ppipe *p)
+{
+    static const char kSizeRefusal[] = "KF_make_tube: the profile's smallest size ";
+    const char *why = kernel_failure_text();
+    if (std::strncmp(why, kSizeRefusal, sizeof kSizeRefusal - 1) != 0)
+        return false;
+    const double said = std::strtod(why + sizeof kSizeRefusal - 1, nullptr);
+    const double outer = 2 * p->outer_radius, bore = 2 * p->inner_radius;
+    double shortest = std::min(outer, (outer - bore) / 2);
+    if (bore > 0)
+        shortest = std::min(shortest, bore);
+    shortest /= translator_options.scale_factor;
+    if (!(shortest > 0) || !(std::fabs(said - shortest) <= 1e-5 * shortest))
+        return false;
+    char name[128] = "";
+    if (copy_tag_attribute(entries, id, name, sizeof name) != 0)
+        name[0] = '\0';
+    progress_error(
+        "ERROR : the pipe primitive %d (he_id %d%s%s) of diameter %g and bore %g model units is "
+        "refused: %s\n",
+        id, entries[id].he_id, name[0] != '\0' ? ", named " : "", name, outer, bore, why);
+    return true;
+}
+
+}  // namespace
+
 int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
 {
     *tag = NULL_TAG;
@@ -635,6 +673,8 @@ int wr_tube_ug(gco_data *entries, int *num_ents, int id, tag_t *tag)
         if (status != 0) {
             check_uf_status("Creating Tube/Cable", status);
             set_write_error_indicator();
+            if (tube_refused_for_size(entries, id, p))
+                status = TUBE_REFUSED_FOR_SIZE;
         }
     }
     int n = 0;

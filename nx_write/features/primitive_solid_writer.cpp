@@ -139,7 +139,9 @@ int wr_primitive_solid_ug(gco_data *entries, int *num_ents, csg_op_state *op, in
         break;
     case 7:
         status = wr_tube_ug(entries, num_ents, id, &tag);
-        if (status != 0) {
+        // What the kernel refused for its size the B-rep route would only
+        // build as a body of another volume, or one its check faults.
+        if (status != 0 && status != TUBE_REFUSED_FOR_SIZE) {
             status = in_partition(pipe_primitive_to_ps, id, entries, &tag);
             ps_tag = true;
         }

@@ -27,6 +27,7 @@
 #include "platform/kernel_ki/ki_topology.h"
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -65,6 +66,16 @@ void delete_pipe_tags(const std::vector<int> &tags)
         int t = tag, ifail = 0;
         DELENT(&t, &ifail);
     }
+}
+
+// ", named N" for a pipe segment of a name (as the part would have held
+// it), else "".
+std::string pipe_named(const gco_data *entries, int psol_id)
+{
+    char name[128] = "";
+    if (copy_tag_attribute(const_cast<gco_data *>(entries), psol_id, name, sizeof name) != 0 || name[0] == '\0')
+        return std::string();
+    return std::string(", named ") + name;
 }
 
 // Whether the body checks clean (the fault lists deleted).
@@ -223,14 +234,10 @@ int pipe_bend_too_tight(int psol_id, const gco_data *entries, int say)
         // A tube whose wall reaches the arc's axis folds onto itself there.
         if (c->type == 'a' && c->hminor == 0 && p->outer_radius >= c->hmajor) {
             if (say) {
-                // The segment's name, as the part would have held it.
-                char name[128] = "";
-                if (copy_tag_attribute(const_cast<gco_data *>(entries), psol_id, name, sizeof name) != 0)
-                    name[0] = '\0';
                 progress_error(
-                    "Error - pipe primitive %d (he_id %d%s%s) is not converted: its tube of outer radius %g model "
+                    "Error - pipe primitive %d (he_id %d%s) is not converted: its tube of outer radius %g model "
                     "units is thicker than its bend, the arc %d of radius %g model units\n",
-                    psol_id, entries[psol_id].he_id, name[0] != '\0' ? ", named " : "", name, p->outer_radius, id,
+                    psol_id, entries[psol_id].he_id, pipe_named(entries, psol_id).c_str(), p->outer_radius, id,
                     c->hmajor);
             }
             return 1;
@@ -259,7 +266,21 @@ int pipe_primitive_to_ps(int psol_id, gco_data *entries, int *body)
     // The linkage check only reports: the body is built whatever it finds.
     if (result == 0)
         check_brep_linkage_default(&brep, 0);
-    return body_of_block(&brep, result, body);
+    result = body_of_block(&brep, result, body);
+    // The body's faces may have been kept after a repair that did not
+    // close its shell: a body the kernel's check faults is not a pipe.
+    int ifail = 0;
+    const int faults = result == 0 && *body != 0 ? check_faults(*body, &ifail) : 0;
+    if (faults > 0) {
+        progress_error(
+            "Error - pipe primitive %d (he_id %d%s) of outer radius %g model units is not converted: "
+            "the body made of its faces fails the kernel's check (%d faults)\n",
+            psol_id, entries[psol_id].he_id, pipe_named(entries, psol_id).c_str(), p->outer_radius, faults);
+        delete_pipe_tags({*body});
+        *body = 0;
+        return -1;
+    }
+    return result;
 }
 
 int close_primitive_to_ps(int psol_id, gco_data *entries, int *body)

@@ -87,6 +87,45 @@ TEST_F(PipeBodies, PipeOfSeveralCurvesGoesToTheBrepRoute)
     EXPECT_EQ(PCURVE, s.entries()[static_cast<ppipe *>(s.rec<psol>(pipe)->prim)->curve_ids[0]].header->entity_type);
 }
 
+// A body made of the pipe's faces that the kernel's check faults (a shell
+// its repair could not close) is no pipe: it is deleted and the pipe
+// refused by its entry. The check is the last the route asks, after those
+// of the body's making, which answer as they would.
+TEST_F(PipeBodies, ABrepPipeBodyTheCheckFaultsIsRefused)
+{
+    PsTestStore s;
+    int pipe = pipe_entry(s, {pipe_line(s, {0, 0, 0}, {10, 0, 0}), pipe_line(s, {10, 0, 0}, {25, 0, 0})}, 1);
+    kernel_journal_on(1);
+    int body = 0;
+    ASSERT_EQ(0, pipe_primitive_to_ps(pipe, s.entries(), &body)) << kernel_failure_text();
+    int checks = 0;
+    for (int i = 0; i < kernel_journal_count(); i++) {
+        const char *routine = nullptr, *arguments = nullptr;
+        int code = 0, queued = 0;
+        kernel_journal_entry(i, &routine, &arguments, &code, &queued);
+        checks += std::string(routine) == "CHCKEN" ? 1 : 0;
+    }
+    kernel_journal_on(0);
+    ASSERT_GE(checks, 1);
+    int ifail = 0;
+    DELENT(&body, &ifail);
+    KernelTestAnswer as_it_is = {}, faulted = {};
+    for (int i = 0; i + 1 < checks; i++)
+        kernel_test_queue("CHCKEN", &as_it_is);
+    faulted.n_faults = 1;
+    faulted.fault_tokens[0] = 13816;
+    kernel_test_queue("CHCKEN", &faulted);
+    PsLogCapture log;
+    body = -1;
+    EXPECT_EQ(-1, pipe_primitive_to_ps(pipe, s.entries(), &body));
+    EXPECT_EQ(0, body);
+    const std::string says = "Error - pipe primitive " + std::to_string(pipe) + " (he_id " +
+                             std::to_string(s.entries()[pipe].he_id) +
+                             ") of outer radius 1 model units is not converted: the body made of its faces "
+                             "fails the kernel's check (1 faults)";
+    EXPECT_NE(std::string::npos, log.text().find(says)) << log.text();
+}
+
 // Close and project primitives go through their B-rep solids: a close of
 // no surface and a project primitive of no face fail, and each failure is
 // said and counted.

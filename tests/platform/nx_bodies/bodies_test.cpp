@@ -1,6 +1,7 @@
 // Bodies in the stand-in's parts: imported from a kernel transmit file,
 // asked, measured, saved with the part and read back equal, listed.
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_codes.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -12,6 +13,7 @@
 #include "tests/support/nx/nx_part_builder.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <vector>
 
@@ -237,6 +239,88 @@ TEST_F(NxBodies, BodiesSaveWithoutATemporaryFolder)
     for (size_t at = 0; (at = run.output.find("check ok", at)) != std::string::npos; at++)
         checks++;
     EXPECT_EQ(3u, checks) << run.output;
+}
+
+// A body whose kernel text cannot be made is left out of the saved part,
+// named in the system log; the save goes on for the rest, which is written
+// as it was, line for line, and opens again to the other body at its
+// closed-form volume (m^3). The kernel fails the first text asked, the box's.
+TEST_F(NxBodies, ABodyWithoutItsTextIsLeftOutOfTheSaveAlone)
+{
+    std::string xmt = box_and_cylinder_file();
+    std::string prt = path("left_out.prt");
+    tag_t part = NULL_TAG;
+    std::vector<tag_t> bodies;
+    ASSERT_EQ(0, import_into_new_part(xmt, prt, &part, &bodies));
+    ASSERT_EQ(2u, bodies.size());
+    ASSERT_EQ(0, UF_OBJ_set_name(bodies[0], "BOX"));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string whole = read_file(prt);
+    // The system log is made in TMPDIR, here the test's own folder.
+    const char *old = std::getenv("TMPDIR");
+    const std::string kept = old ? old : "";
+    setenv("TMPDIR", dir.string().c_str(), 1);
+    char *syslog = nullptr;
+    const int asked = UF_ask_syslog_filename(&syslog);
+    if (old)
+        setenv("TMPDIR", kept.c_str(), 1);
+    else
+        unsetenv("TMPDIR");
+    ASSERT_EQ(0, asked);
+    const std::string log_path = syslog;
+    UF_free(syslog);
+
+    // Renamed so that the part is written again; the box's text then fails.
+    ASSERT_EQ(0, UF_OBJ_set_name(bodies[1], "CYL"));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string again = read_file(prt);
+    kernel_test_fail_next("kernel_transmit_text", KI_standin_failure);
+    ASSERT_EQ(0, UF_PART_save_as(path("left_out2.prt").c_str()));
+    const std::string left = read_file(path("left_out2.prt"));
+    EXPECT_NE(std::string::npos, read_file(log_path).find("(BOX) is left out of the file of part "))
+        << read_file(log_path);
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    // Every line of the part without the box is a line of the whole part,
+    // but for the closing count; the whole part has the box's line more.
+    auto lines_of = [](const std::string &text) {
+        std::vector<std::string> lines;
+        for (size_t at = 0, end; at < text.size(); at = end + 1) {
+            end = text.find('\n', at);
+            if (end == std::string::npos)
+                end = text.size();
+            lines.push_back(text.substr(at, end - at));
+        }
+        return lines;
+    };
+    const std::vector<std::string> full = lines_of(again), part_lines = lines_of(left);
+    ASSERT_EQ(full.size(), part_lines.size() + 1);
+    size_t j = 0, skipped = 0;
+    for (size_t i = 0; i + 1 < full.size(); i++) {
+        if (j < part_lines.size() - 1 && full[i] == part_lines[j]) {
+            j++;
+            continue;
+        }
+        skipped++;
+        EXPECT_NE(std::string::npos, full[i].find("\"name\":\"BOX\"")) << full[i];
+        EXPECT_NE(std::string::npos, full[i].find("\"body\":")) << full[i];
+    }
+    EXPECT_EQ(1u, skipped);
+    EXPECT_EQ(part_lines.size() - 1, j);
+    // The closing record counts one object less.
+    int whole_count = 0, left_count = 0;
+    ASSERT_EQ(1, std::sscanf(full.back().c_str(), "{\"objects\":%d", &whole_count)) << full.back();
+    ASSERT_EQ(1, std::sscanf(part_lines.back().c_str(), "{\"objects\":%d", &left_count)) << part_lines.back();
+    EXPECT_EQ(whole_count - 1, left_count);
+    EXPECT_NE(whole, again);  // the rename reached the file
+
+    std::vector<tag_t> reopened;
+    ASSERT_EQ(0, open_bodies(path("left_out2.prt"), &part, &reopened));
+    ASSERT_EQ(1u, reopened.size());
+    double acc[11] = {1.0}, mp[47], st[13];
+    ASSERT_EQ(0, UF_MODL_ask_mass_props_3d(&reopened[0], 1, 1, 4, 1.0, 1, acc, mp, st));
+    bod_expect_close(4.5 * BOD_PI, mp[1], "cylinder volume, m^3");
+    ASSERT_EQ(0, UF_PART_close_all());
 }
 
 // The test part builder imports a transmit file's bodies as one row: the
