@@ -12,9 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 namespace nx {
@@ -27,72 +25,14 @@ using namespace part_values;
 // The longest kernel text a body of a file may have.
 const size_t BODY_TEXT_MAX = 1u << 30;
 
-// The kernel texts of the bodies of the part being saved, made before its
-// object lines by slot (one save at a time: the session has one thread).
-struct SavedTexts {
-    const Part *part = nullptr;
-    std::unordered_map<uint32_t, std::string> texts;
-};
-
-SavedTexts &saved_texts()
-{
-    static SavedTexts saved;
-    return saved;
-}
-
-// A line in the session's system log, when it has one.
-void syslog_line(const std::string &line)
-{
-    const std::string &path = session().syslog;
-    if (path.empty())
-        return;
-    if (FILE *f = std::fopen(path.c_str(), "a")) {
-        std::fputs(line.c_str(), f);
-        std::fclose(f);
-    }
-}
-
-// Before a part's object lines: every body's kernel text. A body whose text
-// the kernel cannot make would fail the whole save, so it is left out of
-// the part (the object is deleted, as a body that cannot be kept) with a
-// line in the system log naming it; the rest of the part is saved as it
-// would be without it, to the byte.
-void make_body_texts(Part *p, json &)
-{
-    SavedTexts &saved = saved_texts();
-    saved.part = p;
-    saved.texts.clear();
-    for (Object *o = nullptr; (o = next_object(p, o));) {
-        if (o->type != UF_solid_type || o->subtype != 0 || o->pid == 0)
-            continue;
-        auto body = p->body_links.find(o->index);
-        std::string text;
-        if (body != p->body_links.end() && body_to_text(body->second.ps, &text) == 0) {
-            saved.texts[o->index] = std::move(text);
-            continue;
-        }
-        const std::string name(o->name, o->name_len);
-        syslog_line("Body " + std::to_string(o->pid) + (name.empty() ? "" : " (" + name + ")") +
-                    " is left out of the file of part " + p->file_name + ": its kernel body cannot be filed\n");
-        delete_object(o);
-    }
-}
-
 // False when the body's kernel body cannot be filed.
 bool save_body(const Object *o, LineBuf &s)
 {
     const Part *p = o->part;
-    SavedTexts &saved = saved_texts();
+    auto body = p->body_links.find(o->index);
     std::string text;
-    auto made = saved.part == p ? saved.texts.find(o->index) : saved.texts.end();
-    if (made != saved.texts.end()) {
-        text = std::move(made->second);
-        saved.texts.erase(made);
-    } else {
-        auto body = p->body_links.find(o->index);
-        if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0)
-            return false;
-    }
+    if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0)
+        return false;
     put_key(s, "body");
     put_text(s, text);
     return true;
@@ -229,7 +169,6 @@ PartRow body_row()
     row.json_keys = BODY_JSON_KEYS;
     row.save_object = save_body;
     row.load_object = load_body;
-    row.save_part = make_body_texts;
     // A body of nothing but the fields every object has and its text (one
     // string of escaped line ends) is read by the part file's scanner.
     row.plain_key = "body";

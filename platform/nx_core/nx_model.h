@@ -619,6 +619,9 @@ struct Part {
     int units = 1;          // 1 mm, 2 inch
     bool modified = false;
     std::string saved_as;  // the file this session last saved the part to
+    // Bodies the last save left out of the file (their kernel text could not
+    // be made): the save then says so by its status.
+    int left_out_on_save = 0;
     double distance_tolerance = 0.01;
     double angle_tolerance = 0.5;  // degrees
     int next_exp_number = 0;       // the next expression a feature names pN

@@ -171,7 +171,8 @@ extern "C" int UF_PART_save(void)
     if (!p->modified && p->saved_as == p->file_name && std::filesystem::exists(p->file_name, ec))
         return 0;
     int status = save_part_file(p, p->file_name);
-    if (status == 0) {
+    // Saved less the bodies it names: the file is the part as it now is.
+    if (status == 0 || status == NX_ERR_BODIES_LEFT_OUT) {
         p->modified = false;
         p->saved_as = p->file_name;
     }
@@ -188,7 +189,7 @@ extern "C" int UF_PART_save_as(const char *new_part_name)
     if (other != nullptr && other != p)
         return NX_ERR_PART_LOADED;
     int status = save_part_file(p, name);
-    if (status == 0) {
+    if (status == 0 || status == NX_ERR_BODIES_LEFT_OUT) {
         p->file_name = name;
         p->modified = false;
         p->saved_as = name;

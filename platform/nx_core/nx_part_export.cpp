@@ -263,7 +263,7 @@ extern "C" int UF_PART_export_with_options(const char *part_name, int n_objects,
                     break;
                 }
         status = save_part_file(to, to->file_name);
-        if (status == 0) {
+        if (status == 0 || status == NX_ERR_BODIES_LEFT_OUT) {
             to->modified = false;
             to->saved_as = to->file_name;
         }

@@ -436,15 +436,6 @@ bool object_line(const Object *o, LineBuf &s)
     return ok;
 }
 
-bool put_object_line(FILE *f, const Object *o, LineBuf &line)
-{
-    if (!object_line(o, line))
-        return false;
-    // The file is this save's own stream: no other thread writes to it, so
-    // each of its many lines goes in without taking the stream's lock.
-    return fwrite_unlocked(line.data(), 1, line.size(), f) == line.size();
-}
-
 bool put_line(FILE *f, const json &j)
 {
     std::string s = j.dump();
@@ -1876,9 +1867,46 @@ int fail_write(FILE *f, const std::string &tmp)
     return NX_ERR_WRITE_FAILED;
 }
 
+// A body whose kernel text cannot be made would fail the whole save: it is
+// deleted from the part (with its faces and edges, as a body that cannot be
+// kept) and named in the session's system log, when it has one.
+void leave_body_out(Part *part, Object *body)
+{
+    const std::string name(body->name, body->name_len);
+    const std::string &log = session().syslog;
+    if (!log.empty())
+        if (FILE *f = std::fopen(log.c_str(), "a")) {
+            std::fprintf(f, "Body %lld%s is left out of the file of part %s: its kernel body cannot be filed\n",
+                         (long long)body->pid, name.empty() ? "" : (" (" + name + ")").c_str(),
+                         part->file_name.c_str());
+            std::fclose(f);
+        }
+    delete_object(body);
+    part->left_out_on_save++;
+}
+
+int save_part_file_once(Part *part, const std::string &path, Object **refused);
+
 }  // namespace
 
+// The part saved less the bodies it cannot file: a save meets such a body
+// rarely, and then starts again without it, so a save writes each body's
+// text once and holds one at a time.
 int save_part_file(Part *part, const std::string &path)
+{
+    part->left_out_on_save = 0;
+    for (;;) {
+        Object *refused = nullptr;
+        int status = save_part_file_once(part, path, &refused);
+        if (refused == nullptr)
+            return status == 0 && part->left_out_on_save > 0 ? NX_ERR_BODIES_LEFT_OUT : status;
+        leave_body_out(part, refused);
+    }
+}
+
+namespace {
+
+int save_part_file_once(Part *part, const std::string &path, Object **refused)
 {
     std::string dir = ".";
     size_t slash = path.rfind('/');
@@ -1920,7 +1948,14 @@ int save_part_file(Part *part, const std::string &path)
     for (const Object *o = nullptr; (o = next_object(part, o));) {
         if (o->pid == 0)
             continue;  // part occurrences live only in the session
-        if (!put_object_line(f, o, line))
+        if (!object_line(o, line)) {
+            if (o->type == UF_solid_type && o->subtype == 0)
+                *refused = const_cast<Object *>(o);
+            return fail_write(f, tmp);
+        }
+        // The file is this save's own stream: no other thread writes to it,
+        // so each of its many lines goes in without taking the stream's lock.
+        if (fwrite_unlocked(line.data(), 1, line.size(), f) != line.size())
             return fail_write(f, tmp);
         count++;
     }
@@ -1938,6 +1973,8 @@ int save_part_file(Part *part, const std::string &path)
     os_unlist_temp(tmp.c_str());
     return 0;
 }
+
+}  // namespace
 namespace {
 
 // The bytes of a part file. They are mapped rather than copied, so that a

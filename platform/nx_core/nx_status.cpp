@@ -27,6 +27,7 @@ const StatusText status_texts[] = {
     {NX_ERR_DAMAGED_PART_FILE, "Part file is damaged or incomplete"},
     {NX_ERR_NEWER_VERSION, "Part file was written by a newer version"},
     {NX_ERR_WRITE_FAILED, "Cannot write the part file"},
+    {NX_ERR_BODIES_LEFT_OUT, "The part file was saved without bodies that could not be filed"},
     {NX_ERR_PART_LOADED, "A part of this name is already loaded"},
     {NX_ERR_NAME_TOO_LONG, "Name is too long"},
     {NX_ERR_NO_ATTRIBUTE, "Attribute not found"},

@@ -40,6 +40,7 @@ enum {
     NX_ERR_BAD_TRANSMIT_FILE = 1061,      // not a kernel transmit file, or a damaged one
     NX_ERR_KERNEL_FAILED = 1062,          // the modelling kernel refused the body
     NX_ERR_BODY_DAMAGED = 1063,           // the part file's text of this body was refused
+    NX_ERR_BODIES_LEFT_OUT = 1064,        // saved, less bodies whose kernel text could not be made
     NX_ERR_ATTR_TITLE_EXISTS = 512035,    // the title exists with another kind or array form
     NX_ERR_ATTR_RESERVED_TITLE = 512093,  // one of NX's reserved attribute titles
     NX_ERR_TOOL_OUTSIDE_TARGET = 670030,  // a boolean's tool does not meet its target

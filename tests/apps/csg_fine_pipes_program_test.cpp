@@ -5,7 +5,8 @@
 // of 0.01 mm diameter along 10 mm and round a quarter circle of radius
 // 10 mm arrive at their closed-form volumes; pipes of 0.001 mm, finer than
 // a sweep along such a centre line resolves, are refused by name and
-// diameter, and the run then ends with code 1. The run ends by its code,
+// diameter (by NX's tube under "smart", never by another route), and the
+// run then ends with code 1. The run ends by its code,
 // never by a signal, and every other solid arrives, valid to Open
 // CASCADE's checker, at its closed-form volume. Lengths in millimetres,
 // volumes in cubic millimetres.
@@ -101,11 +102,11 @@ struct fine_pipes_run {
     std::vector<fine_pipe> pipes;
 };
 
-// With "smart" the 0.001 mm pipes are left out: NX's tube refuses them and
-// the pipe's B-rep route that the writer then takes is not this test's.
+// With "smart" NX's tube feature refuses the 0.001 mm pipes for their size,
+// and no other route is tried for them.
 const fine_pipes_run kRuns[] = {
     {"default", "", {kPipe2, kPipe001, kArc001, kPipe0001, kArc0001}},
-    {"smart", "smart", {kPipe2, kPipe001, kArc001}},
+    {"smart", "smart", {kPipe2, kPipe001, kArc001, kPipe0001, kArc0001}},
 };
 
 class FinePipes : public ::testing::TestWithParam<fine_pipes_run> {};
@@ -128,6 +129,10 @@ TEST_P(FinePipes, AreMadeRightOrRefusedByNameAndTheOtherSolidsArrive)
     // Ended by its code: a signal gives -1.
     ASSERT_NE(-1, r.exit_code) << log;
     ASSERT_TRUE(std::filesystem::exists(s.path("f.prt"))) << log;
+    // One body that cannot be a solid costs neither the part's save nor a
+    // body kept after a failed repair.
+    EXPECT_EQ(std::string::npos, log.find("in saving top level part")) << log;
+    EXPECT_EQ(std::string::npos, log.find("Shell repair unsuccessful")) << log;
     part_body_listings l = list_part_bodies(s.path("f.prt"), s.dir);
 
     // Every body is one of the model's solids by name, valid to Open
@@ -152,8 +157,10 @@ TEST_P(FinePipes, AreMadeRightOrRefusedByNameAndTheOtherSolidsArrive)
                 at = k, count++;
         if (e.refused) {
             EXPECT_EQ(0, count) << log;
-            // One line names the solid, its diameter and the kernel's reason.
-            const std::string says = "of the solid " + e.name +
+            // One line names the solid (the converter) or its primitive (NX's
+            // tube), its diameter and the kernel's reason.
+            const std::string named = *run.word ? "named " + e.name + "P" : "of the solid " + e.name;
+            const std::string says = named +
                                      ") of diameter 0.001 and bore 0 model units is refused: KF_make_tube: the "
                                      "profile's smallest size 5e-07 m is below ";
             EXPECT_NE(std::string::npos, log.find(says)) << log;

@@ -2,6 +2,8 @@
 // asked, measured, saved with the part and read back equal, listed.
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/nx_ugopen/nx_codes.h"
+#include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -275,7 +278,11 @@ TEST_F(NxBodies, ABodyWithoutItsTextIsLeftOutOfTheSaveAlone)
     ASSERT_EQ(0, UF_PART_save());
     const std::string again = read_file(prt);
     kernel_test_fail_next("kernel_transmit_text", KI_standin_failure);
-    ASSERT_EQ(0, UF_PART_save_as(path("left_out2.prt").c_str()));
+    // The save says by its status that it left a body out.
+    ASSERT_EQ(NX_ERR_BODIES_LEFT_OUT, UF_PART_save_as(path("left_out2.prt").c_str()));
+    char message[UF_UI_MAX_STRING_BUFSIZE];
+    ASSERT_EQ(0, UF_get_fail_message(NX_ERR_BODIES_LEFT_OUT, message));
+    EXPECT_NE(nullptr, std::strstr(message, "without bodies")) << message;
     const std::string left = read_file(path("left_out2.prt"));
     EXPECT_NE(std::string::npos, read_file(log_path).find("(BOX) is left out of the file of part "))
         << read_file(log_path);
