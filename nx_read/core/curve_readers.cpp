@@ -50,7 +50,56 @@ void set_orient(conic *c, const double matrix[9])
             c->orient[j][i] = matrix[3 * i + j];
 }
 
+// Largest over smallest of n weights above 0 (4 doubles a pole, the
+// weight last).
+double weight_ratio(const double *poles, long n)
+{
+    double lo = poles[3], hi = lo;
+    for (long i = 1; i < n; i++) {
+        const double w = poles[4 * i + 3];
+        lo = w < lo ? w : lo;
+        hi = w > hi ? w : hi;
+    }
+    return hi / lo;
+}
+
 }  // namespace
+
+int refuse_values_past_model(const char *kind, tag_t tag, const char *field, const double *values, int n)
+{
+    for (int i = 0; i < n; i++)
+        if (!(std::fabs(values[i]) <= NX_PAST_ANY_MODEL)) {
+            progress_error("Error - %s value %g is not finite or lies past any model: NX id %d field %s, not read\n",
+                           kind, values[i], (int)tag, field);
+            translator_options.read_status = 1;
+            return -1;
+        }
+    return 0;
+}
+
+int refuse_weights_past_model(const char *kind, tag_t tag, const double *poles, long n)
+{
+    if (!poles || n <= 0)
+        return 0;  // no poles at all: the record builder refuses them
+    // A weight of 0 or less makes no curve; weights further apart than the
+    // bound leave every pole but the heaviest without a say, so that the
+    // shape is none a model holds (a spline would come out a point, or a
+    // conic of another centre and size). The normalised weights the record
+    // keeps no longer show it to every later step.
+    for (long i = 0; i < n; i++) {
+        const double w = poles[4 * i + 3];
+        if (!std::isfinite(w))
+            return refuse_values_past_model(kind, tag, "weights", &w, 1);
+        if (!(w > 0.0)) {
+            progress_error("Error - %s weight %g is not above 0: NX id %d field weights, not read\n", kind, w,
+                           (int)tag);
+            translator_options.read_status = 1;
+            return -1;
+        }
+    }
+    const double ratio = weight_ratio(poles, n);
+    return refuse_values_past_model(kind, tag, "weight ratio", &ratio, 1);
+}
 
 double unit_conversion_factor(void)
 {
@@ -178,6 +227,15 @@ int RD_conic_UG(tag_t tag, gco_data *entry)
     int type = 0, subtype = 0;
     if (UF_OBJ_ask_type_and_subtype(tag, &type, &subtype) != 0)
         return -1;
+    // A hyperbola's parameter is an angle short of a right one: its ends lie
+    // (k1, k2 tan t) / cos t from the centre, past any model well before t
+    // reaches 90 degrees.
+    if (subtype == 4) {
+        const double c = std::cos(std::fmax(std::fabs(data.start_param), std::fabs(data.end_param)));
+        const double reach = c > 0.0 ? (std::fabs(data.k1) + std::fabs(data.k2)) / c : HUGE_VAL;
+        if (refuse_values_past_model("conic", tag, "reach", &reach, 1) != 0)
+            return -1;
+    }
     double f = unit_conversion_factor();
     scale3(data.center, f);
     data.k1 *= f;
@@ -199,6 +257,11 @@ int RD_spline_UG(tag_t tag, gco_data *entry)
     int status = UF_CURVE_ask_spline_data(tag, &data);
     if (status != 0) {
         progress_error("Error (%d) reading spline data for ent id %d\n", status, (int)tag);
+        return -1;
+    }
+    if (refuse_weights_past_model("curve", tag, data.poles ? &data.poles[0][0] : nullptr, data.num_poles) != 0) {
+        UF_free(data.knots);
+        UF_free(data.poles);
         return -1;
     }
     double f = unit_conversion_factor();
@@ -235,6 +298,8 @@ int normalise_rational_poles(int n, int k, double start, double end, const doubl
     for (int i = 0; i < n; i++)
         if (!(poles[4 * i + 3] > 0.0) || !std::isfinite(poles[4 * i + 3]))
             return -4;
+    if (!(weight_ratio(poles, n) <= NX_PAST_ANY_MODEL))
+        return -4;
     std::vector<double> work;
     try {
         work.resize(4 * (size_t)n);

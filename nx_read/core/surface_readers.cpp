@@ -100,14 +100,48 @@ int make_bsurface_psurface(int nu, int nv, int ku, int kv, int uclosed, int vclo
     return 0;
 }
 
+namespace {
+
+// The weights, then the points of n homogeneous poles.
+bool poles_past_model(const char *kind, tag_t tag, const double *poles, long n)
+{
+    if (refuse_weights_past_model(kind, tag, poles, n) != 0)
+        return true;
+    for (long i = 0; i < n; i++) {
+        const double *p = poles + 4 * i;
+        const double xyz[3] = {p[0] / p[3], p[1] / p[3], p[2] / p[3]};
+        if (refuse_values_past_model(kind, tag, "poles", xyz, 3) != 0)
+            return true;
+    }
+    return false;
+}
+
+// Knots and poles as NX gives them, before any is converted (the writer
+// judges no b-surface by its values).
+bool bsurface_past_model(tag_t tag, const UF_MODL_bsurface_t &d)
+{
+    if (d.num_poles_u <= 0 || d.num_poles_v <= 0 || d.order_u <= 0 || d.order_v <= 0)
+        return false;  // no surface at all: the record builder refuses it
+    const char *kind = "b-surface";
+    return (d.knots_u && refuse_values_past_model(kind, tag, "u knots", d.knots_u, d.num_poles_u + d.order_u) != 0) ||
+           (d.knots_v && refuse_values_past_model(kind, tag, "v knots", d.knots_v, d.num_poles_v + d.order_v) != 0) ||
+           (d.poles && poles_past_model(kind, tag, &d.poles[0][0], (long)d.num_poles_u * d.num_poles_v));
+}
+
+}  // namespace
+
 int RD_bsurface_UG(tag_t tag, gco_data *entry)
 {
     UF_MODL_bsurface_t data{};
     if (check_uf_status("UF_MODL_ask_bsurf", UF_MODL_ask_bsurf(tag, &data)) != 0)
         return -1;
+    const size_t n = (size_t)data.num_poles_u * data.num_poles_v;
+    if (bsurface_past_model(tag, data)) {
+        UF_MODL_free_bsurf_data(&data);
+        return -1;
+    }
     // Homogeneous poles scale as their points do.
     const double f = unit_conversion_factor();
-    const size_t n = (size_t)data.num_poles_u * data.num_poles_v;
     for (size_t i = 0; i < n; i++)
         for (int k = 0; k < 3; k++)
             data.poles[i][k] *= f;

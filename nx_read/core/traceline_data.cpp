@@ -2,6 +2,7 @@
 #include "nx_read/core/traceline_data.h"
 
 #include "frame/log/run_log.h"
+#include "frame/log/translator_options.h"
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
 #include "gco/store/entity_header.h"
@@ -22,6 +23,14 @@ const int SPLINE_TYPE = 9;
 bool trace_on()
 {
     return qxl_debug_set && qxl_debug_value == "2";
+}
+
+// A traceline that makes no entry is an error of the read, named in the
+// progress file as well (a shape NX cannot find, or one refused).
+void dropped_traceline(tag_t tag, const char *why)
+{
+    progress_error("Error - traceline NX id %d not read: %s\n", (int)tag, why);
+    translator_options.read_status = 1;
 }
 
 }  // namespace
@@ -56,12 +65,17 @@ int get_traceline_data(tag_t tag, gco_data *entries, int *count)
                 result = 0;
             }
             progress_debug("\n");
+        } else {
+            // The spline reader has named what it refused, if anything.
+            dropped_traceline(tag, "its shape curve could not be read");
         }
     } catch (const nx_open::exception &x) {
         std::cout << "ERROR : Exception thown in 'get_traceline_data' for tag " << (int)tag
                   << " Message : " << x.message << " Code : " << x.code << std::endl;
+        dropped_traceline(tag, x.message.c_str());
     } catch (...) {
         std::cout << "ERROR : Unknown Exception thown for TraceLine Tag " << (int)tag << std::endl;
+        dropped_traceline(tag, "unknown exception");
     }
     if (trace_on())
         progress_debug("DEBG : End get_traceline_data [%d]\n", result);

@@ -225,6 +225,11 @@ int add_spline_to_dim2(tag_t spline, dimension2 *record)
         progress_error("ERROR: asking UG spline data \n");
         return -1;
     }
+    if (refuse_weights_past_model("curve", spline, data.poles ? &data.poles[0][0] : nullptr, data.num_poles) != 0) {
+        UF_free(data.knots);
+        UF_free(data.poles);
+        return -1;
+    }
     const double f = unit_conversion_factor();
     for (int i = 0; i < data.num_poles; i++)
         for (int k = 0; k < 3; k++)

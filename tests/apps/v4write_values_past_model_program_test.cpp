@@ -85,7 +85,16 @@ struct pvm_target {
     int row;            // its row in the part
     bool size;          // a radius or weight: takes the value's magnitude (a
                         // negative one is refused when the part is opened)
+    bool read;          // refused by the reader (weights it would normalise
+                        // out of sight), named by its NX id alone
 };
+
+// The reader's refusal line: no store entry was made for it.
+std::string pvm_read_refusal(const pvm_target &t, const char *said, long tag)
+{
+    return std::string("Error - ") + t.kind + " value " + said + " is not finite or lies past any model: NX id " +
+           std::to_string(tag) + " field " + t.named + ", not read\n";
+}
 
 std::vector<nxb_object> pvm_rows(void)
 {
@@ -121,14 +130,14 @@ std::vector<nxb_object> pvm_rows(void)
 }
 
 const pvm_target pvm_targets[] = {
-    {"point", 2, 0, "d", 0, "position", 2, false},
-    {"line", 3, 1, "d", 4, "points", 3, false},
-    {"arc", 5, 1, "d", 5, "size", 4, true},
-    {"arc", 5, 2, "d", 2, "centre", 5, false},
-    {"ellipse", 6, 0, "d", 3, "centre", 6, false},
-    {"curve", 9, 0, "poles", 4, "poles", 7, false},
-    {"curve", 9, 1, "poles", 3, "weight ratio", 8, true},
-    {"axis system", 45, 1, "d", 0, "origin", 9, false},
+    {"point", 2, 0, "d", 0, "position", 2, false, false},
+    {"line", 3, 1, "d", 4, "points", 3, false, false},
+    {"arc", 5, 1, "d", 5, "size", 4, true, false},
+    {"arc", 5, 2, "d", 2, "centre", 5, false, false},
+    {"ellipse", 6, 0, "d", 3, "centre", 6, false, false},
+    {"curve", 9, 0, "poles", 4, "poles", 7, false, false},
+    {"curve", 9, 1, "poles", 3, "weight ratio", 8, true, true},
+    {"axis system", 45, 1, "d", 0, "origin", 9, false, false},
 };
 
 TEST(V4writeValuesPastModel, EveryKindOfObjectIsRefusedByNameAndTheSoundOnesAreWritten)
@@ -179,6 +188,11 @@ TEST(V4writeValuesPastModel, EveryKindOfObjectIsRefusedByNameAndTheSoundOnesAreW
             const long first = std::stol(log.substr(named + 11, 12));
             for (const pvm_target &t : pvm_targets) {
                 const long tag = first + long(tags[size_t(t.row)]) - long(tags[0]);
+                if (t.read) {
+                    const std::string line = pvm_read_refusal(t, v.said[0] == '-' ? v.said + 1 : v.said, tag);
+                    EXPECT_NE(std::string::npos, log.find(line)) << line << log;
+                    continue;
+                }
                 const std::string head = std::string("Error - ") + t.kind + " value " +
                                          (t.size && v.said[0] == '-' ? v.said + 1 : v.said) +
                                          " is not finite or lies past any model: gco id ";
@@ -237,6 +251,17 @@ TEST(V4writeValuesPastModel, ThePluginsLoadedPartExportRefusesThemAlike)
         << r.output;
     EXPECT_NE(std::string::npos, log.find("GCO->CATIA returning completion code 1")) << log;
     for (const pvm_target &t : pvm_targets) {
+        if (t.read) {
+            // Read in the host's session: its NX id is the part's.
+            const std::string line = pvm_read_refusal(t, "1e+300", 0);
+            const std::string start = line.substr(0, line.find("NX id ") + 6);
+            const std::string end = line.substr(line.find(" field "));
+            bool found = false;
+            for (size_t at = log.find(start); at != std::string::npos && !found; at = log.find(start, at + 1))
+                found = log.compare(log.find('\n', at) + 1 - end.size(), end.size(), end) == 0;
+            EXPECT_TRUE(found) << start << "..." << end << log;
+            continue;
+        }
         const std::string head =
             std::string("Error - ") + t.kind + " value 1e+300 is not finite or lies past any model: gco id ";
         const std::string tail = std::string(") field ") + t.named + ", not written";

@@ -12,6 +12,8 @@
 #include "platform/nx_ugopen/uf_modl.h"
 #include "platform/nx_ugopen/uf_obj.h"
 
+#include <cmath>
+#include <cstdio>
 #include <list>
 
 namespace {
@@ -235,6 +237,87 @@ TEST_F(NxCurveReaders, DataThatMakesNoCurveIsRefusedAndNxFailuresAreReported)
         // The spline reader leaves the status to the loop's error line.
         EXPECT_EQ(c.type != 9 && c.type != 2 ? 1 : 0, translator_options.read_status);
     }
+}
+
+// Weights no model holds are refused where NX hands them over, before the
+// reader normalises them: its weights are divided by the first and its
+// poles by their weights, after which a weight of 1e300 leaves a quarter
+// circle of finite poles that later steps take for another arc. The line
+// names the kind, the NX tag, the field and the value; the read counts an
+// error and the entry stays empty.
+TEST_F(NxCurveReaders, WeightsNoModelHoldsAreRefusedBeforeTheyAreNormalised)
+{
+    auto spline = [](std::vector<double> knots, std::vector<double> poles) {
+        nxb_object o;
+        o.type = 9, o.order = 3, o.knots = knots, o.poles = poles;
+        return o;
+    };
+    const std::vector<double> knots = {0, 0, 0, 1, 1, 1};
+    const double h = std::sqrt(0.5);
+    struct past_case {
+        const char *what;
+        nxb_object object;
+        int (*reader)(tag_t, gco_data *);
+        const char *said;  // "" when the object is sound and read
+    } cases[] = {
+        // A quarter circle (mm) whose middle weight is pulled far off.
+        {"a weight of 1e300", spline(knots, {65, 0, 0, 1, 65 * h * 1e300, 5 * h * 1e300, 0, 1e300, 60, 5, 0, 1}),
+         RD_spline_UG, "curve value 1e+300 is not finite or lies past any model: NX id %d field weight ratio"},
+        {"a weight of 2^64", spline(knots, {65, 0, 0, 1, 65 * 0x1p64, 5 * 0x1p64, 0, 0x1p64, 60, 5, 0, 1}),
+         RD_spline_UG, "curve value 1.84467e+19 is not finite or lies past any model: NX id %d field weight ratio"},
+        {"a weight of 1e-16", spline(knots, {65, 0, 0, 1, 65e-16, 5e-16, 0, 1e-16, 60, 5, 0, 1}), RD_spline_UG,
+         "curve value 1e+16 is not finite or lies past any model: NX id %d field weight ratio"},
+        // Every weight alike is no rational curve at all, whatever their size;
+        // weights 1e14 apart (the bound is 1e15) still make one.
+        {"weights all 1e16", spline(knots, {65e16, 0, 0, 1e16, 70e16, 5e16, 0, 1e16, 60e16, 5e16, 0, 1e16}),
+         RD_spline_UG, ""},
+        {"weights 1e14 apart", spline(knots, {65, 0, 0, 1, 70e14, 5e14, 0, 1e14, 60, 5, 0, 1}), RD_spline_UG, ""},
+    };
+    for (const past_case &c : cases) {
+        SCOPED_TRACE(c.what);
+        const tag_t t = only(c.object);
+        ASSERT_NE(NULL_TAG, t);
+        translator_options.read_status = 0;
+        const std::string before = progress();
+        gco_data *e = entry();
+        const int read = c.reader(t, e);
+        const std::string said = progress().substr(before.size());
+        if (!*c.said) {
+            EXPECT_EQ(0, read) << said;
+            EXPECT_NE(nullptr, e->entity);
+            EXPECT_EQ(0, translator_options.read_status);
+            continue;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line, c.said, (int)t);
+        EXPECT_EQ(-1, read);
+        EXPECT_EQ(nullptr, e->entity);
+        EXPECT_EQ(1, translator_options.read_status);
+        EXPECT_EQ("Error - " + std::string(line) + ", not read\n", said);
+    }
+    translator_options.read_status = 0;
+}
+
+// A hyperbola's parameter is an angle below 90 degrees: its ends lie (k1,
+// k2 tan t) / cos t from the centre, 28 mm at t = 1.5 and 7.06e15 mm (k1 = k2
+// = 1 mm: 2 / 2.83e-16) at the last double below 90 degrees.
+TEST_F(NxCurveReaders, AHyperbolaGoneOnPastAnyModelIsRefused)
+{
+    for (double t : {1.5, 1.5707963267948963}) {
+        SCOPED_TRACE(t);
+        nxb_object o;
+        o.type = 6, o.subtype = 4, o.values = {0, -t, t, 0, 0, 0, 1, 1}, o.matrix = cr_turned;
+        const tag_t tag = only(o);
+        translator_options.read_status = 0;
+        gco_data *e = entry();
+        const int read = RD_conic_UG(tag, e);
+        const bool far = t > 1.5;
+        const std::string tail = "NX id " + std::to_string((int)tag) + " field reach, not read";
+        EXPECT_EQ(far ? -1 : 0, read);
+        EXPECT_EQ(far ? 1 : 0, translator_options.read_status);
+        EXPECT_EQ(far, logged("Error - conic value 7.06023e+15 ") && logged(tail)) << progress();
+    }
+    translator_options.read_status = 0;
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/nx_ugopen/uf_modl_surf.h"
 
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -232,6 +233,54 @@ TEST_F(NxSurfaceReaders, ABsurfaceOfThePartEvaluatesAsNxEvaluatesIt)
     gco_data entry{};
     EXPECT_EQ(-1, RD_bsurface_UG(tags[0], &entry));
     EXPECT_EQ(nullptr, entry.entity);
+}
+
+// A b-surface whose weights or poles no model holds is refused by name
+// before its weights are normalised (the writer judges no surface by its
+// values): one weight 1e300 times the others, one pole 1e16 mm out.
+TEST_F(NxSurfaceReaders, ABsurfacePastAnyModelIsRefusedByField)
+{
+    ASSERT_EQ(0, nxb_build_part(path("far.prt"), 1, {}, nullptr, false));
+    const double uk[4] = {0, 0, 1, 1}, vk[4] = {0, 0, 1, 1};
+    struct far_case {
+        int pole;
+        double weight, x;
+        const char *said;
+    } cases[] = {
+        {3, 1e300, 1, "b-surface value 1e+300 is not finite or lies past any model: NX id %d field weight ratio"},
+        {2, 1, 1e16, "b-surface value 1e+16 is not finite or lies past any model: NX id %d field poles"},
+        {1, 1e14, 1, ""},  // 1e14 apart: within the bound
+    };
+    for (const far_case &c : cases) {
+        SCOPED_TRACE(c.said);
+        std::vector<double> poles;
+        for (int i = 0; i < 4; i++) {
+            const double w = i == c.pole ? c.weight : 1.0;
+            const double x = i == c.pole ? c.x : i % 2;
+            poles.insert(poles.end(), {x * w, (i / 2) * w, 0, w});
+        }
+        tag_t tag = NULL_TAG;
+        int knot_fix = 0, pole_fix = 0;
+        ASSERT_EQ(0, UF_MODL_create_bsurf(2, 2, 2, 2, uk, vk, poles.data(), &tag, &knot_fix, &pole_fix));
+        translator_options.read_status = 0;
+        const std::string before = progress();
+        gco_data entry{};
+        const int read = RD_bsurface_UG(tag, &entry);
+        if (!*c.said) {
+            EXPECT_EQ(0, read);
+            psurface *s = static_cast<psurface *>(entry.entity);
+            EXPECT_NE(nullptr, s);
+            free_psurface(&s);
+            continue;
+        }
+        char line[200];
+        std::snprintf(line, sizeof line, c.said, (int)tag);
+        EXPECT_EQ(-1, read);
+        EXPECT_EQ(nullptr, entry.entity);
+        EXPECT_EQ(1, translator_options.read_status);
+        EXPECT_EQ("Error - " + std::string(line) + ", not read\n", progress().substr(before.size()));
+    }
+    translator_options.read_status = 0;
 }
 
 }  // namespace

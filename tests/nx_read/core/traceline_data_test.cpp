@@ -101,4 +101,41 @@ TEST_F(NxTracelines, OtherShapesAndOtherObjectsMakeNothing)
     EXPECT_EQ(id, store_.num_ents);
 }
 
+// A traceline that makes no entry is named in the progress file and counts
+// as an error of the read: its shape refused for a weight no model holds,
+// or a shape NX cannot find.
+TEST_F(NxTracelines, ATracelineDroppedIsNamedAndCounted)
+{
+    nxb_object row;
+    row.type = 9, row.order = 3;
+    row.knots = {0, 0, 0, 1, 1, 1};
+    row.poles = {0, 0, 0, 1, 1e300, 1e300, 0, 1e300, 2, 0, 0, 1};
+    tag_t spline = NULL_TAG, point = NULL_TAG;
+    ASSERT_EQ(0, nxb_add_object(row, &spline));
+    ASSERT_EQ(0, nxb_add_object(nxr_point(1, 2, 3), &point));
+    const tag_t t = nx_open::create_automatic_traceline(spline);
+    struct dropped_case {
+        tag_t tag;
+        std::string said;
+    } cases[] = {
+        {t, "Error - curve value 1e+300 is not finite or lies past any model: NX id " + std::to_string((int)spline) +
+                " field weight ratio, not read\nError - traceline NX id " + std::to_string((int)t) +
+                " not read: its shape curve could not be read\n"},
+        {point, "Error - traceline NX id " + std::to_string((int)point) + " not read: "},
+    };
+    const int id = store_.num_ents;
+    for (const dropped_case &c : cases) {
+        translator_options.read_status = 0;
+        const std::string before = progress();
+        testing::internal::CaptureStdout();
+        EXPECT_EQ(-1, get_traceline_data(c.tag, store_.gco_data, &store_.num_ents));
+        testing::internal::GetCapturedStdout();
+        const std::string said = progress().substr(before.size());
+        EXPECT_EQ(0u, said.find(c.said)) << said;
+        EXPECT_EQ(1, translator_options.read_status);
+    }
+    EXPECT_EQ(id, store_.num_ents);
+    translator_options.read_status = 0;
+}
+
 }  // namespace
