@@ -8,10 +8,16 @@
 
 #include <BRepAlgoAPI_BooleanOperation.hxx>
 #include <BRepAlgoAPI_Common.hxx>
+#include <BRepBndLib.hxx>
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRepGProp.hxx>
+#include <BRep_Tool.hxx>
+#include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <cmath>
 #include <set>
@@ -52,6 +58,69 @@ using namespace kernel;
 
 namespace {
 
+// What is known of a tool's clash with the target of a union or an
+// intersection: not yet, apart (the operation is refused), or meeting it.
+enum ToolClash { clash_unknown, clash_apart, clash_meets };
+
+// The touching distance of clash_shapes (metres).
+const double TOUCHING = 10 * DEFAULT_TOLERANCE;
+
+Bnd_Box shape_box(const TopoDS_Shape &s)
+{
+    Bnd_Box box;
+    BRepBndLib::Add(s, box, Standard_False);
+    return box;
+}
+
+// Boxes that hold the shapes and stand further apart than twice the
+// touching distance: the
+// shapes share no volume and come no nearer than the touching distance,
+// which is what clash_shapes would find, without a boolean.
+bool boxes_apart(const Bnd_Box &target, const TopoDS_Shape &tool)
+{
+    Bnd_Box wide = target;
+    wide.Enlarge(2 * TOUCHING);
+    return wide.IsOut(shape_box(tool));
+}
+
+// What the boolean generated from the faces of a shape (its section edges
+// and vertices on them), keyed as shapes.
+void generated_from_faces(BRepBuilderAPI_MakeShape &op, const TopoDS_Shape &shape, TopTools_MapOfShape *out)
+{
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopTools_ListIteratorOfListOfShape it(op.Generated(f.Current())); it.More(); it.Next())
+            out->Add(it.Value());
+}
+
+double section_tolerance(const TopoDS_Shape &s)
+{
+    if (s.ShapeType() == TopAbs_EDGE)
+        return BRep_Tool::Tolerance(TopoDS::Edge(s));
+    if (s.ShapeType() == TopAbs_VERTEX)
+        return BRep_Tool::Tolerance(TopoDS::Vertex(s));
+    return -1;
+}
+
+// Whether the boolean's own section shows a tool meeting the target: an
+// edge or vertex that it generated both from a face of the target and from
+// a face of the tool lies on both, so the two come within twice its
+// tolerance (scaled back by `factor` to metres); within the touching
+// distance they touch or clash as clash_shapes judges: the tool is not apart.
+bool section_meets(BRepBuilderAPI_MakeShape &op, const TopTools_MapOfShape &on_target, const TopoDS_Shape &tool,
+                   double factor)
+{
+    TopTools_MapOfShape on_tool;
+    generated_from_faces(op, tool, &on_tool);
+    for (TopTools_MapIteratorOfMapOfShape it(on_tool); it.More(); it.Next()) {
+        if (!on_target.Contains(it.Key()))
+            continue;
+        const double tolerance = section_tolerance(it.Key());
+        if (tolerance >= 0 && 2 * tolerance / factor <= TOUCHING)
+            return true;
+    }
+    return false;
+}
+
 struct BooleanWords {
     const char *routine;
     BOPAlgo_Operation operation;
@@ -83,20 +152,49 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     code = input_copy(routine, target, &argument);
     if (code != 0)
         return code;
+    // A union or an intersection refuses a tool that meets nothing of the
+    // target, the first such tool in the list's order. Most answers come
+    // cheaply: boxes apart before the boolean, the boolean's own section
+    // after it; only a tool that neither decides (inside the target, or
+    // boxes that overlap with no section) takes the full clash test.
+    const bool asks_clash = w.operation != BOPAlgo_CUT;
     std::vector<InputShape> cutters(tool_tags.size());
+    std::vector<int> clash(tool_tags.size(), clash_unknown);
+    auto first_apart = [&](size_t upto) -> int {
+        for (size_t j = 0; asks_clash && j < upto; j++) {
+            if (clash[j] == clash_unknown)
+                clash[j] =
+                    clash_shapes(argument.shape, cutters[j].shape, true) == KI_clash_apart ? clash_apart : clash_meets;
+            if (clash[j] == clash_apart)
+                return static_cast<int>(j);
+        }
+        return -1;
+    };
+    // A fault found at tool i stands unless a tool before it is apart.
+    auto fault_at = [&](size_t i, int fault) {
+        const int j = first_apart(i);
+        if (j < 0)
+            return fault;
+        return fail(KI_tool_outside_target, "%s: tool %d meets nothing of body %d", routine, tool_tags[j], target);
+    };
+    Bnd_Box target_box;
+    if (asks_clash)
+        target_box = shape_box(argument.shape);
     for (size_t i = 0; i < tool_tags.size(); i++) {
         int t = tool_tags[i];
         Body *tool = nullptr;
         code = find_body(routine, t, &tool);
         if (code != 0)
-            return code;
+            return fault_at(i, code);
         if (tool->type != KI_body_solid || !seen.insert(t).second)
-            return fail(KI_bad_parameter, "%s: tool %d is not a solid of its own", routine, t);
+            return fault_at(i, fail(KI_bad_parameter, "%s: tool %d is not a solid of its own", routine, t));
         code = input_copy(routine, t, &cutters[i]);
         if (code != 0)
-            return code;
-        if (w.operation != BOPAlgo_CUT && clash_shapes(argument.shape, cutters[i].shape, true) == KI_clash_apart)
-            return fail(KI_tool_outside_target, "%s: tool %d meets nothing of body %d", routine, t, target);
+            return fault_at(i, code);
+        if (asks_clash && boxes_apart(target_box, cutters[i].shape)) {
+            clash[i] = clash_apart;
+            return fault_at(i + 1, 0);
+        }
     }
     if (tool_tags.empty())
         return fail(KI_bad_parameter, "%s: no tools given", routine);
@@ -121,7 +219,18 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     op.SetTools(tool_shapes);
     op.SetRunParallel(Standard_False);
     op.Build();
-    if (!op.IsDone() || op.HasErrors())
+    const bool done = op.IsDone() && !op.HasErrors();
+    if (asks_clash && done) {
+        TopTools_MapOfShape on_target;
+        generated_from_faces(op, scaled[0].shape, &on_target);
+        for (size_t i = 0; i < cutters.size(); i++)
+            if (section_meets(op, on_target, scaled[i + 1].shape, factor))
+                clash[i] = clash_meets;
+    }
+    code = fault_at(cutters.size(), 0);
+    if (code != 0)
+        return code;
+    if (!done)
         return fail(KI_cant_do_intersect, "%s: the boolean of body %d failed", routine, target);
     ScaledCopy result = scaled_back(op.Shape(), factor);
     ScaledHistory history(op, scaled_inputs, result);
