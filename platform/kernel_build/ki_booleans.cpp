@@ -83,17 +83,32 @@ bool boxes_apart(const Bnd_Box &target, const TopoDS_Shape &tool)
     return wide.IsOut(shape_box(tool));
 }
 
-// What the boolean generated from the faces of a shape (its section edges
-// and vertices on them), keyed as shapes.
-void generated_from_faces(BRepBuilderAPI_MakeShape &op, const TopoDS_Shape &shape, TopTools_MapOfShape *out)
+// What the boolean made of a shape's faces, edges and vertices: the
+// section edges and vertices it generated on them and their images in the
+// result (a face, an edge or a vertex that coincides with one of another
+// shape has the same image as it), keyed as shapes.
+void made_from(BRepBuilderAPI_MakeShape &op, const TopoDS_Shape &shape, TopTools_MapOfShape *out)
 {
-    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-        for (TopTools_ListIteratorOfListOfShape it(op.Generated(f.Current())); it.More(); it.Next())
+    auto add = [out](const TopTools_ListOfShape &made) {
+        for (TopTools_ListIteratorOfListOfShape it(made); it.More(); it.Next())
             out->Add(it.Value());
+    };
+    for (TopAbs_ShapeEnum type : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+        TopTools_MapOfShape seen;
+        for (TopExp_Explorer x(shape, type); x.More(); x.Next()) {
+            if (!seen.Add(x.Current()))
+                continue;
+            if (type != TopAbs_VERTEX)
+                add(op.Generated(x.Current()));
+            add(op.Modified(x.Current()));
+        }
+    }
 }
 
 double section_tolerance(const TopoDS_Shape &s)
 {
+    if (s.ShapeType() == TopAbs_FACE)
+        return BRep_Tool::Tolerance(TopoDS::Face(s));
     if (s.ShapeType() == TopAbs_EDGE)
         return BRep_Tool::Tolerance(TopoDS::Edge(s));
     if (s.ShapeType() == TopAbs_VERTEX)
@@ -101,16 +116,16 @@ double section_tolerance(const TopoDS_Shape &s)
     return -1;
 }
 
-// Whether the boolean's own section shows a tool meeting the target: an
-// edge or vertex that it generated both from a face of the target and from
-// a face of the tool lies on both, so the two come within twice its
-// tolerance (scaled back by `factor` to metres); within the touching
+// Whether the boolean's own result shows a tool meeting the target: a
+// face, edge or vertex that it made both of the target and of the tool (a
+// section edge of two faces, an image of coinciding edges) lies on both
+// within its tolerance, so the two come within twice that (scaled back by `factor` to metres); within the touching
 // distance they touch or clash as clash_shapes judges: the tool is not apart.
 bool section_meets(BRepBuilderAPI_MakeShape &op, const TopTools_MapOfShape &on_target, const TopoDS_Shape &tool,
                    double factor)
 {
     TopTools_MapOfShape on_tool;
-    generated_from_faces(op, tool, &on_tool);
+    made_from(op, tool, &on_tool);
     for (TopTools_MapIteratorOfMapOfShape it(on_tool); it.More(); it.Next()) {
         if (!on_target.Contains(it.Key()))
             continue;
@@ -222,7 +237,7 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
     const bool done = op.IsDone() && !op.HasErrors();
     if (asks_clash && done) {
         TopTools_MapOfShape on_target;
-        generated_from_faces(op, scaled[0].shape, &on_target);
+        made_from(op, scaled[0].shape, &on_target);
         for (size_t i = 0; i < cutters.size(); i++)
             if (section_meets(op, on_target, scaled[i + 1].shape, factor))
                 clash[i] = clash_meets;
