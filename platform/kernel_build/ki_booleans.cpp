@@ -73,9 +73,9 @@ Bnd_Box shape_box(const TopoDS_Shape &s)
 }
 
 // Boxes that hold the shapes and stand further apart than twice the
-// touching distance: the
-// shapes share no volume and come no nearer than the touching distance,
-// which is what clash_shapes would find, without a boolean.
+// touching distance: the shapes share no volume and come no nearer than
+// the touching distance, which is what clash_shapes would find, without a
+// boolean.
 bool boxes_apart(const Bnd_Box &target, const TopoDS_Shape &tool)
 {
     Bnd_Box wide = target;
@@ -105,7 +105,7 @@ void made_from(BRepBuilderAPI_MakeShape &op, const TopoDS_Shape &shape, TopTools
     }
 }
 
-double section_tolerance(const TopoDS_Shape &s)
+double tolerance_of(const TopoDS_Shape &s)
 {
     if (s.ShapeType() == TopAbs_FACE)
         return BRep_Tool::Tolerance(TopoDS::Face(s));
@@ -119,17 +119,18 @@ double section_tolerance(const TopoDS_Shape &s)
 // Whether the boolean's own result shows a tool meeting the target: a
 // face, edge or vertex that it made both of the target and of the tool (a
 // section edge of two faces, an image of coinciding edges) lies on both
-// within its tolerance, so the two come within twice that (scaled back by `factor` to metres); within the touching
-// distance they touch or clash as clash_shapes judges: the tool is not apart.
-bool section_meets(BRepBuilderAPI_MakeShape &op, const TopTools_MapOfShape &on_target, const TopoDS_Shape &tool,
-                   double factor)
+// within its tolerance, so the two come within twice that (scaled back by
+// `factor` to metres); within the touching distance they touch or clash as
+// clash_shapes judges: the tool is not apart.
+bool result_shows_meeting(BRepBuilderAPI_MakeShape &op, const TopTools_MapOfShape &on_target, const TopoDS_Shape &tool,
+                          double factor)
 {
     TopTools_MapOfShape on_tool;
     made_from(op, tool, &on_tool);
     for (TopTools_MapIteratorOfMapOfShape it(on_tool); it.More(); it.Next()) {
         if (!on_target.Contains(it.Key()))
             continue;
-        const double tolerance = section_tolerance(it.Key());
+        const double tolerance = tolerance_of(it.Key());
         if (tolerance >= 0 && 2 * tolerance / factor <= TOUCHING)
             return true;
     }
@@ -169,9 +170,10 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
         return code;
     // A union or an intersection refuses a tool that meets nothing of the
     // target, the first such tool in the list's order. Most answers come
-    // cheaply: boxes apart before the boolean, the boolean's own section
-    // after it; only a tool that neither decides (inside the target, or
-    // boxes that overlap with no section) takes the full clash test.
+    // cheaply: boxes apart before the boolean, what the boolean made of
+    // both after it; only a tool that neither decides (inside the target,
+    // or boxes that overlap with nothing made of both) takes the full
+    // clash test.
     const bool asks_clash = w.operation != BOPAlgo_CUT;
     std::vector<InputShape> cutters(tool_tags.size());
     std::vector<int> clash(tool_tags.size(), clash_unknown);
@@ -239,7 +241,7 @@ int boolean_of(const BooleanWords &w, int target, int tools, std::vector<int> *m
         TopTools_MapOfShape on_target;
         made_from(op, scaled[0].shape, &on_target);
         for (size_t i = 0; i < cutters.size(); i++)
-            if (section_meets(op, on_target, scaled[i + 1].shape, factor))
+            if (result_shows_meeting(op, on_target, scaled[i + 1].shape, factor))
                 clash[i] = clash_meets;
     }
     code = fault_at(cutters.size(), 0);
