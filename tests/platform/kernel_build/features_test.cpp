@@ -577,7 +577,7 @@ int ft_ball(const P3 &c, double r)
 // origin; volumes in mm^3 by Open CASCADE on the result.
 TEST_F(Features, UnionsAndIntersectionsAnswerWhetherEachToolMeetsTheTarget)
 {
-    enum Tool { far_block, corner_ball, touching_block, inner_ball, overlapping_block, dead_body };
+    enum Tool { far_block, corner_ball, touching_block, edge_block, inner_ball, overlapping_block, dead_body };
     auto make_tool = [](Tool t) {
         switch (t) {
         case far_block:
@@ -586,6 +586,8 @@ TEST_F(Features, UnionsAndIntersectionsAnswerWhetherEachToolMeetsTheTarget)
             return ft_ball({12, 12, 12}, 3);
         case touching_block:
             return ft_block({10, 0, 0}, {5, 5, 5});
+        case edge_block:  // along the cube's edge x = y = 10 mm
+            return ft_block({10, 10, 0}, {5, 5, 5});
         case inner_ball:
             return ft_ball({5, 5, 5}, 2);
         case overlapping_block:
@@ -611,6 +613,7 @@ TEST_F(Features, UnionsAndIntersectionsAnswerWhetherEachToolMeetsTheTarget)
         {"union, tool's box apart", true, {far_block}, KI_tool_outside_target, 0, 0},
         {"union, ball off the corner", true, {corner_ball}, KI_tool_outside_target, 0, 0},
         {"union, block touching a face", true, {touching_block}, 0, -1, 1125},
+        {"union, block touching along an edge", true, {edge_block}, KI_non_manifold, -1, 0},
         {"union, ball inside", true, {inner_ball}, 0, -1, 1000},
         {"union, overlapping block", true, {overlapping_block}, 0, -1, 1875},
         {"union, an apart tool after a meeting one",
@@ -624,6 +627,7 @@ TEST_F(Features, UnionsAndIntersectionsAnswerWhetherEachToolMeetsTheTarget)
         {"union, a dead tool after a meeting one", true, {inner_ball, dead_body}, KI_dead_tag, -1, 0},
         {"intersection, tool's box apart", false, {far_block}, KI_tool_outside_target, 0, 0},
         {"intersection, ball off the corner", false, {corner_ball}, KI_tool_outside_target, 0, 0},
+        {"intersection, block touching a face", false, {touching_block}, KI_empty_body, -1, 0},
         {"intersection, ball inside", false, {inner_ball}, 0, -1, ball},
         {"intersection, overlapping block", false, {overlapping_block}, 0, -1, 125},
     };
