@@ -561,6 +561,108 @@ TEST_F(Features, ClashesOfBoxesAndPointsOfAFace)
     }
 }
 
+// A ball of radius r mm about c (mm).
+int ft_ball(const P3 &c, double r)
+{
+    P3 m = ft_mm(c);
+    int body = 0;
+    EXPECT_EQ(0, KF_make_sphere(m.data(), r * MM, &body)) << kernel_failure_text();
+    return body;
+}
+
+// Unions and intersections refuse a tool that meets nothing of the target,
+// naming the first such tool in the list's order, whether its box stands
+// apart or overlaps the target's (a ball off a corner); a tool that
+// touches, overlaps or lies inside goes on. Target: the 10 mm cube at the
+// origin; volumes in mm^3 by Open CASCADE on the result.
+TEST_F(Features, UnionsAndIntersectionsAnswerWhetherEachToolMeetsTheTarget)
+{
+    enum Tool { far_block, corner_ball, touching_block, edge_block, inner_ball, overlapping_block, dead_body };
+    auto make_tool = [](Tool t) {
+        switch (t) {
+        case far_block:
+            return ft_block({20, 0, 0}, {5, 5, 5});
+        case corner_ball:  // 2 sqrt(3) - 3 = 0.46 mm off the corner (10, 10, 10)
+            return ft_ball({12, 12, 12}, 3);
+        case touching_block:
+            return ft_block({10, 0, 0}, {5, 5, 5});
+        case edge_block:  // along the cube's edge x = y = 10 mm
+            return ft_block({10, 10, 0}, {5, 5, 5});
+        case inner_ball:
+            return ft_ball({5, 5, 5}, 2);
+        case overlapping_block:
+            return ft_block({5, 5, 5}, {10, 10, 10});
+        case dead_body: {
+            int ifail = 0, dead = ft_block({0, 0, 30}, {1, 1, 1});
+            DELENT(&dead, &ifail);
+            return dead;
+        }
+        }
+        return 0;
+    };
+    struct ClashCase {
+        const char *name;
+        bool unite;  // else intersect
+        std::vector<Tool> tools;
+        int code;
+        int named;      // the index of the tool the refusal names, or -1
+        double volume;  // mm^3 of the one result when code is 0
+    };
+    const double ball = 4.0 / 3.0 * PI * 8;
+    const ClashCase cases[] = {
+        {"union, tool's box apart", true, {far_block}, KI_tool_outside_target, 0, 0},
+        {"union, ball off the corner", true, {corner_ball}, KI_tool_outside_target, 0, 0},
+        {"union, block touching a face", true, {touching_block}, 0, -1, 1125},
+        {"union, block touching along an edge", true, {edge_block}, KI_non_manifold, -1, 0},
+        {"union, ball inside", true, {inner_ball}, 0, -1, 1000},
+        {"union, overlapping block", true, {overlapping_block}, 0, -1, 1875},
+        {"union, an apart tool after a meeting one",
+         true,
+         {overlapping_block, far_block},
+         KI_tool_outside_target,
+         1,
+         0},
+        {"union, the first apart tool is named", true, {corner_ball, far_block}, KI_tool_outside_target, 0, 0},
+        {"union, an apart tool before a dead one", true, {corner_ball, dead_body}, KI_tool_outside_target, 0, 0},
+        {"union, a dead tool after a meeting one", true, {inner_ball, dead_body}, KI_dead_tag, -1, 0},
+        {"intersection, tool's box apart", false, {far_block}, KI_tool_outside_target, 0, 0},
+        {"intersection, ball off the corner", false, {corner_ball}, KI_tool_outside_target, 0, 0},
+        {"intersection, block touching a face", false, {touching_block}, KI_empty_body, -1, 0},
+        {"intersection, ball inside", false, {inner_ball}, 0, -1, ball},
+        {"intersection, overlapping block", false, {overlapping_block}, 0, -1, 125},
+    };
+    for (const ClashCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int target = ft_block({0, 0, 0}, {10, 10, 10});
+        std::vector<int> tools;
+        for (Tool t : c.tools)
+            tools.push_back(make_tool(t));
+        std::vector<int> made;
+        int code = 0;
+        if (c.unite) {
+            made = ft_boolean(UNIBYS, target, tools, &code);
+        } else {
+            int n = 0, *array = nullptr;
+            code = KF_intersect(target, make_list(KI_list_tag, tools), &n, &array);
+            if (code == 0)
+                made = ft_bodies(n, array);
+        }
+        ASSERT_EQ(c.code, code) << kernel_failure_text();
+        if (c.named >= 0) {
+            const std::string words =
+                "tool " + std::to_string(tools[c.named]) + " meets nothing of body " + std::to_string(target);
+            EXPECT_NE(std::string::npos, std::string(kernel_failure_text()).find(words)) << kernel_failure_text();
+        }
+        if (code != 0)
+            continue;
+        ASSERT_EQ(1u, made.size());
+        EXPECT_EQ(target, made[0]);
+        double volume = 0, area = 0;
+        ASSERT_TRUE(ft_occt_measures(made[0], dir, &volume, &area));
+        ft_expect_relative(c.volume, volume, c.name);
+    }
+}
+
 TEST_F(Features, FailuresAnswerTheirCodesAndLeaveTheInputs)
 {
     struct FailCase {
