@@ -91,7 +91,10 @@ traceline get_traceline(tag_t tag)
 tag_t ask_shape(tag_t tag)
 {
     nx::Object *t = traceline_object(tag);
-    const long long pid = t->nd == 1 ? (long long)t->d[0] : 0;
+    // The shape's pid, kept as a real: one that is no whole number an int64
+    // holds names no object (a cast of 1e300 has no defined value).
+    const double held = t->nd == 1 ? t->d[0] : 0;
+    const long long pid = held >= 1 && held < 9.2e18 && held == std::floor(held) ? (long long)held : 0;
     for (nx::Object *o = nx::next_object(t->part, nullptr); o != nullptr && pid != 0; o = nx::next_object(t->part, o))
         if (o->pid == pid)
             return o->tag;

@@ -158,8 +158,9 @@ TEST_P(FinePipes, AreMadeRightOrRefusedByNameAndTheOtherSolidsArrive)
         if (e.refused) {
             EXPECT_EQ(0, count) << log;
             // One line names the solid (the converter) or its primitive (NX's
-            // tube), its diameter and the kernel's reason.
-            const std::string named = *run.word ? "named " + e.name + "P" : "of the solid " + e.name;
+            // tube, by the 8 characters an NX name of it keeps), its diameter
+            // and the kernel's reason.
+            const std::string named = *run.word ? "named " + (e.name + "P").substr(0, 8) : "of the solid " + e.name;
             const std::string says = named +
                                      ") of diameter 0.001 and bore 0 model units is refused: KF_make_tube: the "
                                      "profile's smallest size 5e-07 m is below ";
