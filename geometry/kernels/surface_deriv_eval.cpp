@@ -414,6 +414,17 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
 
 namespace {
 
+// A grid line's parameters as its bases take them: brought into the period
+// of a closed direction.
+void grid_params(const double *t, int n, bool closed, double t0, double t1, double *out)
+{
+    for (int i = 0; i < n; i++) {
+        out[i] = t[i];
+        if (closed)
+            wrap_periodic_param(t[i], t0, t1, &out[i]);
+    }
+}
+
 // The bases of one direction at each parameter of a grid line, made when
 // first asked and kept as their degree + 1 values (points only need no
 // more); failed when one cannot be evaluated. A grid line's parameters
@@ -562,16 +573,8 @@ int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, cons
     // points summed; a basis that cannot be made is told after the points
     // before it, as the pair walk tells it.
     std::vector<double> wu(static_cast<size_t>(nu)), wv(static_cast<size_t>(nv));
-    for (int i = 0; i < nu; i++) {
-        wu[size_t(i)] = us[i];
-        if (s->uclosed == 1)
-            wrap_periodic_param(us[i], u0, u1, &wu[size_t(i)]);
-    }
-    for (int j = 0; j < nv; j++) {
-        wv[size_t(j)] = vs[j];
-        if (s->vclosed == 1)
-            wrap_periodic_param(vs[j], v0, v1, &wv[size_t(j)]);
-    }
+    grid_params(us, nu, s->uclosed == 1, u0, u1, wu.data());
+    grid_params(vs, nv, s->vclosed == 1, v0, v1, wv.data());
     grid_bases bu(nu, pu), bv(nv, pv);
     std::vector<double> row_sums(size_t(s->nrows) * 4);
     std::vector<char> row_made(size_t(s->nrows), 0);
@@ -812,16 +815,8 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     std::vector<double> &wu = scratch.wu, &wv = scratch.wv;
     wu.assign(size_t(nu), 0.0);
     wv.assign(size_t(nv), 0.0);
-    for (int i = 0; i < nu; i++) {
-        wu[size_t(i)] = us[i];
-        if (s->uclosed == 1)
-            wrap_periodic_param(us[i], u0, u1, &wu[size_t(i)]);
-    }
-    for (int j = 0; j < nv; j++) {
-        wv[size_t(j)] = vs[j];
-        if (s->vclosed == 1)
-            wrap_periodic_param(vs[j], v0, v1, &wv[size_t(j)]);
-    }
+    grid_params(us, nu, s->uclosed == 1, u0, u1, wu.data());
+    grid_params(vs, nv, s->vclosed == 1, v0, v1, wv.data());
     // The bases each row and column sums, as eval_psurface_grid walks them;
     // any basis that cannot be made leaves the telling to that walk.
     grid_bases bu(nu, pu), bv(nv, pv);

@@ -452,7 +452,8 @@ std::vector<std::string> words_of(const std::string &line)
     return w;
 }
 
-bool whole_int(const std::string &w, long long lo, long long hi, int *out)
+// A word that is a whole number in [lo, hi], all of it.
+bool parse_whole(const std::string &w, long long lo, long long hi, long long *out)
 {
     if (w.empty())
         return false;
@@ -460,6 +461,15 @@ bool whole_int(const std::string &w, long long lo, long long hi, int *out)
     errno = 0;
     long long v = std::strtoll(w.c_str(), &end, 10);
     if (errno != 0 || *end != '\0' || v < lo || v > hi)
+        return false;
+    *out = v;
+    return true;
+}
+
+bool whole_int(const std::string &w, long long lo, long long hi, int *out)
+{
+    long long v = 0;
+    if (!parse_whole(w, lo, hi, &v))
         return false;
     *out = static_cast<int>(v);
     return true;
@@ -540,15 +550,7 @@ bool parse_attribute(const std::string &line, FiledAttribute *a)
 // A whole number of a line in [lo, hi].
 bool whole_number(const std::string &w, long long lo, long long hi, long long *out)
 {
-    if (w.empty() || w.size() > 20)
-        return false;
-    char *end = nullptr;
-    errno = 0;
-    long long v = std::strtoll(w.c_str(), &end, 10);
-    if (errno != 0 || *end != '\0' || v < lo || v > hi)
-        return false;
-    *out = v;
-    return true;
+    return w.size() <= 20 && parse_whole(w, lo, hi, out);
 }
 
 // A damage of body `number` of the file.
