@@ -155,8 +155,14 @@ void halve_bezier(const double *bez, int p, int h, double *left, double *right)
     }
 }
 
-void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
+namespace {
+// rational_patch_iso_at_u with du fixed at compile time (DU above 0), so
+// that the steps unroll; the same products and sums in the same order.
+template <int DU>
+void patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
 {
+    if (DU > 0)
+        du = DU;
     for (int l = 0; l <= dv; ++l) {
         memcpy(work, hpatch + size_t(l) * (du + 1) * 4, sizeof(double) * size_t((du + 1) * 4));
         for (int r = 1; r <= du; ++r)
@@ -165,4 +171,13 @@ void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, dou
                     work[i * 4 + c] = (1.0 - u) * work[i * 4 + c] + u * work[(i + 1) * 4 + c];
         memcpy(iso + l * 4, work, sizeof(double) * 4);
     }
+}
+}  // namespace
+
+void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
+{
+    if (du == 3)
+        patch_iso_at_u<3>(hpatch, du, dv, u, iso, work);
+    else
+        patch_iso_at_u<0>(hpatch, du, dv, u, iso, work);
 }

@@ -125,9 +125,13 @@ void rational_patch_row(const double *hpatch, int du, int dv, double u, double r
 typedef double lane_pair __attribute__((vector_size(16)));
 
 // The points at v[0] and v[1] of an iso-curve of rational_patch_row, each
-// by de Casteljau's steps over its homogeneous poles.
+// by de Casteljau's steps over its homogeneous poles. DV, when above 0, is
+// the degree dv known at compile time, so that the steps unroll.
+template <int DV>
 void rational_row_points(const double *row, int dv, lane_pair v, lane_pair out[3])
 {
+    if (DV > 0)
+        dv = DV;
     lane_pair rows[4 * 32];
     for (int k = 0; k < (dv + 1) * 4; ++k)
         rows[k] = lane_pair{row[k], row[k]};
@@ -148,9 +152,14 @@ void rational_row_points(const double *row, int dv, lane_pair v, lane_pair out[3
 // coordinate c) is summed by Horner's rule over the row's coefficients;
 // eight sums run side by side, two to a lane pair, each lane summed as a
 // double alone is, so that the sums overlap instead of waiting on one
-// another.
+// another. M and N, when above 0, are m and n known at compile time.
+template <int M, int N>
 void power_patch_row(const double *coeffs, int m, int n, double u, double *sums)
 {
+    if (M > 0)
+        m = M;
+    if (N > 0)
+        n = N;
     const int count = 3 * (n + 1);
     const lane_pair uu = {u, u};
     for (int q0 = 0; q0 < count; q0 += 8) {
@@ -170,8 +179,11 @@ void power_patch_row(const double *coeffs, int m, int n, double u, double *sums)
 
 // The points at v[0] and v[1] of power_patch_row's sums, each summed as a
 // whole point is.
+template <int N>
 void power_row_points(const double *sums, int n, lane_pair v, lane_pair out[3])
 {
+    if (N > 0)
+        n = N;
     lane_pair value[3] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     for (int k = n; k >= 0; --k)
         for (int c = 0; c < 3; ++c)
@@ -183,23 +195,30 @@ void power_row_points(const double *sums, int n, lane_pair v, lane_pair out[3])
 // Largest distance between a rational patch and its power form at the
 // middles of the fit sample grid and its corners, where a fit strays most.
 // The grid is walked a constant u at a time: both forms are reduced to
-// curves in v there once, each point then costs only its v sums.
-double measure_power_patch(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
+// curves in v there once, each point then costs only its v sums. DV, M
+// and N, when above 0, are the degrees known at compile time: the same
+// sums, unrolled.
+template <int DV, int M, int N>
+double measure_patch_at(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
 {
-    double worst = 0.0, row[4 * 32];
-    std::vector<double> sums(size_t(3 * (n + 1)));
+    double worst = 0.0, row[4 * 32], local[3 * 33], *sums = local;
+    std::vector<double> more;
+    if (n > 32) {
+        more.resize(size_t(3 * (n + 1)));
+        sums = more.data();
+    }
     for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
         double u = double(a) / (2 * DENSE_STEPS);
         rational_patch_row(hpatch, du, dv, u, row);
-        power_patch_row(coeffs, m, n, u, sums.data());
+        power_patch_row<M, N>(coeffs, m, n, u, sums);
         // The points of this u whose v has the parity of a, two at a time
         // (the last one twice when they are odd in number).
         for (int b = a % 2; b <= 2 * DENSE_STEPS; b += 4) {
             const int b2 = b + 2 <= 2 * DENSE_STEPS ? b + 2 : b;
             const lane_pair v = {double(b) / (2 * DENSE_STEPS), double(b2) / (2 * DENSE_STEPS)};
             lane_pair p[3], q[3];
-            rational_row_points(row, dv, v, p);
-            power_row_points(sums.data(), n, v, q);
+            rational_row_points<DV>(row, dv, v, p);
+            power_row_points<N>(sums, n, v, q);
             const lane_pair d2 =
                 (p[0] - q[0]) * (p[0] - q[0]) + (p[1] - q[1]) * (p[1] - q[1]) + (p[2] - q[2]) * (p[2] - q[2]);
             for (int k = 0; k < 2; ++k)
@@ -208,6 +227,15 @@ double measure_power_patch(const double *hpatch, int du, int dv, const double *c
         }
     }
     return std::sqrt(worst);
+}
+
+double measure_power_patch(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
+{
+    // Bicubic rational patches fitted at degree 9, the common case, with
+    // their sizes fixed.
+    if (dv == 3 && m == 9 && n == 9)
+        return measure_patch_at<3, 9, 9>(hpatch, du, dv, coeffs, m, n);
+    return measure_patch_at<0, 0, 0>(hpatch, du, dv, coeffs, m, n);
 }
 
 // Hands the coefficient block and new breakpoint blocks to the caller.
@@ -282,16 +310,24 @@ int convert_bezier_patch_to_power_basis(const double *net, int du, int dv, doubl
     if (du < 0 || dv < 0)
         return -1;
     int cu = du + 1, cv = dv + 1;
-    std::vector<double> stage(size_t(cu * cv * 3)), line(size_t(3 * (cu > cv ? cu : cv))), power(line.size());
+    // The rows in u as one curve of cv points a pole (the net with its
+    // indices swapped), then the columns in v as one curve of cu points a
+    // pole: each coordinate of each row and column is converted as it is
+    // alone, in the same order of sums.
+    // Work arrays kept from call to call, each filled before it is read.
+    static thread_local std::vector<double> work;
+    const size_t size = size_t(cu) * cv * 3;
+    if (work.size() < 3 * size)
+        work.resize(3 * size);
+    double *swapped = work.data(), *power = swapped + size, *stage = power + size;
     for (int l = 0; l < cv; ++l)
-        convert_bezier_to_power_basis(net + size_t(l) * cu * 3, du, 3, &stage[size_t(l) * cu * 3]);
-    for (int i = 0; i < cu; ++i) {
+        for (int i = 0; i < cu; ++i)
+            memcpy(&swapped[(size_t(i) * cv + l) * 3], net + (size_t(l) * cu + i) * 3, sizeof(double) * 3);
+    convert_bezier_to_power_basis(swapped, du, 3 * cv, power);
+    for (int i = 0; i < cu; ++i)
         for (int l = 0; l < cv; ++l)
-            memcpy(&line[size_t(3 * l)], &stage[(size_t(l) * cu + i) * 3], sizeof(double) * 3);
-        convert_bezier_to_power_basis(line.data(), dv, 3, power.data());
-        for (int k = 0; k < cv; ++k)
-            memcpy(coefficients + (size_t(k) * cu + i) * 3, &power[size_t(3 * k)], sizeof(double) * 3);
-    }
+            memcpy(&stage[(size_t(l) * cu + i) * 3], &power[(size_t(i) * cv + l) * 3], sizeof(double) * 3);
+    convert_bezier_to_power_basis(stage, dv, 3 * cu, coefficients);
     return 0;
 }
 

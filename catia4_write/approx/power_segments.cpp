@@ -71,6 +71,14 @@ int rational_samples(const double *hp, int p, int dim, double *samples, double *
 
 }  // namespace
 
+int rational_bezier_fit_samples(const double *hpoles, int degree, int dim, double *samples, double *params, double *D0,
+                                double *D1)
+{
+    if (degree < 1 || dim < 1 || dim > 3)
+        return -1;
+    return rational_samples(hpoles, degree, dim, samples, params, D0, D1);
+}
+
 int fit_rational_bezier_poles(const double *hp, int p, int dim, int target, double *poles, double *samples,
                               double *params)
 {

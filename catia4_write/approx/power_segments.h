@@ -46,6 +46,12 @@ int fit_rational_bezier_poly(const double *hpoles, int degree, int dim, int targ
 int fit_rational_bezier_poles(const double *hpoles, int degree, int dim, int target, double *poles, double *samples,
                               double *params);
 
+// The 15 samples and parameters of that fit, with the exact end
+// derivatives D0, D1 (dim doubles each) the fit keeps. 0, or -1 (as that
+// fit refuses).
+int rational_bezier_fit_samples(const double *hpoles, int degree, int dim, double *samples, double *params, double *D0,
+                                double *D1);
+
 // The same at the lowest degree from *target up to 9 whose largest
 // deviation at the samples is below the tolerance (*target is raised; at 9
 // the fit is taken as it is). *deviation = that deviation. 0, or -1.

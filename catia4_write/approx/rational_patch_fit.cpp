@@ -45,9 +45,27 @@ void correct_inner_parameters(const double *poles, int order, const double *samp
 // The v fits of a pass at order n + 1 for the 15 u samples (iso poles:
 // 15 x (n + 1) x 3); *worst = their largest deviation, not measured when
 // worst is null (no correction then). 0, or -1.
+// fit_v_pass without deviations: the 15 fits share their parameters and
+// are solved together, each as fit_rational_bezier_poles fits it alone.
+int fit_v_pass_together(const double *hpatch, int du, int dv, int n, double *iso_poles)
+{
+    double iso[4 * 32], work[4 * 32], samples[PATCH_SAMPLES * PATCH_SAMPLES * 3], params[PATCH_SAMPLES];
+    double D0[PATCH_SAMPLES * 3], D1[PATCH_SAMPLES * 3];
+    for (int s = 0; s < PATCH_SAMPLES; ++s) {
+        rational_patch_iso_at_u(hpatch, du, dv, double(s) / (PATCH_SAMPLES - 1), iso, work);
+        if (rational_bezier_fit_samples(iso, dv, 3, samples + 3 * PATCH_SAMPLES * s, params, D0 + 3 * s, D1 + 3 * s) !=
+            0)
+            return -1;
+    }
+    return fit_bspline_with_end_tangents_sets(samples, PATCH_SAMPLES, PATCH_SAMPLES, params, D0, D1, 3, n + 1,
+                                              iso_poles);
+}
+
 int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double tolerance, double *iso_poles,
                double *worst)
 {
+    if (!worst && du <= 31 && dv <= 31)
+        return fit_v_pass_together(hpatch, du, dv, n, iso_poles);
     std::vector<double> iso(size_t((dv + 1) * 4)), work(size_t((du + 1) * 4)), samples(3 * PATCH_SAMPLES);
     double params[PATCH_SAMPLES];
     if (worst)
@@ -85,6 +103,24 @@ int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double 
 // is null (no correction then). 0, or -1.
 int fit_u_pass(const double *iso_poles, int n, int m, int correct, double tolerance, double *poles, double *worst)
 {
+    if (!worst && m >= 2) {
+        // Without deviations the n + 1 fits share their parameters and are
+        // solved together, each as fit_bezier_fixed_ends fits it alone.
+        static thread_local std::vector<double> rows;
+        if (rows.size() < size_t(n + 1) * PATCH_SAMPLES * 3)
+            rows.resize(size_t(n + 1) * PATCH_SAMPLES * 3);
+        double params[PATCH_SAMPLES];
+        for (int s = 0; s < PATCH_SAMPLES; ++s)
+            params[s] = double(s) / (PATCH_SAMPLES - 1);
+        for (int k = 0; k <= n; ++k) {
+            double *row = &rows[size_t(k) * PATCH_SAMPLES * 3], *fit = poles + size_t(k) * (m + 1) * 3;
+            for (int s = 0; s < PATCH_SAMPLES; ++s)
+                memcpy(row + 3 * s, iso_poles + (size_t(s) * (n + 1) + k) * 3, sizeof(double) * 3);
+            memcpy(fit, row, sizeof(double) * 3);
+            memcpy(fit + 3 * m, row + 3 * (PATCH_SAMPLES - 1), sizeof(double) * 3);
+        }
+        return fit_bezier_free_poles_sets(rows.data(), n + 1, PATCH_SAMPLES, params, 3, m + 1, 1, poles);
+    }
     std::vector<double> row(3 * PATCH_SAMPLES), fit(size_t((m + 1) * 3));
     double params[PATCH_SAMPLES];
     if (worst)
@@ -147,7 +183,10 @@ int fit_rational_bezier_patch_poly(const double *hpatch, int du, int dv, int m, 
         return -1;
     // Fits at given degrees: their deviations are measured by the caller
     // on a denser grid, so the passes' own are not worked out.
-    std::vector<double> iso_poles(size_t(PATCH_SAMPLES) * (n + 1) * 3);
+    // Kept from patch to patch; the v pass fills it before the u pass reads.
+    static thread_local std::vector<double> iso_poles;
+    if (iso_poles.size() < size_t(PATCH_SAMPLES) * (n + 1) * 3)
+        iso_poles.resize(size_t(PATCH_SAMPLES) * (n + 1) * 3);
     if (fit_v_pass(hpatch, du, dv, n, 0, 0.0, iso_poles.data(), nullptr) != 0)
         return -1;
     return fit_u_pass(iso_poles.data(), n, m, 0, 0.0, poles, nullptr);

@@ -17,6 +17,13 @@
 int fit_bspline_with_end_tangents(const double *points, int npoints, const double *params, const double *T0,
                                   const double *T1, int dim, int npoles, double *poles);
 
+// fit_bspline_with_end_tangents of nsets sets of points at the same
+// parameters, solved together: set s's points at s npoints dim, its end
+// derivatives at s dim of T0 and T1, its poles at s npoles dim, each as the
+// fit of that set alone gives them. 0, or -1 with nothing written.
+int fit_bspline_with_end_tangents_sets(const double *points, int nsets, int npoints, const double *params,
+                                       const double *T0, const double *T1, int dim, int npoles, double *poles);
+
 // *deviation = the largest distance between a point and the Bezier at the
 // point's parameter (end points included). Returns 0.
 int calc_fit_max_deviation(const double *points, int npoints, const double *params, int dim, int npoles,

@@ -2,6 +2,7 @@
 #include "geometry/entity_ops/least_squares.h"
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -41,6 +42,50 @@ void reflect_columns(const double *A, int n, int m, int k, double v0, double vv,
         for (int c = 0; c < nrhs; c++)
             B[(size_t)r * nrhs + c] -= f[c] * a;
     }
+}
+
+typedef double lane_pair __attribute__((vector_size(16)));
+
+lane_pair load_pair(const double *p)
+{
+    lane_pair v;
+    memcpy(&v, p, sizeof v);
+    return v;
+}
+
+void store_pair(double *p, lane_pair v)
+{
+    memcpy(p, &v, sizeof v);
+}
+
+// y += a x, y -= x a and y -= a x over n doubles, two at a time in a lane
+// pair and an odd last one alone, each element multiplied and added as a
+// double alone is.
+void add_multiple(double *y, const double *x, double a, int n)
+{
+    int c = 0;
+    for (; c + 1 < n; c += 2)
+        store_pair(y + c, load_pair(y + c) + a * load_pair(x + c));
+    for (; c < n; c++)
+        y[c] += a * x[c];
+}
+
+void take_multiple(double *y, const double *x, double a, int n)
+{
+    int c = 0;
+    for (; c + 1 < n; c += 2)
+        store_pair(y + c, load_pair(y + c) - load_pair(x + c) * a);
+    for (; c < n; c++)
+        y[c] -= x[c] * a;
+}
+
+void take_multiple_left(double *y, const double *x, double a, int n)
+{
+    int c = 0;
+    for (; c + 1 < n; c += 2)
+        store_pair(y + c, load_pair(y + c) - a * load_pair(x + c));
+    for (; c < n; c++)
+        y[c] -= a * x[c];
 }
 
 }  // namespace
@@ -103,17 +148,41 @@ void solve_factored_least_squares(const double *A, int m, int n, const double *v
         }
         return;
     }
-    for (int k = 0; k < n; k++)
-        if (vv[k] > 0.0)
-            for (int c = 0; c < nrhs; c++)
-                reflect_column(A, n, m, k, v0[k], vv[k], B + c, nrhs);
-    for (int c = 0; c < nrhs; c++)
-        for (int k = n - 1; k >= 0; k--) {
-            double s = B[k * nrhs + c];
-            for (int j = k + 1; j < n; j++)
-                s -= A[k * n + j] * X[j * nrhs + c];
-            X[k * nrhs + c] = s / A[k * n + k];
+    // More right-hand sides (many curves' coordinates at once) go a row
+    // at a time across all columns, each column's products and sums still
+    // its own and in its order, as reflect_column and the back substitution
+    // of one column have them.
+    double local[2 * 64];
+    std::vector<double> more;
+    double *d = local;
+    if (nrhs > 64) {
+        more.resize((size_t)2 * nrhs);
+        d = more.data();
+    }
+    double *f = d + nrhs;
+    for (int k = 0; k < n; k++) {
+        if (!(vv[k] > 0.0))
+            continue;
+        double *bk = B + (size_t)k * nrhs;
+        for (int c = 0; c < nrhs; c++)
+            d[c] = v0[k] * bk[c];
+        for (int r = k + 1; r < m; r++)
+            add_multiple(d, B + (size_t)r * nrhs, A[(size_t)r * n + k], nrhs);
+        for (int c = 0; c < nrhs; c++) {
+            f[c] = 2.0 * d[c] / vv[k];
+            bk[c] -= f[c] * v0[k];
         }
+        for (int r = k + 1; r < m; r++)
+            take_multiple(B + (size_t)r * nrhs, f, A[(size_t)r * n + k], nrhs);
+    }
+    for (int k = n - 1; k >= 0; k--) {
+        for (int c = 0; c < nrhs; c++)
+            d[c] = B[(size_t)k * nrhs + c];
+        for (int j = k + 1; j < n; j++)
+            take_multiple_left(d, X + (size_t)j * nrhs, A[(size_t)k * n + j], nrhs);
+        for (int c = 0; c < nrhs; c++)
+            X[(size_t)k * nrhs + c] = d[c] / A[(size_t)k * n + k];
+    }
 }
 
 int solve_least_squares_qr(double *A, int m, int n, double *B, int nrhs, double *X)

@@ -43,8 +43,32 @@ void casteljau_pass(double *v, int h, int npts, double t)
 
 }  // namespace
 
+namespace {
+// eval_rational_bezier_point of a curve in space (four values a pole) of
+// degree D known at compile time: the same passes, unrolled.
+template <int D>
+void space_rational_point(const double *hpoles, double t, double *out)
+{
+    double v[4 * (D + 1)];
+    std::memcpy(v, hpoles, sizeof v);
+    for (int i = 0; i < D; i++)
+        casteljau_pass(v, 4, D - i, t);
+    const double wt = v[3];
+    for (int c = 0; c < 3; c++)
+        out[c] = std::fabs(wt) > 1e-4 ? v[c] / wt : v[c];
+}
+}  // namespace
+
 int eval_rational_bezier_point(const double *hpoles, int dim, int degree, double t, double *out)
 {
+    if (dim == 3 && degree == 3) {
+        space_rational_point<3>(hpoles, t, out);
+        return 0;
+    }
+    if (dim == 3 && degree == 2) {
+        space_rational_point<2>(hpoles, t, out);
+        return 0;
+    }
     const int h = dim + 1;
     bezier_work w;
     if (take_copy(&w, hpoles, h * (degree + 1)) != 0) {

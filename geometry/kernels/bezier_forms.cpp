@@ -13,6 +13,9 @@ namespace {
 // Work copies of Bezier poles up to this many doubles live on the stack.
 const int kLocalBezierValues = 256;
 
+// Coordinates of a pole summed side by side in the power basis, at most.
+const int kWideDim = 128;
+
 // Binomial coefficients C(p, 0 .. p) built by running products from both
 // ends (exact integers as long as they fit a double).
 void fill_binomials(int p, double *C)
@@ -133,6 +136,21 @@ void convert_bezier_to_power_basis(const double *poles, int degree, int dim, dou
             for (int j = 0; j <= i; j++)
                 for (int x = 0; x < dim; x++)
                     sum[x] += signed_row[j] * poles[j * dim + x];
+            for (int x = 0; x < dim; x++)
+                coeffs[i * dim + x] = cdi * sum[x];
+            continue;
+        }
+        if (i < 33 && dim <= kWideDim) {
+            // Many coordinates (several curves side by side): a pole at a
+            // time across all of them, each coordinate summed in its order.
+            double sum[kWideDim];
+            for (int x = 0; x < dim; x++)
+                sum[x] = 0.0;
+            for (int j = 0; j <= i; j++) {
+                const double b = signed_row[j], *pole = poles + (size_t)j * dim;
+                for (int x = 0; x < dim; x++)
+                    sum[x] += b * pole[x];
+            }
             for (int x = 0; x < dim; x++)
                 coeffs[i * dim + x] = cdi * sum[x];
             continue;

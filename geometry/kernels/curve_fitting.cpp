@@ -236,8 +236,14 @@ int fit_bezier_fixed_ends(const double *points, int npoints, const double *param
 int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim, int npoles, int nfixed,
                           double *poles)
 {
+    return fit_bezier_free_poles_sets(points, 1, npoints, params, dim, npoles, nfixed, poles);
+}
+
+int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, const double *params, int dim, int npoles,
+                               int nfixed, double *poles)
+{
     const int d = npoles - 1;
-    if (d < 1 || npoints < 2 || nfixed < 1)
+    if (d < 1 || npoints < 2 || nfixed < 1 || nsets < 1)
         return -1;
     const int m = npoints - 2, n = npoles - 2 * nfixed;
     if (n <= 0)
@@ -247,12 +253,29 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
     const kept_bezier_rows &rows = bezier_fit_rows(params, npoints, npoles, nfixed);
     if (rows.status != 0)
         return -1;
-    std::vector<double> B((size_t)m * dim), X((size_t)n * dim);
-    free_pole_rhs(rows.N.data(), npoints, npoles, points, dim, nfixed, poles, B.data());
-    solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B.data(), dim, X.data());
-    for (int c = 0; c < n; c++)
-        for (int x = 0; x < dim; x++)
-            poles[(size_t)(nfixed + c) * dim + x] = X[(size_t)c * dim + x];
+    // The sets' right-hand sides side by side, set s in columns s dim ..
+    // s dim + dim - 1: the reflections and the back substitution treat each
+    // column alone, so each set's poles are those it has fitted by itself.
+    // The work arrays are kept from call to call (every face of a part
+    // fits its patches here) and filled before they are read.
+    const int width = nsets * dim;
+    static thread_local std::vector<double> work;
+    const size_t need = (size_t)m * dim + (size_t)m * width + (size_t)n * width;
+    if (work.size() < need)
+        work.resize(need);
+    double *one = work.data(), *B = one + (size_t)m * dim, *X = B + (size_t)m * width;
+    for (int set = 0; set < nsets; set++) {
+        free_pole_rhs(rows.N.data(), npoints, npoles, points + (size_t)set * npoints * dim, dim, nfixed,
+                      poles + (size_t)set * npoles * dim, one);
+        for (int k = 0; k < m; k++)
+            for (int x = 0; x < dim; x++)
+                B[(size_t)k * width + set * dim + x] = one[(size_t)k * dim + x];
+    }
+    solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
+    for (int set = 0; set < nsets; set++)
+        for (int c = 0; c < n; c++)
+            for (int x = 0; x < dim; x++)
+                poles[((size_t)set * npoles + nfixed + c) * dim + x] = X[(size_t)c * width + set * dim + x];
     return 0;
 }
 

@@ -31,6 +31,14 @@ int fit_bezier_fixed_ends(const double *points, int npoints, const double *param
 int fit_bezier_free_poles(const double *points, int npoints, const double *params, int dim, int npoles, int nfixed,
                           double *poles);
 
+// fit_bezier_free_poles of nsets sets of points at the same parameters,
+// solved together: set s's points at s npoints dim, its poles (the given
+// ones set by the caller) at s npoles dim. Each set's poles come out as
+// fit_bezier_free_poles gives them for that set alone. 0, or -1 (no pole
+// written) when the inner parameters leave a pole undetermined.
+int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, const double *params, int dim, int npoles,
+                               int nfixed, double *poles);
+
 // One Newton step of every parameter towards the foot of its point on the
 // Bezier, c = (Q - B(t)) . B'(t) / |B'(t)|^2, taken only when the order of
 // the parameters is kept (the first never moves back, the last never on).

@@ -424,3 +424,95 @@ TEST_F(ApproxSurfaceTest, BadKnotsAreRefused)
     s.vknots = {1, 1, 1, 1};
     EXPECT_EQ(-1, convert_surf(s, 1, 1, 1e-3).status);
 }
+
+#include "catia4_write/approx/bezier_extraction.h"
+#include "catia4_write/approx/power_segments.h"
+#include "geometry/kernels/bezier_forms.h"
+#include "geometry/kernels/curve_fitting.h"
+
+#include <cstring>
+
+namespace {
+// A rational Bezier patch of degrees du x dv as homogeneous poles (w x,
+// w y, w z, w; rows along v), weights 1 .. 1.5 as the fed surfaces have.
+std::vector<double> random_rational_patch(unsigned seed, int du, int dv)
+{
+    srand(seed);
+    std::vector<double> h;
+    for (int l = 0; l <= dv; ++l)
+        for (int i = 0; i <= du; ++i) {
+            const double w = 1.0 + (rand() % 1001) / 2000.0;
+            const double p[3] = {i + (rand() % 201 - 100) / 400.0, l + (rand() % 201 - 100) / 400.0,
+                                 (rand() % 2001 - 1000) / 500.0};
+            h.insert(h.end(), {w * p[0], w * p[1], w * p[2], w});
+        }
+    return h;
+}
+}  // namespace
+
+// A rational patch's fit solves its 15 iso-curves and then its pole rows
+// together; each must come out as it does fitted alone, bit for bit, and
+// so must the power form of the net made a whole side at a time.
+TEST(RationalPatchFit, SameBitsAsFitsOneByOne)
+{
+    struct kind {
+        int du, dv, m, n;
+    };
+    const kind kinds[] = {{3, 3, 9, 9}, {3, 2, 9, 9}, {3, 2, 3, 9}, {2, 3, 5, 9},
+                          {1, 3, 9, 4}, {4, 5, 6, 7}, {3, 3, 2, 3}};
+    unsigned seed = 11;
+    for (const kind &k : kinds)
+        for (int round = 0; round < 3; ++round, ++seed) {
+            SCOPED_TRACE(seed);
+            const std::vector<double> h = random_rational_patch(seed, k.du, k.dv);
+            const int m = k.m, n = k.n;
+            std::vector<double> got(size_t((m + 1) * (n + 1) * 3), -1.0);
+            ASSERT_EQ(0, fit_rational_bezier_patch_poly(h.data(), k.du, k.dv, m, n, got.data()));
+            // One iso-curve after another, then one pole row after another.
+            std::vector<double> iso(size_t(4 * (k.dv + 1))), work(size_t(4 * (k.du + 1)));
+            std::vector<double> iso_poles(size_t(15 * (n + 1) * 3)), samples(45), want(got.size());
+            double params[15];
+            for (int s = 0; s < 15; ++s) {
+                rational_patch_iso_at_u(h.data(), k.du, k.dv, s / 14.0, iso.data(), work.data());
+                ASSERT_EQ(0, fit_rational_bezier_poles(iso.data(), k.dv, 3, n, &iso_poles[size_t(s) * (n + 1) * 3],
+                                                       samples.data(), params));
+            }
+            std::vector<double> row(45);
+            for (int r = 0; r <= n; ++r) {
+                for (int s = 0; s < 15; ++s)
+                    memcpy(&row[size_t(3 * s)], &iso_poles[(size_t(s) * (n + 1) + r) * 3], sizeof(double) * 3);
+                ASSERT_EQ(0, fit_bezier_fixed_ends(row.data(), 15, params, 3, m + 1, &want[size_t(r) * (m + 1) * 3]));
+            }
+            EXPECT_EQ(0, memcmp(got.data(), want.data(), sizeof(double) * got.size()));
+            // The power form: row by row in u, then column by column in v.
+            std::vector<double> coeffs(got.size()), stage(got.size()), line(size_t(3 * (n + 1))), power(line.size());
+            ASSERT_EQ(0, convert_bezier_patch_to_power_basis(got.data(), m, n, coeffs.data()));
+            for (int l = 0; l <= n; ++l)
+                convert_bezier_to_power_basis(&got[size_t(l) * (m + 1) * 3], m, 3, &stage[size_t(l) * (m + 1) * 3]);
+            for (int i = 0; i <= m; ++i) {
+                for (int l = 0; l <= n; ++l)
+                    memcpy(&line[size_t(3 * l)], &stage[(size_t(l) * (m + 1) + i) * 3], sizeof(double) * 3);
+                convert_bezier_to_power_basis(line.data(), n, 3, power.data());
+                for (int q = 0; q <= n; ++q)
+                    EXPECT_EQ(0, memcmp(&coeffs[(size_t(q) * (m + 1) + i) * 3], &power[size_t(3 * q)], 24));
+            }
+            // The iso-curve of a cubic in u as de Casteljau's steps give it
+            // written out.
+            for (double u : {0.0, 0.3, 1.0 / 7.0, 1.0}) {
+                rational_patch_iso_at_u(h.data(), k.du, k.dv, u, iso.data(), work.data());
+                for (int l = 0; l <= k.dv; ++l) {
+                    std::vector<double> w(h.begin() + l * (k.du + 1) * 4, h.begin() + (l + 1) * (k.du + 1) * 4);
+                    for (int r = 1; r <= k.du; ++r)
+                        for (int i = 0; i + r <= k.du; ++i)
+                            for (int c = 0; c < 4; ++c)
+                                w[size_t(i * 4 + c)] =
+                                    (1.0 - u) * w[size_t(i * 4 + c)] + u * w[size_t((i + 1) * 4 + c)];
+                    EXPECT_EQ(0, memcmp(&iso[size_t(4 * l)], w.data(), 32));
+                }
+            }
+        }
+    // A pole row with more poles than samples is refused, as alone.
+    const std::vector<double> h = random_rational_patch(5, 3, 3);
+    std::vector<double> out(size_t(17 * 10 * 3));
+    EXPECT_EQ(-1, fit_rational_bezier_patch_poly(h.data(), 3, 3, 15, 9, out.data()));
+}

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -104,4 +105,41 @@ TEST(EndTangentFit, DeviationIsTheLargestPointDistance)
     double dev = 0;
     ASSERT_EQ(calc_fit_max_deviation(Q.data(), 21, t.data(), 2, 3, poles, &dev), 0);
     EXPECT_NEAR(dev, expect, 1e-15);
+}
+
+// Sets of points at the same parameters fitted together with their own
+// end tangents: each set's poles are those of its fit alone, bit for bit;
+// a refusal writes nothing.
+TEST(EndTangentFit, SetsFittedTogetherAsEachAlone)
+{
+    const int nsets = 15, npoints = 15;
+    std::vector<double> params(npoints), Q(size_t(nsets) * npoints * 3), T0(nsets * 3), T1(nsets * 3);
+    for (int i = 0; i < npoints; i++)
+        params[size_t(i)] = i / 14.0;
+    unsigned state = 99;
+    auto next = [&state]() {
+        state = state * 1103515245u + 12345u;
+        return double((state >> 8) % 20001) / 1000.0 - 10.0;
+    };
+    for (double &q : Q)
+        q = next();
+    for (int c = 0; c < nsets * 3; c++) {
+        T0[size_t(c)] = next();
+        T1[size_t(c)] = next();
+    }
+    for (int npoles : {4, 5, 10, 15}) {
+        std::vector<double> together(size_t(nsets) * npoles * 3), alone(together.size());
+        ASSERT_EQ(0, fit_bspline_with_end_tangents_sets(Q.data(), nsets, npoints, params.data(), T0.data(), T1.data(),
+                                                        3, npoles, together.data()));
+        for (int s = 0; s < nsets; s++)
+            ASSERT_EQ(0, fit_bspline_with_end_tangents(&Q[size_t(s) * npoints * 3], npoints, params.data(), &T0[3 * s],
+                                                       &T1[3 * s], 3, npoles, &alone[size_t(s) * npoles * 3]));
+        EXPECT_EQ(0, memcmp(together.data(), alone.data(), sizeof(double) * alone.size())) << npoles << " poles";
+    }
+    std::vector<double> out(size_t(nsets) * 16 * 3, 3.0), kept = out;
+    EXPECT_EQ(-1, fit_bspline_with_end_tangents_sets(Q.data(), nsets, npoints, params.data(), T0.data(), T1.data(), 3,
+                                                     16, out.data()));
+    EXPECT_EQ(-1, fit_bspline_with_end_tangents_sets(Q.data(), nsets, npoints, params.data(), T0.data(), T1.data(), 3,
+                                                     3, out.data()));
+    EXPECT_EQ(kept, out);
 }

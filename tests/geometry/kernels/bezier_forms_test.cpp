@@ -314,3 +314,34 @@ TEST(BezierDeriv, AgreesWithOpenCascade)
     }
 }
 #endif
+
+// Rational quadratics and cubics in space are evaluated by unrolled
+// passes; a point must be the one de Casteljau's passes over the weighted
+// poles give written out, bit for bit, a weight near zero included.
+TEST(RationalBezierPoint, SpaceQuadraticsAndCubicsAsThePassesWrittenOut)
+{
+    std::mt19937 gen(17);
+    std::uniform_real_distribution<double> u(-3.0, 3.0), w(0.2, 2.0);
+    for (int degree : {2, 3}) {
+        for (int round = 0; round < 20; round++) {
+            std::vector<double> h(size_t(4 * (degree + 1)));
+            for (int i = 0; i <= degree; i++) {
+                const double wi = round == 7 ? 1e-5 : w(gen);
+                for (int c = 0; c < 3; c++)
+                    h[size_t(4 * i + c)] = wi * u(gen);
+                h[size_t(4 * i + 3)] = wi;
+            }
+            for (double t : {0.0, 1.0 / 14.0, 0.5, 0.9, 1.0}) {
+                std::vector<double> v = h;
+                for (int i = 0; i < degree; i++)
+                    for (int j = 0; j < 4 * (degree - i); j++)
+                        v[size_t(j)] += t * (v[size_t(j + 4)] - v[size_t(j)]);
+                double want[3], got[3];
+                for (int c = 0; c < 3; c++)
+                    want[c] = std::fabs(v[3]) > 1e-4 ? v[size_t(c)] / v[3] : v[size_t(c)];
+                EXPECT_EQ(0, eval_rational_bezier_point(h.data(), 3, degree, t, got));
+                EXPECT_EQ(0, std::memcmp(want, got, sizeof got)) << degree << " " << round << " " << t;
+            }
+        }
+    }
+}

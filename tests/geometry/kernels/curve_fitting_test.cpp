@@ -450,3 +450,42 @@ TEST(CurveFitting, LeastSquaresColumnsSolvedAloneOrSideBySide)
             EXPECT_NEAR(dot, 0.0, 1e-12) << "column " << j << " of A, right-hand side " << c;
         }
 }
+
+// Fits of many point sets at the same parameters are solved together;
+// each set's poles must be those of its fit alone, bit for bit, since they
+// reach the written models. A fit with more free poles than inner points
+// is refused with no pole written.
+TEST(CurveFitting, SetsFittedTogetherAsEachAlone)
+{
+    std::mt19937 rng(23);
+    std::uniform_real_distribution<double> value(-5.0, 5.0);
+    struct kind {
+        int nsets, npoints, dim, npoles, nfixed;
+    };
+    const kind kinds[] = {{15, 15, 3, 10, 2}, {10, 15, 3, 10, 1}, {2, 9, 1, 5, 1},
+                          {3, 12, 2, 8, 2},   {1, 15, 3, 6, 1},   {7, 6, 3, 6, 1}};
+    for (const kind &k : kinds) {
+        std::vector<double> params(size_t(k.npoints));
+        for (int i = 0; i < k.npoints; i++)
+            params[size_t(i)] = double(i) / (k.npoints - 1) + (i > 0 && i + 1 < k.npoints ? 0.01 * value(rng) : 0.0);
+        const size_t points = size_t(k.npoints) * k.dim, poles = size_t(k.npoles) * k.dim;
+        std::vector<double> Q(points * k.nsets), P(poles * k.nsets);
+        for (double &q : Q)
+            q = value(rng);
+        for (double &p : P)
+            p = value(rng);
+        std::vector<double> together = P, alone = P;
+        ASSERT_EQ(0, fit_bezier_free_poles_sets(Q.data(), k.nsets, k.npoints, params.data(), k.dim, k.npoles, k.nfixed,
+                                                together.data()));
+        for (int s = 0; s < k.nsets; s++)
+            ASSERT_EQ(0, fit_bezier_free_poles(&Q[points * s], k.npoints, params.data(), k.dim, k.npoles, k.nfixed,
+                                               &alone[poles * s]));
+        EXPECT_EQ(0, std::memcmp(together.data(), alone.data(), sizeof(double) * alone.size()))
+            << k.nsets << " sets of " << k.npoints << " points, " << k.npoles << " poles";
+    }
+    std::vector<double> Q(2 * 8 * 3, 1.0), P(2 * 12 * 3, 7.0), kept = P, params(8);
+    for (int i = 0; i < 8; i++)
+        params[size_t(i)] = i / 7.0;
+    EXPECT_EQ(-1, fit_bezier_free_poles_sets(Q.data(), 2, 8, params.data(), 3, 12, 1, P.data()));
+    EXPECT_EQ(kept, P);
+}
