@@ -153,6 +153,62 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
     }
 }
 
+// The coefficients of a patch, three coordinates apart, when there are
+// no more than MAX_COEFFICIENTS of each (a patch of up to 16 x 16).
+enum { MAX_COEFFICIENTS = 256 };
+struct patch_coefficients {
+    double x[MAX_COEFFICIENTS], y[MAX_COEFFICIENTS], z[MAX_COEFFICIENTS];
+};
+
+void take_coefficients(const grid_view &gv, int w, int count, patch_coefficients *k)
+{
+    double *to[3] = {k->x, k->y, k->z};
+    for (int a = 0; a < 3; ++a)
+        memcpy(to[a], gv.b + 8 * size_t(w + 5 + a * count), sizeof(double) * size_t(count));
+}
+
+// Whether every coefficient is a double of magnitude 1e300 or less: then
+// every row sum and u derivative of the patch at a u of 0 .. 1 is finite,
+// and a finite sum multiplied by 0 is a zero.
+bool moderate(const patch_coefficients &k, int count)
+{
+    for (int i = 0; i < count; ++i)
+        if (!(std::fabs(k.x[i]) <= 1e300 && std::fabs(k.y[i]) <= 1e300 && std::fabs(k.z[i]) <= 1e300))
+            return false;
+    return true;
+}
+
+// A boundary of constant v = 0 from the first two rows alone. The whole
+// sum of eval_patch_derivs there adds to each row's value and to the
+// running sums a zero (a finite sum times v), which leaves a value that
+// is not itself a zero: so the point is the first row's polynomial in u,
+// its u derivative that row's derivative and its v derivative the second
+// row's polynomial, each summed in u as the whole sum sums it. false
+// (nothing kept) when one of them is a zero, whose sign the left-out zeros
+// could have changed.
+bool sample_first_rows(const patch_coefficients &k, int c, boundary *s)
+{
+    const double *co[3] = {k.x, k.y, k.z};
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double u = 0.05 * j;
+        for (int a = 0; a < 3; ++a) {
+            double r0 = 0.0, r0_du = 0.0, r1 = 0.0;
+            for (int i = c - 1; i >= 0; --i) {
+                r0_du = r0_du * u + r0;
+                r0 = r0 * u + co[a][i];
+                r1 = r1 * u + co[a][c + i];
+            }
+            if (r0 == 0.0 || r0_du == 0.0 || r1 == 0.0)
+                return false;
+            s->p[j][a] = r0;
+            s->du[j][a] = r0_du;
+            s->dv[j][a] = r1;
+        }
+        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+    }
+    return true;
+}
+
 // A boundary of constant v: each point and derivative as
 // eval_patch_derivs gives it, the patch's coefficients taken once and the
 // three coordinates summed side by side, each in the same order.
@@ -160,18 +216,18 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
 {
     grid_view gv{g->words};
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
-    double coefficients[3][64];
-    if (c * d > 64) {
+    if (c * d > MAX_COEFFICIENTS) {
         for (int j = 0; j < SAMPLES; ++j) {
             eval_patch_derivs(g, patch, 0.05 * j, v, s->p[j], s->du[j], s->dv[j]);
             util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
         }
         return;
     }
-    for (int a = 0; a < 3; ++a)
-        for (int k = 0; k < c * d; ++k)
-            coefficients[a][k] = gv.d(w + 5 + a * c * d + k);
-    const double *cx = coefficients[0], *cy = coefficients[1], *cz = coefficients[2];
+    patch_coefficients k;
+    take_coefficients(gv, w, c * d, &k);
+    if (v == 0.0 && d >= 2 && moderate(k, c * d) && sample_first_rows(k, c, s))
+        return;
+    const double *cx = k.x, *cy = k.y, *cz = k.z;
     for (int j = 0; j < SAMPLES; j += 2) {
         const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
         lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
@@ -212,37 +268,43 @@ void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double f
 {
     grid_view gv{g->words};
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
-    if (c * d > 64) {
+    if (c * d > MAX_COEFFICIENTS) {
         for (int j = 0; j < SAMPLES; ++j)
             eval_patch_point(g, patch, constant_v ? 0.05 * j : fixed, constant_v ? fixed : 0.05 * j, s->p[j]);
         return;
     }
-    double coefficients[3][64];
-    for (int a = 0; a < 3; ++a)
-        for (int k = 0; k < c * d; ++k)
-            coefficients[a][k] = gv.d(w + 5 + a * c * d + k);
-    const double *cx = coefficients[0], *cy = coefficients[1], *cz = coefficients[2];
+    patch_coefficients k;
+    take_coefficients(gv, w, c * d, &k);
+    const double *cx = k.x, *cy = k.y, *cz = k.z;
     if (constant_v) {
-        for (int j = 0; j < SAMPLES; ++j) {
-            const double u = 0.05 * j;
-            double px = 0.0, py = 0.0, pz = 0.0;
+        // Two samples at a time, as sample_constant_v takes them.
+        const lane_pair v = {fixed, fixed}, zero = {0.0, 0.0};
+        for (int j = 0; j < SAMPLES; j += 2) {
+            const lane_pair u = sample_pair(0.05, j, SAMPLES);
+            lane_pair px = zero, py = zero, pz = zero;
             for (int r = d - 1; r >= 0; --r) {
-                double rx = 0.0, ry = 0.0, rz = 0.0;
+                lane_pair rx = zero, ry = zero, rz = zero;
                 for (int i = r * c + c - 1; i >= r * c; --i) {
                     rx = rx * u + cx[i];
                     ry = ry * u + cy[i];
                     rz = rz * u + cz[i];
                 }
-                px = px * fixed + rx;
-                py = py * fixed + ry;
-                pz = pz * fixed + rz;
+                px = px * v + rx;
+                py = py * v + ry;
+                pz = pz * v + rz;
             }
-            s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
+            for (int q = 0; q < 2 && j + q < SAMPLES; ++q)
+                s->p[j + q][0] = px[q], s->p[j + q][1] = py[q], s->p[j + q][2] = pz[q];
         }
         return;
     }
     // The polynomials in u of each row, once for all the points.
     double rows[3][64];
+    if (d > 64) {
+        for (int j = 0; j < SAMPLES; ++j)
+            eval_patch_point(g, patch, fixed, 0.05 * j, s->p[j]);
+        return;
+    }
     for (int r = 0; r < d; ++r) {
         double x = 0.0, y = 0.0, z = 0.0;
         for (int i = r * c + c - 1; i >= r * c; --i) {

@@ -292,3 +292,91 @@ TEST_F(CatWriteTest, PlanesAndSweptSurfaces)
     free_conic(&arc);
     free_point(&pt);
 }
+
+namespace {
+// Random power coefficients of npu x npv patches of c x d (triples, u
+// index fastest), with the awkward values the short cuts of the analysis
+// must pass by: exact zeros (points and derivatives that are zeros at a
+// boundary), negative zeros and huge values.
+std::vector<double> awkward_patches(unsigned seed, int patches, int c, int d)
+{
+    srand(seed);
+    std::vector<double> out;
+    for (int p = 0; p < patches; ++p)
+        for (int k = 0; k < c * d; ++k)
+            for (int a = 0; a < 3; ++a) {
+                double x = (rand() % 20001 - 10000) / 200.0;
+                switch (rand() % 23) {
+                case 0:
+                    x = 0.0;
+                    break;
+                case 1:
+                    x = -0.0;
+                    break;
+                case 2:
+                    x = seed % 3 == 0 ? 3e301 : x;
+                    break;
+                }
+                // Whole constant rows of a coordinate on some patches.
+                if (seed % 4 == 1 && p % 2 == 0 && k < c && a == 1)
+                    x = 0.0;
+                out.push_back(x);
+            }
+    return out;
+}
+
+// The same patches with zero coefficients of higher powers up to c2 x d2.
+std::vector<double> padded(const std::vector<double> &k, int patches, int c, int d, int c2, int d2)
+{
+    std::vector<double> out;
+    for (int p = 0; p < patches; ++p)
+        for (int j = 0; j < d2; ++j)
+            for (int i = 0; i < c2; ++i)
+                for (int a = 0; a < 3; ++a)
+                    out.push_back(i < c && j < d ? k[(size_t(p) * c * d + size_t(j) * c + i) * 3 + a] : 0.0);
+    return out;
+}
+}  // namespace
+
+// Higher powers with zero coefficients leave every Horner sum of a patch
+// as it is (each sum starts at zero and a zero times a parameter of 0 .. 1
+// is a zero), and a patch of 17 x 17 takes the analysis's plain evaluation
+// at every point: so the short cuts of smaller patches must give the same
+// boxes, counts, lengths, angles and gaps bit for bit.
+TEST(SurfacePatchAnalysis, SameBitsAsThePlainEvaluationOfPaddedPatches)
+{
+    cat_write_state *ws = create_cat_write_state();
+    ws->units = 1.0;
+    struct shape {
+        int npu, npv, c, d;
+    };
+    const shape shapes[] = {{2, 2, 10, 10}, {1, 1, 10, 10}, {3, 2, 4, 4}, {4, 5, 10, 10}, {2, 3, 3, 12},
+                            {2, 1, 12, 3},  {1, 2, 1, 5},   {2, 2, 2, 2}, {1, 1, 16, 16}};
+    unsigned seed = 1;
+    for (const shape &sh : shapes)
+        for (int round = 0; round < 4; ++round, ++seed) {
+            SCOPED_TRACE(seed);
+            const int n = sh.npu * sh.npv;
+            std::vector<double> k = awkward_patches(seed, n, sh.c, sh.d);
+            cat_patch_grid small{nullptr, 0}, big{nullptr, 0};
+            ASSERT_EQ(0, pack_patch_grid(sh.npu, sh.npv, sh.c, sh.d, k.data(), &small));
+            std::vector<double> k2 = padded(k, n, sh.c, sh.d, 17, 17);
+            ASSERT_EQ(0, pack_patch_grid(sh.npu, sh.npv, 17, 17, k2.data(), &big));
+            unsigned char *a_small = nullptr, *a_big = nullptr;
+            ASSERT_EQ(0, analyse_surface_patches(ws, &small, &a_small));
+            ASSERT_EQ(0, analyse_surface_patches(ws, &big, &a_big));
+            EXPECT_EQ(0, memcmp(a_small, a_big, size_t(64) * n));
+            EXPECT_EQ(0, memcmp(small.words + 8, big.words + 8, 24));
+            for (int p = 0; p < n; ++p) {
+                const size_t ws_ = 8 * size_t(4 + p * (3 * sh.c * sh.d + 5)),
+                             wb = 8 * size_t(4 + p * (3 * 17 * 17 + 5));
+                EXPECT_EQ(0, memcmp(small.words + ws_ + 6, big.words + wb + 6, 2)) << p;
+                EXPECT_EQ(0, memcmp(small.words + ws_ + 8, big.words + wb + 8, 32)) << p;
+            }
+            free(a_small);
+            free(a_big);
+            free_patch_grid(&small);
+            free_patch_grid(&big);
+        }
+    free_cat_write_state(&ws);
+}
