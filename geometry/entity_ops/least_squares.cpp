@@ -58,34 +58,50 @@ void store_pair(double *p, lane_pair v)
     memcpy(p, &v, sizeof v);
 }
 
-// y += a x, y -= x a and y -= a x over n doubles, two at a time in a lane
-// pair and an odd last one alone, each element multiplied and added as a
-// double alone is.
-void add_multiple(double *y, const double *x, double a, int n)
+// The reflections and the back substitution of 2 P columns of B from c
+// (rows nrhs doubles apart) into the same columns of X, two columns to a
+// lane pair: each lane is multiplied, added and divided as reflect_column
+// and the back substitution of one column have it, in the same order. The
+// lanes of a block stay in registers down the rows.
+template <int P>
+void solve_column_block(const double *A, int m, int n, const double *v0, const double *vv, double *B, int nrhs,
+                        double *X, int c)
 {
-    int c = 0;
-    for (; c + 1 < n; c += 2)
-        store_pair(y + c, load_pair(y + c) + a * load_pair(x + c));
-    for (; c < n; c++)
-        y[c] += a * x[c];
-}
-
-void take_multiple(double *y, const double *x, double a, int n)
-{
-    int c = 0;
-    for (; c + 1 < n; c += 2)
-        store_pair(y + c, load_pair(y + c) - load_pair(x + c) * a);
-    for (; c < n; c++)
-        y[c] -= x[c] * a;
-}
-
-void take_multiple_left(double *y, const double *x, double a, int n)
-{
-    int c = 0;
-    for (; c + 1 < n; c += 2)
-        store_pair(y + c, load_pair(y + c) - a * load_pair(x + c));
-    for (; c < n; c++)
-        y[c] -= a * x[c];
+    for (int k = 0; k < n; k++) {
+        if (!(vv[k] > 0.0))
+            continue;
+        lane_pair d[P], f[P];
+        double *bk = B + (size_t)k * nrhs + c;
+        for (int t = 0; t < P; t++)
+            d[t] = v0[k] * load_pair(bk + 2 * t);
+        for (int r = k + 1; r < m; r++) {
+            const double a = A[(size_t)r * n + k], *br = B + (size_t)r * nrhs + c;
+            for (int t = 0; t < P; t++)
+                d[t] += a * load_pair(br + 2 * t);
+        }
+        for (int t = 0; t < P; t++) {
+            f[t] = 2.0 * d[t] / vv[k];
+            store_pair(bk + 2 * t, load_pair(bk + 2 * t) - f[t] * v0[k]);
+        }
+        for (int r = k + 1; r < m; r++) {
+            const double a = A[(size_t)r * n + k];
+            double *br = B + (size_t)r * nrhs + c;
+            for (int t = 0; t < P; t++)
+                store_pair(br + 2 * t, load_pair(br + 2 * t) - f[t] * a);
+        }
+    }
+    for (int k = n - 1; k >= 0; k--) {
+        lane_pair s[P];
+        for (int t = 0; t < P; t++)
+            s[t] = load_pair(B + (size_t)k * nrhs + c + 2 * t);
+        for (int j = k + 1; j < n; j++) {
+            const double a = A[(size_t)k * n + j], *xj = X + (size_t)j * nrhs + c;
+            for (int t = 0; t < P; t++)
+                s[t] -= a * load_pair(xj + 2 * t);
+        }
+        for (int t = 0; t < P; t++)
+            store_pair(X + (size_t)k * nrhs + c + 2 * t, s[t] / A[(size_t)k * n + k]);
+    }
 }
 
 }  // namespace
@@ -148,40 +164,24 @@ void solve_factored_least_squares(const double *A, int m, int n, const double *v
         }
         return;
     }
-    // More right-hand sides (many curves' coordinates at once) go a row
-    // at a time across all columns, each column's products and sums still
-    // its own and in its order, as reflect_column and the back substitution
-    // of one column have them.
-    double local[2 * 64];
-    std::vector<double> more;
-    double *d = local;
-    if (nrhs > 64) {
-        more.resize((size_t)2 * nrhs);
-        d = more.data();
-    }
-    double *f = d + nrhs;
-    for (int k = 0; k < n; k++) {
-        if (!(vv[k] > 0.0))
-            continue;
-        double *bk = B + (size_t)k * nrhs;
-        for (int c = 0; c < nrhs; c++)
-            d[c] = v0[k] * bk[c];
-        for (int r = k + 1; r < m; r++)
-            add_multiple(d, B + (size_t)r * nrhs, A[(size_t)r * n + k], nrhs);
-        for (int c = 0; c < nrhs; c++) {
-            f[c] = 2.0 * d[c] / vv[k];
-            bk[c] -= f[c] * v0[k];
+    // More right-hand sides (many curves' coordinates at once) go in
+    // blocks of eight columns and then two, side by side, and an odd last
+    // column alone.
+    int c = 0;
+    for (; c + 8 <= nrhs; c += 8)
+        solve_column_block<4>(A, m, n, v0, vv, B, nrhs, X, c);
+    for (; c + 2 <= nrhs; c += 2)
+        solve_column_block<1>(A, m, n, v0, vv, B, nrhs, X, c);
+    for (; c < nrhs; c++) {
+        for (int k = 0; k < n; k++)
+            if (vv[k] > 0.0)
+                reflect_column(A, n, m, k, v0[k], vv[k], B + c, nrhs);
+        for (int k = n - 1; k >= 0; k--) {
+            double s = B[k * nrhs + c];
+            for (int j = k + 1; j < n; j++)
+                s -= A[k * n + j] * X[j * nrhs + c];
+            X[k * nrhs + c] = s / A[k * n + k];
         }
-        for (int r = k + 1; r < m; r++)
-            take_multiple(B + (size_t)r * nrhs, f, A[(size_t)r * n + k], nrhs);
-    }
-    for (int k = n - 1; k >= 0; k--) {
-        for (int c = 0; c < nrhs; c++)
-            d[c] = B[(size_t)k * nrhs + c];
-        for (int j = k + 1; j < n; j++)
-            take_multiple_left(d, X + (size_t)j * nrhs, A[(size_t)k * n + j], nrhs);
-        for (int c = 0; c < nrhs; c++)
-            X[(size_t)k * nrhs + c] = d[c] / A[(size_t)k * n + k];
     }
 }
 

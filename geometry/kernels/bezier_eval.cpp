@@ -45,17 +45,23 @@ void casteljau_pass(double *v, int h, int npts, double t)
 
 namespace {
 // eval_rational_bezier_point of a curve in space (four values a pole) of
-// degree D known at compile time: the same passes, unrolled.
+// degree D known at compile time: the same passes, two values at a time
+// in a pair of doubles (GCC's vector extension), each multiplied and added
+// as a double alone is.
+typedef double lane_pair __attribute__((vector_size(16)));
+
 template <int D>
 void space_rational_point(const double *hpoles, double t, double *out)
 {
-    double v[4 * (D + 1)];
+    lane_pair v[2 * (D + 1)];
     std::memcpy(v, hpoles, sizeof v);
     for (int i = 0; i < D; i++)
-        casteljau_pass(v, 4, D - i, t);
-    const double wt = v[3];
+        for (int j = 0; j < 2 * (D - i); j++)
+            v[j] += t * (v[j + 2] - v[j]);
+    const double wt = v[1][1];
+    const double p[3] = {v[0][0], v[0][1], v[1][0]};
     for (int c = 0; c < 3; c++)
-        out[c] = std::fabs(wt) > 1e-4 ? v[c] / wt : v[c];
+        out[c] = std::fabs(wt) > 1e-4 ? p[c] / wt : p[c];
 }
 }  // namespace
 
