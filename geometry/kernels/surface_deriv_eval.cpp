@@ -800,6 +800,77 @@ struct grid_line_cache {
     }
 };
 
+// The extremes of a grid's points, lane by lane: the least and greatest
+// coordinates, the least weight sum's magnitude, and a sum of the
+// coordinates that is not finite once a point is not.
+struct lane_extremes {
+    lane_pair lo[3], hi[3], least_w, finite;
+};
+
+// The points of one run two at a time, one in each lane (pairs of basis
+// values N, order values a pair; row sums B from the run's first pole row,
+// each kept in both lanes): each lane makes the sums, division and origin
+// of sum_grid_row. Order is the degree + 1 along v when fixed at compile
+// time (the sums then unrolled), else 0 and any_order tells it.
+template <int Order, bool Rational>
+void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair *B0, const lane_pair origin[3],
+                   lane_extremes *e)
+{
+    typedef long long lane_bits __attribute__((vector_size(16)));
+    const lane_bits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    const int order = Order > 0 ? Order : any_order;
+    lane_extremes t = *e;
+    for (int q = 0; q < pairs; q++, N += order) {
+        // The sums start at their first products, not at +0 before them: the
+        // two differ only in the sign of a zero, which every side's single
+        // takes as 0.
+        lane_pair x = N[0] * B0[0], y = N[0] * B0[1], z = N[0] * B0[2], w = N[0] * B0[3];
+        const lane_pair *B = B0 + 4;
+        for (int l = 1; l < order; l++, B += 4) {
+            x += N[l] * B[0];
+            y += N[l] * B[1];
+            z += N[l] * B[2];
+            w += N[l] * B[3];
+        }
+        if (Rational) {
+            const lane_pair aw = (lane_pair)((lane_bits)w & magnitude);
+            t.least_w = aw < t.least_w ? aw : t.least_w;
+            x = x / w + origin[0];
+            y = y / w + origin[1];
+            z = z / w + origin[2];
+        } else {
+            x += origin[0];
+            y += origin[1];
+            z += origin[2];
+        }
+        t.finite += (x + y) + z;
+        t.lo[0] = x < t.lo[0] ? x : t.lo[0];
+        t.hi[0] = x > t.hi[0] ? x : t.hi[0];
+        t.lo[1] = y < t.lo[1] ? y : t.lo[1];
+        t.hi[1] = y > t.hi[1] ? y : t.hi[1];
+        t.lo[2] = z < t.lo[2] ? z : t.lo[2];
+        t.hi[2] = z > t.hi[2] ? z : t.hi[2];
+    }
+    *e = t;
+}
+
+typedef void (*run_pairs_fn)(int, int, const lane_pair *, const lane_pair *, const lane_pair *, lane_extremes *);
+
+// The run summer for an order along v and a rational or polynomial surface.
+run_pairs_fn run_pairs_for(int order, bool rational)
+{
+    switch (order) {
+    case 2:
+        return rational ? sum_run_pairs<2, true> : sum_run_pairs<2, false>;
+    case 3:
+        return rational ? sum_run_pairs<3, true> : sum_run_pairs<3, false>;
+    case 4:
+        return rational ? sum_run_pairs<4, true> : sum_run_pairs<4, false>;
+    default:
+        return rational ? sum_run_pairs<0, true> : sum_run_pairs<0, false>;
+    }
+}
+
 }  // namespace
 
 int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
@@ -853,19 +924,16 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         return every_point();
     // Row by row, the u basis's sums along the pole rows any point reaches
     // (as sum_pole_row makes them, each kept in both lanes), then the points
-    // of each run two at a time, one in each lane: each lane makes the sums,
-    // division and origin of sum_grid_row, so the extremes are those of the
-    // grid's own points. Kept beside them: the least weight sum's magnitude
-    // and a sum of the coordinates that is not finite once a point is not.
+    // of each run two at a time (sum_run_pairs), so the extremes are those
+    // of the grid's own points.
     thread_local std::vector<lane_pair> row_sums;
     row_sums.resize(size_t(nrows) * 4);
     const lane_pair wide = {HUGE_VAL, HUGE_VAL}, zero = {0.0, 0.0};
-    lane_pair lo[3] = {wide, wide, wide}, hi[3] = {-wide, -wide, -wide}, least_w = wide, finite = zero;
-    typedef long long lane_bits __attribute__((vector_size(16)));
-    const lane_bits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
-    const lane_pair ox = {s->origin[0], s->origin[0]}, oy = {s->origin[1], s->origin[1]},
-                    oz = {s->origin[2], s->origin[2]};
+    lane_extremes e = {{wide, wide, wide}, {-wide, -wide, -wide}, wide, zero};
+    const lane_pair origin[3] = {
+        {s->origin[0], s->origin[0]}, {s->origin[1], s->origin[1]}, {s->origin[2], s->origin[2]}};
     const int stride_v = pv + 1;
+    const run_pairs_fn sum_pairs = run_pairs_for(stride_v, s->rational != 0);
     for (int i = 0; i < nu; i++) {
         const double *nub = &gu->basis[size_t(i) * size_t(pu + 1)];
         const int iu = gu->first[size_t(i)];
@@ -884,44 +952,17 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
             R[2] = lane_pair{zw[0], zw[0]};
             R[3] = lane_pair{zw[1], zw[1]};
         }
-        for (const grid_line::run &g : gv->runs) {
-            const lane_pair *N = &gv->pairs[size_t(g.pair0) * size_t(stride_v)];
-            for (int j = g.j0; j < g.j1; j += 2, N += stride_v) {
-                lane_pair x = zero, y = zero, z = zero, w = zero;
-                const lane_pair *B = &row_sums[4 * size_t(g.first)];
-                for (int l = 0; l < stride_v; l++, B += 4) {
-                    x += N[l] * B[0];
-                    y += N[l] * B[1];
-                    z += N[l] * B[2];
-                    w += N[l] * B[3];
-                }
-                if (s->rational) {
-                    const lane_pair aw = (lane_pair)((lane_bits)w & magnitude);
-                    least_w = aw < least_w ? aw : least_w;
-                    x = x / w + ox;
-                    y = y / w + oy;
-                    z = z / w + oz;
-                } else {
-                    x += ox;
-                    y += oy;
-                    z += oz;
-                }
-                finite += (x + y) + z;
-                lo[0] = x < lo[0] ? x : lo[0];
-                hi[0] = x > hi[0] ? x : hi[0];
-                lo[1] = y < lo[1] ? y : lo[1];
-                hi[1] = y > hi[1] ? y : hi[1];
-                lo[2] = z < lo[2] ? z : lo[2];
-                hi[2] = z > hi[2] ? z : hi[2];
-            }
-        }
+        for (const grid_line::run &g : gv->runs)
+            sum_pairs(stride_v, (g.j1 - g.j0 + 1) / 2, &gv->pairs[size_t(g.pair0) * size_t(stride_v)],
+                      &row_sums[4 * size_t(g.first)], origin, &e);
     }
     // A weight sum too small fails the points as the grid's walk fails
     // them; a point not finite (or sums beyond the doubles) is folded as the
     // grid folds it.
-    if ((s->rational && !(least_w[0] >= 1e-12 && least_w[1] >= 1e-12)) || !std::isfinite(finite[0]) ||
-        !std::isfinite(finite[1]))
+    if ((s->rational && !(e.least_w[0] >= 1e-12 && e.least_w[1] >= 1e-12)) || !std::isfinite(e.finite[0]) ||
+        !std::isfinite(e.finite[1]))
         return every_point();
+    const lane_pair *lo = e.lo, *hi = e.hi;
     for (int a = 0; a < 3; a++) {
         const double least_v = std::min(lo[a][0], lo[a][1]), most_v = std::max(hi[a][0], hi[a][1]);
         box[2 * a] = single_of(single_of(least_v) - margin);
