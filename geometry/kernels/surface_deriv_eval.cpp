@@ -675,11 +675,7 @@ struct single_box {
     }
 };
 
-// The highest degree whose grid boxes are bounded span by span (the Bezier
-// forms below cost the degree's fourth power a span).
-constexpr int kBoxBoundDegree = 15;
-
-// The v choices of one grid row as eval_psurface_grid makes them: the index
+// The choices of one grid line as eval_psurface_grid makes them: the index
 // of the parameter whose basis point j sums. Returns false when a basis
 // cannot be made.
 bool walk_v_choices(int nv, const double *wv, double vtol, int nkv, int pv, const double *Kv, grid_bases *bv,
@@ -702,55 +698,178 @@ bool walk_v_choices(int nv, const double *wv, double vtol, int nkv, int pv, cons
     return true;
 }
 
-// The Bezier points (p + 1, homogeneous: x w, y w, z w, w) over c .. d,
-// inside the span of stored knots U[L] .. U[L + 1], of the B-spline curve
-// of degree p whose poles s .. s + p are `poles` (homogeneous, 4 doubles
-// each): the blossoms at (c^(p-k), d^k), by de Boor's steps, each a convex
-// blend; the steps at c are shared by the blossoms.
-void span_bezier(int p, const double *U, int L, double c, double d, const double *poles, double *bez)
-{
-    // de Boor's levels at c, kept level by level: blossom k takes the
-    // first p - k of them and goes on at d.
-    double lv[(kBoxBoundDegree + 1) * (kBoxBoundDegree + 1) * 4];
-    const size_t stride = size_t(p + 1) * 4;
-    std::memcpy(lv, poles, sizeof(double) * stride);
-    for (int r = 1; r <= p; r++) {
-        const double *prev = lv + size_t(r - 1) * stride;
-        double *cur = lv + size_t(r) * stride;
-        for (int j = r; j <= p; j++) {
-            const double t0 = U[L - p + j], t1 = U[L + 1 + j - r];
-            const double al = (c - t0) / (t1 - t0);
-            for (int e = 0; e < 4; e++)
-                cur[4 * j + e] = (1.0 - al) * prev[4 * (j - 1) + e] + al * prev[4 * j + e];
+// One grid line's bases as the grid walk takes them: each point's basis
+// (degree + 1 values) and first pole, and, in runs of points that share
+// their first pole, the values of two points side by side (value l of the
+// run's pair q at q (degree + 1) + l; an odd run's last point fills both
+// lanes). A line depends on its knots, degree, closure, reuse tolerance and
+// parameters alone, all kept as its key; `uneven` when a basis is refused
+// or (along v) a row that starts where the one before ended would choose
+// other bases, where the grid's own walk is taken instead.
+struct grid_line {
+    int degree = -1, closed = 0, along_v = 0, n = 0;
+    double tol = 0.0;
+    std::vector<double> knots, params;
+    bool uneven = true;
+    std::vector<double> basis;
+    std::vector<lane_pair> pairs;
+    std::vector<int> first;
+    struct run {
+        int j0, j1, first, pair0;
+    };
+    std::vector<run> runs;
+    int low = 0, high = 0;
+
+    bool same_key(int nknots, int p, const double *k, int c, int v, double t, int count, const double *ts) const
+    {
+        return degree == p && closed == c && along_v == v && n == count && int(knots.size()) == nknots &&
+               std::memcmp(&tol, &t, sizeof t) == 0 &&
+               std::memcmp(params.data(), ts, sizeof(double) * size_t(count)) == 0 &&
+               std::memcmp(knots.data(), k, sizeof(double) * size_t(nknots)) == 0;
+    }
+
+    void make(int nknots, int p, const double *k, int c, int v, double t0, double t1, double t, int count,
+              const double *ts)
+    {
+        degree = p;
+        closed = c;
+        along_v = v;
+        n = count;
+        tol = t;
+        knots.assign(k, k + nknots);
+        params.assign(ts, ts + count);
+        uneven = true;
+        std::vector<double> w(static_cast<size_t>(count));
+        grid_params(ts, count, c != 0, t0, t1, w.data());
+        grid_bases b(count, p);
+        const size_t m = static_cast<size_t>(count);
+        std::vector<int> pick(m), again(m), first_again(m);
+        first.assign(size_t(count), 0);
+        bool have = false;
+        double last = 0.0;
+        if (!walk_v_choices(count, w.data(), t, nknots, p, k, &b, &have, &last, pick.data(), first.data()))
+            return;
+        if (v && count > 0 &&
+            (!walk_v_choices(count, w.data(), t, nknots, p, k, &b, &have, &last, again.data(), first_again.data()) ||
+             again != pick || first_again != first))
+            return;
+        const size_t stride = size_t(p + 1);
+        basis.resize(size_t(count) * stride);
+        runs.clear();
+        for (int j = 0; j < count; j++) {
+            std::memcpy(&basis[size_t(j) * stride], &b.basis[size_t(pick[size_t(j)]) * stride],
+                        sizeof(double) * stride);
+            if (runs.empty() || runs.back().first != first[size_t(j)])
+                runs.push_back({j, j + 1, first[size_t(j)], 0});
+            else
+                runs.back().j1 = j + 1;
         }
-    }
-    double w[(kBoxBoundDegree + 1) * 4];
-    for (int k = 0; k <= p; k++) {
-        const int m = p - k;
-        std::memcpy(w + 4 * m, lv + size_t(m) * stride + 4 * size_t(m), sizeof(double) * 4 * size_t(k + 1));
-        for (int r = m + 1; r <= p; r++)
-            for (int j = p; j >= r; j--) {
-                const double t0 = U[L - p + j], t1 = U[L + 1 + j - r];
-                const double al = (d - t0) / (t1 - t0);
-                for (int e = 0; e < 4; e++)
-                    w[4 * j + e] = (1.0 - al) * w[4 * (j - 1) + e] + al * w[4 * j + e];
+        pairs.clear();
+        for (run &g : runs) {
+            g.pair0 = int(pairs.size() / stride);
+            for (int j = g.j0; j < g.j1; j += 2) {
+                const double *bj = &basis[size_t(j) * stride];
+                const double *bk = j + 1 < g.j1 ? bj + stride : bj;
+                for (size_t l = 0; l < stride; l++)
+                    pairs.push_back(lane_pair{bj[l], bk[l]});
             }
-        std::memcpy(bez + 4 * k, w + 4 * p, sizeof(double) * 4);
+        }
+        low = *std::min_element(first.begin(), first.end());
+        high = *std::max_element(first.begin(), first.end());
+        uneven = false;
     }
+};
+
+// The lines a thread made last, a few a direction: the boxes of a
+// surface's spans share their rows' and columns' lines.
+struct grid_line_cache {
+    static constexpr int slots = 16;
+    grid_line line[slots];
+    int next = 0;
+
+    const grid_line *find(int nknots, int p, const double *k, int c, int v, double t0, double t1, double t, int count,
+                          const double *ts)
+    {
+        for (grid_line &g : line)
+            if (g.same_key(nknots, p, k, c, v, t, count, ts))
+                return &g;
+        grid_line &g = line[next];
+        next = (next + 1) % slots;
+        g.make(nknots, p, k, c, v, t0, t1, t, count, ts);
+        return &g;
+    }
+};
+
+// The extremes of a grid's points, lane by lane: the least and greatest
+// coordinates, the least weight sum's magnitude, and a sum of the
+// coordinates that is not finite once a point is not.
+struct lane_extremes {
+    lane_pair lo[3], hi[3], least_w, finite;
+};
+
+// The points of one run two at a time, one in each lane (pairs of basis
+// values N, order values a pair; row sums B from the run's first pole row,
+// each kept in both lanes): each lane makes the sums, division and origin
+// of sum_grid_row. Order is the degree + 1 along v when fixed at compile
+// time (the sums then unrolled), else 0 and any_order tells it.
+template <int Order, bool Rational>
+void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair *B0, const lane_pair origin[3],
+                   lane_extremes *e)
+{
+    typedef long long lane_bits __attribute__((vector_size(16)));
+    const lane_bits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
+    const int order = Order > 0 ? Order : any_order;
+    lane_extremes t = *e;
+    for (int q = 0; q < pairs; q++, N += order) {
+        // The sums start at their first products, not at +0 before them: the
+        // two differ only in the sign of a zero, which every side's single
+        // takes as 0.
+        lane_pair x = N[0] * B0[0], y = N[0] * B0[1], z = N[0] * B0[2], w = N[0] * B0[3];
+        const lane_pair *B = B0 + 4;
+        for (int l = 1; l < order; l++, B += 4) {
+            x += N[l] * B[0];
+            y += N[l] * B[1];
+            z += N[l] * B[2];
+            w += N[l] * B[3];
+        }
+        if (Rational) {
+            const lane_pair aw = (lane_pair)((lane_bits)w & magnitude);
+            t.least_w = aw < t.least_w ? aw : t.least_w;
+            x = x / w + origin[0];
+            y = y / w + origin[1];
+            z = z / w + origin[2];
+        } else {
+            x += origin[0];
+            y += origin[1];
+            z += origin[2];
+        }
+        t.finite += (x + y) + z;
+        t.lo[0] = x < t.lo[0] ? x : t.lo[0];
+        t.hi[0] = x > t.hi[0] ? x : t.hi[0];
+        t.lo[1] = y < t.lo[1] ? y : t.lo[1];
+        t.hi[1] = y > t.hi[1] ? y : t.hi[1];
+        t.lo[2] = z < t.lo[2] ? z : t.lo[2];
+        t.hi[2] = z > t.hi[2] ? z : t.hi[2];
+    }
+    *e = t;
 }
 
-// A run of grid points along v within one v span: j0 .. j1 - 1.
-struct v_run {
-    int j0, j1;
-};
+typedef void (*run_pairs_fn)(int, int, const lane_pair *, const lane_pair *, const lane_pair *, lane_extremes *);
 
-struct box_scratch {
-    std::vector<double> wu, wv, bez, seg_bound, row_sums, points;
-    std::vector<const double *> row_nu, col_nv;
-    std::vector<int> row_iu, kv, iv, kv1, iv1;
-    std::vector<char> seg_done, row_made;
-    std::vector<v_run> runs;
-};
+// The run summer for an order along v and a rational or polynomial surface.
+run_pairs_fn run_pairs_for(int order, bool rational)
+{
+    switch (order) {
+    case 2:
+        return rational ? sum_run_pairs<2, true> : sum_run_pairs<2, false>;
+    case 3:
+        return rational ? sum_run_pairs<3, true> : sum_run_pairs<3, false>;
+    case 4:
+        return rational ? sum_run_pairs<4, true> : sum_run_pairs<4, false>;
+    default:
+        return rational ? sum_run_pairs<0, true> : sum_run_pairs<0, false>;
+    }
+}
 
 }  // namespace
 
@@ -760,7 +879,7 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     if (nu < 1 || nv < 1)
         return 0;
     // Every point summed, the box folded as the points come: the answer the
-    // bounds below must give.
+    // sums below give, and the telling of any failure.
     auto every_point = [&]() {
         std::vector<double> points(3 * size_t(nu) * size_t(nv));
         const int status = eval_psurface_grid(s, nu, us, nv, vs, reuse, points.data());
@@ -772,33 +891,22 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         b.widen(margin, box);
         return 0;
     };
-    if (!psurface_evaluable(s) || nu * nv < 64 || s->degree_u > kBoxBoundDegree || s->degree_v > kBoxBoundDegree)
+    if (!psurface_evaluable(s))
         return every_point();
     const int pu = s->degree_u, pv = s->degree_v, ncols = s->ncols, nrows = s->nrows;
-    // Poles finite, weights (rational) finite and well above the smallest
-    // weight sum a point may have: then no point fails and every Bezier
-    // weight below is positive. Scale: the largest pole coordinate.
-    double scale[3] = {0.0, 0.0, 0.0}, wlo = 1.0, whi = 1.0;
+    // Finite poles, weights and origin: then a basis value of zero adds
+    // nothing to a sum whether or not it is passed over, and every point
+    // below sums what sum_psurface_poles sums.
     for (int r = 0; r < nrows; r++)
         for (int c = 0; c < ncols; c++) {
             const double *P = s->rows[r] + GCO_POLE_SIZE * size_t(c);
-            for (int a = 0; a < 3; a++) {
+            for (int a = 0; a < (s->rational ? 4 : 3); a++)
                 if (!std::isfinite(P[a]))
                     return every_point();
-                scale[a] = std::max(scale[a], std::fabs(P[a]));
-            }
-            if (!s->rational)
-                continue;
-            if (!(std::isfinite(P[3]) && P[3] >= 1e-6))
-                return every_point();
-            wlo = r == 0 && c == 0 ? P[3] : std::min(wlo, P[3]);
-            whi = r == 0 && c == 0 ? P[3] : std::max(whi, P[3]);
         }
-    for (int a = 0; a < 3; a++) {
+    for (int a = 0; a < 3; a++)
         if (!std::isfinite(s->origin[a]))
             return every_point();
-        scale[a] += std::fabs(s->origin[a]);
-    }
     psurface_knots K;
     if (take_knots(s, &K) != 0)
         return every_point();
@@ -809,251 +917,56 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     const int nku = ncols + pu - 1, nkv = nrows + pv - 1;
     const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
     const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
-    // Work arrays kept by the thread from one box to the next (a model's
-    // span boxes are thousands).
-    thread_local box_scratch scratch;
-    std::vector<double> &wu = scratch.wu, &wv = scratch.wv;
-    wu.assign(size_t(nu), 0.0);
-    wv.assign(size_t(nv), 0.0);
-    grid_params(us, nu, s->uclosed == 1, u0, u1, wu.data());
-    grid_params(vs, nv, s->vclosed == 1, v0, v1, wv.data());
-    // The bases each row and column sums, as eval_psurface_grid walks them;
-    // any basis that cannot be made leaves the telling to that walk.
-    grid_bases bu(nu, pu), bv(nv, pv);
-    std::vector<const double *> &row_nu = scratch.row_nu;
-    std::vector<int> &row_iu = scratch.row_iu;
-    row_nu.assign(size_t(nu), nullptr);
-    row_iu.assign(size_t(nu), 0);
-    {
-        double last_u = 0.0;
-        bool have_u = false;
-        const double *b = nullptr;
-        int first = 0;
-        for (int i = 0; i < nu; i++) {
-            const double u = wu[size_t(i)];
-            if (!have_u || std::fabs(u - last_u) > utol) {
-                if (!bu.basis_at(i, nku, pu, K.u, u, &b, &first))
-                    return every_point();
-                last_u = u;
-                have_u = true;
-            }
-            row_nu[size_t(i)] = b;
-            row_iu[size_t(i)] = first;
-        }
-    }
-    // Bases of parameters inside the domain are not negative; one that is
-    // (a parameter carried past an end) leaves the hulls below unproven.
-    auto negative = [](const double *b, int p) {
-        for (int c = 0; c <= p; c++)
-            if (!(b[c] >= 0.0))
-                return true;
-        return false;
-    };
-    for (int i = 0; i < nu; i++)
-        if (negative(row_nu[size_t(i)], pu))
-            return every_point();
-    // Row 0 starts with no v basis, the rows after it from the last one row
-    // 0 moved to; when the two walks agree every row walks alike.
-    std::vector<int> &kv = scratch.kv, &iv = scratch.iv;
-    kv.assign(size_t(nv), 0);
-    iv.assign(size_t(nv), 0);
-    {
-        bool have_v = false;
-        double last_v = 0.0;
-        if (!walk_v_choices(nv, wv.data(), vtol, nkv, pv, K.v, &bv, &have_v, &last_v, kv.data(), iv.data()))
-            return every_point();
-        if (nu > 1) {
-            std::vector<int> &kv1 = scratch.kv1, &iv1 = scratch.iv1;
-            kv1.assign(size_t(nv), 0);
-            iv1.assign(size_t(nv), 0);
-            if (!walk_v_choices(nv, wv.data(), vtol, nkv, pv, K.v, &bv, &have_v, &last_v, kv1.data(), iv1.data()) ||
-                kv1 != kv || iv1 != iv)
-                return every_point();
-        }
-    }
-    std::vector<const double *> &col_nv = scratch.col_nv;
-    col_nv.assign(size_t(nv), nullptr);
-    for (int j = 0; j < nv; j++) {
-        const double *b = nullptr;
-        int first = 0;
-        if (!bv.basis_at(kv[size_t(j)], nkv, pv, K.v, wv[size_t(kv[size_t(j)])], &b, &first))
-            return every_point();
-        col_nv[size_t(j)] = b;
-        if (negative(b, pv))
-            return every_point();
-    }
-    // The runs of points of one v span, each span's poles in Bezier form
-    // along v (pole column after pole column), and the conditioning of its
-    // blends: the largest knot magnitude over the shortest span.
-    std::vector<v_run> &runs = scratch.runs;
-    std::vector<double> &bez = scratch.bez;  // per run: ncols x (pv + 1) x 4
-    runs.clear();
-    bez.clear();
-    double knot_size = 0.0, shortest = HUGE_VAL;
-    const double range_v = v1 - v0;
-    for (int j = 0; j < nv;) {
-        int j1 = j + 1;
-        while (j1 < nv && iv[size_t(j1)] == iv[size_t(j)])
-            j1++;
-        const int first = iv[size_t(j)], L = first + pv - 1;
-        const double a = K.v[L], b = K.v[L + 1];
-        if (!(b - a > 0.0))
-            return every_point();
-        // Each point's parameter inside its span, or snapped onto the
-        // domain's end (within 1e-10 of the range), where it is summed;
-        // the run's curve is taken over its points' parameters only.
-        double lo = b, hi = a;
-        for (int q = j; q < j1; q++) {
-            const double t = wv[size_t(kv[size_t(q)])];
-            const bool inside = t >= a && t <= b;
-            const bool snapped = (t < a && L == pv - 1 && a - t <= 1e-10 * range_v) ||
-                                 (t > b && L == nkv - pv - 1 && t - b <= 1e-10 * range_v);
-            if (!inside && !snapped)
-                return every_point();
-            lo = std::min(lo, std::max(t, a));
-            hi = std::max(hi, std::min(t, b));
-        }
-        shortest = std::min(shortest, b - a);
-        knot_size =
-            std::max({knot_size, std::fabs(a), std::fabs(b), std::fabs(K.v[L - pv + 1]), std::fabs(K.v[L + pv])});
-        bez.resize(bez.size() + size_t(ncols) * size_t(pv + 1) * 4);
-        double *out = bez.data() + runs.size() * size_t(ncols) * size_t(pv + 1) * 4;
-        double d[(kBoxBoundDegree + 1) * 4];
-        for (int c = 0; c < ncols; c++) {
-            for (int l = 0; l <= pv; l++) {
-                const double *P = s->rows[first + l] + GCO_POLE_SIZE * size_t(c);
-                const double w = s->rational ? P[3] : 1.0;
-                d[4 * l] = w * P[0];
-                d[4 * l + 1] = w * P[1];
-                d[4 * l + 2] = w * P[2];
-                d[4 * l + 3] = w;
-            }
-            span_bezier(pv, K.v, L, lo, hi, d, out + size_t(c) * size_t(pv + 1) * 4);
-        }
-        runs.push_back({j, j1});
-        j = j1;
-    }
-    // Above what a point's sums and the bounds' blends can lose to rounding
-    // on an axis: some (degree sum)^2 units of the last place of the axis's
-    // largest pole and origin, times the blends' conditioning (knot size
-    // over span length) and the spread of the weights (a basis value's
-    // error moves a rational point by up to that ratio). A bound that
-    // clears a side by less than this is taken as reaching it.
-    const double places = 16.0 * double((pu + pv + 2) * (pu + pv + 2)) * DBL_EPSILON;
-    const double spread = (1.0 + knot_size / shortest) * (whi / wlo);
-    double slack[3];
-    for (int a = 0; a < 3; a++)
-        slack[a] = places * spread * scale[a];
-    // Each run of each row: the box of its Bezier points (the curve of the
-    // row's u basis along v lies in their hull), widened by the slack.
-    const int nseg = nu * int(runs.size());
-    std::vector<double> &seg_bound = scratch.seg_bound;  // x low, x high, y low ...
-    std::vector<char> &seg_done = scratch.seg_done;
-    seg_bound.assign(6 * size_t(nseg), 0.0);
-    seg_done.assign(size_t(nseg), 0);
-    int farthest[6] = {0, 0, 0, 0, 0, 0};
+    thread_local grid_line_cache u_lines, v_lines;
+    const grid_line *gu = u_lines.find(nku, pu, K.u, s->uclosed == 1, 0, u0, u1, utol, nu, us);
+    const grid_line *gv = v_lines.find(nkv, pv, K.v, s->vclosed == 1, 1, v0, v1, vtol, nv, vs);
+    if (gu->uneven || gv->uneven)
+        return every_point();
+    // Row by row, the u basis's sums along the pole rows any point reaches
+    // (as sum_pole_row makes them, each kept in both lanes), then the points
+    // of each run two at a time (sum_run_pairs), so the extremes are those
+    // of the grid's own points.
+    thread_local std::vector<lane_pair> row_sums;
+    row_sums.resize(size_t(nrows) * 4);
+    const lane_pair wide = {HUGE_VAL, HUGE_VAL}, zero = {0.0, 0.0};
+    lane_extremes e = {{wide, wide, wide}, {-wide, -wide, -wide}, wide, zero};
+    const lane_pair origin[3] = {
+        {s->origin[0], s->origin[0]}, {s->origin[1], s->origin[1]}, {s->origin[2], s->origin[2]}};
+    const int stride_v = pv + 1;
+    const run_pairs_fn sum_pairs = run_pairs_for(stride_v, s->rational != 0);
     for (int i = 0; i < nu; i++) {
-        const double *nub = row_nu[size_t(i)];
-        const int first = row_iu[size_t(i)];
-        for (size_t g = 0; g < runs.size(); g++) {
-            const double *Q = bez.data() + g * size_t(ncols) * size_t(pv + 1) * 4;
-            double xlo = HUGE_VAL, ylo = HUGE_VAL, zlo = HUGE_VAL, xhi = -HUGE_VAL, yhi = -HUGE_VAL, zhi = -HUGE_VAL;
-            for (int k = 0; k <= pv; k++) {
-                lane_pair xy = {0.0, 0.0}, zw = {0.0, 0.0};
-                const double *q = Q + (size_t(first) * size_t(pv + 1) + size_t(k)) * 4;
-                for (int c = 0; c <= pu; c++, q += 4 * (pv + 1)) {
-                    const lane_pair n = {nub[c], nub[c]}, qxy = {q[0], q[1]}, qzw = {q[2], q[3]};
-                    xy += n * qxy;
-                    zw += n * qzw;
-                }
-                if (!(zw[1] > 0.0))
-                    return every_point();
-                const double r = 1.0 / zw[1];
-                const double x = xy[0] * r, y = xy[1] * r, z = zw[0] * r;
-                xlo = std::min(xlo, x);
-                xhi = std::max(xhi, x);
-                ylo = std::min(ylo, y);
-                yhi = std::max(yhi, y);
-                zlo = std::min(zlo, z);
-                zhi = std::max(zhi, z);
+        const double *nub = &gu->basis[size_t(i) * size_t(pu + 1)];
+        const int iu = gu->first[size_t(i)];
+        for (int r = gv->low; r <= gv->high + pv; r++) {
+            const double *P = s->rows[r] + GCO_POLE_SIZE * size_t(iu);
+            lane_pair xy = zero, zw = zero;
+            for (int c = 0; c <= pu; c++, P += GCO_POLE_SIZE) {
+                const double a = s->rational ? nub[c] * P[3] : nub[c];
+                const lane_pair aa = {a, a};
+                xy += aa * lane_pair{P[0], P[1]};
+                zw += aa * lane_pair{P[2], 1.0};
             }
-            const size_t k = size_t(i) * runs.size() + g;
-            double *at = &seg_bound[6 * k];
-            const double ends[6] = {xlo, xhi, ylo, yhi, zlo, zhi};
-            for (int e = 0; e < 6; e++) {
-                at[e] = ends[e] + s->origin[e / 2] + (e % 2 == 0 ? -slack[e / 2] : slack[e / 2]);
-                if (!std::isfinite(at[e]))
-                    return every_point();
-                // The farthest run of each side, taken first below.
-                if (k == 0 || (e % 2 == 0 ? at[e] < seg_bound[6 * size_t(farthest[e]) + size_t(e)]
-                                          : at[e] > seg_bound[6 * size_t(farthest[e]) + size_t(e)]))
-                    farthest[e] = int(k);
-            }
+            lane_pair *R = &row_sums[4 * size_t(r)];
+            R[0] = lane_pair{xy[0], xy[0]};
+            R[1] = lane_pair{xy[1], xy[1]};
+            R[2] = lane_pair{zw[0], zw[0]};
+            R[3] = lane_pair{zw[1], zw[1]};
         }
+        for (const grid_line::run &g : gv->runs)
+            sum_pairs(stride_v, (g.j1 - g.j0 + 1) / 2, &gv->pairs[size_t(g.pair0) * size_t(stride_v)],
+                      &row_sums[4 * size_t(g.first)], origin, &e);
     }
-    // Each side in turn: the runs whose bounds reach past it, as the box has
-    // grown so far, are summed point by point. The box only grows, so a
-    // side settled stays settled.
-    single_box b;
-    std::vector<double> &row_sums = scratch.row_sums, &points = scratch.points;
-    std::vector<char> &row_made = scratch.row_made;
-    row_sums.assign(size_t(nrows) * 4, 0.0);
-    points.assign(3 * size_t(nv), 0.0);
-    row_made.assign(size_t(nrows), 0);
-    int sums_row = -1;
-    auto sum_segment = [&](int k) {
-        const int i = k / int(runs.size());
-        const v_run &r = runs[size_t(k) % runs.size()];
-        if (sums_row != i) {
-            std::fill(row_made.begin(), row_made.end(), 0);
-            sums_row = i;
-        }
-        const int count = r.j1 - r.j0;
-        if (sum_grid_row(s, row_iu[size_t(i)], row_nu[size_t(i)], count, col_nv.data() + r.j0, iv.data() + r.j0,
-                         row_sums.data(), row_made.data(), points.data()) != 0)
-            return -1;
-        // The run's extremes first: the box's singles are those of the
-        // extreme doubles, whatever the order the points come in.
-        double ext[6] = {points[0], points[0], points[1], points[1], points[2], points[2]};
-        for (int q = 1; q < count; q++)
-            for (int a = 0; a < 3; a++) {
-                const double v = points[3 * size_t(q) + size_t(a)];
-                ext[2 * a] = std::min(ext[2 * a], v);
-                ext[2 * a + 1] = std::max(ext[2 * a + 1], v);
-            }
-        const double lows[3] = {ext[0], ext[2], ext[4]}, highs[3] = {ext[1], ext[3], ext[5]};
-        b.add(lows);
-        b.add(highs);
-        seg_done[size_t(k)] = 1;
-        return 0;
-    };
-    // Whether run k's bound reaches past a side as the record keeps it (a
-    // bound inside the side's double cannot).
-    auto reaches = [&](int k, int side) {
-        const int a = side / 2;
-        const double v = seg_bound[6 * size_t(k) + size_t(side)];
-        if (!b.have)
-            return true;
-        if (side % 2 == 0)
-            return v < b.lo[a] && single_of(single_of(v) - margin) < single_of(b.lo[a] - margin);
-        return v > b.hi[a] && single_of(single_of(v) + margin) > single_of(b.hi[a] + margin);
-    };
-    auto inside = [&](int k, int side) {
-        const double v = seg_bound[6 * size_t(k) + size_t(side)];
-        const int a = side / 2;
-        return b.have && (side % 2 == 0 ? !(v < b.lo[a]) : !(v > b.hi[a]));
-    };
-    for (int side = 0; side < 6; side++) {
-        // The farthest run first (it likely holds the side; summed already
-        // for a side before, it is passed), then the rest against the side
-        // it leaves.
-        const int best = farthest[side];
-        if (!seg_done[size_t(best)] && reaches(best, side) && sum_segment(best) != 0)
-            return every_point();
-        for (int k = 0; k < nseg; k++)
-            if (!seg_done[size_t(k)] && !inside(k, side) && reaches(k, side) && sum_segment(k) != 0)
-                return every_point();
+    // A weight sum too small fails the points as the grid's walk fails
+    // them; a point not finite (or sums beyond the doubles) is folded as the
+    // grid folds it.
+    if ((s->rational && !(e.least_w[0] >= 1e-12 && e.least_w[1] >= 1e-12)) || !std::isfinite(e.finite[0]) ||
+        !std::isfinite(e.finite[1]))
+        return every_point();
+    const lane_pair *lo = e.lo, *hi = e.hi;
+    for (int a = 0; a < 3; a++) {
+        const double least_v = std::min(lo[a][0], lo[a][1]), most_v = std::max(hi[a][0], hi[a][1]);
+        box[2 * a] = single_of(single_of(least_v) - margin);
+        box[2 * a + 1] = single_of(single_of(most_v) + margin);
     }
-    b.widen(margin, box);
     return 0;
 }

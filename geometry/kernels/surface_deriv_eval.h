@@ -48,11 +48,12 @@ int eval_psurface_grid(const psurface *s, int nu, const double *us, int nv, cons
 // margin: x minimum, x maximum, y minimum ... z maximum, each the single of
 // the extreme double (magnitudes below the smallest normal float taken as
 // 0) less or plus margin, made a single again: the same as folding every
-// point of eval_psurface_grid in that way. Most points are not summed:
-// along each grid row, the points of one v span lie in the hull of the
-// Bezier points of the row's curve, and a run of points whose hull cannot
-// move a side is passed over. Status and messages as eval_psurface_grid;
-// on failure, or for an empty grid, the box is not written.
+// point of eval_psurface_grid in that way. The points are summed two at a
+// time with nothing kept but their extremes, and the grid lines' bases are
+// kept by the thread for the next box on the same knots and parameters (a
+// surface's span boxes share their rows and columns). Status and messages
+// as eval_psurface_grid; on failure, or for an empty grid, the box is not
+// written.
 int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, const double *vs, double reuse,
                            double margin, double box[6]);
 

@@ -695,23 +695,25 @@ TEST(AnalyticDeriv, AgreesWithOpenCascade)
 }
 #endif
 
-// A grid's points against the same points given as a pair list, u the
-// outer: the same status and the same doubles, bit for bit, on every kind
-// of grid line (spans apart, parameters closer than the reuse tolerance so
-// that a basis is kept across them, a repeated parameter, values that wrap
-// on a closed surface, and a parameter refused part way through).
-TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
+namespace {
+
+struct grid_case {
+    const char *what;
+    int du, dv, rational, uclosed;
+    double reuse;                // of the knot range
+    std::vector<double> us, vs;  // knot ranges 0 .. 4 (u) and 0 .. 3 (v)
+    int status;
+    int nc = 7, nr = 6;  // poles a row, rows
+};
+
+// Every kind of grid line (spans apart, parameters closer than the reuse
+// tolerance so that a basis is kept across them, a repeated parameter,
+// values that wrap on a closed surface, and a parameter refused part way
+// through).
+std::vector<grid_case> grid_cases()
 {
-    struct grid_case {
-        const char *what;
-        int du, dv, rational, uclosed;
-        double reuse;                // of the knot range
-        std::vector<double> us, vs;  // knot ranges 0 .. 4 (u) and 0 .. 3 (v)
-        int status;
-        int nc = 7, nr = 6;  // poles a row, rows
-    };
     const double tiny = 1e-12;  // well inside a reuse of 1e-9 of the ranges
-    const grid_case cases[] = {
+    return {
         {"bicubic rational span", 3, 3, 1, 0, 1e-9, {0.1, 0.7, 1.3, 2.9}, {0.2, 0.9, 2.5}, 0},
         {"polynomial degrees 2 x 5", 2, 5, 0, 0, 1e-9, {0.0, 1.0, 2.0, 4.0}, {0.0, 1.5, 3.0}, 0},
         {"kept across close parameters",
@@ -731,7 +733,16 @@ TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
         {"degree 33 sums every pole of a row", 33, 3, 1, 0, 1e-9, {0.0, 0.3, 2.0, 4.0}, {0.5, 1.0}, 0, 36, 6},
         {"a knot row (zero bases passed over)", 3, 3, 1, 0, 1e-9, {0.0, 2.0, 4.0}, {0.0, 3.0}, 0},
     };
-    for (const grid_case &c : cases) {
+}
+
+}  // namespace
+
+// A grid's points against the same points given as a pair list, u the
+// outer: the same status and the same doubles, bit for bit, on every kind
+// of grid line.
+TEST(PsurfaceGrid, SameBitsAsThePairListInEveryCase)
+{
+    for (const grid_case &c : grid_cases()) {
         patch p = make_patch(c.du, c.dv, c.nc, c.nr, 31);
         psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, nullptr, c.uclosed);
         ASSERT_NE(s, nullptr) << c.what;
@@ -959,4 +970,83 @@ TEST(PsurfaceGridBox, RefusalsSmallAndEmptyGrids)
     EXPECT_EQ(eval_psurface_grid_box(s, 0, su, 4, sv, 1e-9, 0.0, untouched), 0);
     EXPECT_EQ(untouched[0], -3.0);
     free_psurface(&s);
+}
+
+// The box takes each grid line's bases as the grid's walk takes them: on
+// every kind of grid line the same status as the grid's points and the
+// singles of their box, a refused box left as it was.
+TEST(PsurfaceGridBox, SameAsTheGridOnEveryWalk)
+{
+    for (const grid_case &c : grid_cases()) {
+        patch p = make_patch(c.du, c.dv, c.nc, c.nr, 31);
+        psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, nullptr, c.uclosed);
+        ASSERT_NE(s, nullptr) << c.what;
+        const int nu = int(c.us.size()), nv = int(c.vs.size());
+        std::vector<double> points(3 * size_t(nu) * size_t(nv));
+        double box[6] = {-5, -5, -5, -5, -5, -5}, slow[6] = {-5, -5, -5, -5, -5, -5};
+        const double margin = double(0.03f);
+        ASSERT_EQ(eval_psurface_grid(s, nu, c.us.data(), nv, c.vs.data(), c.reuse, points.data()), c.status) << c.what;
+        EXPECT_EQ(eval_psurface_grid_box(s, nu, c.us.data(), nv, c.vs.data(), c.reuse, margin, box), c.status)
+            << c.what;
+        if (c.status == 0)
+            every_point_box(points, margin, slow);
+        for (int k = 0; k < 6; k++)
+            EXPECT_EQ(std::memcmp(&box[k], &slow[k], sizeof(double)), 0)
+                << c.what << " side " << k << ": " << box[k] << " against " << slow[k];
+        free_psurface(&s);
+    }
+}
+
+// The bases a box keeps for the next one serve only the same knots,
+// closure, tolerance and parameters: boxes of the same parameter lists
+// asked in turn of surfaces that differ in one of these alone each give
+// their own points' singles.
+TEST(PsurfaceGridBox, KeptLinesServeOnlyTheirOwnKnotsAndWalks)
+{
+    struct variant {
+        const char *what;
+        double knot_move;  // added to an interior u knot
+        int uclosed;
+        double reuse;
+    };
+    const variant variants[] = {
+        {"as made", 0.0, 0, 1e-9},
+        {"an interior u knot moved", 0.25, 0, 1e-9},
+        {"closed in u", 0.0, 1, 1e-9},
+        {"a coarse reuse", 0.0, 0, 2e-2},
+    };
+    // Close parameters (kept across by the coarse reuse) and some beyond
+    // the u range (wrapped when closed).
+    std::vector<double> us, vs;
+    for (int i = 0; i < 12; i++)
+        us.push_back(-0.6 + 0.45 * i + (i % 3 == 1 ? 0.02 : 0.0));
+    for (int j = 0; j < 9; j++)
+        vs.push_back(0.1 + 0.35 * j + (j % 2 == 1 ? 0.03 : 0.0));
+    std::vector<psurface *> surfaces;
+    for (const variant &c : variants) {
+        patch p = make_patch(3, 3, 7, 6, 23);
+        p.uk[p.uk.size() / 2] += c.knot_move;
+        surfaces.push_back(make_nurbs_surface(3, 3, 7, 6, p.poles, p.uk, p.vk, 1, nullptr, c.uclosed));
+        ASSERT_NE(surfaces.back(), nullptr) << c.what;
+    }
+    // Twice round, so that every surface meets lines the others kept.
+    for (int round = 0; round < 2; round++)
+        for (size_t k = 0; k < surfaces.size(); k++) {
+            const variant &c = variants[k];
+            std::vector<double> points(3 * us.size() * vs.size());
+            double box[6], slow[6];
+            const int status = eval_psurface_grid(surfaces[k], int(us.size()), us.data(), int(vs.size()), vs.data(),
+                                                  c.reuse, points.data());
+            ASSERT_EQ(status, 0) << c.what;
+            every_point_box(points, 0.0, slow);
+            ASSERT_EQ(eval_psurface_grid_box(surfaces[k], int(us.size()), us.data(), int(vs.size()), vs.data(), c.reuse,
+                                             0.0, box),
+                      0)
+                << c.what;
+            for (int a = 0; a < 6; a++)
+                EXPECT_EQ(std::memcmp(&box[a], &slow[a], sizeof(double)), 0)
+                    << c.what << " round " << round << " side " << a << ": " << box[a] << " against " << slow[a];
+        }
+    for (psurface *&s : surfaces)
+        free_psurface(&s);
 }
