@@ -205,6 +205,22 @@ bool refused_for_size(converter_run &run, int id)
     return true;
 }
 
+// Without checks ("nocheck") the writer heals every body it imports, and
+// its heal checks the body first: the body's one check is made here, on the
+// body as it is filed (the sewn solid, not its face sheets), so that the
+// verdict filed with it spares the heal's. What the check finds is the
+// heal's to say and mend; nothing is said here.
+void check_once_for_heal(const int *bodies, int n)
+{
+    if (!translator_options.nocheck)
+        return;
+    for (int k = 0; k < n; k++) {
+        ps_fault_lists f;
+        check_ps_body(bodies[k], &f, "Error in clean up of the solid's check\n");
+        free_ps_fault_lists(&f, "Error in clean up of the solid's check\n");
+    }
+}
+
 // One B-rep or open solid. True when it went through without failure.
 bool convert_solid(converter_run &run, int id)
 {
@@ -290,6 +306,7 @@ bool convert_solid(converter_run &run, int id)
             id, run.store.gco_data[id].he_id, count_open_edges(run.store, id));
         failed = true;
     }
+    check_once_for_heal(tags.data(), ntags);
     for (int k = 0; k < ntags; k++)
         run.bodies.push_back(tags[k]);
     if (failed) {

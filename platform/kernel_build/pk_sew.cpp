@@ -161,26 +161,33 @@ int find_root(std::vector<int> &up, int i)
 // tells (`closed_volume_sign`: the inside-out test asks the same); the
 // library's classifier
 // of a point at infinity, which lays out every face for intersections, only
-// where that volume is none. False where neither can tell.
-bool orient_closed_solid(TopoDS_Solid &solid)
+// where that volume is none. False where neither can tell. `settled` is 1
+// where the sign of the volume turned it (the solid then bounds a positive
+// one), else 0.
+bool orient_closed_solid(TopoDS_Solid &solid, int *settled)
 {
+    *settled = 0;
     const int sign = closed_volume_sign(solid);
     if (sign == 0)
         return BRepLib::OrientClosedSolid(solid);
     if (sign < 0)
         solid.Reverse();
+    *settled = 1;
     return true;
 }
 
-// A sewn piece as a body's shape: a closed shell becomes a solid.
-TopoDS_Shape body_shape_of(const std::vector<TopoDS_Shape> &pieces)
+// A sewn piece as a body's shape: a closed shell becomes a solid, `settled`
+// as orient_closed_solid gives it (0 for anything else).
+TopoDS_Shape body_shape_of(const std::vector<TopoDS_Shape> &pieces, int *settled)
 {
+    *settled = 0;
     if (pieces.size() == 1 && pieces[0].ShapeType() == TopAbs_SHELL && BRep_Tool::IsClosed(pieces[0])) {
         BRepBuilderAPI_MakeSolid make(TopoDS::Shell(pieces[0]));
         if (make.IsDone()) {
             TopoDS_Solid solid = make.Solid();
-            if (orient_closed_solid(solid))
+            if (orient_closed_solid(solid, settled))
                 return solid;
+            *settled = 0;
         }
     }
     if (pieces.size() == 1)
@@ -370,6 +377,7 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
     std::vector<int> keepers;
     std::vector<ShapeBody> made;
     std::vector<ScaledCopy> backs;  // each kept body's copy in metres (none when sewn as given)
+    std::vector<int> signs;         // each kept body's settled sign (body_shape_of)
     for (int i = 0; i < n; i++) {
         int root = find_root(up, i);
         if (members[root] < 2)
@@ -386,7 +394,8 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         // Sewn in a scaled frame, the body goes back to metres; its seams
         // and the shapes its attributes go to are found in the copy.
         ScaledCopy back;
-        TopoDS_Shape body = body_shape_of(own);
+        int sign = 0;
+        TopoDS_Shape body = body_shape_of(own, &sign);
         if (factor != 1) {
             back = scaled_back(body, factor);
             body = back.shape;
@@ -412,6 +421,7 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         keepers.push_back(i);
         made.push_back(sb);
         backs.push_back(back);
+        signs.push_back(sign);
     }
     // Which faces and edges owning attributes became which, in input order.
     std::vector<std::vector<Carried>> carried(keepers.size());
@@ -441,6 +451,10 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         Body &b = session().bodies.at(bodies[keepers[k]]);
         clear_body(b);
         commit_shape(made[k], b);
+        // A scale back by a positive factor keeps the sign the sewn copy's
+        // turning settled.
+        if (BodyShape *shape = stored_shape(b.tag))
+            shape->settled_sign = signs[k];
         hand_on(carried[k], taken, b.tag);
         out->sewn.push_back(b.tag);
     }

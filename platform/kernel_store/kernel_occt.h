@@ -284,6 +284,11 @@ struct BodyShape {
     };
     mutable bool checked = false;
     mutable std::vector<Finding> findings;
+    // The sign of the volume a solid's shape bounds where its maker already
+    // took it (the sewing turns a closed shell the right way out by it): 1,
+    // or 0 where it was not taken. The check's inside-out test takes it
+    // rather than integrate again; tolerances set in place leave it true.
+    int settled_sign = 0;
     // The shape's B-rep text, written when the body is first filed and kept
     // while the shape is, on a scratch file's shelf (at `text_at`, of
     // `text_size` bytes) rather than in memory: filing it again reads that

@@ -373,8 +373,11 @@ void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
     drop_consequences(b, out);
     if (b.type == KI_body_solid) {
         // Only the sign counts: the volume kept with the shape where the
-        // body was measured, else the sign alone.
-        const int sign = bs.mass_type == KI_body_solid ? (bs.mass.Mass() < 0 ? -1 : 1) : closed_volume_sign(bs.shape);
+        // body was measured, else the sign its maker settled (the sewing's
+        // turning of its shell), else the sign alone.
+        const int sign = bs.mass_type == KI_body_solid ? (bs.mass.Mass() < 0 ? -1 : 1)
+                         : bs.settled_sign != 0        ? bs.settled_sign
+                                                       : closed_volume_sign(bs.shape);
         if (sign < 0)
             out->add(KI_fault_inside_out, b.tag, nullptr);
     }

@@ -23,6 +23,13 @@
 
 #include <gtest/gtest.h>
 
+#ifdef QX_HAVE_OCCT
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <TopoDS_Shape.hxx>
+#endif
+
 #include <chrono>
 #include <cmath>
 #include <cstdint>
@@ -145,6 +152,31 @@ double conv_value_after(const std::string &line, const std::string &word)
     return at == std::string::npos ? -1 : std::atof(line.c_str() + at + word.size());
 }
 
+// Per body of a transmit file, whether Open CASCADE's checker finds the
+// body valid as the kernel reads the file back (each body exported to
+// `scratch` and read by the library); none without the library.
+std::vector<bool> conv_library_valid(const std::string &path, const std::string &scratch)
+{
+    std::vector<bool> out;
+#ifdef QX_HAVE_OCCT
+    kernel_test_reset();
+    int n = 0, *bodies = nullptr;
+    EXPECT_EQ(0, kernel_receive(path.c_str(), &n, &bodies)) << kernel_failure_text();
+    for (int b = 0; b < n; b++) {
+        EXPECT_EQ(0, kernel_export_brep(bodies[b], scratch.c_str())) << kernel_failure_text();
+        TopoDS_Shape shape;
+        BRep_Builder make;
+        out.push_back(BRepTools::Read(shape, scratch.c_str(), make) && BRepCheck_Analyzer(shape).IsValid());
+    }
+    PK_MEMORY_free(bodies);
+    kernel_test_reset();
+#else
+    (void)path;
+    (void)scratch;
+#endif
+    return out;
+}
+
 TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet)
 {
     ConvRun run;
@@ -155,11 +187,19 @@ TEST(SolidConverterProgram, SampleSolidsBecomeCheckedSolidsAndASheet)
     EXPECT_NE(std::string::npos, progress.find("ParaSolids file created"));
     std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
     ASSERT_EQ(3u, bodies.size());
-    // "psver 361" names the kernel version the file is written for.
+    // "psver 361" names the kernel version the file is written for. Under
+    // "nocheck" the writer heals what it imports: each body was checked once
+    // here, the sewn solid as filed, and its heading says it was found sound
+    // (the word makes the file one of version 4), so the heal checks nothing
+    // again. The verdict is judged again by Open CASCADE's own checker on
+    // the bodies as the file gives them.
     const std::string xmt = read_file(run.scratch.path("out.xmt_txt"));
-    EXPECT_EQ("qx-kernel-transmit 2 m schema 361\n", xmt.substr(0, xmt.find('\n') + 1));
+    EXPECT_EQ("qx-kernel-transmit 4 m schema 361\n", xmt.substr(0, xmt.find('\n') + 1));
+    EXPECT_EQ(3, count_of(xmt, " sound\n")) << xmt.substr(0, 400);
     for (const std::string &line : bodies)
         EXPECT_NE(std::string::npos, line.find("check valid")) << line;
+    for (bool valid : conv_library_valid(run.scratch.path("out.xmt_txt"), run.scratch.path("body.brep")))
+        EXPECT_TRUE(valid);
     // The box, 2 x 3 x 4.
     EXPECT_NE(std::string::npos, bodies[0].find(": solid,")) << bodies[0];
     EXPECT_NEAR(24, conv_value_after(bodies[0], "volume "), 24e-6) << bodies[0];

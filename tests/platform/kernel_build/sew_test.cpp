@@ -3,13 +3,25 @@
 // answers a code and changes nothing.
 #include "tests/platform/kernel_fixture.h"
 
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/pk_sew.h"
 
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopoDS_Shape.hxx>
+
 #include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <map>
 #include <set>
+#include <sstream>
 
 using namespace kt;
 
@@ -70,19 +82,52 @@ TEST_F(Sew, SheetsWithinTheToleranceBecomeOneSheet)
     EXPECT_NEAR(2, mass(a).amount, 1e-12);  // the faces as they were, the gap within tolerance
 }
 
+// The six squares of the cube of side `side` (metres) at the origin, each
+// anticlockwise about its normal looking out, or all turned to look in.
+std::vector<int> cube_sheets(double side, bool looking_in)
+{
+    std::vector<P3> at;
+    for (int i = 0; i < 8; i++)
+        at.push_back({side * (i & 1), side * ((i >> 1) & 1), side * ((i >> 2) & 1)});
+    const std::vector<std::vector<int>> out = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
+                                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
+    const std::vector<P3> normals = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
+    std::vector<int> sheets;
+    for (size_t f = 0; f < out.size(); f++) {
+        std::vector<P3> corners;
+        for (int i : out[f])
+            corners.push_back(at[size_t(i)]);
+        P3 n = normals[f];
+        if (looking_in) {
+            std::reverse(corners.begin(), corners.end());
+            n = {-n[0], -n[1], -n[2]};
+        }
+        sheets.push_back(polygon_sheet(corners, n));
+    }
+    return sheets;
+}
+
+// The one body the sheets sew into at 1e-6 m, which must be a solid; 0
+// where it is not.
+int sewn_solid(const std::vector<int> &sheets)
+{
+    Sewn r = sew(sheets, 1e-6);
+    EXPECT_EQ(0, r.code) << kernel_failure_text();
+    EXPECT_EQ(1u, r.sewn.size());
+    int type = 0;
+    if (r.sewn.size() != 1 || PK_BODY_ask_type(r.sewn[0], &type) != 0 || type != KI_body_solid) {
+        ADD_FAILURE() << "the sheets sew into no one solid";
+        return 0;
+    }
+    return r.sewn[0];
+}
+
 // Sheets closing a shell become a solid with its material inside, whichever
 // way their faces looked: the unit cube's six squares all looking in or all
 // out, and the cylinder's three sheets (curved, judged by the integration
 // rule).
 TEST_F(Sew, AClosedShellBecomesASolidTheRightWayOut)
 {
-    std::vector<P3> at;
-    for (int i = 0; i < 8; i++)
-        at.push_back({double(i & 1), double((i >> 1) & 1), double((i >> 2) & 1)});
-    // Per face its corners anticlockwise about the outward normal.
-    const std::vector<std::vector<int>> out = {{0, 2, 3, 1}, {4, 5, 7, 6}, {0, 1, 5, 4},
-                                               {2, 6, 7, 3}, {0, 4, 6, 2}, {1, 3, 7, 5}};
-    const std::vector<P3> normals = {{0, 0, -1}, {0, 0, 1}, {0, -1, 0}, {0, 1, 0}, {-1, 0, 0}, {1, 0, 0}};
     const double pi = 3.14159265358979323846;
     struct Case {
         const char *name;
@@ -92,31 +137,99 @@ TEST_F(Sew, AClosedShellBecomesASolidTheRightWayOut)
     for (Case c :
          {Case{"cube, faces out", 0, 1.0}, Case{"cube, faces in", 1, 1.0}, Case{"cylinder", 2, pi * 1.5 * 1.5 * 2}}) {
         SCOPED_TRACE(c.name);
-        std::vector<int> sheets;
-        if (c.kind == 2) {
-            sheets = cylinder_sheets(1.5, 2);
-        } else {
-            for (size_t f = 0; f < out.size(); f++) {
-                std::vector<P3> corners;
-                for (int i : out[f])
-                    corners.push_back(at[size_t(i)]);
-                P3 n = normals[f];
-                if (c.kind == 1) {
-                    std::reverse(corners.begin(), corners.end());
-                    n = {-n[0], -n[1], -n[2]};
-                }
-                sheets.push_back(polygon_sheet(corners, n));
-            }
-        }
-        Sewn r = sew(sheets, 1e-6);
-        ASSERT_EQ(0, r.code) << kernel_failure_text();
-        ASSERT_EQ(1u, r.sewn.size());
-        int type = 0;
-        EXPECT_EQ(0, PK_BODY_ask_type(r.sewn[0], &type));
-        EXPECT_EQ(KI_body_solid, type);
-        EXPECT_TRUE(check(r.sewn[0]).empty());
-        EXPECT_NEAR(c.volume, mass(r.sewn[0]).amount, 1e-9 * c.volume);
+        const int solid = sewn_solid(c.kind == 2 ? cylinder_sheets(1.5, 2) : cube_sheets(1, c.kind == 1));
+        ASSERT_NE(0, solid);
+        EXPECT_TRUE(check(solid).empty());
+        EXPECT_NEAR(c.volume, mass(solid).amount, 1e-9 * c.volume);
     }
+}
+
+// Moves the plane of the body's face that lies flat at height z (metres)
+// up by `lifted`, off the face's edges; the body's shape is built anew.
+void lift_face_at(int body, double z, double lifted)
+{
+    int list = 0, n = 0, ifail = 0, cls = KI_class_face;
+    IDCOEN(&body, &cls, &list, &n, &ifail);
+    const std::vector<int> faces = list_ints(list);
+    DELENT(&list, &ifail);
+    int lifted_faces = 0;
+    for (int face : faces) {
+        double box[6] = {0, 0, 0, 0, 0, 0};
+        ENBXEN(&face, box, &ifail);
+        if (ifail != 0 || std::fabs(box[2] - z) > 1e-9 || std::fabs(box[5] - z) > 1e-9)
+            continue;
+        attach(face, plane({0, 0, z + lifted}, {0, 0, 1}), 1);
+        lifted_faces++;
+    }
+    EXPECT_EQ(1, lifted_faces);
+}
+
+// A sewn solid's check is filed as its verdict, and the verdict holds where
+// the solid is received: valid to Open CASCADE's own checker and bounding
+// its closed-form volume the right way out, whichever way its sheets looked
+// (the check takes the sign of the volume the sewing turned the shell by).
+// A sewn solid whose face is then moved off its edges is filed without the
+// verdict, and the received body's own check finds the same faults again.
+TEST_F(Sew, ASewnSolidsVerdictHoldsOnTheReceivedSolid)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::current_path() / "kernel_tmp_sew_verdict";
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    const std::string file = (dir / "sewn.xmt_txt").string(), brep = (dir / "received.brep").string();
+    const double pi = 3.14159265358979323846;
+    struct Case {
+        const char *name;
+        int kind;       // 0: squares looking out, 1: looking in, 2: the cylinder
+        double lifted;  // metres the top face is moved off its edges once sewn
+        double volume;  // cubic metres
+        bool sound;
+    };
+    kernel_transmit_set_verdicts(1);
+    for (Case c : {Case{"cube, faces out", 0, 0, 1.0, true}, Case{"cube, faces in", 1, 0, 1.0, true},
+                   Case{"cylinder", 2, 0, pi * 1.5 * 1.5 * 2, true},
+                   Case{"cube, its top moved 0.1 mm off its edges", 0, 1e-4, 1.0, false}}) {
+        SCOPED_TRACE(c.name);
+        int solid = sewn_solid(c.kind == 2 ? cylinder_sheets(1.5, 2) : cube_sheets(1, c.kind == 1));
+        ASSERT_NE(0, solid);
+        if (c.lifted > 0)
+            lift_face_at(solid, 1, c.lifted);
+        const std::vector<std::pair<int, int>> found = check(solid);
+        EXPECT_EQ(c.sound, found.empty());
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &solid)) << kernel_failure_text();
+        std::ifstream in(file, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        const std::string filed = text.str();
+        const size_t head = filed.find("\nbody ");
+        ASSERT_NE(std::string::npos, head);
+        const std::string heading = filed.substr(head + 1, filed.find('\n', head + 1) - head - 1);
+        EXPECT_EQ(c.sound, heading.size() > 6 && heading.compare(heading.size() - 6, 6, " sound") == 0) << heading;
+        int n = 0, *received = nullptr;
+        ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+        ASSERT_EQ(1, n);
+        const int back = received[0];
+        PK_MEMORY_free(received);
+        if (!c.sound) {
+            std::vector<int> tokens, again;
+            for (const auto &f : found)
+                tokens.push_back(f.first);
+            for (const auto &f : check(back))
+                again.push_back(f.first);
+            EXPECT_EQ(tokens, again);
+            continue;
+        }
+        ASSERT_EQ(0, kernel_export_brep(back, brep.c_str())) << kernel_failure_text();
+        TopoDS_Shape shape;
+        BRep_Builder make;
+        ASSERT_TRUE(BRepTools::Read(shape, brep.c_str(), make));
+        EXPECT_TRUE(BRepCheck_Analyzer(shape).IsValid());
+        GProp_GProps volume;
+        BRepGProp::VolumeProperties(shape, volume);
+        EXPECT_NEAR(c.volume, volume.Mass(), 1e-9 * c.volume);
+    }
+    kernel_transmit_set_verdicts(0);
+    fs::remove_all(dir);
 }
 
 TEST_F(Sew, SheetsFartherApartComeBackUnsewnWithAProblemGroup)
