@@ -160,6 +160,13 @@ Handle(Geom2d_BSplineCurve)
     spline_on_parameters(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s,
                          double f, double l, double tolerance, bool measured)
 {
+    // A straight curve measured on the surface is a B-spline of one span on
+    // the curve's own range already, which its conversion (a copy cut to
+    // that range) gives again pole for pole and knot for knot.
+    Handle(Geom2d_BSplineCurve) line = Handle(Geom2d_BSplineCurve)::DownCast(uv);
+    if (measured && !line.IsNull() && line->Degree() == 1 && line->NbPoles() == 2 && !line->IsRational() &&
+        !line->IsPeriodic() && line->FirstParameter() == f && line->LastParameter() == l)
+        return line;
     Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
     Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
     if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&

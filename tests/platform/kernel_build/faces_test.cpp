@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
 
 using namespace kt;
 
@@ -570,6 +571,28 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
         CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
         EXPECT_EQ(off <= tol ? 0 : int(KI_not_on_surface), ifail) << "brute-force distance " << off;
         EXPECT_EQ(off <= tol ? 1 : 0, count);
+        if (count != 1)
+            continue;
+        // The SP-curve runs over the curve's own range and stays within the
+        // tolerance of it; a line's is one straight span.
+        const int sp = list_ints(list).at(0);
+        int on = 0, dimension = 0, order = 0, n = 0, poles = 0, knots = 0;
+        OUSPCU(&sp, &on, &dimension, &order, &n, &poles, &knots, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        const std::vector<double> k = list_reals(knots);
+        ASSERT_FALSE(k.empty());
+        EXPECT_EQ(range[0], k.front());
+        EXPECT_EQ(range[1], k.back());
+        if (std::string(c.name).rfind("line", 0) == 0) {
+            EXPECT_EQ(2, order);
+            EXPECT_EQ(2, n);
+        }
+        for (int i = 0; i <= 20; i++) {
+            double t = range[0] + (range[1] - range[0]) * i / 20, at[3], on_sp[3];
+            ENPOPC(&curve, &t, at, &ifail);
+            ENPOPC(&sp, &t, on_sp, &ifail);
+            EXPECT_LE(std::hypot(at[0] - on_sp[0], at[1] - on_sp[1], at[2] - on_sp[2]), tol) << "t " << t;
+        }
     }
 }
 
