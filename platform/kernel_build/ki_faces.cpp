@@ -12,6 +12,8 @@
 #include <Geom2dAPI_PointsToBSpline.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <ElSLib.hxx>
 #include <Geom2d_TrimmedCurve.hxx>
 #include <GeomAPI_ExtremaCurveCurve.hxx>
 #include <GeomAdaptor_Curve.hxx>
@@ -47,6 +49,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <vector>
 
@@ -157,6 +160,13 @@ Handle(Geom2d_BSplineCurve)
     spline_on_parameters(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s,
                          double f, double l, double tolerance, bool measured)
 {
+    // A straight curve measured on the surface is a B-spline of one span on
+    // the curve's own range already, which its conversion (a copy cut to
+    // that range) gives again pole for pole and knot for knot.
+    Handle(Geom2d_BSplineCurve) line = Handle(Geom2d_BSplineCurve)::DownCast(uv);
+    if (measured && !line.IsNull() && line->Degree() == 1 && line->NbPoles() == 2 && !line->IsRational() &&
+        !line->IsPeriodic() && line->FirstParameter() == f && line->LastParameter() == l)
+        return line;
     Handle(Geom2d_TrimmedCurve) piece = new Geom2d_TrimmedCurve(uv, f, l);
     Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
     if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
@@ -206,6 +216,31 @@ gp_Pnt2d bounds_middle(const Handle(Geom_Surface) & s)
                     Precision::IsInfinite(v0) || Precision::IsInfinite(v1) ? 0 : 0.5 * (v0 + v1));
 }
 
+// The foot of a point on a whole plane (no trim over it): the point's
+// projection, which the search next to a foot before answers whatever that
+// foot (a plane has no seam, pole or bounds to step round), in the same
+// closed form the search takes. False off the plane's kind or for a foot
+// past any real part's size.
+bool plane_foot(const Handle(Geom_Plane) & plane, const gp_Pnt &p, gp_Pnt2d *uv)
+{
+    if (plane.IsNull())
+        return false;
+    double u = 0, v = 0;
+    ElSLib::Parameters(plane->Pln(), p, u, v);
+    if (!(std::fabs(u) < 1e100 && std::fabs(v) < 1e100))
+        return false;
+    *uv = gp_Pnt2d(u, v);
+    return true;
+}
+
+// The foot the search next to `before` finds, on a plane without the search.
+gp_Pnt2d next_foot(const Handle(Geom_Surface) & s, const Handle(Geom_Plane) & plane, const gp_Pnt2d &before,
+                   const gp_Pnt &p, double precision)
+{
+    gp_Pnt2d uv;
+    return plane_foot(plane, p, &uv) ? uv : surface_next_value_of_uv(s, before, p, precision);
+}
+
 double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s)
 {
     const double on = 0.01 * LEAST_TOLERANCE;
@@ -213,11 +248,12 @@ double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Hand
     gp_Pnt2d foot;
     bool have_foot = false;
     const gp_Pnt2d middle = bounds_middle(s);
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
     for (int i = 0; i <= 8; i++) {
         gp_Pnt p = c->Value(f + (l - f) * i / 8);
         double d = 0;
         if (have_foot) {
-            gp_Pnt2d next = surface_next_value_of_uv(s, foot, p, on);
+            gp_Pnt2d next = next_foot(s, plane, foot, p, on);
             d = kept_surface_value(s, next.X(), next.Y(), false).Distance(p);
             if (d <= on) {
                 foot = next;
@@ -267,27 +303,76 @@ Handle(Geom_Curve) edge_curve(const Handle(Geom_Curve) & c)
     return copy;
 }
 
-// The signed area a wire of a face encloses in the face's parameters.
-double wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
+// Whether a curve in the face's parameters is a straight piece: a B-spline
+// of one span of degree 1 (as a straight edge's curve on the surface is
+// made) or a line.
+bool straight_in_parameters(const Handle(Geom2d_Curve) & c)
 {
-    double area = 0;
+    Handle(Geom2d_BSplineCurve) spline = Handle(Geom2d_BSplineCurve)::DownCast(c);
+    if (!spline.IsNull())
+        return spline->Degree() == 1 && spline->NbPoles() == 2 && !spline->IsRational();
+    return c->IsKind(STANDARD_TYPE(Geom2d_Line));
+}
+
+// The signed area a wire of a face encloses in the face's parameters,
+// sampled along each piece, or with `chords` from the ends of its pieces
+// alone where every piece is straight (`straight` false and the walk
+// stopped at the first that is not). The samples along a straight piece
+// add up to its chord's share (their triangles with the origin have no
+// area between them), so the sampled sum differs from the chords' by
+// rounding only: each of its terms is at most twice the square of the
+// largest parameter its piece meets (`sizes` sums them), and a sum of
+// `terms` terms strays by at most that many rounding units of their sizes.
+struct WireArea {
+    double area = 0, sizes = 0, terms = 0;
+    bool straight = true;
+};
+
+WireArea wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face, bool chords)
+{
+    WireArea out;
     for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
         const TopoDS_Edge &e = TopoDS::Edge(x.Value());
         double f, l;
         Handle(Geom2d_Curve) c = BRep_Tool::CurveOnSurface(e, face, f, l);
         if (c.IsNull())
             continue;
+        if (chords && !straight_in_parameters(c)) {
+            out.straight = false;
+            return out;
+        }
         bool reversed = e.Orientation() == TopAbs_REVERSED;
         // Each sample ends one step and starts the next: evaluated once.
         gp_Pnt2d p = c->Value(reversed ? l : f);
+        if (chords) {
+            const gp_Pnt2d q = c->Value(reversed ? f : l);
+            out.area += p.X() * q.Y() - q.X() * p.Y();
+            const double reach = std::max({std::fabs(p.X()), std::fabs(p.Y()), std::fabs(q.X()), std::fabs(q.Y())});
+            out.sizes += SAMPLES * 2 * reach * reach;
+            out.terms += SAMPLES;
+            continue;
+        }
         for (int i = 0; i < SAMPLES; i++) {
             double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
             gp_Pnt2d q = c->Value(b);
-            area += p.X() * q.Y() - q.X() * p.Y();
+            out.area += p.X() * q.Y() - q.X() * p.Y();
             p = q;
         }
     }
-    return area / 2;
+    out.area /= 2;
+    return out;
+}
+
+// The sign of a face's one wire's area (1 or -1) from its chords where they
+// clear the sampled sum's rounding (sixteen times the bound above), else
+// its sampled area.
+double one_wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
+{
+    const WireArea chords = wire_area(wire, face, true);
+    const double margin = 8 * std::numeric_limits<double>::epsilon() * (chords.terms + 1) * chords.sizes;
+    if (chords.straight && std::fabs(chords.area) > margin)
+        return chords.area > 0 ? 1 : -1;
+    return wire_area(wire, face, false).area;
 }
 
 // A sheet's copy of its surface searched through the surface given, for as
@@ -465,9 +550,16 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     const bool up = tu > 0, vp = tv > 0;
     gp_Pnt2d at = start, after_start = start, before_end = start;
     const int steps = 8;  // each well short of half a turn of a ring
-    for (int i = 1; i <= steps; i++) {
+    // On a whole plane each step's foot is the point's projection, whatever
+    // the step before found, and the feet between serve only an end where
+    // the surface collapses, which a plane's ends are not: the end's foot is
+    // the one step that tells.
+    const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
+    const bool end_alone = !plane.IsNull() && !up && !vp && !surface_analysis(s)->IsDegenerated(first, precision) &&
+                           !surface_analysis(s)->IsDegenerated(c->Value(l), precision);
+    for (int i = end_alone ? steps : 1; i <= steps; i++) {
         const double t = i == steps ? l : f + (l - f) * i / steps;
-        gp_Pnt2d next = surface_next_value_of_uv(s, at, c->Value(t), precision);
+        gp_Pnt2d next = next_foot(s, plane, at, c->Value(t), precision);
         if (up)
             next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
         if (vp)
@@ -596,10 +688,15 @@ int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned
         bool joins;   // uses a seam both ways
     };
     std::vector<Wire> wires;
+    int wire_count = 0;
+    for (TopoDS_Iterator x(face); x.More(); x.Next())
+        wire_count++;
     for (TopoDS_Iterator x(face); x.More(); x.Next()) {
         const TagEntry *e = live(shape->tag_of(x.Value()));
         int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
-        wires.push_back({loop, wire_area(x.Value(), face), joins_loops(x.Value())});
+        // A face's one wire is judged by the sign of its area alone.
+        const double area = wire_count == 1 ? one_wire_area(x.Value(), face) : wire_area(x.Value(), face, false).area;
+        wires.push_back({loop, area, joins_loops(x.Value())});
     }
     if (wires.empty())
         return 0;

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <string>
 
 using namespace kt;
 
@@ -487,6 +489,111 @@ TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance)
     tolerance = 0;
     CRSPTC(&surface, &c, &tolerance, &zero, &one, &count, &list, &ifail);
     EXPECT_EQ(KI_bad_tolerance, ifail);
+}
+
+// Curves on a plane and on a cylinder, on them or lifted, tilted or moved
+// off them by a few times or a fraction of the tolerance (metres): each is
+// taken where its distance off the surface, found by brute force at 2,001
+// points in closed form (the height over the plane, the distance from the
+// cylinder's axis less its radius), lies within the tolerance, and refused
+// with "not on surface" where it lies beyond.
+TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheTolerance)
+{
+    const double tol = 1e-6, R = 0.02;
+    struct Case {
+        const char *name;
+        bool on_plane;  // else on the cylinder of radius R about z
+        std::function<int()> curve;
+    };
+    const Case cases[] = {
+        {"line on the plane", true,
+         [] {
+             return faces_segment({0, 0, 0}, {0.03, 0.01, 0});
+         }},
+        {"line half the tolerance above", true,
+         [&] {
+             return faces_segment({0, 0, 0.5 * tol}, {0.03, 0.01, 0.5 * tol});
+         }},
+        {"line twice the tolerance above", true,
+         [&] {
+             return faces_segment({0, 0, 2 * tol}, {0.03, 0.01, 2 * tol});
+         }},
+        {"line rising to three times it", true,
+         [&] {
+             return faces_segment({0, 0, 0}, {0.03, 0.01, 3 * tol});
+         }},
+        {"line falling from six tenths of it", true,
+         [&] {
+             return faces_segment({0, 0, 0.6 * tol}, {0.03, 0, 0});
+         }},
+        {"circle four tenths of it above", true,
+         [&] {
+             return faces_trim(circle({0, 0, 0.4 * tol}, {0, 0, 1}, R), 0, 5);
+         }},
+        {"circle three times it above", true,
+         [&] {
+             return faces_trim(circle({0, 0, 3 * tol}, {0, 0, 1}, R), 0, 5);
+         }},
+        {"circle tilted by three times it", true,
+         [&] {
+             return faces_trim(circle({0, 0, 0}, {3 * tol / R, 0, 1}, R), 0, 2 * M_PI);
+         }},
+        {"circle on the cylinder", false,
+         [&] {
+             return faces_trim(circle({0, 0, 0.01}, {0, 0, 1}, R), 0, 4);
+         }},
+        {"circle half the tolerance out", false,
+         [&] {
+             return faces_trim(circle({0, 0, 0.01}, {0, 0, 1}, R + 0.5 * tol), 0, 4);
+         }},
+        {"circle twice the tolerance in", false,
+         [&] {
+             return faces_trim(circle({0, 0, 0.01}, {0, 0, 1}, R - 2 * tol), 0, 4);
+         }},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const int surface = c.on_plane ? plane({0, 0, 0}, {0, 0, 1}) : cylinder_surface({0, 0, 0}, {0, 0, 1}, R);
+        const int curve = c.curve();
+        double range[2] = {0, 0};
+        int ifail = 0;
+        ENCUPA(&curve, range, &ifail);
+        ASSERT_EQ(0, ifail);
+        double off = 0;
+        for (int i = 0; i <= 2000; i++) {
+            double t = range[0] + (range[1] - range[0]) * i / 2000, at[3];
+            ENPOPC(&curve, &t, at, &ifail);
+            off = std::max(off, c.on_plane ? std::fabs(at[2]) : std::fabs(std::hypot(at[0], at[1]) - R));
+        }
+        ASSERT_TRUE(off <= 0.7 * tol || off >= 1.5 * tol) << "a case too near the tolerance: " << off;
+        double tolerance = tol;
+        int zero = 0, one = 1, count = 0, list = 0;
+        CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
+        EXPECT_EQ(off <= tol ? 0 : int(KI_not_on_surface), ifail) << "brute-force distance " << off;
+        EXPECT_EQ(off <= tol ? 1 : 0, count);
+        if (count != 1)
+            continue;
+        // The SP-curve runs over the curve's own range and stays within the
+        // tolerance of it; a line's is one straight span.
+        const int sp = list_ints(list).at(0);
+        int on = 0, dimension = 0, order = 0, n = 0, poles = 0, knots = 0;
+        OUSPCU(&sp, &on, &dimension, &order, &n, &poles, &knots, &ifail);
+        ASSERT_EQ(0, ifail) << kernel_failure_text();
+        const std::vector<double> k = list_reals(knots);
+        ASSERT_FALSE(k.empty());
+        EXPECT_EQ(range[0], k.front());
+        EXPECT_EQ(range[1], k.back());
+        if (std::string(c.name).rfind("line", 0) == 0) {
+            EXPECT_EQ(2, order);
+            EXPECT_EQ(2, n);
+        }
+        for (int i = 0; i <= 20; i++) {
+            double t = range[0] + (range[1] - range[0]) * i / 20, at[3], on_sp[3];
+            ENPOPC(&curve, &t, at, &ifail);
+            ENPOPC(&sp, &t, on_sp, &ifail);
+            EXPECT_LE(std::hypot(at[0] - on_sp[0], at[1] - on_sp[1], at[2] - on_sp[2]), tol) << "t " << t;
+        }
+    }
 }
 
 // Arcs and whole circles on a plane: the SP-curve follows the circle at its
