@@ -10,8 +10,15 @@
 // The weighted count of the objects to read (-1 when the list cannot be
 // had or the walk runs past its limit, -2 when it stopped on an NX error),
 // with the list of their tags (for the caller to free), its length and the
-// number of solids.
+// number of solids. The bodies' share of the count is left in
+// counted_body_entries.
 int count_ents_ug(tag_t **list, int *listed, int *solids);
+
+// The count the entity table is made or grown for: the weighted count n with
+// the bodies' weights (body_share, 50 entries a face each, room for a
+// body's worst faces) taken out and one entry left for each of the bodies.
+// n itself when there is no share or it is more than n.
+int entity_table_count(int n, int body_share, int bodies);
 
 // The next object after `previous` (0 at the start of a walk) in the walk
 // order, or the end flag.

@@ -25,6 +25,7 @@ int section_view_count = 0;
 double model_extents_min[3] = {100000, 100000, 100000};
 double model_extents_max[3] = {-100000, -100000, -100000};
 int entity_table_capacity = 0;
+int counted_body_entries = 0;
 
 int32_t *colour_cache = nullptr;
 int colour_cache_count = 0;

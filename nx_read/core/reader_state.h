@@ -42,6 +42,8 @@ extern double model_extents_min[3];
 extern double model_extents_max[3];
 // The capacity of the entity table, read by the section-view readers.
 extern int entity_table_capacity;
+// The share of the bodies (their weights) in the last weighted count.
+extern int counted_body_entries;
 
 // Colours: packed RGB per NX colour number (colour_cache_count entries),
 // the customer default object colour and NX's creation colour.

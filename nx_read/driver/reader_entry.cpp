@@ -625,6 +625,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     tag_t *list = nullptr;
     int listed = 0, counted_solids = 0;
     int n = count_ents_ug(&list, &listed, &counted_solids);
+    const int body_share = n > 0 ? counted_body_entries : 0;
     bool no_model = false;
     if (n < 1 && o->draft_mode < 1) {
         progress_error("Error in counting UG entities \n");
@@ -674,7 +675,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         }
     }
     o->read_dittos = saved_dittos;
-    if (!allocate_entity_table(store, n)) {
+    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids))) {
         o->read_status = 1;
         free(list);
         return finish_read(-1);

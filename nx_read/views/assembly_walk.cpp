@@ -678,8 +678,10 @@ int walk_part(walk_call &w)
         progress_debug("Total used      entities = %d\n", w.store->num_ents);
         progress_debug("Diagnostics end   <<\n");
     }
-    if (w.store->capacity - w.store->num_ents < n) {
-        if (reserve_gco_entries(w.store, n + extra) != 0) {
+    // The bodies' readers grow the table for their own entries.
+    const int room = entity_table_count(n, counted_body_entries, solids);
+    if (w.store->capacity - w.store->num_ents < room) {
+        if (reserve_gco_entries(w.store, room + extra) != 0) {
             progress_error("Error realloc'ing lgco_data\n");
             free(list);
             return -1;

@@ -7,6 +7,14 @@
 
 #include "gco/store/attributes.h"
 #include "gco/store/attributes_numbered.h"
+#include "gco/store/entity_header.h"
+#include "nx_read/core/object_count.h"
+#include "platform/kernel_ki/kernel_testing.h"
+#include "platform/kernel_ki/kernel_transmit.h"
+#include "tests/platform/kernel_fixture.h"
+
+#include <set>
+#include <vector>
 
 namespace {
 
@@ -31,6 +39,58 @@ TEST(NxEntityTable, CapacityGrowsWithTheCountAndNeverShrinks)
         ASSERT_GE(cap, n) << n;
         last = cap;
     }
+}
+
+TEST(NxEntityTable, BodiesLeaveTheirWeightsOutOfTheFirstTable)
+{
+    // n, the bodies' share of it, the bodies, the count the table is made for.
+    const int cases[][4] = {
+        {16, 0, 0, 16},                // no bodies: the count itself
+        {315, 301, 1, 15},             // one box: 14 other objects and one entry for it
+        {301014, 301000, 1000, 1014},  // a thousand boxes
+        {50, 60, 1, 50},               // a share past the count is no share
+        {-1, 0, 0, -1},                // a failed count is handed on as it is
+        {0, 0, 0, 0},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(c[3], entity_table_count(c[0], c[1], c[2])) << c[0] << " " << c[1] << " " << c[2];
+}
+
+TEST_F(NxReaderEntry, APartOfManyBodiesHasATableOfWhatItsBodiesUse)
+{
+    // 300 boxes of 2 x 3 x 4 mm: their weights (301 entries each) would
+    // make a table of 90,000 free entries for the some 13,500 they fill;
+    // the first table holds less than that, so the bodies' reader grows it.
+    const int boxes = 300;
+    kernel_test_reset();
+    std::vector<int> bodies;
+    for (int i = 0; i < boxes; i++)
+        bodies.push_back(kt::box_solid(0.002, 0.003, 0.004, {0.01 * i, 0, 0}).body);
+    const std::string xmt = path("boxes.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), boxes, bodies.data()));
+    kernel_test_reset();
+    nxb_object row;
+    row.type = 70;
+    row.text = xmt;
+    row.name = "BOX";
+    make_part("boxes.prt", 1, {row});
+    nx_test_reset();
+    g_run_log.progress_debug_enabled = 0;
+    translator_options.read_dittos = 0;
+    EXPECT_GE(read("boxes.prt"), 1);
+    std::set<int> solids;
+    for (int i = 0; i < store_.num_ents; i++) {
+        const gco_data &e = store_.gco_data[i];
+        if (e.he_id >= 0 && e.header && e.header->entity_type == BREPSOL)
+            solids.insert(e.he_id);
+    }
+    EXPECT_EQ((size_t)boxes, solids.size());
+    EXPECT_GT(store_.num_ents, nx_entity_table_capacity(boxes + 13));
+    EXPECT_LT(store_.capacity, nx_entity_table_capacity(boxes * body_weight_ug(6, 0, 1)));
+    EXPECT_LE(store_.capacity, 2 * store_.num_ents);
+    for (int i = store_.num_ents; i < store_.capacity; i++)
+        ASSERT_TRUE(gco_entry_is_free(store_.gco_data, i) && store_.gco_data[i].he_id == GCO_ID_FREE) << i;
+    kernel_test_reset();
 }
 
 TEST_F(NxReaderEntry, AFlatReadMakesTheDesignEntryAndEndsTheSession)
