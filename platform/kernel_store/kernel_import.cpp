@@ -344,16 +344,51 @@ bool is_seam_of(const TopoDS_Edge &edge, const TopoDS_Face &face)
     return forward && reversed;
 }
 
+std::vector<TopoDS_Edge> seams_in_face(const TopoDS_Face &face)
+{
+    // Each edge the face uses (the same edge: its TShape and location), its
+    // first use and the ways it is used; `next` chains the uses of one
+    // TShape under other locations.
+    struct Use {
+        TopoDS_Edge edge;
+        bool forward, reversed;
+        int next;
+    };
+    std::vector<Use> uses;
+    std::unordered_map<const void *, int> first_of;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+        auto found = first_of.emplace(edge.TShape().get(), static_cast<int>(uses.size()));
+        int at = found.first->second;
+        if (!found.second) {
+            while (!uses[static_cast<size_t>(at)].edge.IsSame(edge) && uses[static_cast<size_t>(at)].next >= 0)
+                at = uses[static_cast<size_t>(at)].next;
+            if (!uses[static_cast<size_t>(at)].edge.IsSame(edge)) {
+                uses[static_cast<size_t>(at)].next = static_cast<int>(uses.size());
+                at = static_cast<int>(uses.size());
+            }
+        }
+        if (at == static_cast<int>(uses.size()))
+            uses.push_back(Use{edge, false, false, -1});
+        Use &u = uses[static_cast<size_t>(at)];
+        u.forward = u.forward || edge.Orientation() == TopAbs_FORWARD;
+        u.reversed = u.reversed || edge.Orientation() == TopAbs_REVERSED;
+    }
+    std::vector<TopoDS_Edge> out;
+    for (const Use &u : uses)
+        if (u.forward && u.reversed)
+            out.push_back(u.edge);
+    return out;
+}
+
 std::vector<TopoDS_Edge> own_seam_edges(const BodyShape &shape)
 {
     std::vector<TopoDS_Edge> out;
     std::unordered_set<const void *> seen;
     for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
-        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
-            const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+        for (const TopoDS_Edge &edge : seams_in_face(TopoDS::Face(f.Current()))) {
             const TagEntry *entry = live(shape.tag_of(edge));
-            if (entry != nullptr && entry->cls == KI_class_edge && is_seam_of(edge, TopoDS::Face(f.Current())) &&
-                seen.insert(edge.TShape().get()).second)
+            if (entry != nullptr && entry->cls == KI_class_edge && seen.insert(edge.TShape().get()).second)
                 out.push_back(edge);
         }
     return out;

@@ -417,6 +417,10 @@ struct ShapeBody {
 // line too (the library's own closed test holds for it), but it bounds
 // both faces and is no seam of either.
 bool is_seam_of(const TopoDS_Edge &edge, const TopoDS_Face &face);
+// The face's seams (each edge is_seam_of it holds for), each once, as its
+// wires first give them: one walk of the face's edges rather than one for
+// each edge asked.
+std::vector<TopoDS_Edge> seams_in_face(const TopoDS_Face &face);
 // Reads the structure of a shape; 0, or a code with the failure text when
 // the stand-in cannot take it as a body. An edge a face uses both ways
 // (is_seam_of) is taken for the library's seam and left out, unless

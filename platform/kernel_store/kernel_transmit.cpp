@@ -17,7 +17,9 @@
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <gp_Pnt2d.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -43,6 +45,7 @@
 #include <istream>
 #include <ostream>
 #include <streambuf>
+#include <string_view>
 #include <unordered_set>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -230,6 +233,43 @@ bool shelved_text(const BodyShape &shape, std::string *text)
     return shape.has_text && shelf_bytes(shape.text_owner, shape.text_at, shape.text_size, text);
 }
 
+// The check sums of shelved B-rep texts, each taken on from the sum of the
+// lines filed before it: a part is saved several times a run, each time
+// with every body's same text after the same lines, so each text is summed
+// once (some 5 instructions a byte, 0.3 M a sphere's text). A place on a
+// shelf keeps its bytes while the process lasts (nothing is written over),
+// so an entry never goes stale; the table is emptied when it fills.
+struct ShelvedSum {
+    long owner;
+    long long at;
+    size_t size;
+    uint64_t before;
+    bool operator==(const ShelvedSum &o) const
+    {
+        return owner == o.owner && at == o.at && size == o.size && before == o.before;
+    }
+};
+struct ShelvedSumHash {
+    size_t operator()(const ShelvedSum &k) const
+    {
+        return std::hash<long long>()(k.at) ^ (std::hash<uint64_t>()(k.before) * 31) ^ (std::hash<long>()(k.owner) * 7);
+    }
+};
+
+uint64_t shelved_text_sum(long owner, long long at, const std::string &text, uint64_t before)
+{
+    static std::unordered_map<ShelvedSum, uint64_t, ShelvedSumHash> sums;
+    const ShelvedSum key{owner, at, text.size(), before};
+    auto found = sums.find(key);
+    if (found != sums.end())
+        return found->second;
+    if (sums.size() >= 65536)
+        sums.clear();
+    const uint64_t sum = check_sum(text.data(), text.size(), before);
+    sums.emplace(key, sum);
+    return sum;
+}
+
 // Writes a file under a temporary name beside it and renames it into place,
 // forced to the disc first when sync is set.
 int write_file(const char *routine, const char *path, const std::string &content, bool sync = true)
@@ -333,7 +373,9 @@ struct Reader {
         size_t end = text.find('\n', at);
         if (end == std::string::npos)
             return false;
-        *out = text.substr(at, end - at);
+        // Into the room the line before it had: most lines of a body are
+        // read one after another into one string.
+        out->assign(text, at, end - at);
         at = end + 1;
         return true;
     }
@@ -396,14 +438,6 @@ struct SubShapes {
     }
 };
 
-// A real as written to a file: every digit it needs to be read back.
-std::string exact_real_text(double v)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, "%.17g", v);
-    return text;
-}
-
 std::string hex_text(const std::string &s)
 {
     if (s.empty())
@@ -438,23 +472,58 @@ bool from_hex(const std::string &h, std::string *out)
     return true;
 }
 
-std::vector<std::string> words_of(const std::string &line)
+// The words of a line split at single blanks (two blanks give an empty
+// word between them, a blank at its end none after it), where they lie in
+// the line; how many there are, the first `most` of them in `w`.
+size_t line_words(const std::string &line, std::string_view *w, size_t most)
 {
-    std::vector<std::string> w;
-    size_t at = 0;
+    size_t n = 0, at = 0;
     while (at < line.size()) {
         size_t end = line.find(' ', at);
         if (end == std::string::npos)
             end = line.size();
-        w.push_back(line.substr(at, end - at));
+        if (n < most)
+            w[n] = std::string_view(line.data() + at, end - at);
+        n++;
         at = end + 1;
     }
-    return w;
+    return n;
+}
+
+std::vector<std::string> words_of(const std::string &line)
+{
+    std::vector<std::string_view> at(line_words(line, nullptr, 0));
+    line_words(line, at.data(), at.size());
+    return std::vector<std::string>(at.begin(), at.end());
+}
+
+// A word of digits alone, at most 18 of them, as strtoll reads it (no sign,
+// blank or overflow to mind); false for any other word.
+bool plain_whole(std::string_view w, long long *out)
+{
+    if (w.empty() || w.size() > 18)
+        return false;
+    long long v = 0;
+    for (char c : w) {
+        if (c < '0' || c > '9')
+            return false;
+        v = v * 10 + (c - '0');
+    }
+    *out = v;
+    return true;
 }
 
 // A word that is a whole number in [lo, hi], all of it.
-bool parse_whole(const std::string &w, long long lo, long long hi, long long *out)
+bool parse_whole(std::string_view word, long long lo, long long hi, long long *out)
 {
+    long long quick = 0;
+    if (plain_whole(word, &quick)) {
+        if (quick < lo || quick > hi)
+            return false;
+        *out = quick;
+        return true;
+    }
+    const std::string w(word);
     if (w.empty())
         return false;
     char *end = nullptr;
@@ -466,7 +535,7 @@ bool parse_whole(const std::string &w, long long lo, long long hi, long long *ou
     return true;
 }
 
-bool whole_int(const std::string &w, long long lo, long long hi, int *out)
+bool whole_int(std::string_view w, long long lo, long long hi, int *out)
 {
     long long v = 0;
     if (!parse_whole(w, lo, hi, &v))
@@ -634,13 +703,41 @@ bool curve_point_within_bound(const Handle(Geom_Curve) & c, double t)
     }
 }
 
+// A B-spline surface whose poles all lie well within the bound: each of its
+// points within its parameter range is a weighted mean of its poles (the
+// weights are positive), so it lies within the bound without evaluating
+// it. A degree-9 patch takes some 20,000 instructions a point, and a
+// received sphere's or torus's edges ask two points of each face they bound.
+struct BoundingPatch {
+    bool holds = false;  // the poles lie within half the bound
+    double u1 = 0, u2 = 0, v1 = 0, v2 = 0;
+    explicit BoundingPatch(const Handle(Geom_Surface) & surface)
+    {
+        Handle(Geom_BSplineSurface) b = Handle(Geom_BSplineSurface)::DownCast(surface);
+        if (b.IsNull())
+            return;
+        b->Bounds(u1, u2, v1, v2);
+        const TColgp_Array2OfPnt &poles = b->Poles();
+        const double half = BODY_VALUE_BOUND / 2;
+        for (int i = poles.LowerRow(); i <= poles.UpperRow(); i++)
+            for (int j = poles.LowerCol(); j <= poles.UpperCol(); j++) {
+                const gp_Pnt &p = poles(i, j);
+                if (!(std::fabs(p.X()) <= half && std::fabs(p.Y()) <= half && std::fabs(p.Z()) <= half))
+                    return;
+            }
+        holds = true;
+    }
+    bool covers(double u, double v) const { return holds && u >= u1 && u <= u2 && v >= v1 && v <= v2; }
+};
+
 // The same for the point of a surface that a curve on it gives at t.
-bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t)
+bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t,
+                                const BoundingPatch &patch)
 {
     try {
         gp_Pnt2d p = uv->Value(t);
         return std::fabs(p.X()) <= BODY_VALUE_BOUND && std::fabs(p.Y()) <= BODY_VALUE_BOUND &&
-               within_bound(surface->Value(p.X(), p.Y()));
+               (patch.covers(p.X(), p.Y()) || within_bound(surface->Value(p.X(), p.Y())));
     } catch (const Standard_Failure &) {
         return false;
     }
@@ -673,13 +770,14 @@ std::string geometry_past_bound(const TopoDS_Shape &shape)
         n_face++;
         const TopoDS_Face &face = TopoDS::Face(f.Current());
         Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+        const BoundingPatch patch(surface);
         for (TopExp_Explorer x(face, TopAbs_EDGE); x.More(); x.Next()) {
             double ends[2] = {0, 0};
             Handle(Geom2d_Curve) uv = BRep_Tool::CurveOnSurface(TopoDS::Edge(x.Current()), face, ends[0], ends[1]);
             for (double t : ends) {
                 if (uv.IsNull() || surface.IsNull())
                     continue;
-                if (!surface_point_within_bound(uv, surface, t)) {
+                if (!surface_point_within_bound(uv, surface, t, patch)) {
                     std::snprintf(said, sizeof said,
                                   "face %d: a curve on it at parameter %g lies past %g m or units of its surface",
                                   n_face, t, BODY_VALUE_BOUND);
@@ -711,9 +809,9 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
         std::string line;
         if (!r.line(&line))
             return body_damaged(path, number, "identifier lines are missing");
-        std::vector<std::string> w = words_of(line);
+        std::string_view w[4];
         FiledIdent id;
-        if (w.size() != 4 || w[0] != "i" || w[1].size() != 1 || !valid_kind(w[1][0]) ||
+        if (line_words(line, w, 4) != 4 || w[0] != "i" || w[1].size() != 1 || !valid_kind(w[1][0]) ||
             !whole_int(w[2], 0, 1 << 30, &id.index) || !whole_int(w[3], 1, INT32_MAX, &id.ident))
             return body_damaged(path, number, "identifier line " + std::to_string(i + 1) + " is not readable");
         id.kind = w[1][0];
@@ -732,9 +830,9 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
         std::string line;
         if (!r.line(&line))
             return body_damaged(path, number, "seam lines are missing");
-        std::vector<std::string> w = words_of(line);
+        std::string_view w[2];
         int index = 0;
-        if (w.size() != 2 || w[0] != "s" || !whole_int(w[1], 0, 1 << 30, &index))
+        if (line_words(line, w, 2) != 2 || w[0] != "s" || !whole_int(w[1], 0, 1 << 30, &index))
             return body_damaged(path, number, "seam line " + std::to_string(i + 1) + " is not readable");
         filed->seams.push_back(index);
     }
@@ -971,32 +1069,53 @@ void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int
         if (n.kind == 'v')
             ident_line('P', n.index, b.vertices[e->index].point);
     }
+    // "a KIND INDEX NAME CODE n OWNERS n FIELDS n INTS n REALS n STRINGS",
+    // the numbers as printf's %d and %.17g write them, put straight on the
+    // text.
+    auto put = [&](long long v) {
+        char digits[24];
+        text->push_back(' ');
+        text->append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
+    };
+    const Session &s = std::as_const(session());
     for (const Named &n : named) {
-        auto owned = session().owned_attributes.find(n.tag);
-        if (owned == session().owned_attributes.end())
+        auto owned = s.owned_attributes.find(n.tag);
+        if (owned == s.owned_attributes.end())
             continue;
         for (int tag : owned->second) {
-            const Attribute &a = session().attributes.at(tag);
-            const AttributeDefinition &d = session().definitions.at(a.definition);
-            std::string l = "a ";
-            l += n.kind;
-            l += " " + std::to_string(n.index) + " " + hex_text(d.name) + " " + std::to_string(d.code);
-            l += " " + std::to_string(d.owners.size());
+            const Attribute &a = s.attributes.at(tag);
+            const AttributeDefinition &d = s.definitions.at(a.definition);
+            text->push_back('a');
+            text->push_back(' ');
+            text->push_back(n.kind);
+            put(n.index);
+            text->push_back(' ');
+            *text += hex_text(d.name);
+            put(d.code);
+            put(static_cast<long long>(d.owners.size()));
             for (int o : d.owners)
-                l += " " + std::to_string(o);
-            l += " " + std::to_string(d.fields.size());
+                put(o);
+            put(static_cast<long long>(d.fields.size()));
             for (int f : d.fields)
-                l += " " + std::to_string(f);
-            l += " " + std::to_string(a.ints.size());
+                put(f);
+            put(static_cast<long long>(a.ints.size()));
             for (int v : a.ints)
-                l += " " + std::to_string(v);
-            l += " " + std::to_string(a.reals.size());
-            for (double v : a.reals)
-                l += " " + exact_real_text(v);
-            l += " " + std::to_string(a.strings.size());
-            for (const std::string &s : a.strings)
-                l += " " + hex_text(s);
-            *text += l + "\n";
+                put(v);
+            put(static_cast<long long>(a.reals.size()));
+            for (double v : a.reals) {
+                char digits[32];
+                text->push_back(' ');
+                text->append(
+                    digits,
+                    static_cast<size_t>(
+                        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17).ptr - digits));
+            }
+            put(static_cast<long long>(a.strings.size()));
+            for (const std::string &str : a.strings) {
+                text->push_back(' ');
+                *text += hex_text(str);
+            }
+            text->push_back('\n');
             (*n_attributes)++;
         }
     }
@@ -1010,10 +1129,9 @@ int seam_lines(const BodyShape &shape, const SubShapes &subs, std::string *text)
     std::unordered_set<int> listed;
     int n = 0;
     for (TopExp_Explorer f(shape.shape, TopAbs_FACE); f.More(); f.Next())
-        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
-            const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
+        for (const TopoDS_Edge &edge : seams_in_face(TopoDS::Face(f.Current()))) {
             const TagEntry *entry = live(shape.tag_of(edge));
-            if (entry == nullptr || entry->cls != KI_class_edge || !is_seam_of(edge, TopoDS::Face(f.Current())))
+            if (entry == nullptr || entry->cls != KI_class_edge)
                 continue;
             int index = subs.edges.FindIndex(edge) - 1;
             if (!listed.insert(index).second)
@@ -1192,6 +1310,8 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         std::string exact, lines;
         int n_idents = 0, n_attributes = 0, n_seams = 0, n_vertices = 0;
         bool sound = false;
+        long text_owner = 0;  // where the B-rep text lies on a shelf, when it does
+        long long text_at = -1;
         Body *found = nullptr;
         int code = find_body(routine, bodies[i], &found);
         if (code != 0)
@@ -1199,6 +1319,8 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         const ShapeLetGo *gone = current_shape_let_go(*found);
         if (gone != nullptr && shelf_bytes(gone->owner, gone->text_at, gone->text_size, &f.brep, true)) {
             // A shape let go is filed from what was kept of it, as it was.
+            text_owner = gone->owner;
+            text_at = gone->text_at;
             for (const gp_Pnt &p : gone->exact)
                 append_vertex_lines(p, &exact);
             n_vertices = static_cast<int>(gone->exact.size());
@@ -1224,6 +1346,10 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
                 if (!shelve_text(*shape, f.brep))
                     shape->drop_text();
             }
+            if (shape->has_text) {
+                text_owner = shape->text_owner;
+                text_at = shape->text_at;
+            }
             filed_lines(*found, SubShapeTags(*shape, subs), &lines, &n_idents, &n_attributes);
             n_seams = seam_lines(*shape, subs, &lines);
             sound = verdicts && shape->checked && shape->findings.empty();
@@ -1232,7 +1358,8 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);
-        sum = check_sum(f.brep.data(), f.brep.size(), sum);
+        sum = text_at >= 0 ? shelved_text_sum(text_owner, text_at, f.brep, sum)
+                           : check_sum(f.brep.data(), f.brep.size(), sum);
         char head[200];
         char seams[32] = "";
         if (n_seams > 0)

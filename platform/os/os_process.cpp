@@ -1,12 +1,15 @@
 #include "platform/os/os_process.h"
 
 #include <cerrno>
+#include <cmath>
 #include <csignal>
 #include <ctime>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -105,20 +108,61 @@ int exit_code_of(int status)
     return -1;
 }
 
+// A descriptor that becomes readable when the child pid ends, or -1 where
+// the system gives none (the wait then looks every 20 ms).
+int child_end_descriptor(pid_t pid)
+{
+#ifdef SYS_pidfd_open
+    return static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+#else
+    (void)pid;
+    return -1;
+#endif
+}
+
+// Until the child ends or `left` seconds have passed: woken by the child's
+// end where `fd` tells it, so a run does not wait up to 20 ms more than
+// its child took (a whole pause after each converter run).
+void pause_for_child(int fd, double left)
+{
+    if (fd < 0) {
+        pause_briefly();
+        return;
+    }
+    struct pollfd ended = {fd, POLLIN, 0};
+    const int ms = left >= 1e6 ? 1000 * 1000 * 1000 : static_cast<int>(std::ceil(left * 1000));
+    poll(&ended, 1, ms > 0 ? ms : 1);
+}
+
 // Waits for pid until `deadline` (monotonic seconds); 1 with the status
 // when it ended, 0 when the time ran out, -1 on an error (errno).
 int wait_until(pid_t pid, double deadline, int *status)
 {
+    const int fd = child_end_descriptor(pid);
+    int result;
     for (;;) {
         pid_t r = waitpid(pid, status, WNOHANG);
-        if (r == pid)
-            return 1;
-        if (r < 0 && errno != EINTR)
-            return -1;
-        if (now_seconds() >= deadline)
-            return 0;
-        pause_briefly();
+        if (r == pid) {
+            result = 1;
+            break;
+        }
+        if (r < 0 && errno != EINTR) {
+            result = -1;
+            break;
+        }
+        const double left = deadline - now_seconds();
+        if (left <= 0) {
+            result = 0;
+            break;
+        }
+        pause_for_child(fd, left);
     }
+    if (fd >= 0) {
+        const int saved = errno;
+        close(fd);
+        errno = saved;
+    }
+    return result;
 }
 
 // Ends the group of pid: SIGTERM, then SIGKILL after `grace` seconds.

@@ -7,6 +7,7 @@
 #include "platform/kernel_ki/ki_edge_enquiry.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "tests/apps/run_program.h"
+#include "tests/support/store/transmit_sealing.h"
 
 #include <cinttypes>
 #include <filesystem>
@@ -242,6 +243,76 @@ TEST_F(Attributes, AttributesAndIdentifiersSurviveTransmit)
     program_run r = run_program_unprivileged(KERNEL_LIST_PROGRAM, {"decorated.xmt_txt"}, dir.string());
     EXPECT_EQ(0, r.exit_code) << r.output;
     EXPECT_NE(std::string::npos, r.output.find("body 1: solid, 1 shells, 6 faces, 12 edges")) << r.output;
+}
+
+// An attribute's line in a transmit file: its definition's name and the
+// strings in hexadecimal, the whole numbers as printf's %d writes them and
+// the reals as its %.17g does, so that each reads back to the bit.
+TEST_F(Attributes, AnAttributesLineHoldsEachValueAsPrintfWritesIt)
+{
+    Made box = box_solid(2, 3, 4);
+    const std::vector<int> fields = {KI_field_integer, KI_field_integer, KI_field_real,  KI_field_real,
+                                     KI_field_real,    KI_field_real,    KI_field_string};
+    int ifail = 0;
+    int d = define_attribute("QXT/EXACT", 5899, {KI_class_face}, fields, &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    const Values v{{-7, -2147483647}, {0.1, -1e-300, 1e22, 2.5e-5}, {"a b"}};
+    ASSERT_NE(0, attach_values(box.faces[0], d, v, &ifail));
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    std::string file = path("exact.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body)) << kernel_failure_text();
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    // "QXT/EXACT" and "a b" in hexadecimal.
+    std::string want = " 5158542f4558414354 5899 1 5004 7 5901 5901 5902 5902 5902 5902 5903 2 -7 -2147483647 4";
+    for (double r : v.reals) {
+        char digits[40];
+        std::snprintf(digits, sizeof digits, " %.17g", r);
+        want += digits;
+    }
+    want += " 1 612062\n";
+    EXPECT_NE(std::string::npos, text.str().find("\na f ")) << text.str().substr(0, 2000);
+    EXPECT_NE(std::string::npos, text.str().find(want)) << want << "\n" << text.str().substr(0, 2000);
+}
+
+// A body's identifier line is read as the C library reads a whole number
+// (a sign and leading zeros taken, anything after the digits or past the
+// range refused).
+TEST_F(Attributes, AnIdentifierIsReadAsTheLibraryReadsAWholeNumber)
+{
+    Made box = box_solid(2, 3, 4);
+    int id = identifier_of(box.body);
+    std::string file = path("idents.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box.body)) << kernel_failure_text();
+    std::ifstream in(file);
+    std::ostringstream text;
+    text << in.rdbuf();
+    const std::string good = text.str();
+    const std::string line = "\ni b 0 " + std::to_string(id) + "\n";
+    ASSERT_NE(std::string::npos, good.find(line)) << good.substr(0, 400);
+    struct Case {
+        const char *written;
+        int read;  // 0 refused
+    } cases[] = {
+        {"7", 7},  {"007", 7},        {"+7", 7}, {"2147483647", 2147483647},  {"0", 0},   {"-7", 0},
+        {"7x", 0}, {"2147483648", 0}, {"", 0},   {"99999999999999999999", 0}, {"0x7", 0},
+    };
+    for (const Case &c : cases) {
+        std::string changed = good;
+        changed.replace(good.find(line), line.size(), std::string("\ni b 0 ") + c.written + "\n");
+        std::ofstream(path("case.xmt_txt"), std::ios::binary) << transmit_sealed(changed, transmit_brep_text(good));
+        int n = -1, *bodies = nullptr;
+        int code = kernel_receive(path("case.xmt_txt").c_str(), &n, &bodies);
+        if (c.read == 0) {
+            EXPECT_EQ(KI_transmit_file_damaged, code) << c.written;
+        } else {
+            ASSERT_EQ(0, code) << c.written << ": " << kernel_failure_text();
+            ASSERT_EQ(1, n) << c.written;
+            EXPECT_EQ(c.read, identifier_of(bodies[0])) << c.written;
+        }
+        PK_MEMORY_free(bodies);
+    }
 }
 
 // The same body as a file of the first version: no identifier or attribute

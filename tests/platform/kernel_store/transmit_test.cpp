@@ -9,6 +9,19 @@
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
 #include "tests/support/store/transmit_sealing.h"
+#include "tests/platform/wavy_patch_fixture.h"
+#include "platform/kernel_store/kernel_occt.h"
+
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCone.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRepPrimAPI_MakeSphere.hxx>
+#include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <gp_Trsf.hxx>
 
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -688,6 +701,131 @@ TEST_F(Transmit, DamagedBrepTextsAreRefusedBeforeTheLibraryReadsThem)
             << d.name << ": " << kernel_failure_text();
         EXPECT_EQ(0, n) << d.name;
         EXPECT_EQ(before + 1, next_tag()) << d.name << ": a tag was given";
+    }
+}
+
+// A received face whose curve on it reaches where its B-spline surface,
+// carried on past its own range, lies beyond the bound of a body's numbers
+// is refused, though every pole lies near: only within its range are the
+// surface's points among its poles.
+TEST_F(Transmit, ACurveOnASplineFacePastItsRangeIsRefused)
+{
+    using namespace damaged_text;
+    TopoDS_Face face = BRepBuilderAPI_MakeFace(wavy_bicubic_patch(), 1e-7).Face();
+    kernel::ShapeBody read;
+    ASSERT_EQ(0, kernel::analyse_shape("test", face, &read));
+    int body = kernel::new_tag(KI_class_body);
+    kernel::Body &made = kernel::session().bodies[body];
+    made.tag = body;
+    kernel::commit_shape(read, made);
+    ASSERT_EQ(0, kernel_transmit(path("patch.xmt_txt").c_str(), 1, &body)) << kernel_failure_text();
+    const std::string good = read_file(path("patch.xmt_txt"));
+    const std::string brep = transmit_brep_text(good);
+    // The first curve on the face, a line along v at u = 0 of the patch's
+    // range [0, 1] (metres of its own parameter), moved to u = 1e14.
+    const std::string far = replace_line_after(brep, "Curve2ds", "1 1e14 0 0 1");
+    ASSERT_NE(brep.find("\nCurve2ds 4\n1 0 0 0 1 \n"), std::string::npos) << brep.substr(0, 2000);
+    struct Case {
+        const char *name;
+        std::string brep;
+        int code;
+    } cases[] = {
+        {"as filed", brep, 0},
+        {"a curve on it at u = 1e14", far, KI_transmit_file_damaged},
+    };
+    for (const Case &c : cases) {
+        write_file(path("case.xmt_txt"), transmit_sealed(good, c.brep));
+        int n = -1, *bodies = nullptr;
+        EXPECT_EQ(c.code, kernel_receive(path("case.xmt_txt").c_str(), &n, &bodies)) << c.name;
+        EXPECT_EQ(c.code == 0 ? 1 : 0, n) << c.name;
+        if (c.code != 0) {
+            EXPECT_NE(nullptr, std::strstr(kernel_failure_text(), "face 1: a curve on it at parameter"))
+                << c.name << ": " << kernel_failure_text();
+        }
+        PK_MEMORY_free(bodies);
+    }
+}
+
+// A face's seams, which a body's seam lines name, are found in one walk of
+// its edges: against the edge-by-edge test (is_seam_of) on Open CASCADE's
+// own primitives and on faces whose wires use one edge under two
+// locations.
+
+// The edges the face's wires use, each once (the first use of each edge:
+// the same TShape and location), that is_seam_of holds for.
+std::vector<TopoDS_Edge> seams_edge_by_edge(const TopoDS_Face &face)
+{
+    std::vector<TopoDS_Edge> first_uses;
+    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+        bool seen = false;
+        for (const TopoDS_Edge &u : first_uses)
+            seen = seen || u.IsSame(e.Current());
+        if (!seen)
+            first_uses.push_back(TopoDS::Edge(e.Current()));
+    }
+    std::vector<TopoDS_Edge> out;
+    for (const TopoDS_Edge &u : first_uses)
+        if (kernel::is_seam_of(u, face))
+            out.push_back(u);
+    return out;
+}
+
+// A face of the cylinder's side whose wire uses its seam edge forward and,
+// moved by a location, reversed; `again` uses it reversed unmoved as well.
+TopoDS_Face seam_under_two_locations(bool again)
+{
+    TopoDS_Face side;
+    TopoDS_Edge seam;
+    TopoDS_Shape cylinder = BRepPrimAPI_MakeCylinder(1, 2).Shape();
+    for (TopExp_Explorer f(cylinder, TopAbs_FACE); f.More() && seam.IsNull(); f.Next()) {
+        std::vector<TopoDS_Edge> s = seams_edge_by_edge(TopoDS::Face(f.Current()));
+        if (!s.empty()) {
+            side = TopoDS::Face(f.Current());
+            seam = s.front();
+        }
+    }
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(0, 0, 0.5));
+    BRep_Builder b;
+    TopoDS_Wire wire;
+    b.MakeWire(wire);
+    b.Add(wire, seam.Oriented(TopAbs_FORWARD));
+    b.Add(wire, seam.Moved(TopLoc_Location(shift)).Oriented(TopAbs_REVERSED));
+    if (again)
+        b.Add(wire, seam.Oriented(TopAbs_REVERSED));
+    TopoDS_Face face = TopoDS::Face(side.EmptyCopied());
+    b.Add(face, wire);
+    return face;
+}
+
+TEST(SeamsInFace, AreTheEdgesTheEdgeByEdgeTestFinds)
+{
+    struct Case {
+        std::string name;
+        TopoDS_Shape shape;
+        int seams;  // of all its faces
+    } cases[] = {
+        {"box", BRepPrimAPI_MakeBox(1, 2, 3).Shape(), 0},
+        {"cylinder", BRepPrimAPI_MakeCylinder(1, 2).Shape(), 1},
+        {"cone", BRepPrimAPI_MakeCone(1, 0.5, 2).Shape(), 1},
+        {"sphere", BRepPrimAPI_MakeSphere(1).Shape(), 1},
+        {"torus", BRepPrimAPI_MakeTorus(2, 0.5).Shape(), 2},
+        {"a seam moved in one of its uses", seam_under_two_locations(false), 0},
+        {"a seam moved in one of its three uses", seam_under_two_locations(true), 1},
+    };
+    for (const Case &c : cases) {
+        int seams = 0;
+        for (TopExp_Explorer f(c.shape, TopAbs_FACE); f.More(); f.Next()) {
+            const TopoDS_Face &face = TopoDS::Face(f.Current());
+            std::vector<TopoDS_Edge> want = seams_edge_by_edge(face);
+            std::vector<TopoDS_Edge> got = kernel::seams_in_face(face);
+            ASSERT_EQ(want.size(), got.size()) << c.name;
+            for (size_t i = 0; i < want.size(); i++) {
+                EXPECT_TRUE(want[i].IsEqual(got[i])) << c.name << ": seam " << i;
+            }
+            seams += static_cast<int>(got.size());
+        }
+        EXPECT_EQ(c.seams, seams) << c.name;
     }
 }
 
