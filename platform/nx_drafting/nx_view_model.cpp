@@ -394,6 +394,17 @@ struct BoxSearch {
     double values[3 * (BOX_SAMPLES + 1)];  // 3 per sample taken
     double lo[3] = {}, hi[3] = {};
     bool any = false;
+    // The cosine and sine of a sample's parameter (SINE, SECANT), found
+    // once: the bounds of every run ending there, along every axis, use them.
+    unsigned char trig_found[BOX_SAMPLES + 1] = {};
+    double trig[2 * (BOX_SAMPLES + 1)];
+    // Per axis, the extreme points of its closed form within the whole
+    // parameter range (their parameters and values), found at the first
+    // bounds asked of the axis: a run's bounds take those inside it.
+    static const int MOST_EXTREMES = 8;
+    bool extremes_found[3] = {};
+    int extremes[3] = {};
+    double extreme_at[3][MOST_EXTREMES], extreme_value[3][MOST_EXTREMES];
 };
 
 double sample_parameter(const BoxSearch &s, int k)
@@ -415,24 +426,45 @@ double closed_value(const BoxSearch &s, int r, double a)
     }
 }
 
-// Bounds of axis r over the parameters a..b (a <= b): the ends and the
-// extreme points between them.
-void closed_bounds(const BoxSearch &s, int r, double a, double b, double *low, double *high)
+// The closed form's value at sample k (SINE, SECANT from the sample's
+// cosine and sine, found once), as closed_value gives it at the sample's
+// parameter.
+double sample_value(BoxSearch &s, int r, int k)
 {
-    double va = closed_value(s, r, a), vb = closed_value(s, r, b);
-    *low = std::fmin(va, vb), *high = std::fmax(va, vb);
+    const double a = sample_parameter(s, k);
+    if (s.form == BoxSearch::SQUARE)
+        return closed_value(s, r, a);
+    double *cs = &s.trig[2 * (size_t)k];
+    if (!s.trig_found[k]) {
+        cs[0] = std::cos(a), cs[1] = std::sin(a);
+        s.trig_found[k] = 1;
+    }
+    if (s.form == BoxSearch::SINE)
+        return s.mid[r] + s.P[r] * cs[0] + s.Q[r] * cs[1];
+    return s.mid[r] + (s.P[r] + s.Q[r] * cs[1]) / cs[0];
+}
+
+// The extreme points of axis r within the whole range, once.
+void find_extremes(BoxSearch &s, int r)
+{
+    s.extremes_found[r] = true;
+    const double a = std::fmin(s.from, s.to), b = std::fmax(s.from, s.to);
+    int &n = s.extremes[r];
     auto take = [&](double x) {
-        if (x > a && x < b) {
-            double v = closed_value(s, r, x);
-            *low = std::fmin(*low, v), *high = std::fmax(*high, v);
+        if (x >= a && x <= b && n < BoxSearch::MOST_EXTREMES) {
+            s.extreme_at[r][n] = x;
+            s.extreme_value[r][n] = closed_value(s, r, x);
+            n++;
         }
     };
     switch (s.form) {
     case BoxSearch::SINE: {
-        // Extremes where -P sin a + Q cos a = 0, every half turn.
+        // Extremes where -P sin a + Q cos a = 0, every half turn: the
+        // walk tries seven at most, as set_closed_forms takes ranges of less
+        // than 16 only, so the room holds every one.
         const double phi = std::atan2(s.Q[r], s.P[r]);
-        for (double n = std::ceil((a - phi) / QX_PI); phi + n * QX_PI < b; n += 1)
-            take(phi + n * QX_PI);
+        for (double i = std::ceil((a - phi) / QX_PI) - 1; phi + i * QX_PI <= b; i += 1)
+            take(phi + i * QX_PI);
         break;
     }
     case BoxSearch::SQUARE:
@@ -444,6 +476,22 @@ void closed_bounds(const BoxSearch &s, int r, double a, double b, double *low, d
         if (s.P[r] != 0 && std::fabs(s.Q[r] / s.P[r]) <= 1)
             take(std::asin(-s.Q[r] / s.P[r]));
         break;
+    }
+}
+
+// Bounds of axis r over the parameters a..b (a <= b) whose closed values
+// are va and vb: the ends and the extreme points between them.
+void closed_bounds(BoxSearch &s, int r, double a, double b, double va, double vb, double *low, double *high)
+{
+    *low = std::fmin(va, vb), *high = std::fmax(va, vb);
+    if (!s.extremes_found[r])
+        find_extremes(s, r);
+    for (int i = 0; i < s.extremes[r]; i++) {
+        const double x = s.extreme_at[r][i];
+        if (x > a && x < b) {
+            const double v = s.extreme_value[r][i];
+            *low = std::fmin(*low, v), *high = std::fmax(*high, v);
+        }
     }
 }
 
@@ -487,14 +535,17 @@ void piece_bounds(const BoxSearch &s, int r, int span, double a, double b, doubl
 }
 
 // Bounds of axis r over samples k0..k1.
-void run_bounds(const BoxSearch &s, int r, int k0, int k1, double *low, double *high)
+void run_bounds(BoxSearch &s, int r, int k0, int k1, double *low, double *high)
 {
     double a = sample_parameter(s, k0), b = sample_parameter(s, k1);
-    if (a > b)
-        std::swap(a, b);
     if (s.form != BoxSearch::HULL) {
-        closed_bounds(s, r, a, b, low, high);
+        double va = sample_value(s, r, k0), vb = sample_value(s, r, k1);
+        if (a > b)
+            std::swap(a, b), std::swap(va, vb);
+        closed_bounds(s, r, a, b, va, vb, low, high);
     } else {
+        if (a > b)
+            std::swap(a, b);
         const int span = spline_span(s, a), last = spline_span(s, b), first = span - s.order + 1;
         if (span == last && s.order <= SPLINE_ORDER_MAX) {
             piece_bounds(s, r, span, a, b, low, high);
@@ -528,7 +579,7 @@ void take_sample(BoxSearch &s, int k)
 
 // The bound of samples k0..k1 along axis r that the search holds against
 // the box: the upper one searching upwards (up), else the lower.
-double run_bound(const BoxSearch &s, int r, bool up, int k0, int k1)
+double run_bound(BoxSearch &s, int r, bool up, int k0, int k1)
 {
     double low, high;
     run_bounds(s, r, k0, k1, &low, &high);
@@ -543,7 +594,10 @@ void search_run(BoxSearch &s, int r, bool up, int k0, int k1, double bound)
 {
     if (up ? bound < s.hi[r] : bound > s.lo[r])
         return;
-    if (k1 - k0 < 4) {
+    // A short run is taken whole: a spline's sample costs less than the
+    // bounds of its piece, a circle's or conic's more than their closed
+    // forms. More samples taken never change the box.
+    if (k1 - k0 < (s.form == BoxSearch::HULL ? 12 : 4)) {
         for (int k = k0; k <= k1; k++)
             take_sample(s, k);
         return;
@@ -743,8 +797,63 @@ bool conic_terms_inside(const BoxSearch &s, const double lo[3], const double hi[
     return true;
 }
 
+// The most a conic's point may lie from its centre along each of its two
+// axes, from its semi-axes and the reach of its parameter, without its
+// closed forms; false where it has no such bound (a hyperbola too near a
+// quarter turn).
+bool conic_reach(const Object *obj, double *reach)
+{
+    const double *d = obj->d;
+    const double a = std::fmax(std::fabs(d[1]), std::fabs(d[2]));
+    double lx, ly;  // the most |lx| and |ly| take (curve_point's names)
+    if (obj->kind == UF_conic_ellipse_subtype) {
+        // A point of an ellipse lies no farther from its centre than its
+        // larger semi-axis.
+        *reach = std::fmax(std::fabs(d[6]), std::fabs(d[7]));
+        return true;
+    }
+    if (obj->kind == UF_conic_parabola_subtype) {
+        lx = a * a / (4 * std::fabs(d[6])), ly = a;
+    } else {
+        if (!(a < 1.5))
+            return false;
+        lx = std::fabs(d[6]) / std::cos(a), ly = std::fabs(d[7]) * std::tan(a);
+    }
+    // The turn of the conic's axes keeps the distance from the centre.
+    *reach = std::sqrt(lx * lx + ly * ly);
+    return true;
+}
+
+// Whether a conic lies strictly inside lo..hi by its reach about its
+// centre along the matrix's two axes: a few operations that tell it for
+// most conics well inside the box without their closed forms.
+bool conic_reach_inside(const Object *obj, const double m[9], const double lo[3], const double hi[3])
+{
+    double reach = 0;
+    if (obj->matrix == nullptr || !conic_reach(obj, &reach))
+        return false;
+    const double *c = obj->d + 3, *X = obj->matrix->d, *Y = obj->matrix->d + 3;
+    for (int k = 0; k < 3; k++) {
+        const double *row = m + 3 * k;
+        const double mid = row[0] * c[0] + row[1] * c[1] + row[2] * c[2];
+        const double spread = std::fabs(row[0] * X[0] + row[1] * X[1] + row[2] * X[2]) +
+                              std::fabs(row[0] * Y[0] + row[1] * Y[1] + row[2] * Y[2]);
+        // What rounding may take a sample past the bound, generously: each
+        // coordinate is a few roundings of terms no larger than these.
+        double size = std::fabs(row[0] * c[0]) + std::fabs(row[1] * c[1]) + std::fabs(row[2] * c[2]) + 3 * reach;
+        for (int i = 0; i < 3; i++)
+            size += 3 * reach * std::fabs(row[i]) * (std::fabs(X[i]) + std::fabs(Y[i]));
+        const double margin = 1e-9 * size + 1e-300;
+        if (!(mid - reach * spread - margin > lo[k] && mid + reach * spread + margin < hi[k]))
+            return false;
+    }
+    return true;
+}
+
 bool conic_inside(const Object *obj, const double m[9], const double lo[3], const double hi[3])
 {
+    if (conic_reach_inside(obj, m, lo, hi))
+        return true;
     BoxSearch s;
     s.obj = obj, s.m = m, s.samples = BOX_SAMPLES + 1;
     if (!set_closed_forms(s))
