@@ -2,7 +2,8 @@
 """Makes the stubs through which a program calls a shared module of ours
 that it loads on the first call (platform/os/os_modules.h).
 
-Usage: lazy_module_stubs.py NM MODULE HOST_ARCHIVES OUT_DIR PREFIX WHAT
+Usage: lazy_module_stubs.py NM MODULE HOST_ARCHIVES OUT_DIR PREFIX WHAT [MORE_MODULES]
+       lazy_module_stubs.py NM --objects OBJECTS HOST_ARCHIVES OUT_DIR PREFIX WHAT MODULE_FILE
 
 HOST_ARCHIVES are the program's archives the module may call back into,
 separated by ':' (the NX stand-in and the operating-system layer).
@@ -23,6 +24,12 @@ From the module's dynamic symbols (read with NM, run without a shell):
                        only when they change, so a module rebuilt with the
                        same functions relinks nothing
 WHAT is the text that names the module in the message of a failed load.
+MORE_MODULES (separated by ':') are modules the first one loads on first
+use in turn: what they call back in the program is exported too.
+
+With --objects, only PREFIX_stubs.cpp is made, from the strong global text
+symbols of OBJECTS (separated by ':'), the object files of the module
+MODULE_FILE: the stubs through which another module of ours calls it.
 The module's own functions are its strong global text symbols; inline and
 template code (weak) stays on both sides and is never stubbed.
 """
@@ -117,13 +124,33 @@ def stubs_source(prefix, what, module_file, functions):
     return "\n".join(lines)
 
 
+def object_stubs(nm, objects, host, out_dir, prefix, what, module_file):
+    """The stubs of a module's functions, read from its object files."""
+    host_defined = {name for archive in host.split(":") for name, kind in
+                    nm_symbols(nm, archive, "--defined-only", "--extern-only")}
+    functions = sorted({name for obj in objects.split(":") for name, kind in
+                        nm_symbols(nm, obj, "--defined-only", "--extern-only")
+                        if kind == "T" and name not in host_defined})
+    if not functions:
+        sys.stderr.write("%s defines no function\n" % objects)
+        return 1
+    write_if_changed(os.path.join(out_dir, prefix + "_stubs.cpp"),
+                     stubs_source(prefix, what, module_file, functions))
+    with open(os.path.join(out_dir, prefix + ".stamp"), "w", encoding="utf-8"):
+        pass
+    return 0
+
+
 def main(argv):
-    if len(argv) != 6:
+    if len(argv) == 8 and argv[1] == "--objects":
+        return object_stubs(argv[0], *argv[2:])
+    if len(argv) not in (6, 7):
         sys.stderr.write(__doc__)
         return 2
-    nm, module, host, out_dir, prefix, what = argv
+    nm, module, host, out_dir, prefix, what = argv[:6]
+    more = argv[6].split(":") if len(argv) == 7 and argv[6] else []
     defined = nm_symbols(nm, module, "-D", "--defined-only")
-    undefined = {name for name, _ in nm_symbols(nm, module, "-D", "--undefined-only")}
+    undefined = {name for m in [module] + more for name, _ in nm_symbols(nm, m, "-D", "--undefined-only")}
     host_defined = {name for archive in host.split(":") for name, kind in
                     nm_symbols(nm, archive, "--defined-only", "--extern-only")}
     functions = sorted(name for name, kind in defined

@@ -162,3 +162,39 @@ TEST(KernelOnFirstUse, TheCatiaWriterWithoutTheKernelModuleConfirmsItsFailure)
     EXPECT_EQ("13,back.model\n", read_file(s.path("qx_confirm9")));
     EXPECT_NE(std::string::npos, r.output.find("Failure to write file data to CATIA")) << r.output;
 }
+
+// The kernel's booleans, blends, offsets and meshes are a module of their
+// own beside the kernel's: a run of solids that asks none of them (boxes on
+// the B-rep road) translates without it, and one that asks one (the CSG
+// example's booleans) stops with that module named, code 3.
+TEST(KernelOnFirstUse, OnlyARunThatAsksAnOperationNeedsTheOperationsModule)
+{
+#if !defined(__x86_64__)
+    GTEST_SKIP() << "the kernel is linked into every program on this machine";
+#endif
+    v4read_scratch s;
+    std::filesystem::create_directory(s.path("alone"));
+    for (const char *file : {"v4read_vo2406", "solidconv361", "libqx_kernel_occt.so"})
+        std::filesystem::copy_file(std::string(SOLIDCONV_DIR) + "/" + file, s.path(std::string("alone/") + file));
+    s.program = s.path("alone/v4read_vo2406");
+    struct Case {
+        const char *name;
+        std::vector<std::string> example;
+        int code;
+    } cases[] = {
+        {"two boxes", {"--many", "2", "box"}, 0},
+        {"the CSG example", {"--csg"}, 3},
+    };
+    const std::string message =
+        "Error: cannot load the modelling kernel operations (" + s.path("alone/libqx_kernel_ops.so") + "): ";
+    for (const Case &c : cases) {
+        std::vector<std::string> args = c.example;
+        args.push_back(s.path("m.model"));
+        ASSERT_EQ(0, run_program(MAKE_EXAMPLE_PROGRAM, args, s.dir).exit_code) << c.name;
+        program_run r = s.run(s.path("m.model"), {"smart"}, {{"QXC_LOAD_LIB", s.path("alone")}});
+        EXPECT_EQ(c.code, r.exit_code) << c.name << "\n" << r.output;
+        EXPECT_EQ(c.code != 0, r.output.find(message) != std::string::npos) << c.name << "\n" << r.output;
+        EXPECT_EQ(c.code == 0, std::filesystem::exists(s.path("out.prt"))) << c.name;
+        std::filesystem::remove(s.path("out.prt"));
+    }
+}

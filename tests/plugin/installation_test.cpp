@@ -116,9 +116,10 @@ const char completed[] = "Information \"Translation Summary\": Process Completed
 TEST_F(Installation, IsLaidOutAsTheProgramsAndThePluginLookForIt)
 {
     for (const char *file :
-         {"bin/v4read_vo2406", "bin/vo2406_v4write", "bin/solidconv361", "bin/libqx_kernel_occt.so", "bin/runleg",
-          "bin/runleg_table.txt", "bin/gco_to_catia", "bin/nx_to_gco", "bin/gco_to_nx", "bin/pdf_writer",
-          "bin/Ferrymark", "lib/libug_inproc2406.so", "ugmenus/v2406/ug_customisations/application/nx_export_dialog.so",
+         {"bin/v4read_vo2406", "bin/vo2406_v4write", "bin/solidconv361", "bin/libqx_kernel_occt.so",
+          "bin/libqx_kernel_ops.so", "bin/runleg", "bin/runleg_table.txt", "bin/gco_to_catia", "bin/nx_to_gco",
+          "bin/gco_to_nx", "bin/pdf_writer", "bin/Ferrymark", "lib/libug_inproc2406.so",
+          "ugmenus/v2406/ug_customisations/application/nx_export_dialog.so",
           "ugmenus/v2406/ug_customisations/application/nx_import_dialog.so", "config/DEFAULT.cfg",
           "data/publish_3dpdf/defaultManifest.xml"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
