@@ -29,8 +29,9 @@ void put_line(cat_rec *r, int direction, int patch, double parameter)
 
 // The box of the surface over [u0, u1] x [v0, v1] from 30 x 30 points,
 // widened by the margin, in single precision as the record keeps it: 0, or
-// -1 when the surface cannot be evaluated. Most points cannot reach the
-// box's singles: the grid's box bounds them span by span.
+// -1 when the surface cannot be evaluated. The boxes of one element share
+// their grid lines span by span, and the grid's box makes each line's bases
+// once.
 int span_box(cat_write_state *ws, double u0, double u1, double v0, double v1, double margin, double box[6])
 {
     double us[30], vs[30];

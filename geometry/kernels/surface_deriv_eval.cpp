@@ -800,21 +800,23 @@ struct grid_line_cache {
     }
 };
 
-// The extremes of a grid's points, lane by lane: the least and greatest
-// coordinates, the least weight sum's magnitude, and a sum of the
-// coordinates that is not finite once a point is not.
+// The extremes of a grid's points before their origin, lane by lane: the
+// least and greatest coordinates, the least weight sum's magnitude, and a
+// sum of the coordinates that is not finite once a point is not. Adding the
+// origin keeps the order of values, so the extremes of the points are the
+// extremes here plus the origin, rounded as each point is.
 struct lane_extremes {
     lane_pair lo[3], hi[3], least_w, finite;
 };
 
 // The points of one run two at a time, one in each lane (pairs of basis
 // values N, order values a pair; row sums B from the run's first pole row,
-// each kept in both lanes): each lane makes the sums, division and origin
-// of sum_grid_row. Order is the degree + 1 along v when fixed at compile
-// time (the sums then unrolled), else 0 and any_order tells it.
+// each kept in both lanes): each lane makes the sums and division of
+// sum_grid_row, the origin left to the extremes. Order is the degree + 1
+// along v when fixed at compile time (the sums then unrolled), else 0 and
+// any_order tells it.
 template <int Order, bool Rational>
-void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair *B0, const lane_pair origin[3],
-                   lane_extremes *e)
+void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair *B0, lane_extremes *e)
 {
     typedef long long lane_bits __attribute__((vector_size(16)));
     const lane_bits magnitude = {0x7fffffffffffffffLL, 0x7fffffffffffffffLL};
@@ -835,13 +837,9 @@ void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair
         if (Rational) {
             const lane_pair aw = (lane_pair)((lane_bits)w & magnitude);
             t.least_w = aw < t.least_w ? aw : t.least_w;
-            x = x / w + origin[0];
-            y = y / w + origin[1];
-            z = z / w + origin[2];
-        } else {
-            x += origin[0];
-            y += origin[1];
-            z += origin[2];
+            x = x / w;
+            y = y / w;
+            z = z / w;
         }
         t.finite += (x + y) + z;
         t.lo[0] = x < t.lo[0] ? x : t.lo[0];
@@ -854,7 +852,7 @@ void sum_run_pairs(int any_order, int pairs, const lane_pair *N, const lane_pair
     *e = t;
 }
 
-typedef void (*run_pairs_fn)(int, int, const lane_pair *, const lane_pair *, const lane_pair *, lane_extremes *);
+typedef void (*run_pairs_fn)(int, int, const lane_pair *, const lane_pair *, lane_extremes *);
 
 // The run summer for an order along v and a rational or polynomial surface.
 run_pairs_fn run_pairs_for(int order, bool rational)
@@ -930,8 +928,6 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
     row_sums.resize(size_t(nrows) * 4);
     const lane_pair wide = {HUGE_VAL, HUGE_VAL}, zero = {0.0, 0.0};
     lane_extremes e = {{wide, wide, wide}, {-wide, -wide, -wide}, wide, zero};
-    const lane_pair origin[3] = {
-        {s->origin[0], s->origin[0]}, {s->origin[1], s->origin[1]}, {s->origin[2], s->origin[2]}};
     const int stride_v = pv + 1;
     const run_pairs_fn sum_pairs = run_pairs_for(stride_v, s->rational != 0);
     for (int i = 0; i < nu; i++) {
@@ -954,7 +950,7 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         }
         for (const grid_line::run &g : gv->runs)
             sum_pairs(stride_v, (g.j1 - g.j0 + 1) / 2, &gv->pairs[size_t(g.pair0) * size_t(stride_v)],
-                      &row_sums[4 * size_t(g.first)], origin, &e);
+                      &row_sums[4 * size_t(g.first)], &e);
     }
     // A weight sum too small fails the points as the grid's walk fails
     // them; a point not finite (or sums beyond the doubles) is folded as the
@@ -964,7 +960,8 @@ int eval_psurface_grid_box(const psurface *s, int nu, const double *us, int nv, 
         return every_point();
     const lane_pair *lo = e.lo, *hi = e.hi;
     for (int a = 0; a < 3; a++) {
-        const double least_v = std::min(lo[a][0], lo[a][1]), most_v = std::max(hi[a][0], hi[a][1]);
+        const double least_v = std::min(lo[a][0], lo[a][1]) + s->origin[a],
+                     most_v = std::max(hi[a][0], hi[a][1]) + s->origin[a];
         box[2 * a] = single_of(single_of(least_v) - margin);
         box[2 * a + 1] = single_of(single_of(most_v) + margin);
     }

@@ -879,7 +879,7 @@ void expect_boxes_of_every_point(const psurface *s, const std::vector<double> &u
 
 }  // namespace
 
-// The grid box passes over the points its hulls show cannot move a side:
+// The grid box sums its points its own way and keeps only their extremes:
 // on many surfaces (random rational and polynomial nets, every span and
 // the whole range) it must give the singles every point gives, to the bit.
 TEST(PsurfaceGridBox, SameSinglesAsEveryPointOnRandomNets)
@@ -899,11 +899,11 @@ TEST(PsurfaceGridBox, SameSinglesAsEveryPointOnRandomNets)
     }
 }
 
-// Sides that many points share to the bit, where only the singles of the
-// bounds settle them: a flat net at z = 5 far from the origin, an edge
+// Sides that many points share to the bit, where the extremes' singles
+// settle them: a flat net at z = 5 far from the origin, an edge
 // lying on y = 0 (a side at zero, where singles are finest), weights
-// spread a hundredfold, knots near a million, a degree beyond the bounded
-// ones, a closed surface whose parameters wrap, and a knot doubled.
+// spread a hundredfold, knots near a million, a degree of 17 (beyond the
+// unrolled orders), a closed surface whose parameters wrap, and a knot doubled.
 TEST(PsurfaceGridBox, SharedSidesAndAwkwardNets)
 {
     struct box_case {
