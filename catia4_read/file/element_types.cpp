@@ -134,11 +134,15 @@ int plain_type(int, int r, int s)
 
 int get_cat_ent_type(int word_index)
 {
-    int32_t r = 0, s = 0;
-    int64_t at = int64_t(word_index) * 4;
-    if (word_index < 0 || cat_read_byte(CAT_BLOCK_INDEX, at + 4, &r) != 0 ||
-        cat_read_byte(CAT_BLOCK_INDEX, at + 5, &s) != 0)
+    // The raw type and subtype, bytes 4 and 5 of the entry: read together,
+    // as both reads of them would succeed or one would fail (every walk
+    // asks this of every entry it passes).
+    int size = 0;
+    const unsigned char *index = get_cat_block_data(CAT_BLOCK_INDEX, &size);
+    const int64_t at = int64_t(word_index) * 4;
+    if (word_index < 0 || index == nullptr || at + 6 > size)
         return -9999;
+    const int32_t r = index[at + 4], s = index[at + 5];
     if (r == 16 && !allow_polyhedral())
         return 16;
     bool solid = r == 16 || r == 17;

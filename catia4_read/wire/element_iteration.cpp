@@ -413,6 +413,21 @@ bool kind_may_be_listed(int type, int ntyp, const int *types)
     return in_list(type, ntyp, types);
 }
 
+// The scan list of a draft mode (get_cat_scan_types), made once for each of
+// its two lists: the element walks ask for it at every element.
+const int *scan_types_of(int draft_mode, int *ntyp)
+{
+    static int lists[2][CAT_SCAN_TYPES_SIZE];
+    static int counts[2] = {-1, -1};
+    const int k = draft_mode > 0 ? 1 : 0;
+    if (counts[k] < 0) {
+        int work[CAT_SCAN_TYPES_SIZE];
+        counts[k] = get_cat_scan_types(draft_mode, lists[k], work);
+    }
+    *ntyp = counts[k];
+    return lists[k];
+}
+
 // The walk's element jadf as next_entity gives it.
 int element_of_walk(int model, int jadf, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
                     int *col_adjusted)
@@ -429,8 +444,8 @@ int element_of_walk(int model, int jadf, int *ptype, int *stype, int *lmat, int 
 int next_entity(int model, int *jadp, int *ptype, int *stype, int *lmat, int *lay, int *sho, int *col,
                 int *col_adjusted)
 {
-    int types[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
-    int ntyp = get_cat_scan_types(translator_options.draft_mode, types, work);
+    int ntyp = 0;
+    const int *types = scan_types_of(translator_options.draft_mode, &ntyp);
     int jadf = 0;
     int ier = scan_with(model, jadp, ntyp, types, &jadf, "Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n",
                         "Error: in next entity search gisetl %d\n");
@@ -450,8 +465,8 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
     // The walk steps as next_entity's does (one scan per element, so that
     // no scan runs past its bound over the entries of other kinds), but
     // an element of another kind costs only its type.
-    int scan[CAT_SCAN_TYPES_SIZE], work[CAT_SCAN_TYPES_SIZE];
-    const int nscan = get_cat_scan_types(translator_options.draft_mode, scan, work);
+    int nscan = 0;
+    const int *scan = scan_types_of(translator_options.draft_mode, &nscan);
     // A walk from the start of the workspace (not of a set, not printing
     // each scan) may end at once, or tell later walks where it ended.
     const bool from_start = *jadp == 0 && cat_scan_set == 0 && translator_options.debug_level != 25;

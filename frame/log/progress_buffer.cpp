@@ -11,6 +11,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
@@ -330,6 +331,77 @@ char *put_decimal(char *end, unsigned v, bool negative)
     return end;
 }
 
+// Puts one conversion of a plain format (c: d, i, u, s, c, % or S for
+// %.*s) with its argument at o, the terminator's place being last: the new
+// end, or null when it does not fit (*not_plain set where the C library
+// is left to write it: %.*s of a null text).
+inline __attribute__((always_inline)) char *put_conversion(char *o, char *const last, char c, va_list *args,
+                                                           bool *not_plain)
+{
+    if (c == 'd' || c == 'i' || c == 'u') {
+        unsigned v;
+        bool negative = false;
+        if (c == 'u') {
+            v = va_arg(*args, unsigned int);
+        } else {
+            int i = va_arg(*args, int);
+            negative = i < 0;
+            v = negative ? 0u - unsigned(i) : unsigned(i);
+        }
+        // Eleven characters at most; with room for sixteen they are
+        // moved as one block, the bytes after them being overwritten
+        // by what follows or left outside the message.
+        char number[32];
+        char *const end = number + 16;
+        const char *first = put_decimal(end, v, negative);
+        size_t size = size_t(end - first);
+        size_t left = size_t(last - o);
+        if (left >= 16)
+            memcpy(o, first, 16);
+        else if (size <= left)
+            memcpy(o, first, size);
+        else
+            return nullptr;
+        return o + size;
+    }
+    if (c == 's' || c == 'S') {
+        // %.*s: at most `precision` bytes, fewer at a terminator; a
+        // negative precision is taken as none.
+        const int precision = c == 'S' ? va_arg(*args, int) : -1;
+        const char *text = va_arg(*args, const char *);
+        if (!text && c == 'S') {
+            *not_plain = true;  // the C library's own choice
+            return nullptr;
+        }
+        if (!text)
+            text = "(null)";
+        size_t size = precision < 0 ? strlen(text) : strnlen(text, size_t(precision));
+        if (size > size_t(last - o))
+            return nullptr;
+        memcpy(o, text, size);
+        return o + size;
+    }
+    if (o == last)
+        return nullptr;
+    *o++ = c == '%' ? '%' : char(va_arg(*args, int));
+    return o;
+}
+
+// The conversion a plain format holds at pc (a '%'), its code for
+// put_conversion and its length in *size; 0 for any other.
+char conversion_at(const char *pc, size_t *size)
+{
+    const char c = pc[1];
+    *size = 2;
+    if (c == 'd' || c == 'i' || c == 'u' || c == 's' || c == 'c' || c == '%')
+        return c;
+    if (c == '.' && pc[2] == '*' && pc[3] == 's') {
+        *size = 4;
+        return 'S';
+    }
+    return 0;
+}
+
 // A format that converts nothing but %d, %i, %u, %c, %s, %.*s and %%, with
 // no flags, width or other precision (the conversions of nearly every
 // message; %.*s prints the identifiers, which are not terminated texts),
@@ -337,7 +409,7 @@ char *put_decimal(char *end, unsigned v, bool negative)
 // vsnprintf writes it, in one walk over the format: the length,
 // FORMAT_NO_ROOM when it does not fit, FORMAT_NOT_PLAIN at the first other
 // conversion (out then holds a part of the text).
-long plain_vformat(char *out, size_t room, const char *format, va_list args)
+long plain_vformat(char *out, size_t room, const char *format, va_list *args)
 {
     if (room == 0)
         return FORMAT_NO_ROOM;
@@ -353,62 +425,104 @@ long plain_vformat(char *out, size_t room, const char *format, va_list args)
         o += literal;
         if (!*pc)
             break;
-        const char c = pc[1];
-        f = pc + 2;
-        if (c == 'd' || c == 'i' || c == 'u') {
-            unsigned v;
-            bool negative = false;
-            if (c == 'u') {
-                v = va_arg(args, unsigned int);
-            } else {
-                int i = va_arg(args, int);
-                negative = i < 0;
-                v = negative ? 0u - unsigned(i) : unsigned(i);
-            }
-            // Eleven characters at most; with room for sixteen they are
-            // moved as one block, the bytes after them being overwritten
-            // by what follows or left outside the message.
-            char number[32];
-            char *const end = number + 16;
-            const char *first = put_decimal(end, v, negative);
-            size_t size = size_t(end - first);
-            size_t left = size_t(last - o);
-            if (left >= 16)
-                memcpy(o, first, 16);
-            else if (size <= left)
-                memcpy(o, first, size);
-            else
-                return FORMAT_NO_ROOM;
-            o += size;
-        } else if (c == 's') {
-            const char *text = va_arg(args, const char *);
-            if (!text)
-                text = "(null)";
-            size_t size = strlen(text);
-            if (size > size_t(last - o))
-                return FORMAT_NO_ROOM;
-            memcpy(o, text, size);
-            o += size;
-        } else if (c == '.' && pc[2] == '*' && pc[3] == 's') {
-            f = pc + 4;
-            // At most `precision` bytes, fewer at a terminator; a negative
-            // precision is taken as none.
-            const int precision = va_arg(args, int);
-            const char *text = va_arg(args, const char *);
-            if (!text)
-                return FORMAT_NOT_PLAIN;  // the C library's own choice
-            size_t size = precision < 0 ? strlen(text) : strnlen(text, size_t(precision));
-            if (size > size_t(last - o))
-                return FORMAT_NO_ROOM;
-            memcpy(o, text, size);
-            o += size;
-        } else if (c == 'c' || c == '%') {
-            if (o == last)
-                return FORMAT_NO_ROOM;
-            *o++ = c == '%' ? '%' : char(va_arg(args, int));
-        } else {
+        size_t size = 0;
+        const char c = conversion_at(pc, &size);
+        if (c == 0)
             return FORMAT_NOT_PLAIN;
+        f = pc + size;
+        bool not_plain = false;
+        o = put_conversion(o, last, c, args, &not_plain);
+        if (o == nullptr)
+            return not_plain ? FORMAT_NOT_PLAIN : FORMAT_NO_ROOM;
+    }
+    *o = '\0';
+    return long(o - out);
+}
+
+// The formats of the messages, each split once into its literal texts and
+// conversions: a run writes tens of thousands of lines through a few
+// formats, and the walk that finds the conversions cost as much as the
+// rest of the formatting. A format is kept by its address and its bytes
+// (a format made at run time may be rewritten in place), one per slot of
+// its address; one too long or of too many conversions is walked as before.
+const int KEPT_FORMATS = 32;          // the slots, by the top five bits of a hash of the address
+const size_t KEPT_FORMAT_TEXT = 192;  // the longest format kept, in bytes
+const int KEPT_FORMAT_PIECES = 16;    // the most conversions of a format kept
+
+struct format_piece {
+    unsigned short at, size;  // the literal text before the conversion
+    char conversion;          // put_conversion's code; 0 after the last literal
+};
+
+struct kept_format {
+    const char *format;  // null: the slot is empty
+    bool plain;          // only the conversions plain_vformat writes
+    format_piece piece[KEPT_FORMAT_PIECES + 1];
+    // The format's bytes, and room to copy 16 from any place in them.
+    char text[KEPT_FORMAT_TEXT + 1 + 16];
+};
+
+kept_format kept_formats[KEPT_FORMATS];
+
+// The kept split of a format, made now when it is not kept; null when it
+// cannot be kept.
+const kept_format *kept_format_of(const char *format)
+{
+    kept_format &k = kept_formats[(uint64_t(reinterpret_cast<uintptr_t>(format)) * 0x9E3779B97F4A7C15ull) >> 59];
+    if (k.format == format && strcmp(k.text, format) == 0)
+        return &k;
+    const size_t length = strlen(format);
+    if (length > KEPT_FORMAT_TEXT)
+        return nullptr;
+    k.format = nullptr;
+    memcpy(k.text, format, length + 1);
+    k.plain = true;
+    int n = 0;
+    for (const char *f = format;;) {
+        const char *pc = strchrnul(f, '%');
+        format_piece &p = k.piece[n];
+        p.at = (unsigned short)(f - format);
+        p.size = (unsigned short)(pc - f);
+        p.conversion = 0;
+        if (!*pc)
+            break;
+        size_t size = 0;
+        p.conversion = conversion_at(pc, &size);
+        if (p.conversion == 0) {
+            k.plain = false;
+            break;
         }
+        if (++n > KEPT_FORMAT_PIECES)
+            return nullptr;
+        f = pc + size;
+    }
+    k.format = format;
+    return &k;
+}
+
+// plain_vformat of a kept plain format.
+long kept_vformat(char *out, size_t room, const kept_format &k, va_list *args)
+{
+    if (room == 0)
+        return FORMAT_NO_ROOM;
+    char *o = out;
+    char *const last = out + room - 1;
+    for (const format_piece *p = k.piece;; p++) {
+        const size_t left = size_t(last - o);
+        if (p->size > left)
+            return FORMAT_NO_ROOM;
+        // A short literal is moved as one block of 16, as the numbers are.
+        if (p->size <= 16 && left >= 16)
+            memcpy(o, k.text + p->at, 16);
+        else
+            memcpy(o, k.text + p->at, p->size);
+        o += p->size;
+        if (p->conversion == 0)
+            break;
+        bool not_plain = false;
+        o = put_conversion(o, last, p->conversion, args, &not_plain);
+        if (o == nullptr)
+            return not_plain ? FORMAT_NOT_PLAIN : FORMAT_NO_ROOM;
     }
     *o = '\0';
     return long(o - out);
@@ -422,13 +536,15 @@ int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
     // The stream is unbuffered, so nothing of it waits outside the block:
     // bytes put at its end keep the order of the calls. They count as held
     // only once whole, so a signal never writes a message cut short.
-    bool plain = true;
+    const kept_format *kept = kept_format_of(format);
+    bool plain = kept == nullptr || kept->plain;
     for (int attempt = 0; attempt < 2;) {
         size_t room = HOLD_SIZE - held.used;
         va_list copy;
         va_copy(copy, args);
-        long n = plain ? plain_vformat(held.data + held.used, room, format, copy)
-                       : vsnprintf(held.data + held.used, room, format, copy);
+        long n = !plain ? vsnprintf(held.data + held.used, room, format, copy)
+                 : kept ? kept_vformat(held.data + held.used, room, *kept, &copy)
+                        : plain_vformat(held.data + held.used, room, format, &copy);
         va_end(copy);
         if (plain && n == FORMAT_NOT_PLAIN) {
             plain = false;

@@ -309,6 +309,26 @@ TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
     const char ident[] = {'P', 'T', '9', '3', '4', 'x', 'y'};
     both("gco id %d catia id %d ident %.*s|%.*s|", 7, 8, 5, ident, 9, "PT1\0zz");
     both("[%.*s][%.*s] %d\n", 0, "PT1", -1, "whole", 12);
+    // A format is split once and kept by its address: one made at run time
+    // and rewritten in place is split again, a plain one after one that was
+    // not, and the reverse.
+    char made[64];
+    const char *const rewrites[] = {"made %d then %s\n", "made %s %% %d\n", "made %5d wide\n", "made %c %u\n"};
+    for (int round = 0; round < 2; round++) {
+        snprintf(made, sizeof made, "%s", rewrites[0]);
+        both(made, 5, "x");
+        snprintf(made, sizeof made, "%s", rewrites[1]);
+        both(made, "y", 6);
+        snprintf(made, sizeof made, "%s", rewrites[2]);
+        both(made, 7);
+        snprintf(made, sizeof made, "%s", rewrites[3]);
+        both(made, 'z', 8u);
+    }
+    // Formats too long or of too many conversions to be kept.
+    both("%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d%d|\n", 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17);
+    const std::string long_format = std::string(200, 'L') + " %d %s\n";
+    both(long_format.c_str(), 9, "end");
+    both(long_format.c_str(), 10, "again");
     fputs("written by stdio\n", g_run_log.progress_file);
     n += snprintf(expected + n, sizeof expected - size_t(n), "written by stdio\n");
     fclose(g_run_log.progress_file);
