@@ -330,22 +330,27 @@ const double *rows_of(patch_rows *t, int patch)
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
-    const double *co[3] = {k.x, k.y, k.z};
+    const double *cx = k.x, *cy = k.y, *cz = k.z;
     double *deriv = out + SAMPLES * d * 3;
+    // The three coordinates side by side, two samples to a lane pair.
     for (int j = 0; j < SAMPLES; j += 2) {
         const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
-        for (int r = 0; r < d; ++r)
-            for (int a = 0; a < 3; ++a) {
-                lane_pair rx = zero, rux = zero;
-                for (int i = r * c + c - 1; i >= r * c; --i) {
-                    rux = rux * u + rx;
-                    rx = rx * u + co[a][i];
-                }
-                for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
-                    out[((j + q) * d + r) * 3 + a] = rx[q];
-                    deriv[((j + q) * d + r) * 3 + a] = rux[q];
-                }
+        for (int r = 0; r < d; ++r) {
+            lane_pair rx = zero, ry = zero, rz = zero, rux = zero, ruy = zero, ruz = zero;
+            for (int i = r * c + c - 1; i >= r * c; --i) {
+                rux = rux * u + rx;
+                ruy = ruy * u + ry;
+                ruz = ruz * u + rz;
+                rx = rx * u + cx[i];
+                ry = ry * u + cy[i];
+                rz = rz * u + cz[i];
             }
+            for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
+                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
+                o[0] = rx[q], o[1] = ry[q], o[2] = rz[q];
+                od[0] = rux[q], od[1] = ruy[q], od[2] = ruz[q];
+            }
+        }
     }
     return out;
 }
