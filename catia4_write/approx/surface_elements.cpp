@@ -131,10 +131,12 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             rows_du[a][r] = row_du;
         }
     }
-    // The three coordinates side by side, each summed in the same order.
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double t = 0.05 * j;
-        double px = 0.0, py = 0.0, pz = 0.0, ux = 0.0, uy = 0.0, uz = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+    // The three coordinates side by side, each summed in the same order,
+    // two samples at a time (the last one twice).
+    const lane_pair zero = {0.0, 0.0};
+    for (int j = 0; j < SAMPLES; j += 2) {
+        const lane_pair t = sample_pair(0.05, j, SAMPLES);
+        lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
         for (int r = d - 1; r >= 0; --r) {
             vx = vx * t + px;
             vy = vy * t + py;
@@ -146,10 +148,12 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             uy = uy * t + rows_du[1][r];
             uz = uz * t + rows_du[2][r];
         }
-        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
-        s->du[j][0] = ux, s->du[j][1] = uy, s->du[j][2] = uz;
-        s->dv[j][0] = vx, s->dv[j][1] = vy, s->dv[j][2] = vz;
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+        for (int k = 0; k < 2 && j + k < SAMPLES; ++k) {
+            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
+            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
+            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
+            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+        }
     }
 }
 
@@ -978,15 +982,20 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                 ry[r] = y;
                 rz[r] = z;
             }
-            for (int j = 1; j <= 9; ++j) {
-                const double t = 0.1 * j;
-                double pt[3] = {0.0, 0.0, 0.0};
+            // Two points at a time (the last one twice); a box is the same
+            // whatever the order its points come in.
+            for (int j = 1; j <= 9; j += 2) {
+                const lane_pair t = {0.1 * j, 0.1 * (j + 1 <= 9 ? j + 1 : j)};
+                lane_pair px = {0.0, 0.0}, py = px, pz = px;
                 for (int r = d - 1; r >= 0; --r) {
-                    pt[0] = pt[0] * t + rx[r];
-                    pt[1] = pt[1] * t + ry[r];
-                    pt[2] = pt[2] * t + rz[r];
+                    px = px * t + rx[r];
+                    py = py * t + ry[r];
+                    pz = pz * t + rz[r];
                 }
-                box.take(pt);
+                for (int k = 0; k < 2; ++k) {
+                    const double pt[3] = {px[k], py[k], pz[k]};
+                    box.take(pt);
+                }
             }
         }
         box.put(v, w + 2);
