@@ -292,7 +292,7 @@ void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double f
 // derivatives, at the 21 sample parameters u = 0.05 j, each summed as
 // sample_constant_v sums it: made once a patch, they serve its curves of
 // constant v = 0, 1 and 0.5 and its inner grid (0.1 i is 0.05 (2 i) to the
-// last bit), which had each summed them again. Per patch: values then
+// last bit), which would each sum them again. Per patch: values then
 // derivatives, at (j d + r) 3 + coordinate.
 struct patch_rows {
     const cat_patch_grid *g = nullptr;
@@ -301,14 +301,14 @@ struct patch_rows {
     std::vector<unsigned char> made;
 };
 
-// Rows for grids of patches up to 16 x 16 and up to 1024 patches (some
-// 10 MB at most, kept per thread); otherwise none, and every curve sums
-// its own.
+// Rows for grids of up to 1024 patches of up to 256 coefficients and 16
+// rows (16.5 MB at most, kept per thread); otherwise none, and every
+// curve sums its own.
 bool start_rows(const cat_patch_grid *g, patch_rows *t)
 {
     grid_view gv{g->words};
     const int n = gv.npu() * gv.npv(), w = gv.patch(0), c = gv.h(w, 1), d = gv.h(w, 2);
-    if (n < 1 || n > 1024 || c * d > MAX_COEFFICIENTS || c < 1 || d < 1)
+    if (n < 1 || n > 1024 || c * d > MAX_COEFFICIENTS || c < 1 || d < 1 || d > 16)
         return false;
     for (int p = 1; p < n; ++p)
         if (gv.h(gv.patch(p), 1) != c || gv.h(gv.patch(p), 2) != d)
