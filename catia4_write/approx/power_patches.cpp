@@ -198,9 +198,51 @@ void power_row_points(const double *sums, int n, lane_pair v, lane_pair out[3])
 // curves in v there once, each point then costs only its v sums. DV, M
 // and N, when above 0, are the degrees known at compile time: the same
 // sums, unrolled.
+// power_patch_row at fixed degrees M, N from the coefficients laid out
+// once a patch by the power of u (lay_out_power_rows): the sums' next
+// coefficients lie side by side, so sixteen sums run in eight lane pairs
+// kept in registers; each is still summed by Horner's rule in its order.
+template <int M, int N>
+struct power_rows {
+    enum { COUNT = 3 * (N + 1), WIDTH = (COUNT + 15) / 16 * 16 };
+    double by_power[M + 1][WIDTH];
+};
+
+template <int M, int N>
+void lay_out_power_rows(const double *coeffs, power_rows<M, N> *t)
+{
+    for (int i = 0; i <= M; ++i)
+        for (int q = 0; q < power_rows<M, N>::WIDTH; ++q)
+            t->by_power[i][q] = q < power_rows<M, N>::COUNT ? coeffs[3 * (q / 3) * (M + 1) + q % 3 + 3 * i] : 0.0;
+}
+
+template <int M, int N>
+void power_rows_at(const power_rows<M, N> &t, double u, double *sums)
+{
+    const lane_pair uu = {u, u};
+    for (int q0 = 0; q0 < power_rows<M, N>::WIDTH; q0 += 16) {
+        lane_pair row[8];
+        for (int k = 0; k < 8; ++k)
+            row[k] = lane_pair{0.0, 0.0};
+        for (int i = M; i >= 0; --i)
+            for (int k = 0; k < 8; ++k) {
+                lane_pair c;
+                memcpy(&c, &t.by_power[i][q0 + 2 * k], sizeof c);
+                row[k] = row[k] * uu + c;
+            }
+        for (int k = 0; k < 8; ++k)
+            for (int l = 0; l < 2; ++l)
+                if (q0 + 2 * k + l < power_rows<M, N>::COUNT)
+                    sums[q0 + 2 * k + l] = row[k][l];
+    }
+}
+
 template <int DV, int M, int N>
 double measure_patch_at(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
 {
+    power_rows<(M > 0 ? M : 1), (N > 0 ? N : 1)> laid;
+    if (M > 0 && N > 0)
+        lay_out_power_rows(coeffs, &laid);
     double worst = 0.0, row[4 * 32], local[3 * 33], *sums = local;
     std::vector<double> more;
     if (n > 32) {
@@ -210,7 +252,10 @@ double measure_patch_at(const double *hpatch, int du, int dv, const double *coef
     for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
         double u = double(a) / (2 * DENSE_STEPS);
         rational_patch_row(hpatch, du, dv, u, row);
-        power_patch_row<M, N>(coeffs, m, n, u, sums);
+        if (M > 0 && N > 0)
+            power_rows_at(laid, u, sums);
+        else
+            power_patch_row<M, N>(coeffs, m, n, u, sums);
         // The points of this u whose v has the parity of a, two at a time
         // (the last one twice when they are odd in number).
         for (int b = a % 2; b <= 2 * DENSE_STEPS; b += 4) {

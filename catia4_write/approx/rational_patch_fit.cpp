@@ -42,9 +42,6 @@ void correct_inner_parameters(const double *poles, int order, const double *samp
     }
 }
 
-// The v fits of a pass at order n + 1 for the 15 u samples (iso poles:
-// 15 x (n + 1) x 3); *worst = their largest deviation, not measured when
-// worst is null (no correction then). 0, or -1.
 // fit_v_pass without deviations: the 15 fits share their parameters and
 // are solved together, each as fit_rational_bezier_poles fits it alone.
 int fit_v_pass_together(const double *hpatch, int du, int dv, int n, double *iso_poles)
@@ -61,6 +58,9 @@ int fit_v_pass_together(const double *hpatch, int du, int dv, int n, double *iso
                                               iso_poles);
 }
 
+// The v fits of a pass at order n + 1 for the 15 u samples (iso poles:
+// 15 x (n + 1) x 3); *worst = their largest deviation, not measured when
+// worst is null (no correction then). 0, or -1.
 int fit_v_pass(const double *hpatch, int du, int dv, int n, int correct, double tolerance, double *iso_poles,
                double *worst)
 {

@@ -131,10 +131,12 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             rows_du[a][r] = row_du;
         }
     }
-    // The three coordinates side by side, each summed in the same order.
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double t = 0.05 * j;
-        double px = 0.0, py = 0.0, pz = 0.0, ux = 0.0, uy = 0.0, uz = 0.0, vx = 0.0, vy = 0.0, vz = 0.0;
+    // The three coordinates side by side, each summed in the same order,
+    // two samples at a time (the last one twice).
+    const lane_pair zero = {0.0, 0.0};
+    for (int j = 0; j < SAMPLES; j += 2) {
+        const lane_pair t = sample_pair(0.05, j, SAMPLES);
+        lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
         for (int r = d - 1; r >= 0; --r) {
             vx = vx * t + px;
             vy = vy * t + py;
@@ -146,10 +148,12 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             uy = uy * t + rows_du[1][r];
             uz = uz * t + rows_du[2][r];
         }
-        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
-        s->du[j][0] = ux, s->du[j][1] = uy, s->du[j][2] = uz;
-        s->dv[j][0] = vx, s->dv[j][1] = vy, s->dv[j][2] = vz;
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+        for (int k = 0; k < 2 && j + k < SAMPLES; ++k) {
+            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
+            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
+            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
+            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+        }
     }
 }
 
@@ -165,48 +169,6 @@ void take_coefficients(const grid_view &gv, int w, int count, patch_coefficients
     double *to[3] = {k->x, k->y, k->z};
     for (int a = 0; a < 3; ++a)
         memcpy(to[a], gv.b + 8 * size_t(w + 5 + a * count), sizeof(double) * size_t(count));
-}
-
-// Whether every coefficient is a double of magnitude 1e300 or less: then
-// every row sum and u derivative of the patch at a u of 0 .. 1 is finite,
-// and a finite sum multiplied by 0 is a zero.
-bool moderate(const patch_coefficients &k, int count)
-{
-    for (int i = 0; i < count; ++i)
-        if (!(std::fabs(k.x[i]) <= 1e300 && std::fabs(k.y[i]) <= 1e300 && std::fabs(k.z[i]) <= 1e300))
-            return false;
-    return true;
-}
-
-// A boundary of constant v = 0 from the first two rows alone. The whole
-// sum of eval_patch_derivs there adds to each row's value and to the
-// running sums a zero (a finite sum times v), which leaves a value that
-// is not itself a zero: so the point is the first row's polynomial in u,
-// its u derivative that row's derivative and its v derivative the second
-// row's polynomial, each summed in u as the whole sum sums it. false
-// (nothing kept) when one of them is a zero, whose sign the left-out zeros
-// could have changed.
-bool sample_first_rows(const patch_coefficients &k, int c, boundary *s)
-{
-    const double *co[3] = {k.x, k.y, k.z};
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double u = 0.05 * j;
-        for (int a = 0; a < 3; ++a) {
-            double r0 = 0.0, r0_du = 0.0, r1 = 0.0;
-            for (int i = c - 1; i >= 0; --i) {
-                r0_du = r0_du * u + r0;
-                r0 = r0 * u + co[a][i];
-                r1 = r1 * u + co[a][c + i];
-            }
-            if (r0 == 0.0 || r0_du == 0.0 || r1 == 0.0)
-                return false;
-            s->p[j][a] = r0;
-            s->du[j][a] = r0_du;
-            s->dv[j][a] = r1;
-        }
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
-    }
-    return true;
 }
 
 // A boundary of constant v: each point and derivative as
@@ -225,8 +187,6 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
     }
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
-    if (v == 0.0 && d >= 2 && moderate(k, c * d) && sample_first_rows(k, c, s))
-        return;
     const double *cx = k.x, *cy = k.y, *cz = k.z;
     for (int j = 0; j < SAMPLES; j += 2) {
         const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
@@ -328,9 +288,119 @@ void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double f
     }
 }
 
-void sample(const cat_patch_grid *g, int patch, bool constant_v, double fixed, boundary *s)
+// The polynomials in u of every coefficient row of a patch, with their u
+// derivatives, at the 21 sample parameters u = 0.05 j, each summed as
+// sample_constant_v sums it: made once a patch, they serve its curves of
+// constant v = 0, 1 and 0.5 and its inner grid (0.1 i is 0.05 (2 i) to the
+// last bit), which would each sum them again. Per patch: values then
+// derivatives, at (j d + r) 3 + coordinate.
+struct patch_rows {
+    const cat_patch_grid *g = nullptr;
+    int d = 0, size = 0;
+    std::vector<double> *store = nullptr;
+    std::vector<unsigned char> made;
+};
+
+// Rows for grids of up to 1024 patches of up to 256 coefficients and 16
+// rows (16.5 MB at most, kept per thread); otherwise none, and every
+// curve sums its own.
+bool start_rows(const cat_patch_grid *g, patch_rows *t)
 {
-    if (constant_v)
+    grid_view gv{g->words};
+    const int n = gv.npu() * gv.npv(), w = gv.patch(0), c = gv.h(w, 1), d = gv.h(w, 2);
+    if (n < 1 || n > 1024 || c * d > MAX_COEFFICIENTS || c < 1 || d < 1 || d > 16)
+        return false;
+    for (int p = 1; p < n; ++p)
+        if (gv.h(gv.patch(p), 1) != c || gv.h(gv.patch(p), 2) != d)
+            return false;
+    static thread_local std::vector<double> store;
+    t->g = g;
+    t->d = d;
+    t->size = 2 * SAMPLES * d * 3;
+    if (store.size() < size_t(n) * t->size)
+        store.resize(size_t(n) * t->size);
+    t->store = &store;
+    t->made.assign(size_t(n), 0);
+    return true;
+}
+
+const double *rows_of(patch_rows *t, int patch)
+{
+    double *out = t->store->data() + size_t(patch) * t->size;
+    if (t->made[size_t(patch)])
+        return out;
+    t->made[size_t(patch)] = 1;
+    grid_view gv{t->g->words};
+    const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
+    patch_coefficients k;
+    take_coefficients(gv, w, c * d, &k);
+    const double *cx = k.x, *cy = k.y, *cz = k.z;
+    double *deriv = out + SAMPLES * d * 3;
+    // The three coordinates side by side, two samples to a lane pair.
+    for (int j = 0; j < SAMPLES; j += 2) {
+        const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
+        for (int r = 0; r < d; ++r) {
+            lane_pair rx = zero, ry = zero, rz = zero, rux = zero, ruy = zero, ruz = zero;
+            for (int i = r * c + c - 1; i >= r * c; --i) {
+                rux = rux * u + rx;
+                ruy = ruy * u + ry;
+                ruz = ruz * u + rz;
+                rx = rx * u + cx[i];
+                ry = ry * u + cy[i];
+                rz = rz * u + cz[i];
+            }
+            for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
+                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
+                o[0] = rx[q], o[1] = ry[q], o[2] = rz[q];
+                od[0] = rux[q], od[1] = ruy[q], od[2] = ruz[q];
+            }
+        }
+    }
+    return out;
+}
+
+// A boundary of constant v from the patch's rows: the sums in v of
+// sample_constant_v, in its order.
+void sample_rows_v(patch_rows *t, int patch, double v, boundary *s)
+{
+    const int d = t->d;
+    const double *rows = rows_of(t, patch), *deriv = rows + SAMPLES * d * 3;
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double *rj = rows + j * d * 3, *dj = deriv + j * d * 3;
+        double p[3] = {0.0, 0.0, 0.0}, du[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 0.0};
+        for (int r = d - 1; r >= 0; --r)
+            for (int a = 0; a < 3; ++a) {
+                dv[a] = dv[a] * v + p[a];
+                p[a] = p[a] * v + rj[3 * r + a];
+                du[a] = du[a] * v + dj[3 * r + a];
+            }
+        memcpy(s->p[j], p, sizeof p);
+        memcpy(s->du[j], du, sizeof du);
+        memcpy(s->dv[j], dv, sizeof dv);
+        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
+    }
+}
+
+// The points alone of a curve of constant v from the patch's rows.
+void sample_rows_points_v(patch_rows *t, int patch, double v, boundary *s)
+{
+    const int d = t->d;
+    const double *rows = rows_of(t, patch);
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double *rj = rows + j * d * 3;
+        double p[3] = {0.0, 0.0, 0.0};
+        for (int r = d - 1; r >= 0; --r)
+            for (int a = 0; a < 3; ++a)
+                p[a] = p[a] * v + rj[3 * r + a];
+        memcpy(s->p[j], p, sizeof p);
+    }
+}
+
+void sample(const cat_patch_grid *g, patch_rows *t, int patch, bool constant_v, double fixed, boundary *s)
+{
+    if (constant_v && t)
+        sample_rows_v(t, patch, fixed, s);
+    else if (constant_v)
         sample_constant_v(g, patch, fixed, s);
     else
         sample_constant_u(g, patch, fixed, s);
@@ -469,7 +539,7 @@ void set_count(grid_view &v, int patch_word, bool constant_v, int count)
 
 // The boundaries of one direction: constant v along each column of patches
 // (outer index iu), or constant u along each row (outer index iv).
-void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *analysis, bool constant_v)
+void analyse_direction(cat_write_state *ws, cat_patch_grid *g, patch_rows *t, unsigned char *analysis, bool constant_v)
 {
     grid_view v{g->words};
     double unit = effective_units_factor(ws->units), a = 0.2 / unit, b = 15.0 / unit;
@@ -482,7 +552,7 @@ void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *an
     boundary first, edge_a, edge_b;
     for (int o = 0; o < outer; ++o) {
         int p0 = index(o, 0), w0 = v.patch(p0);
-        sample(g, p0, constant_v, 0.0, &first);
+        sample(g, t, p0, constant_v, 0.0, &first);
         unit_normals(g, p0, constant_v, 0.01, &first);
         int count = 0;
         set_double(analysis, 8 * p0 + w_start, length_and_count(first, a, b, &count));
@@ -490,8 +560,8 @@ void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *an
         grow_box_by(v, w0, first);
         for (int i = 0; i + 1 < inner; ++i) {
             int pa = index(o, i), pb = index(o, i + 1), wa = v.patch(pa), wb = v.patch(pb);
-            sample(g, pa, constant_v, 1.0, &edge_a);
-            sample(g, pb, constant_v, 0.0, &edge_b);
+            sample(g, t, pa, constant_v, 1.0, &edge_a);
+            sample(g, t, pb, constant_v, 0.0, &edge_b);
             double normal = 0, cross = 0;
             boundary_angles(edge_a, edge_b, constant_v, &normal, &cross);
             set_pair(analysis, 8 * pa + w_angles, normal, cross);
@@ -507,7 +577,7 @@ void analyse_direction(cat_write_state *ws, cat_patch_grid *g, unsigned char *an
             grow_box_by(v, wb, measured);
         }
         int pl = index(o, inner - 1), wl = v.patch(pl);
-        sample(g, pl, constant_v, 1.0, &edge_a);
+        sample(g, t, pl, constant_v, 1.0, &edge_a);
         unit_normals(g, pl, constant_v, 0.99, &edge_a);
         double normal = 0, cross = 0;
         boundary_angles(edge_a, first, constant_v, &normal, &cross);
@@ -855,8 +925,10 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
             v.set_f(w + 2 + k, 1, -100000.0);
         }
     }
-    analyse_direction(ws, g, *analysis, true);
-    analyse_direction(ws, g, *analysis, false);
+    patch_rows rows_table;
+    patch_rows *table = start_rows(g, &rows_table) ? &rows_table : nullptr;
+    analyse_direction(ws, g, table, *analysis, true);
+    analyse_direction(ws, g, table, *analysis, false);
     double unit = effective_units_factor(ws->units), a = 0.2 / unit, b = 15.0 / unit;
     boundary middle;
     std::vector<double> rows;
@@ -864,7 +936,10 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         int w = v.patch(p), count = 0;
         if (npu < 4 || npv < 4) {
             for (bool constant_v : {true, false}) {
-                sample_points(g, p, constant_v, 0.5, &middle);
+                if (constant_v && table)
+                    sample_rows_points_v(table, p, 0.5, &middle);
+                else
+                    sample_points(g, p, constant_v, 0.5, &middle);
                 length_and_count(middle, a, b, &count);
                 if (count > count_of(v, w, constant_v))
                     set_count(v, w, constant_v, count);
@@ -886,7 +961,17 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
         box_growth box(v, w + 2);
         for (int i = 1; i <= 9; ++i) {
             const double u = 0.1 * i;
-            for (int r = 0; r < d; ++r) {
+            if (table) {
+                // Sample 2 i of the patch's rows, summed at 0.05 (2 i), the
+                // same double as u.
+                const double *ri = rows_of(table, p) + size_t(2 * i) * d * 3;
+                for (int r = 0; r < d; ++r) {
+                    rx[r] = ri[3 * r];
+                    ry[r] = ri[3 * r + 1];
+                    rz[r] = ri[3 * r + 2];
+                }
+            }
+            for (int r = 0; r < d && !table; ++r) {
                 double x = 0.0, y = 0.0, z = 0.0;
                 for (int q = c - 1; q >= 0; --q) {
                     x = x * u + v.d(bx + r * c + q);
@@ -897,15 +982,20 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                 ry[r] = y;
                 rz[r] = z;
             }
-            for (int j = 1; j <= 9; ++j) {
-                const double t = 0.1 * j;
-                double pt[3] = {0.0, 0.0, 0.0};
+            // Two points at a time (the last one twice); a box is the same
+            // whatever the order its points come in.
+            for (int j = 1; j <= 9; j += 2) {
+                const lane_pair t = {0.1 * j, 0.1 * (j + 1 <= 9 ? j + 1 : j)};
+                lane_pair px = {0.0, 0.0}, py = px, pz = px;
                 for (int r = d - 1; r >= 0; --r) {
-                    pt[0] = pt[0] * t + rx[r];
-                    pt[1] = pt[1] * t + ry[r];
-                    pt[2] = pt[2] * t + rz[r];
+                    px = px * t + rx[r];
+                    py = py * t + ry[r];
+                    pz = pz * t + rz[r];
                 }
-                box.take(pt);
+                for (int k = 0; k < 2; ++k) {
+                    const double pt[3] = {px[k], py[k], pz[k]};
+                    box.take(pt);
+                }
             }
         }
         box.put(v, w + 2);

@@ -6,6 +6,7 @@
 #include "frame/log/run_log.h"
 
 #include <cmath>
+#include <cstring>
 #include <cstdlib>
 
 namespace {
@@ -13,8 +14,9 @@ namespace {
 // Work copies of Bezier poles up to this many doubles live on the stack.
 const int kLocalBezierValues = 256;
 
-// Coordinates of a pole summed side by side in the power basis, at most.
-const int kWideDim = 128;
+// Two doubles side by side (GCC's vector extension): each lane is
+// multiplied and added as a double alone is.
+typedef double lane_pair __attribute__((vector_size(16)));
 
 // Binomial coefficients C(p, 0 .. p) built by running products from both
 // ends (exact integers as long as they fit a double).
@@ -140,19 +142,32 @@ void convert_bezier_to_power_basis(const double *poles, int degree, int dim, dou
                 coeffs[i * dim + x] = cdi * sum[x];
             continue;
         }
-        if (i < 33 && dim <= kWideDim) {
-            // Many coordinates (several curves side by side): a pole at a
-            // time across all of them, each coordinate summed in its order.
-            double sum[kWideDim];
-            for (int x = 0; x < dim; x++)
-                sum[x] = 0.0;
-            for (int j = 0; j <= i; j++) {
-                const double b = signed_row[j], *pole = poles + (size_t)j * dim;
-                for (int x = 0; x < dim; x++)
-                    sum[x] += b * pole[x];
+        if (i < 33 && dim > 4) {
+            // Many coordinates (several curves side by side): eight at a
+            // time in four lane pairs kept in registers down the poles,
+            // then the rest one by one, each coordinate summed in its order.
+            int x = 0;
+            for (; x + 8 <= dim; x += 8) {
+                lane_pair sum[4] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+                for (int j = 0; j <= i; j++) {
+                    const double b = signed_row[j], *pole = poles + (size_t)j * dim + x;
+                    for (int t = 0; t < 4; t++) {
+                        lane_pair q;
+                        std::memcpy(&q, pole + 2 * t, sizeof q);
+                        sum[t] += b * q;
+                    }
+                }
+                for (int t = 0; t < 4; t++) {
+                    const lane_pair c = cdi * sum[t];
+                    std::memcpy(coeffs + (size_t)i * dim + x + 2 * t, &c, sizeof c);
+                }
             }
-            for (int x = 0; x < dim; x++)
-                coeffs[i * dim + x] = cdi * sum[x];
+            for (; x < dim; x++) {
+                double sum = 0.0;
+                for (int j = 0; j <= i; j++)
+                    sum += signed_row[j] * poles[(size_t)j * dim + x];
+                coeffs[(size_t)i * dim + x] = cdi * sum;
+            }
             continue;
         }
         for (int x = 0; x < dim; x++) {

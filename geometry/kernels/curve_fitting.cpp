@@ -41,10 +41,13 @@ double bend_at(const double *a, const double *b, const double *c, int dim)
 
 // The right-hand sides of a fit whose first and last nfixed poles are
 // given: the inner points less what the given poles contribute (basis
-// values in N, npoints x npoles), m = npoints - 2 rows of dim.
+// values in N, npoints x npoles), m = npoints - 2 rows of dim, stride
+// doubles apart (dim when 0).
 void free_pole_rhs(const double *N, int npoints, int npoles, const double *points, int dim, int nfixed,
-                   const double *poles, double *B)
+                   const double *poles, double *B, int stride = 0)
 {
+    if (stride == 0)
+        stride = dim;
     for (int k = 0; k < npoints - 2; k++) {
         const double *row = N + (size_t)(k + 1) * npoles;
         for (int x = 0; x < dim; x++) {
@@ -52,7 +55,7 @@ void free_pole_rhs(const double *N, int npoints, int npoles, const double *point
             for (int f = 0; f < nfixed; f++)
                 b -= row[f] * poles[(size_t)f * dim + x] +
                      row[npoles - 1 - f] * poles[(size_t)(npoles - 1 - f) * dim + x];
-            B[(size_t)k * dim + x] = b;
+            B[(size_t)k * stride + x] = b;
         }
     }
 }
@@ -260,17 +263,13 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     // fits its patches here) and filled before they are read.
     const int width = nsets * dim;
     static thread_local std::vector<double> work;
-    const size_t need = (size_t)m * dim + (size_t)m * width + (size_t)n * width;
+    const size_t need = (size_t)m * width + (size_t)n * width;
     if (work.size() < need)
         work.resize(need);
-    double *one = work.data(), *B = one + (size_t)m * dim, *X = B + (size_t)m * width;
-    for (int set = 0; set < nsets; set++) {
+    double *B = work.data(), *X = B + (size_t)m * width;
+    for (int set = 0; set < nsets; set++)
         free_pole_rhs(rows.N.data(), npoints, npoles, points + (size_t)set * npoints * dim, dim, nfixed,
-                      poles + (size_t)set * npoles * dim, one);
-        for (int k = 0; k < m; k++)
-            for (int x = 0; x < dim; x++)
-                B[(size_t)k * width + set * dim + x] = one[(size_t)k * dim + x];
-    }
+                      poles + (size_t)set * npoles * dim, B + (size_t)set * dim, width);
     solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
     for (int set = 0; set < nsets; set++)
         for (int c = 0; c < n; c++)

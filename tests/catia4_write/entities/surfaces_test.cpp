@@ -340,9 +340,9 @@ std::vector<double> padded(const std::vector<double> &k, int patches, int c, int
 
 // Higher powers with zero coefficients leave every Horner sum of a patch
 // as it is (each sum starts at zero and a zero times a parameter of 0 .. 1
-// is a zero), and a patch of 17 x 17 takes the analysis's plain evaluation
-// at every point: so the short cuts of smaller patches must give the same
-// boxes, counts, lengths, angles and gaps bit for bit.
+// is a zero), and a patch of 17 x 65 takes the analysis's plain evaluation
+// at every boundary and middle point: so the short cuts of smaller patches
+// must give the same boxes, counts, lengths, angles and gaps bit for bit.
 TEST(SurfacePatchAnalysis, SameBitsAsThePlainEvaluationOfPaddedPatches)
 {
     cat_write_state *ws = create_cat_write_state();
@@ -360,8 +360,8 @@ TEST(SurfacePatchAnalysis, SameBitsAsThePlainEvaluationOfPaddedPatches)
             std::vector<double> k = awkward_patches(seed, n, sh.c, sh.d);
             cat_patch_grid small{nullptr, 0}, big{nullptr, 0};
             ASSERT_EQ(0, pack_patch_grid(sh.npu, sh.npv, sh.c, sh.d, k.data(), &small));
-            std::vector<double> k2 = padded(k, n, sh.c, sh.d, 17, 17);
-            ASSERT_EQ(0, pack_patch_grid(sh.npu, sh.npv, 17, 17, k2.data(), &big));
+            std::vector<double> k2 = padded(k, n, sh.c, sh.d, 17, 65);
+            ASSERT_EQ(0, pack_patch_grid(sh.npu, sh.npv, 17, 65, k2.data(), &big));
             unsigned char *a_small = nullptr, *a_big = nullptr;
             ASSERT_EQ(0, analyse_surface_patches(ws, &small, &a_small));
             ASSERT_EQ(0, analyse_surface_patches(ws, &big, &a_big));
@@ -369,7 +369,7 @@ TEST(SurfacePatchAnalysis, SameBitsAsThePlainEvaluationOfPaddedPatches)
             EXPECT_EQ(0, memcmp(small.words + 8, big.words + 8, 24));
             for (int p = 0; p < n; ++p) {
                 const size_t ws_ = 8 * size_t(4 + p * (3 * sh.c * sh.d + 5)),
-                             wb = 8 * size_t(4 + p * (3 * 17 * 17 + 5));
+                             wb = 8 * size_t(4 + p * (3 * 17 * 65 + 5));
                 EXPECT_EQ(0, memcmp(small.words + ws_ + 6, big.words + wb + 6, 2)) << p;
                 EXPECT_EQ(0, memcmp(small.words + ws_ + 8, big.words + wb + 8, 32)) << p;
             }

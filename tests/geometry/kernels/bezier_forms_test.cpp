@@ -178,23 +178,30 @@ TEST(PowerBasis, CoordinatesSideBySideKeepTheirBits)
 {
     std::mt19937 gen(5);
     std::uniform_real_distribution<double> u(-2.0, 2.0);
-    for (int d : {1, 3, 9, 32, 34}) {
-        std::vector<double> Q6(size_t(d + 1) * 6), c6(Q6.size());
-        for (double &v : Q6)
-            v = u(gen);
-        convert_bezier_to_power_basis(Q6.data(), d, 6, c6.data());
-        for (int dim = 1; dim <= 4; dim++) {
-            std::vector<double> Q(size_t(d + 1) * dim), c(Q.size());
-            for (int i = 0; i <= d; i++)
-                for (int x = 0; x < dim; x++)
-                    Q[size_t(i) * dim + x] = Q6[size_t(i) * 6 + x];
-            convert_bezier_to_power_basis(Q.data(), d, dim, c.data());
-            for (int i = 0; i <= d; i++)
-                for (int x = 0; x < dim; x++)
-                    EXPECT_EQ(std::memcmp(&c[size_t(i) * dim + x], &c6[size_t(i) * 6 + x], sizeof(double)), 0)
-                        << "degree " << d << ", " << dim << " coordinates, coefficient " << i << " of " << x;
+    // Wide segments of 6 and 19 coordinates (eight at a time, then one by
+    // one): each coordinate against the same one in segments of 1 to 4.
+    for (int wide : {6, 19})
+        for (int d : {1, 3, 9, 32, 34}) {
+            std::vector<double> Q6(size_t(d + 1) * wide), c6(Q6.size());
+            for (double &v : Q6)
+                v = u(gen);
+            convert_bezier_to_power_basis(Q6.data(), d, wide, c6.data());
+            for (int dim = 1; dim <= 4; dim++)
+                for (int from = 0; from + dim <= wide; from += dim) {
+                    std::vector<double> Q(size_t(d + 1) * dim), c(Q.size());
+                    for (int i = 0; i <= d; i++)
+                        for (int x = 0; x < dim; x++)
+                            Q[size_t(i) * dim + x] = Q6[size_t(i) * wide + from + x];
+                    convert_bezier_to_power_basis(Q.data(), d, dim, c.data());
+                    for (int i = 0; i <= d; i++)
+                        for (int x = 0; x < dim; x++)
+                            EXPECT_EQ(
+                                std::memcmp(&c[size_t(i) * dim + x], &c6[size_t(i) * wide + from + x], sizeof(double)),
+                                0)
+                                << "degree " << d << ", " << dim << " of " << wide << " coordinates, coefficient " << i
+                                << " of " << from + x;
+                }
         }
-    }
 }
 
 TEST(BezierFitRows, NormalEquationsFromBernsteinProducts)
