@@ -299,12 +299,48 @@ void put_attr(LineBuf &s, const Part *part, const AttrRec &a)
     s.put('}');
 }
 
+// The last attribute list of a save made of whole-number attributes
+// only: the fields of its records as the list holds them and its text from
+// its `[` to its `]`. Nearly every object of a translated part carries the
+// same two colour attributes, so one comparison of their fields gives the
+// whole list.
+struct KeptAttrList {
+    static const int MOST = 4;
+    int n = 0;  // 0: none kept
+    uint32_t value[MOST];
+    int32_t array_index[MOST];
+    uint32_t word[MOST];  // title, type and lock as the record holds them
+    size_t size = 0;
+    char text[MOST * (sizeof(LineBuf::AttrText::text) + 1) + 2];
+};
+
+inline uint32_t attr_word(const AttrRec &a)
+{
+    return uint32_t(a.title) | uint32_t(a.type) << 27 | uint32_t(a.locked) << 31;
+}
+
 // An object's attribute list. Most objects of a large part carry a few
 // whole-number attributes, all saved again on every save: their texts are
-// kept by their fields and copied.
-void put_attrs(LineBuf &s, const Part *part, int head)
+// kept by their fields and copied, and the last such list whole.
+void put_attrs(LineBuf &s, const Part *part, int head, KeptAttrList &last)
 {
     put_key(s, "attrs");
+    int n = 0;
+    bool whole_numbers = true, same = last.n != 0;
+    for (int i = head; i >= 0; i = attr_at(part, i).next, n++) {
+        const AttrRec &a = attr_at(part, i);
+        if ((a.type != UF_ATTR_integer && a.type != UF_ATTR_bool) || n == KeptAttrList::MOST) {
+            whole_numbers = same = false;
+            break;
+        }
+        same = same && n < last.n && last.value[n] == a.value && last.array_index[n] == a.array_index &&
+               last.word[n] == attr_word(a);
+    }
+    if (same && n == last.n) {
+        s.put(last.text, last.size);
+        return;
+    }
+    const size_t list_from = s.size();
     s.put('[');
     for (int i = head; i >= 0; i = attr_at(part, i).next) {
         const AttrRec &a = attr_at(part, i);
@@ -314,7 +350,7 @@ void put_attrs(LineBuf &s, const Part *part, int head)
             put_attr(s, part, a);
             continue;
         }
-        const uint32_t word = uint32_t(a.title) | uint32_t(a.type) << 27 | uint32_t(a.locked) << 31;
+        const uint32_t word = attr_word(a);
         const uint64_t key =
             (uint64_t(a.value) << 32 | uint32_t(a.array_index)) ^ (uint64_t(word) * 0x2545f4914f6cdd1dull);
         LineBuf::AttrText &kept = s.attr_texts()[(key * 0x9e3779b97f4a7c15ull) >> (64 - LineBuf::ATTR_TEXTS_BITS)];
@@ -334,6 +370,20 @@ void put_attrs(LineBuf &s, const Part *part, int head)
         }
     }
     s.put(']');
+    const size_t size = s.size() - list_from;
+    last.n = 0;
+    if (!whole_numbers || size > sizeof last.text)
+        return;
+    int k = 0;
+    for (int i = head; i >= 0; i = attr_at(part, i).next, k++) {
+        const AttrRec &a = attr_at(part, i);
+        last.value[k] = a.value;
+        last.array_index[k] = a.array_index;
+        last.word[k] = attr_word(a);
+    }
+    last.n = k;
+    last.size = size;
+    std::memcpy(last.text, s.data() + list_from, size);
 }
 
 // The place of an object type in the table's per-type lists (every type
@@ -410,7 +460,7 @@ const size_t INT_KEY_MAX = 40;
 // list of members and parents, null when it has none: the save walks the
 // part's lists beside its objects, both in slot order, rather than search
 // the lists for every object.
-bool object_line(const Object *o, const PartRows &table, const ObjectList *list, LineBuf &s)
+bool object_line(const Object *o, const PartRows &table, const ObjectList *list, KeptAttrList &attrs, LineBuf &s)
 {
     const Part *p = o->part;
     const size_t kind = type_place(o->type);
@@ -429,7 +479,7 @@ bool object_line(const Object *o, const PartRows &table, const ObjectList *list,
     bool ok = rows_at(o, c, r, end, 0);
     if (o->attrs >= 0) {
         c.commit();
-        put_attrs(s, p, o->attrs);
+        put_attrs(s, p, o->attrs, attrs);
         c.resume();
     }
     ok = ok && rows_at(o, c, r, end, 1);
@@ -2008,6 +2058,7 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
         return fail_write(f, tmp);
     long long count = 0;
     LineBuf line;
+    KeptAttrList kept_attrs;
     const PartRows &table = rows();
     auto lists = part->object_lists.cbegin();
     const auto lists_end = part->object_lists.cend();
@@ -2018,7 +2069,7 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
         if (o->pid == 0)
             continue;  // part occurrences live only in the session
         const ObjectList *list = lists != lists_end && lists->first == o->index ? &lists->second : nullptr;
-        if (!object_line(o, table, list, line)) {
+        if (!object_line(o, table, list, kept_attrs, line)) {
             if (o->type == UF_solid_type && o->subtype == 0)
                 *refused = const_cast<Object *>(o);
             return fail_write(f, tmp);
