@@ -370,6 +370,25 @@ INSTANTIATE_TEST_SUITE_P(Units, NxRoundTrip, ::testing::Values(1, 2));
 // index, title, kind), among more of them than a save keeps texts for, are
 // each written in the library's own text of their own fields, and read
 // back as they were.
+// The attributes of each point of the part file, in file order, after the
+// session's parts are closed and the file opened.
+static std::vector<std::string> point_attrs_after_open(const std::string &file)
+{
+    std::vector<std::string> out;
+    EXPECT_EQ(0, UF_PART_close_all());
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        if (type == UF_point_type)
+            out.push_back(describe_attrs(t));
+    }
+    return out;
+}
+
 TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
 {
     std::string file = path("wholes.prt");
@@ -404,18 +423,7 @@ TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
     expect_object_lines_in_library_text(saved);
     ASSERT_EQ(0, UF_PART_save_as(path("wholes_again.prt").c_str()));
     EXPECT_EQ(saved, read_file(path("wholes_again.prt")));
-    ASSERT_EQ(0, UF_PART_close_all());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
-    std::vector<std::string> after;
-    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
-        int type = 0, subtype = 0;
-        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
-        if (type == UF_point_type)
-            after.push_back(describe_attrs(t));
-    }
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(before, point_attrs_after_open(file));
 }
 
 // Short lists of whole-number attributes, each object's list as the one
@@ -467,18 +475,7 @@ TEST_F(NxPartTest, ShortAttributeListsAreEachSavedAsTheirOwn)
     }
     ASSERT_EQ(0, UF_PART_save());
     expect_object_lines_in_library_text(read_file(file));
-    ASSERT_EQ(0, UF_PART_close_all());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
-    std::vector<std::string> after;
-    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
-        int type = 0, subtype = 0;
-        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
-        if (type == UF_point_type)
-            after.push_back(describe_attrs(t));
-    }
-    EXPECT_EQ(before, after);
+    EXPECT_EQ(before, point_attrs_after_open(file));
 }
 
 // Coordinates are written in the JSON library's own number text whatever
