@@ -1,5 +1,6 @@
 // User attributes of objects and parts: assignment, the part's list and the
 // iterator walk.
+#include "platform/nx_core/nx_attr_slots.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_rule_calls.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -418,9 +419,13 @@ int set_value(const char *name, tag_t object, const char *title, int index, Attr
     int status = attr_list(object, &head, &owner);
     if (status != 0)
         return status;
-    a.title = title;
     a.array_index = index == UF_ATTR_NOT_ARRAY ? -1 : index;
+    // A title the part holds already is passed on by its slot, neither
+    // copied nor searched again; most objects of a large part carry the
+    // same few titles.
     int same = find_attr_title(owner, title);
+    if (same < 0)
+        a.title = title;
     for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
         AttrRec &old = attr_at(owner, i);
         if (old.title != (uint32_t)same)
@@ -431,12 +436,12 @@ int set_value(const char *name, tag_t object, const char *title, int index, Attr
             continue;
         if (old.locked)
             return NX_ERR_ATTR_LOCKED;
-        set_attr(owner, old, a);
+        set_attr(owner, old, a, same);
         owner->modified = true;
         return 0;
     }
     owner->modified = true;
-    append_attr(owner, head, a);
+    append_attr(owner, head, a, same);
     return 0;
 }
 

@@ -1,5 +1,6 @@
 // Parts and objects of the session: creation, lookup, walks and deletion.
 #include "platform/nx_core/nx_drf_data.h"
+#include "platform/nx_core/nx_attr_slots.h"
 #include "platform/nx_core/nx_body_calls.h"
 #include "platform/nx_core/nx_feat_calls.h"
 #include "platform/nx_core/nx_gdt_data.h"
@@ -775,7 +776,7 @@ uint32_t free_or_new_slot(std::vector<uint32_t> &free, Values &values, Value emp
 // slot's own side value when it had one of that kind, else to one no
 // attribute uses now, so that values set again and again, or of a changing
 // kind, take no more room.
-void put_value(Part *part, AttrRec &slot, const Attr &attr)
+void put_value(Part *part, AttrRec &slot, const Attr &attr, int title)
 {
     const unsigned was = slot.type, now = (unsigned)attr.type;
     if (has_text(was) && !has_text(now)) {
@@ -815,7 +816,7 @@ void put_value(Part *part, AttrRec &slot, const Attr &attr)
         break;
     }
     slot.type = now & 15u;
-    slot.title = title_slot(part, attr.title);
+    slot.title = title >= 0 ? uint32_t(title) : title_slot(part, attr.title);
     slot.array_index = attr.array_index;
     slot.locked = attr.locked ? 1u : 0u;
 }
@@ -824,9 +825,19 @@ void put_value(Part *part, AttrRec &slot, const Attr &attr)
 
 void append_attr(Part *part, int *head, const Attr &attr)
 {
+    append_attr(part, head, attr, -1);
+}
+
+void set_attr(Part *part, AttrRec &slot, const Attr &attr)
+{
+    put_value(part, slot, attr, -1);
+}
+
+void append_attr(Part *part, int *head, const Attr &attr, int title)
+{
     AttrRec a{};
     a.type = UF_ATTR_null;
-    put_value(part, a, attr);
+    put_value(part, a, attr, title);
     a.next = -1;
     int index = (int)part->attr_table.size();
     // Room first: running out of memory leaves both arrays as they were.
@@ -844,9 +855,9 @@ void append_attr(Part *part, int *head, const Attr &attr)
     part->attr_tails[(size_t)*head] = index;
 }
 
-void set_attr(Part *part, AttrRec &slot, const Attr &attr)
+void set_attr(Part *part, AttrRec &slot, const Attr &attr, int title)
 {
-    put_value(part, slot, attr);
+    put_value(part, slot, attr, title);
 }
 
 bool is_displayable_type(int type)

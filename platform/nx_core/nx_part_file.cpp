@@ -299,12 +299,48 @@ void put_attr(LineBuf &s, const Part *part, const AttrRec &a)
     s.put('}');
 }
 
+// The last attribute list of a save made of whole-number attributes
+// only: the fields of its records as the list holds them and its text from
+// its `[` to its `]`. Nearly every object of a translated part carries the
+// same two colour attributes, so one comparison of their fields gives the
+// whole list.
+struct KeptAttrList {
+    static const int MOST = 4;
+    int n = 0;  // 0: none kept
+    uint32_t value[MOST];
+    int32_t array_index[MOST];
+    uint32_t word[MOST];  // title, type and lock as the record holds them
+    size_t size = 0;
+    char text[MOST * (sizeof(LineBuf::AttrText::text) + 1) + 2];
+};
+
+inline uint32_t attr_word(const AttrRec &a)
+{
+    return uint32_t(a.title) | uint32_t(a.type) << 27 | uint32_t(a.locked) << 31;
+}
+
 // An object's attribute list. Most objects of a large part carry a few
 // whole-number attributes, all saved again on every save: their texts are
-// kept by their fields and copied.
-void put_attrs(LineBuf &s, const Part *part, int head)
+// kept by their fields and copied, and the last such list whole.
+void put_attrs(LineBuf &s, const Part *part, int head, KeptAttrList &last)
 {
     put_key(s, "attrs");
+    int n = 0;
+    bool whole_numbers = true, same = last.n != 0;
+    for (int i = head; i >= 0; i = attr_at(part, i).next, n++) {
+        const AttrRec &a = attr_at(part, i);
+        if ((a.type != UF_ATTR_integer && a.type != UF_ATTR_bool) || n == KeptAttrList::MOST) {
+            whole_numbers = same = false;
+            break;
+        }
+        same = same && n < last.n && last.value[n] == a.value && last.array_index[n] == a.array_index &&
+               last.word[n] == attr_word(a);
+    }
+    if (same && n == last.n) {
+        s.put(last.text, last.size);
+        return;
+    }
+    const size_t list_from = s.size();
     s.put('[');
     for (int i = head; i >= 0; i = attr_at(part, i).next) {
         const AttrRec &a = attr_at(part, i);
@@ -314,7 +350,7 @@ void put_attrs(LineBuf &s, const Part *part, int head)
             put_attr(s, part, a);
             continue;
         }
-        const uint32_t word = uint32_t(a.title) | uint32_t(a.type) << 27 | uint32_t(a.locked) << 31;
+        const uint32_t word = attr_word(a);
         const uint64_t key =
             (uint64_t(a.value) << 32 | uint32_t(a.array_index)) ^ (uint64_t(word) * 0x2545f4914f6cdd1dull);
         LineBuf::AttrText &kept = s.attr_texts()[(key * 0x9e3779b97f4a7c15ull) >> (64 - LineBuf::ATTR_TEXTS_BITS)];
@@ -334,6 +370,20 @@ void put_attrs(LineBuf &s, const Part *part, int head)
         }
     }
     s.put(']');
+    const size_t size = s.size() - list_from;
+    last.n = 0;
+    if (!whole_numbers || size > sizeof last.text)
+        return;
+    int k = 0;
+    for (int i = head; i >= 0; i = attr_at(part, i).next, k++) {
+        const AttrRec &a = attr_at(part, i);
+        last.value[k] = a.value;
+        last.array_index[k] = a.array_index;
+        last.word[k] = attr_word(a);
+    }
+    last.n = k;
+    last.size = size;
+    std::memcpy(last.text, s.data() + list_from, size);
 }
 
 // The place of an object type in the table's per-type lists (every type
@@ -354,85 +404,148 @@ __attribute__((noinline)) bool put_rows_at(const Object *o, LineBuf &s, const Pa
     return true;
 }
 
-// Whether the next row falls at `place` is asked in place: most places of
-// most lines have none.
-inline bool rows_at(const Object *o, LineBuf &s, const PartRows::Saved *&r, const PartRows::Saved *end, int place)
+// The object line is written at a cursor into room taken once for all its
+// core keys and numbers: a part of many objects writes a dozen of them for
+// each object on every save, and a room check and a length kept in the
+// line per key cost as much as their texts. What writes through the line
+// itself (the rows, attributes, lists and texts) has the cursor's bytes
+// committed first and the room taken again after.
+struct LineCursor {
+    LineBuf &s;
+    size_t room;  // bytes the core keys and numbers need at most
+    char *at;
+    // The bytes written at the cursor go into the line.
+    void commit() { s.commit(size_t(at - (s.data() + s.size()))); }
+    // Room again, after a write through the line.
+    void resume() { at = s.room(room); }
+};
+
+template <size_t N>
+inline void cursor_int(LineCursor &c, const char (&key)[N], long long v)
 {
-    return r == end || r->place != place || put_rows_at(o, s, r, end, place);
+    c.at = int_text(key_text(c.at, c.at[-1] == '{', key), v);
 }
 
-// False when a row cannot file its object's data.
-bool object_line(const Object *o, LineBuf &s)
+template <size_t N>
+inline void cursor_reals(LineCursor &c, const char (&key)[N], const double *values, size_t n)
+{
+    char *at = key_text(c.at, c.at[-1] == '{', key);
+    *at++ = '[';
+    for (size_t i = 0; i < n; ++i) {
+        if (i > 0)
+            *at++ = ',';
+        at = real_text(c.s, at, values[i]);
+    }
+    *at++ = ']';
+    c.at = at;
+}
+
+// Whether the next row falls at `place` is asked in place: most places of
+// most lines have none.
+inline bool rows_at(const Object *o, LineCursor &c, const PartRows::Saved *&r, const PartRows::Saved *end, int place)
+{
+    if (r == end || r->place != place)
+        return true;
+    c.commit();
+    const bool ok = put_rows_at(o, c.s, r, end, place);
+    c.resume();
+    return ok;
+}
+
+// The most bytes a key of a whole number takes: its comma, quotes and
+// colon, a name of up to 9 letters and 20 digits with the sign.
+const size_t INT_KEY_MAX = 40;
+
+// False when a row cannot file its object's data. `list` is the object's
+// list of members and parents, null when it has none: the save walks the
+// part's lists beside its objects, both in slot order, rather than search
+// the lists for every object.
+bool object_line(const Object *o, const PartRows &table, const ObjectList *list, KeptAttrList &attrs, LineBuf &s)
 {
     const Part *p = o->part;
-    const PartRows &table = rows();
     const size_t kind = type_place(o->type);
     // The rows asked for objects of this type, in the order their keys fall
     // among the core keys: at each place the line asks only whether the next
     // of them falls there.
     const std::vector<PartRows::Saved> &saved = table.saved[kind];
     const PartRows::Saved *r = saved.data(), *const end = r + saved.size();
+    const size_t reals = size_t(o->nd) + (o->npoles != 0 ? knot_count(o) + 4 * size_t(o->npoles) : 0);
+    // Fourteen whole-number keys, the record's kind, three arrays with
+    // their keys and brackets, and the line's end.
+    LineCursor c{s, 14 * INT_KEY_MAX + 32 + 3 * (INT_KEY_MAX + 2) + reals * (REAL_TEXT_MAX + 1) + 2, nullptr};
     s.clear();
     s.put('{');
-    bool ok = rows_at(o, s, r, end, 0);
-    if (o->attrs >= 0)
-        put_attrs(s, p, o->attrs);
-    ok = ok && rows_at(o, s, r, end, 1);
-    put_int(s, "blank", o->blank);
-    ok = ok && rows_at(o, s, r, end, 2);
-    put_int(s, "color", o->color);
-    ok = ok && rows_at(o, s, r, end, 3);
+    c.resume();
+    bool ok = rows_at(o, c, r, end, 0);
+    if (o->attrs >= 0) {
+        c.commit();
+        put_attrs(s, p, o->attrs, attrs);
+        c.resume();
+    }
+    ok = ok && rows_at(o, c, r, end, 1);
+    cursor_int(c, "blank", o->blank);
+    ok = ok && rows_at(o, c, r, end, 2);
+    cursor_int(c, "color", o->color);
+    ok = ok && rows_at(o, c, r, end, 3);
     if (o->condemned)
-        put_int(s, "condemned", 1);
-    ok = ok && rows_at(o, s, r, end, 4);
+        cursor_int(c, "condemned", 1);
+    ok = ok && rows_at(o, c, r, end, 4);
     if (o->nd != 0)
-        put_reals(s, "d", o->d, o->nd);
-    ok = ok && rows_at(o, s, r, end, 5);
-    put_int(s, "font", o->font);
-    ok = ok && rows_at(o, s, r, end, 6);
+        cursor_reals(c, "d", o->d, o->nd);
+    ok = ok && rows_at(o, c, r, end, 5);
+    cursor_int(c, "font", o->font);
+    ok = ok && rows_at(o, c, r, end, 6);
     if (o->kind != 0)
-        put_int(s, "kind", o->kind);
-    ok = ok && rows_at(o, s, r, end, 7);
+        cursor_int(c, "kind", o->kind);
+    ok = ok && rows_at(o, c, r, end, 7);
     if (o->npoles != 0)
-        put_reals(s, "knots", knots_of(o), knot_count(o));
-    ok = ok && rows_at(o, s, r, end, 8);
-    put_int(s, "layer", o->layer);
-    ok = ok && rows_at(o, s, r, end, 9);
+        cursor_reals(c, "knots", knots_of(o), knot_count(o));
+    ok = ok && rows_at(o, c, r, end, 8);
+    cursor_int(c, "layer", o->layer);
+    ok = ok && rows_at(o, c, r, end, 9);
     if (o->matrix != nullptr)
-        put_int(s, "matrix", o->matrix->pid);
-    ok = ok && rows_at(o, s, r, end, 10);
-    const ObjectList *list = nullptr;
-    auto found = p->object_lists.find(o->index);
-    if (found != p->object_lists.end())
-        list = &found->second;
-    if (list != nullptr)
+        cursor_int(c, "matrix", o->matrix->pid);
+    ok = ok && rows_at(o, c, r, end, 10);
+    if (list != nullptr) {
+        c.commit();
         put_pids(s, "members", p, list->members);
-    ok = ok && rows_at(o, s, r, end, 11);
+        c.resume();
+    }
+    ok = ok && rows_at(o, c, r, end, 11);
     if (o->name_len != 0) {
+        c.commit();
         put_key(s, "name");
         put_text(s, o->name, o->name_len);
+        c.resume();
     }
-    ok = ok && rows_at(o, s, r, end, 12);
+    ok = ok && rows_at(o, c, r, end, 12);
     if (o->order != 0)
-        put_int(s, "order", o->order);
-    ok = ok && rows_at(o, s, r, end, 13);
-    if (list != nullptr && (table.lists[kind] & ROW_LISTS_PARENTS) != 0)
+        cursor_int(c, "order", o->order);
+    ok = ok && rows_at(o, c, r, end, 13);
+    if (list != nullptr && (table.lists[kind] & ROW_LISTS_PARENTS) != 0) {
+        c.commit();
         put_pids(s, "parents", p, list->parents);
-    ok = ok && rows_at(o, s, r, end, 14);
-    put_int(s, "pid", o->pid);
-    ok = ok && rows_at(o, s, r, end, 15);
+        c.resume();
+    }
+    ok = ok && rows_at(o, c, r, end, 14);
+    cursor_int(c, "pid", o->pid);
+    ok = ok && rows_at(o, c, r, end, 15);
     if (o->npoles != 0)
-        put_reals(s, "poles", poles_of(o), 4 * (size_t)o->npoles);
-    ok = ok && rows_at(o, s, r, end, 16);
-    s.lit(",\"record\":\"object\"");
-    ok = ok && rows_at(o, s, r, end, 17);
-    put_int(s, "subtype", o->subtype);
-    ok = ok && rows_at(o, s, r, end, 18);
-    put_int(s, "type", o->type);
-    ok = ok && rows_at(o, s, r, end, 19);
-    put_int(s, "width", o->width);
-    ok = ok && rows_at(o, s, r, end, 20);
-    s.lit("}\n");
+        cursor_reals(c, "poles", poles_of(o), 4 * (size_t)o->npoles);
+    ok = ok && rows_at(o, c, r, end, 16);
+    static const char record[] = ",\"record\":\"object\"";
+    std::memcpy(c.at, record, sizeof record - 1);
+    c.at += sizeof record - 1;
+    ok = ok && rows_at(o, c, r, end, 17);
+    cursor_int(c, "subtype", o->subtype);
+    ok = ok && rows_at(o, c, r, end, 18);
+    cursor_int(c, "type", o->type);
+    ok = ok && rows_at(o, c, r, end, 19);
+    cursor_int(c, "width", o->width);
+    ok = ok && rows_at(o, c, r, end, 20);
+    *c.at++ = '}';
+    *c.at++ = '\n';
+    c.commit();
     return ok;
 }
 
@@ -1945,10 +2058,18 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
         return fail_write(f, tmp);
     long long count = 0;
     LineBuf line;
+    KeptAttrList kept_attrs;
+    const PartRows &table = rows();
+    auto lists = part->object_lists.cbegin();
+    const auto lists_end = part->object_lists.cend();
     for (const Object *o = nullptr; (o = next_object(part, o));) {
+        // The objects come in rising slot order, as the lists are kept.
+        while (lists != lists_end && lists->first < o->index)
+            ++lists;
         if (o->pid == 0)
             continue;  // part occurrences live only in the session
-        if (!object_line(o, line)) {
+        const ObjectList *list = lists != lists_end && lists->first == o->index ? &lists->second : nullptr;
+        if (!object_line(o, table, list, kept_attrs, line)) {
             if (o->type == UF_solid_type && o->subtype == 0)
                 *refused = const_cast<Object *>(o);
             return fail_write(f, tmp);

@@ -118,6 +118,59 @@ TEST_F(NxPartTest, GroupsAndCompositeCurvesSurviveSaveAndOpen)
     UF_PART_free_load_status(&ls);
 }
 
+// Each group's members come back with that group however the groups lie
+// among the other objects: first of the part, side by side, after a
+// deleted group, after the part's last point, or emptied of a deleted
+// member. A layout reads left to right: 'p' a point, 'g' a group of the
+// last two points, 'd' the last group deleted, 'x' the last point deleted.
+TEST_F(NxPartTest, EveryGroupKeepsItsOwnMembersWhereverItLies)
+{
+    const char *const layouts[] = {"ppg", "ppgg", "ppgdg", "ppgpgpg", "ppgdpgdg", "pppgxg", "ppgppgpp"};
+    for (const char *layout : layouts) {
+        SCOPED_TRACE(layout);
+        const std::string file = path(std::string(layout) + ".prt");
+        tag_t part;
+        ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+        std::vector<tag_t> points, groups;
+        std::vector<std::vector<long long>> expected;  // by group, in order of making
+        for (const char *c = layout; *c; c++) {
+            if (*c == 'p') {
+                points.push_back(point_at(double(points.size())));
+            } else if (*c == 'x') {
+                ASSERT_EQ(0, UF_OBJ_delete_object(points.back()));
+                points.pop_back();
+            } else if (*c == 'd') {
+                ASSERT_EQ(0, UF_OBJ_delete_object(groups.back()));
+                groups.pop_back();
+                expected.pop_back();
+            } else {
+                ASSERT_GE(points.size(), 2u);
+                const tag_t members[] = {points[points.size() - 2], points.back()};
+                tag_t group = NULL_TAG;
+                ASSERT_EQ(0, UF_GROUP_create_group(members, 2, &group));
+                groups.push_back(group);
+                expected.push_back({nx_ask_persistent_id(members[0]), nx_ask_persistent_id(members[1])});
+            }
+        }
+        for (size_t i = 0; i < groups.size(); i++) {
+            expected[i] = pids_of(groups[i]);  // after any deleted member
+            ASSERT_EQ(0, UF_OBJ_set_name(groups[i], ("G" + std::to_string(i)).c_str()));
+        }
+        part = save_and_reopen(file);
+        size_t seen = 0;
+        for (tag_t g = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_group_type, &g) == 0 && g != NULL_TAG;) {
+            char name[UF_OBJ_NAME_BUFSIZE] = "";
+            ASSERT_EQ(0, UF_OBJ_ask_name(g, name));
+            const size_t i = size_t(std::stoul(name + 1));
+            ASSERT_LT(i, expected.size());
+            EXPECT_EQ(expected[i], pids_of(g)) << name;
+            seen++;
+        }
+        EXPECT_EQ(groups.size(), seen);
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
+}
+
 TEST_F(NxPartTest, AttributeSettersKindsArraysTitlesAndLocks)
 {
     tag_t part;

@@ -370,6 +370,25 @@ INSTANTIATE_TEST_SUITE_P(Units, NxRoundTrip, ::testing::Values(1, 2));
 // index, title, kind), among more of them than a save keeps texts for, are
 // each written in the library's own text of their own fields, and read
 // back as they were.
+// The attributes of each point of the part file, in file order, after the
+// session's parts are closed and the file opened.
+static std::vector<std::string> point_attrs_after_open(const std::string &file)
+{
+    std::vector<std::string> out;
+    EXPECT_EQ(0, UF_PART_close_all());
+    tag_t part = NULL_TAG;
+    UF_PART_load_status_t ls;
+    EXPECT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
+        int type = 0, subtype = 0;
+        EXPECT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
+        if (type == UF_point_type)
+            out.push_back(describe_attrs(t));
+    }
+    return out;
+}
+
 TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
 {
     std::string file = path("wholes.prt");
@@ -404,18 +423,59 @@ TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
     expect_object_lines_in_library_text(saved);
     ASSERT_EQ(0, UF_PART_save_as(path("wholes_again.prt").c_str()));
     EXPECT_EQ(saved, read_file(path("wholes_again.prt")));
-    ASSERT_EQ(0, UF_PART_close_all());
-    UF_PART_load_status_t ls;
-    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
-    UF_PART_free_load_status(&ls);
-    std::vector<std::string> after;
-    for (tag_t t = NULL_TAG; (t = UF_OBJ_cycle_all(part, t)) != NULL_TAG;) {
-        int type = 0, subtype = 0;
-        ASSERT_EQ(0, UF_OBJ_ask_type_and_subtype(t, &type, &subtype));
-        if (type == UF_point_type)
-            after.push_back(describe_attrs(t));
+    EXPECT_EQ(before, point_attrs_after_open(file));
+}
+
+// Short lists of whole-number attributes, each object's list as the one
+// before it but for one field (the same, a value, one more or one fewer,
+// a logical for a whole number, an index, a title, past four of them), are
+// each saved and read back as their own.
+TEST_F(NxPartTest, ShortAttributeListsAreEachSavedAsTheirOwn)
+{
+    struct one {
+        const char *title;
+        int index;  // UF_ATTR_NOT_ARRAY or an element
+        int value;
+        bool logical;
+    };
+    const int single = UF_ATTR_NOT_ARRAY;
+    const std::vector<std::vector<one>> lists = {
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 1, 7, false}},
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 1, 7, false}},
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 1, 8, false}},
+        {{"COLOUR", 0, 100, false}},
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 1, 8, false}, {"LEVEL", single, 1, false}},
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 1, 8, false}, {"LEVEL", single, 1, true}},
+        {{"COLOUR", 0, 100, false}, {"COLOUR", 2, 8, false}, {"LEVEL", single, 1, true}},
+        {{"COLOUR", 0, 100, false}, {"SHADE", 2, 8, false}, {"LEVEL", single, 1, true}},
+        {{"A", single, 1, false}, {"B", single, 2, false}, {"C", single, 3, false}, {"D", single, 4, false}},
+        {{"A", single, 1, false}, {"B", single, 2, false}, {"C", single, 3, false}, {"D", single, 4, false}},
+        {{"A", single, 1, false},
+         {"B", single, 2, false},
+         {"C", single, 3, false},
+         {"D", single, 4, false},
+         {"E", single, 5, false}},
+        {{"A", single, 1, false}, {"B", single, 2, false}, {"C", single, 3, false}, {"D", single, 4, false}},
+    };
+    std::string file = path("short_lists.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    std::vector<std::string> before;
+    for (size_t i = 0; i < lists.size(); i++) {
+        double p[3] = {double(i), 0, 0};
+        tag_t t;
+        ASSERT_EQ(0, UF_CURVE_create_point(p, &t));
+        for (const one &a : lists[i]) {
+            if (a.logical)
+                ASSERT_EQ(0, UF_ATTR_set_bool_user_attribute(t, a.title, a.index, a.value != 0, false));
+            else
+                ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, a.title, a.index, a.value, false));
+        }
+        before.push_back(describe_attrs(t));
     }
-    EXPECT_EQ(before, after);
+    ASSERT_EQ(0, UF_PART_save());
+    expect_object_lines_in_library_text(read_file(file));
+    EXPECT_EQ(before, point_attrs_after_open(file));
 }
 
 // Coordinates are written in the JSON library's own number text whatever
