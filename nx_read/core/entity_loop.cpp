@@ -33,6 +33,7 @@
 #include "nx_read/core/pmi_instance_names.h"
 #include "nx_read/core/tabular_notes.h"
 #include "nx_read/core/tag_map.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
 
@@ -584,6 +585,14 @@ void complete(loop_read &r, const object_read &ob)
             print_read_error_ug(ob.tag, r.body.label);
             translator_options.read_status = 1;
         }
+    }
+    // A read solid's kernel body goes back to its text: a part of many
+    // bodies then holds one at a time, and an ask of it later makes it again.
+    // The read changed it only when it healed, rebuilt or merged it.
+    if (ob.type == 70) {
+        const translator_option_state &o = translator_options;
+        const bool merged = o.draft_mode < 0 && o.mergen == 1 && o.offditto == 0;
+        nx::let_go_of_body(ob.tag, !o.heal_nx_read && !o.regen_brep && !merged);
     }
 }
 

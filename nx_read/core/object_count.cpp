@@ -449,11 +449,6 @@ int estimate_body_entries_ug(tag_t body)
     uf6546(&body, &failed, &k);
     if (failed)
         return 0;
-    uf_list_p_t faces = nullptr;
-    int status = UF_MODL_ask_body_faces(body, &faces);
-    if (status != 0)
-        progress_error("ask body faces error %d for solid %d\n", status, (int)body);
-    UF_MODL_delete_list(&faces);
     return body_weight_ug(k, section_view_count, factor);
 }
 

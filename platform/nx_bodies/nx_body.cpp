@@ -17,6 +17,8 @@
 
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -163,6 +165,97 @@ const BodyLink *link_of(const Object *o)
     return it == o->part->body_links.end() ? nullptr : &it->second;
 }
 
+// The kept body of a body object, or null.
+KeptBody *kept_body(tag_t tag)
+{
+    Object *o = find_object(tag);
+    if (o == nullptr || !o->alive || o->type != UF_solid_type || o->subtype != 0)
+        return nullptr;
+    BodyLinks &links = o->part->body_links;
+    auto kept = links.kept.find(o->index);
+    return kept == links.kept.end() ? nullptr : &kept->second;
+}
+
+// The kernel body type of a body object kept as text, as its text's
+// heading gives it (the kernel receives no other); 0 when not kept.
+int kept_type(tag_t tag)
+{
+    const KeptBody *kept = kept_body(tag);
+    if (kept == nullptr)
+        return 0;
+    const char *const one = "\nbodies 1\nbody ";
+    size_t at = kept->text.find(one);
+    if (at == std::string::npos)
+        return 0;
+    long type = strtol(kept->text.c_str() + at + strlen(one), nullptr, 10);
+    return type >= KI_body_solid && type <= KI_body_wire ? (int)type : 0;
+}
+
+// The face count of a body object kept as text, when its text tells.
+bool kept_faces(tag_t tag, int *n)
+{
+    KeptBody *kept = kept_body(tag);
+    if (kept == nullptr)
+        return false;
+    if (kept->faces < 0)
+        kept->faces = faces_of_body_text(kept->text);
+    *n = kept->faces;
+    return *n >= 0;
+}
+
+// Drops an object's link to its kernel entity, and the entity's way back.
+void unlink_entity(Part *p, uint32_t slot, int ps)
+{
+    Session &s = session();
+    auto back = s.by_ps_tag.find(ps);
+    if (back != s.by_ps_tag.end() && back->second == object_at(p, slot)->tag)
+        s.by_ps_tag.erase(back);
+    p->body_links.links.erase(slot);
+}
+
+// The slots of the objects of a body's faces or edges, by place, their
+// links dropped (NO_OBJECT where none was made).
+std::vector<uint32_t> unlink_by_place(const Object *body, const std::vector<int> &tags)
+{
+    Session &s = session();
+    Part *p = body->part;
+    std::vector<uint32_t> slots(tags.size(), NO_OBJECT);
+    bool any = false;
+    for (size_t i = 0; i < tags.size(); i++) {
+        auto found = s.by_ps_tag.find(tags[i]);
+        Object *o = found == s.by_ps_tag.end() ? nullptr : find_object(found->second);
+        if (o == nullptr || !o->alive || o->part != p)
+            continue;
+        auto link = p->body_links.links.find(o->index);
+        if (link == p->body_links.links.end() || link->second.ps != tags[i] || link->second.body != body->index)
+            continue;
+        slots[i] = o->index;
+        any = true;
+        unlink_entity(p, o->index, tags[i]);
+    }
+    if (!any)
+        slots.clear();
+    return slots;
+}
+
+// Links the face or edge objects of a received body again, by place.
+void relink_by_place(Part *p, uint32_t body_slot, int ps, int cls, const std::vector<uint32_t> &slots)
+{
+    if (slots.empty())
+        return;
+    std::vector<int> tags;
+    if (connected(ps, cls, &tags) != 0)
+        return;
+    Session &s = session();
+    for (size_t i = 0; i < tags.size() && i < slots.size(); i++) {
+        Object *o = slots[i] == NO_OBJECT ? nullptr : object_at(p, slots[i]);
+        if (o == nullptr || !o->alive)
+            continue;
+        p->body_links.links[slots[i]] = BodyLink{tags[i], body_slot};
+        s.by_ps_tag[tags[i]] = o->tag;
+    }
+}
+
 }  // namespace
 
 namespace nx {
@@ -270,7 +363,12 @@ int body_fault_count(int ps_body)
 void forget_bodies(Part *part)
 {
     Session &s = session();
-    for (const auto &entry : part->body_links) {
+    // A kept body has no kernel body to delete: its text goes with it.
+    BodyLinks &links = part->body_links;
+    links.kept.clear();
+    links.kept_slots.clear();
+    links.received.clear();
+    for (const auto &entry : links.links) {
         auto found = s.by_ps_tag.find(entry.second.ps);
         Object *o = object_at(part, entry.first);
         if (found != s.by_ps_tag.end() && found->second == o->tag)
@@ -280,7 +378,95 @@ void forget_bodies(Part *part)
             DELENT(&entry.second.ps, &ifail);
         }
     }
-    part->body_links.clear();
+    links.links.clear();
+}
+
+int faces_of_body_text(const std::string &text)
+{
+    // One body whose shape names no location: each face is then one "Fa"
+    // record among the shape's records.
+    const char *const one = "\nbodies 1\n";
+    size_t at = text.find(one);
+    size_t shapes = text.find("\nTShapes ");
+    if (at == std::string::npos || text.find("\nLocations 0\n") == std::string::npos || shapes == std::string::npos)
+        return -1;
+    int n = 0;
+    for (size_t f = text.find("\nFa\n", shapes); f != std::string::npos; f = text.find("\nFa\n", f + 3))
+        n++;
+    return n;
+}
+
+void keep_body_text(Object *body, const std::string &text)
+{
+    BodyLinks &links = body->part->body_links;
+    links.part = body->part;
+    links.receive = receive_kept_body;
+    links.kept[body->index].text = text;
+    links.kept_slots[body->index] = body->index;
+}
+
+void receive_kept_body(Part *part, uint32_t body_slot)
+{
+    BodyLinks &links = part->body_links;
+    auto found = links.kept.find(body_slot);
+    if (found == links.kept.end())
+        return;
+    // Out of the kept ones first: the links made below look the slots up.
+    KeptBody kept = std::move(found->second);
+    links.kept.erase(found);
+    links.kept_slots.erase(body_slot);
+    for (const std::vector<uint32_t> *objects : {&kept.face_objects, &kept.edge_objects})
+        for (uint32_t slot : *objects)
+            links.kept_slots.erase(slot);
+    int ps = 0;
+    // A text the kernel refuses leaves the body without a kernel body, as
+    // the part's open did with one.
+    if (body_from_text(kept.text, &ps) != 0)
+        return;
+    link_body_object(object_at(part, body_slot), ps);
+    relink_by_place(part, body_slot, ps, KI_class_face, kept.face_objects);
+    relink_by_place(part, body_slot, ps, KI_class_edge, kept.edge_objects);
+    links.received[body_slot] = std::move(kept.text);
+}
+
+int let_go_of_body(tag_t body, bool as_received)
+{
+    Object *b = find_object(body);
+    if (b != nullptr && b->part->body_links.kept.count(b->index) != 0)
+        return 0;
+    int ps;
+    int status = body_object(body, &b, &ps);
+    if (status != 0)
+        return status;
+    Part *p = b->part;
+    BodyLinks &links = p->body_links;
+    KeptBody kept;
+    std::vector<int> faces, edges;
+    if (connected(ps, KI_class_face, &faces) != 0 || connected(ps, KI_class_edge, &edges) != 0)
+        return NX_ERR_KERNEL_FAILED;
+    // The text it came from spares a transmit when the caller changed nothing.
+    auto received = links.received.find(b->index);
+    if (as_received && received != links.received.end())
+        kept.text = std::move(received->second);
+    else if (body_to_text(ps, &kept.text) != 0)
+        return NX_ERR_KERNEL_FAILED;
+    if (received != links.received.end())
+        links.received.erase(received);
+    kept.faces = (int)faces.size();
+    kept.face_objects = unlink_by_place(b, faces);
+    kept.edge_objects = unlink_by_place(b, edges);
+    unlink_entity(p, b->index, ps);
+    int ifail = 0;
+    DELENT(&ps, &ifail);
+    links.part = p;
+    links.receive = receive_kept_body;
+    links.kept_slots[b->index] = b->index;
+    for (const std::vector<uint32_t> *objects : {&kept.face_objects, &kept.edge_objects})
+        for (uint32_t slot : *objects)
+            if (slot != NO_OBJECT)
+                links.kept_slots[slot] = b->index;
+    links.kept[b->index] = std::move(kept);
+    return 0;
 }
 
 }  // namespace nx
@@ -410,14 +596,16 @@ extern "C" int UF_MODL_ask_body_type(tag_t body, int *body_type)
     if (body_type == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     *body_type = 0;
-    Object *b;
-    int ps;
-    int status = body_object(body, &b, &ps);
-    if (status != 0)
-        return status;
-    int type = 0;
-    if (PK_BODY_ask_type(ps, &type) != 0)
-        return NX_ERR_KERNEL_FAILED;
+    int type = kept_type(body);
+    if (type == 0) {
+        Object *b;
+        int ps;
+        int status = body_object(body, &b, &ps);
+        if (status != 0)
+            return status;
+        if (PK_BODY_ask_type(ps, &type) != 0)
+            return NX_ERR_KERNEL_FAILED;
+    }
     *body_type = type;
     return 0;
 }
@@ -594,10 +782,13 @@ extern "C" void uf6546(const tag_t *body, int *failed, int *count)
         *count = 0;
     Object *b;
     int ps, n = 0;
-    if (body == nullptr || body_object(*body, &b, &ps) != 0)
+    if (body == nullptr)
         return;
-    if (PK_BODY_ask_faces(ps, &n, nullptr) != 0)
+    // A kept body is counted without being received.
+    if (kept_faces(*body, &n)) {
+    } else if (body_object(*body, &b, &ps) != 0 || PK_BODY_ask_faces(ps, &n, nullptr) != 0) {
         return;
+    }
     if (failed != nullptr)
         *failed = 0;
     if (count != nullptr)

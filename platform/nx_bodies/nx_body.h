@@ -15,6 +15,20 @@ namespace nx {
 
 // The live body object of a tag: 0, NX_ERR_BAD_TAG or NX_ERR_WRONG_TYPE.
 int body_object(tag_t tag, Object **body, int *ps_body);
+// A part file's body kept as its kernel text until first asked for; a
+// lookup of its links then receives it (receive_kept_body).
+void keep_body_text(Object *body, const std::string &text);
+void receive_kept_body(Part *part, uint32_t body_slot);
+// Lets a body's kernel body go, keeping its text and the places of its
+// face and edge objects: the next ask of it or of one of them receives it
+// again and links them as they were. `as_received`: the caller changed
+// nothing of the body since it was received from its part file's text (or
+// since it was last let go), which is then kept instead of a new transmit.
+// 0 or the status of body_object.
+int let_go_of_body(tag_t body, bool as_received);
+// The number of faces of a body held as text, read from the text when no
+// kernel body counted them (-1: only the kernel body can tell).
+int faces_of_body_text(const std::string &text);
 // The kernel's check of a body: each fault's token (KI_fault_...) and the
 // kernel entity it names. 0, or NX_ERR_KERNEL_FAILED when it cannot check.
 struct BodyFault {

@@ -38,16 +38,16 @@ bool save_body(const Object *o, LineBuf &s)
     return true;
 }
 
-// A body whose kernel text is refused stays an object without a kernel
-// body: every body call on it fails, so a reader names it and goes on with
-// the rest of the part.
+// A body is kept as its text until first asked for, so that a part of
+// many bodies holds no kernel body nobody asked for. A body whose kernel
+// text is then refused stays an object without a kernel body: every body
+// call on it fails, so a reader names it and goes on with the rest of the
+// part.
 void take_body_text(const std::string &text, Object *o)
 {
     if (text.size() > BODY_TEXT_MAX)
         throw PartFileDamaged();
-    int ps = 0;
-    if (body_from_text(text, &ps) == 0)
-        link_body_object(o, ps);
+    keep_body_text(o, text);
 }
 
 // Every body has its text, and no other object has one.

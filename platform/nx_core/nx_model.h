@@ -354,6 +354,85 @@ struct BodyLink {
     uint32_t body = NO_OBJECT;
 };
 
+struct Part;
+
+// A body held as the text of its kernel body while nothing asks for it (a
+// part file's body until first asked, a body a reader let go): the text,
+// its face count (-1 when only its kernel body tells), and the slots of its
+// face and edge objects by their places among the body's faces and edges
+// (NO_OBJECT where none was made).
+struct KeptBody {
+    std::string text;
+    int faces = -1;
+    std::vector<uint32_t> face_objects, edge_objects;
+};
+
+// The links of a part's bodies, faces and edges by object slot. A kept
+// body is received when a lookup of it, of one of its face or edge
+// objects, or a walk of every link first comes to it, so that callers find
+// the links as if every body were held by the kernel.
+struct BodyLinks {
+    using Map = std::map<uint32_t, BodyLink>;
+    mutable Map links;
+    // The kept bodies by slot, and for each slot of a kept body or of its
+    // face and edge objects, the body's slot.
+    mutable std::map<uint32_t, KeptBody> kept;
+    mutable std::unordered_map<uint32_t, uint32_t> kept_slots;
+    // The text each received kept body came from, by slot, for letting it
+    // go again as it was received (let_go_of_body).
+    std::map<uint32_t, std::string> received;
+    Part *part = nullptr;
+    // Receives a kept body and links it, its faces and its edges again, by
+    // place: set by the bodies (nx_body.cpp) with the first body kept.
+    void (*receive)(Part *part, uint32_t body_slot) = nullptr;
+
+    void settle(uint32_t slot) const
+    {
+        if (kept_slots.empty())
+            return;
+        auto k = kept_slots.find(slot);
+        if (k != kept_slots.end())
+            receive(part, k->second);
+    }
+    void settle_all() const
+    {
+        while (!kept.empty())
+            receive(part, kept.begin()->first);
+    }
+    Map::iterator find(uint32_t slot)
+    {
+        settle(slot);
+        return links.find(slot);
+    }
+    Map::const_iterator find(uint32_t slot) const
+    {
+        settle(slot);
+        return links.find(slot);
+    }
+    Map::iterator end() { return links.end(); }
+    Map::const_iterator end() const { return links.end(); }
+    Map::iterator begin()
+    {
+        settle_all();
+        return links.begin();
+    }
+    Map::const_iterator begin() const
+    {
+        settle_all();
+        return links.begin();
+    }
+    BodyLink &operator[](uint32_t slot)
+    {
+        settle(slot);
+        return links[slot];
+    }
+    size_t erase(uint32_t slot)
+    {
+        settle(slot);
+        return links.erase(slot);
+    }
+};
+
 const uint32_t OBJECT_BLOCK = 1024;  // objects per block of the part's table
 
 // What a view keeps beside its orientation (nx_view_model.cpp): its centre
@@ -722,8 +801,8 @@ struct Part {
     // PMI annotations in model views (platform/nx_pmi); null until it has any.
     PmiPart *pmi = nullptr;
     // Bodies, and the faces and edges asked of them, by object slot: the
-    // kernel entity of each (nx_body.h).
-    std::map<uint32_t, BodyLink> body_links;
+    // kernel entity of each (nx_body.h), or the body's text while kept.
+    BodyLinks body_links;
     // The densities given to bodies (uf6548), kg/m^3, by object slot.
     std::map<uint32_t, double> body_densities;
     // Views' own data, and the per-view states of objects, by object slot.

@@ -2,6 +2,8 @@
 // asked, measured, saved with the part and read back equal, listed.
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_topology.h"
+#include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/nx_codes.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_curve.h"
@@ -14,10 +16,19 @@
 #include "tests/platform/nx_fixture.h"
 #include "tests/support/nx/nx_part_builder.h"
 
+#include <BRepGProp.hxx>
+#include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS_Shape.hxx>
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 namespace {
@@ -441,6 +452,170 @@ TEST_F(NxBodies, DeadAndWrongTagsAreRefused)
     tag_t cyl = bodies[1];
     EXPECT_EQ(NX_ERR_WRONG_TYPE, UF_MODL_ask_mass_props_3d(&cyl, 1, 2, 4, 0, 1, acc, mp, st));
     EXPECT_EQ(NX_ERR_NOT_SUPPORTED, UF_MODL_ask_mass_props_3d(&cyl, 1, 1, 3, 0, 1, acc, mp, st));
+}
+
+}  // namespace
+
+// A part's bodies held as their texts: the open receives none, the count
+// and type of a body are answered from its text, a body let go after its
+// read holds no kernel body, and one asked for again is the same body with
+// the same face and edge objects (faces, edges and volume by Open CASCADE).
+namespace {
+
+// What Open CASCADE finds in a kernel body: faces, edges, volume (m^3).
+struct OcctShape {
+    int faces = -1, edges = -1;
+    double volume = 0;
+};
+
+class NxKeptBodies : public NxPartTest {
+protected:
+    void SetUp() override
+    {
+        NxPartTest::SetUp();
+        kernel_test_reset();
+    }
+    void TearDown() override
+    {
+        NxPartTest::TearDown();
+        kernel_test_reset();
+    }
+    OcctShape measure(int ps)
+    {
+        OcctShape s;
+        std::string file = path("b" + std::to_string(ps) + ".brep");
+        if (kernel_export_brep(ps, file.c_str()) != 0)
+            return s;
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        if (!BRepTools::Read(shape, file.c_str(), builder))
+            return s;
+        TopTools_IndexedMapOfShape faces, edges;
+        TopExp::MapShapes(shape, TopAbs_FACE, faces);
+        TopExp::MapShapes(shape, TopAbs_EDGE, edges);
+        s.faces = faces.Extent();
+        s.edges = edges.Extent();
+        GProp_GProps v;
+        BRepGProp::VolumeProperties(shape, v);
+        s.volume = v.Mass();
+        return s;
+    }
+    static std::vector<tag_t> objects_of(tag_t body, bool faces)
+    {
+        uf_list_p_t list = nullptr;
+        EXPECT_EQ(0, faces ? UF_MODL_ask_body_faces(body, &list) : UF_MODL_ask_body_edges(body, &list));
+        return nx_list_objects(&list);
+    }
+    static int ps_of(tag_t object)
+    {
+        tag_t ps = NULL_TAG;
+        EXPECT_EQ(0, UF_PS_ask_ps_tag_of_object(object, &ps));
+        return (int)ps;
+    }
+    static bool live_body(int ps)
+    {
+        int n = 0;
+        return PK_BODY_ask_faces(ps, &n, nullptr) == 0;
+    }
+};
+
+// Boxes of side lengths (m) and a cylinder of radius and height (m): their
+// faces and edges, and their volumes in closed form.
+struct Made {
+    double a, b, c;  // box sides, or radius, height and 0 for the cylinder
+    int faces, edges;
+};
+const Made MADE[] = {{0.002, 0.003, 0.004, 6, 12}, {0.001, 0.001, 0.001, 6, 12}, {0.0015, 0.002, 0, 3, 3},
+                     {0.005, 0.001, 0.002, 6, 12}, {0.003, 0.003, 0.001, 6, 12}, {0.001, 0.004, 0, 3, 3}};
+const int MADE_N = sizeof MADE / sizeof MADE[0];
+
+double closed_volume(const Made &m)
+{
+    return m.c > 0 ? m.a * m.b * m.c : M_PI * m.a * m.a * m.b;
+}
+
+TEST_F(NxKeptBodies, BodiesReadOneAtATimeAreLetGoAndComeBackTheSame)
+{
+    std::vector<int> bodies;
+    for (const Made &m : MADE)
+        bodies.push_back(m.c > 0 ? kt::box_solid(m.a, m.b, m.c).body : kt::cylinder_solid(m.a, m.b).body);
+    std::string xmt = path("kept.xmt_txt"), prt = path("kept.prt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), MADE_N, bodies.data()));
+    for (int b : bodies) {
+        int ifail = 0;
+        DELENT(&b, &ifail);
+    }
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(prt.c_str(), 1, &part));
+    uf_list_p_t list = nullptr;
+    ASSERT_EQ(0, UF_MODL_create_list(&list));
+    ASSERT_EQ(0, UF_PS_import_data(xmt.c_str(), &list));
+    nx_list_objects(&list);
+    ASSERT_EQ(0, UF_PART_save());
+    ASSERT_EQ(0, UF_PART_close_all());
+
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(prt.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<tag_t> objects;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_solid_type, &t) == 0 && t != NULL_TAG;)
+        objects.push_back(t);
+    ASSERT_EQ((size_t)MADE_N, objects.size());
+
+    // Counted and typed from their texts: the kernel holds none of them.
+    for (int i = 0; i < MADE_N; i++) {
+        int failed = 1, faces = 0, type = 0;
+        uf6546(&objects[i], &failed, &faces);
+        EXPECT_EQ(0, failed);
+        EXPECT_EQ(MADE[i].faces, faces) << i;
+        EXPECT_EQ(0, UF_MODL_ask_body_type(objects[i], &type));
+        EXPECT_EQ(KI_body_solid, type);
+    }
+    // Each read as a reader does, then let go: never more than the one read is held.
+    std::vector<std::vector<tag_t>> faces(MADE_N), edges(MADE_N);
+    std::vector<int> read_ps(MADE_N);
+    for (int i = 0; i < MADE_N; i++) {
+        read_ps[i] = ps_of(objects[i]);
+        faces[i] = objects_of(objects[i], true);
+        edges[i] = objects_of(objects[i], false);
+        const OcctShape s = measure(read_ps[i]);
+        EXPECT_EQ(MADE[i].faces, s.faces) << i;
+        EXPECT_EQ(MADE[i].edges, s.edges) << i;
+        EXPECT_NEAR(closed_volume(MADE[i]), s.volume, 1e-6 * closed_volume(MADE[i])) << i;
+        EXPECT_EQ((size_t)MADE[i].faces, faces[i].size());
+        int live = 0;
+        for (int j = 0; j <= i; j++)
+            live += live_body(read_ps[j]) ? 1 : 0;
+        EXPECT_EQ(1, live) << i;
+        EXPECT_EQ(0, nx::let_go_of_body(objects[i], true));
+        EXPECT_FALSE(live_body(read_ps[i])) << i;
+    }
+
+    // Asked again through one of its faces, then as a body: the same objects
+    // in the same places, linked to the kernel's entities of the same shape.
+    for (int i : {2, 0, 5}) {
+        tag_t body = NULL_TAG;
+        ASSERT_EQ(0, UF_MODL_ask_face_body(faces[i][1], &body));
+        EXPECT_EQ(objects[i], body);
+        const int ps = ps_of(objects[i]);
+        EXPECT_TRUE(live_body(ps));
+        EXPECT_EQ(faces[i], objects_of(objects[i], true)) << i;
+        EXPECT_EQ(edges[i], objects_of(objects[i], false)) << i;
+        for (tag_t f : faces[i]) {
+            tag_t back = NULL_TAG;
+            EXPECT_EQ(0, UF_PS_ask_object_of_ps_tag((tag_t)ps_of(f), &back));
+            EXPECT_EQ(f, back);
+        }
+        const OcctShape s = measure(ps);
+        EXPECT_EQ(MADE[i].faces, s.faces) << i;
+        EXPECT_EQ(MADE[i].edges, s.edges) << i;
+        EXPECT_NEAR(closed_volume(MADE[i]), s.volume, 1e-6 * closed_volume(MADE[i])) << i;
+        // Let go with a new transmit this time: it comes back the same again.
+        EXPECT_EQ(0, nx::let_go_of_body(objects[i], false));
+        EXPECT_FALSE(live_body(ps));
+        EXPECT_EQ(faces[i], objects_of(objects[i], true)) << i;
+        EXPECT_NEAR(closed_volume(MADE[i]), measure(ps_of(objects[i])).volume, 1e-6 * closed_volume(MADE[i])) << i;
+    }
 }
 
 }  // namespace
