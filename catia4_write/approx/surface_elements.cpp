@@ -171,6 +171,27 @@ void take_coefficients(const grid_view &gv, int w, int count, patch_coefficients
         memcpy(to[a], gv.b + 8 * size_t(w + 5 + a * count), sizeof(double) * size_t(count));
 }
 
+// One row of a patch's coefficients (count of them from first) summed in u
+// at two samples with its derivative in u, the three coordinates side by
+// side, from the highest power down as eval_patch_derivs sums them.
+struct row_pair {
+    lane_pair x, y, z, ux, uy, uz;
+};
+inline row_pair row_in_u(const double *cx, const double *cy, const double *cz, int first, int count, lane_pair u)
+{
+    const lane_pair zero = {0.0, 0.0};
+    row_pair s = {zero, zero, zero, zero, zero, zero};
+    for (int i = first + count - 1; i >= first; --i) {
+        s.ux = s.ux * u + s.x;
+        s.uy = s.uy * u + s.y;
+        s.uz = s.uz * u + s.z;
+        s.x = s.x * u + cx[i];
+        s.y = s.y * u + cy[i];
+        s.z = s.z * u + cz[i];
+    }
+    return s;
+}
+
 // A boundary of constant v: each point and derivative as
 // eval_patch_derivs gives it, the patch's coefficients taken once and the
 // three coordinates summed side by side, each in the same order.
@@ -192,15 +213,8 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
         const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
         lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
         for (int r = d - 1; r >= 0; --r) {
-            lane_pair rx = zero, ry = zero, rz = zero, rux = zero, ruy = zero, ruz = zero;
-            for (int i = r * c + c - 1; i >= r * c; --i) {
-                rux = rux * u + rx;
-                ruy = ruy * u + ry;
-                ruz = ruz * u + rz;
-                rx = rx * u + cx[i];
-                ry = ry * u + cy[i];
-                rz = rz * u + cz[i];
-            }
+            const row_pair row = row_in_u(cx, cy, cz, r * c, c, u);
+            const lane_pair rx = row.x, ry = row.y, rz = row.z, rux = row.ux, ruy = row.uy, ruz = row.uz;
             vx = vx * v + px;
             vy = vy * v + py;
             vz = vz * v + pz;
@@ -338,17 +352,10 @@ const double *rows_of(patch_rows *t, int patch)
     double *deriv = out + SAMPLES * d * 3;
     // The three coordinates side by side, two samples to a lane pair.
     for (int j = 0; j < SAMPLES; j += 2) {
-        const lane_pair u = sample_pair(0.05, j, SAMPLES), zero = {0.0, 0.0};
+        const lane_pair u = sample_pair(0.05, j, SAMPLES);
         for (int r = 0; r < d; ++r) {
-            lane_pair rx = zero, ry = zero, rz = zero, rux = zero, ruy = zero, ruz = zero;
-            for (int i = r * c + c - 1; i >= r * c; --i) {
-                rux = rux * u + rx;
-                ruy = ruy * u + ry;
-                ruz = ruz * u + rz;
-                rx = rx * u + cx[i];
-                ry = ry * u + cy[i];
-                rz = rz * u + cz[i];
-            }
+            const row_pair row = row_in_u(cx, cy, cz, r * c, c, u);
+            const lane_pair rx = row.x, ry = row.y, rz = row.z, rux = row.ux, ruy = row.uy, ruz = row.uz;
             for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
                 double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
                 o[0] = rx[q], o[1] = ry[q], o[2] = rz[q];
