@@ -2,6 +2,7 @@
 #ifndef QX_TESTS_PLATFORM_NX_FIXTURE_H
 #define QX_TESTS_PLATFORM_NX_FIXTURE_H
 
+#include "platform/kernel_ki/kernel_testing.h"
 #include "platform/nx_core/nx_test.h"
 #include "platform/nx_ugopen/nx_open_exception.h"
 #include "platform/nx_ugopen/uf.h"
@@ -64,6 +65,22 @@ protected:
         out << text;
     }
     std::filesystem::path dir;
+};
+
+// A clean stand-in session whose kernel starts and ends empty too, for
+// tests that make, transmit or receive bodies.
+class NxKernelPartTest : public NxPartTest {
+protected:
+    void SetUp() override
+    {
+        NxPartTest::SetUp();
+        kernel_test_reset();
+    }
+    void TearDown() override
+    {
+        NxPartTest::TearDown();
+        kernel_test_reset();
+    }
 };
 
 // The objects of a list, in order; the list is deleted.

@@ -468,18 +468,8 @@ struct OcctShape {
     double volume = 0;
 };
 
-class NxKeptBodies : public NxPartTest {
+class NxKeptBodies : public NxKernelPartTest {
 protected:
-    void SetUp() override
-    {
-        NxPartTest::SetUp();
-        kernel_test_reset();
-    }
-    void TearDown() override
-    {
-        NxPartTest::TearDown();
-        kernel_test_reset();
-    }
     OcctShape measure(int ps)
     {
         OcctShape s;

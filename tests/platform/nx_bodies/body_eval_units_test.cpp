@@ -30,18 +30,8 @@
 
 namespace {
 
-class NxBodyEvalUnits : public NxPartTest {
+class NxBodyEvalUnits : public NxKernelPartTest {
 protected:
-    void SetUp() override
-    {
-        NxPartTest::SetUp();
-        kernel_test_reset();
-    }
-    void TearDown() override
-    {
-        NxPartTest::TearDown();
-        kernel_test_reset();
-    }
     // The edges of the body's B-rep file as Open CASCADE reads it (metres),
     // after its checker passed the body.
     bool occt_edges(tag_t body, TopoDS_Compound *edges, int *count)

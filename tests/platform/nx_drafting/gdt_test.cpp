@@ -73,18 +73,8 @@ tag_t face_of(tag_t body, int type, double z0 = 1, double z1 = 0)
     return NULL_TAG;
 }
 
-class NxGdt : public NxPartTest {
+class NxGdt : public NxKernelPartTest {
 protected:
-    void SetUp() override
-    {
-        NxPartTest::SetUp();
-        kernel_test_reset();
-    }
-    void TearDown() override
-    {
-        NxPartTest::TearDown();
-        kernel_test_reset();
-    }
     // A new part of the units holding, imported from a transmit file, a
     // 2 x 3 x 4 box at the origin, a cylinder of radius 5 and height 8 about
     // the z axis, a sphere of radius 3 and a torus of radii 10 and 2 (part

@@ -37,18 +37,8 @@ namespace {
 
 const double SW_PI = 3.14159265358979323846;
 
-class NxSweptFeatures : public NxPartTest {
+class NxSweptFeatures : public NxKernelPartTest {
 protected:
-    void SetUp() override
-    {
-        NxPartTest::SetUp();
-        kernel_test_reset();
-    }
-    void TearDown() override
-    {
-        NxPartTest::TearDown();
-        kernel_test_reset();
-    }
     tag_t part_ = NULL_TAG;
     // The example part's rows: the solid feature rows, then the swept ones.
     static std::vector<nxb_object> example_rows()

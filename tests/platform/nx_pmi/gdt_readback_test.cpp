@@ -64,18 +64,8 @@ tag_t readback_point(tag_t in, double x, double y, double z)
     return point;
 }
 
-class GdtReadback : public NxPartTest {
+class GdtReadback : public NxKernelPartTest {
 protected:
-    void SetUp() override
-    {
-        NxPartTest::SetUp();
-        kernel_test_reset();
-    }
-    void TearDown() override
-    {
-        NxPartTest::TearDown();
-        kernel_test_reset();
-    }
     // A new part of the units with a 2 x 3 x 4 box and a cylinder of radius
     // 1.5 and height 4 (part units) from a transmit file, and on them the
     // GD&T of the writer's example: datums A (the box's top) and B (its
