@@ -33,6 +33,7 @@
 #include "nx_read/core/pmi_instance_names.h"
 #include "nx_read/core/tabular_notes.h"
 #include "nx_read/core/tag_map.h"
+#include "parasolid/read/ps_body_reader.h"
 #include "platform/nx_bodies/nx_body.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
@@ -591,8 +592,7 @@ void complete(loop_read &r, const object_read &ob)
     // The read changed it only when it healed, rebuilt or merged it.
     if (ob.type == 70) {
         const translator_option_state &o = translator_options;
-        const bool merged = o.draft_mode < 0 && o.mergen == 1 && o.offditto == 0;
-        nx::let_go_of_body(ob.tag, !o.heal_nx_read && !o.regen_brep && !merged);
+        nx::let_go_of_body(ob.tag, !o.heal_nx_read && !o.regen_brep && !rd_body_merges(r.store));
     }
 }
 

@@ -564,6 +564,15 @@ void drop_evaluation_caches(gco_block *store, int first)
 
 }  // namespace
 
+bool rd_body_merges(const gco_block *store)
+{
+    // A body of an NX part is merged only when dittos are exploded: kept
+    // dittos leave the part's bodies, and the faces its annotations name,
+    // as they are (offditto 0 asks for the explosion).
+    const translator_option_state &o = translator_options;
+    return o.draft_mode < 0 && o.mergen == 1 && (o.offditto == 0 || store->source_system != NX_SOURCE);
+}
+
 int RD_body(int body_tag, gco_block *store, int *merge_status)
 {
     translator_option_state &o = translator_options;
@@ -572,10 +581,7 @@ int RD_body(int body_tag, gco_block *store, int *merge_status)
     if (o.checksol == 1)
         check_read_body(body_tag);
     *merge_status = 1;
-    // A body of an NX part is merged only when dittos are exploded: kept
-    // dittos leave the part's bodies, and the faces its annotations name,
-    // as they are (offditto 0 asks for the explosion).
-    if (o.draft_mode < 0 && o.mergen == 1 && (o.offditto == 0 || store->source_system != NX_SOURCE)) {
+    if (rd_body_merges(store)) {
         int ifail = 0;
         MERGEN(&body_tag, &ifail);
         *merge_status = ifail;

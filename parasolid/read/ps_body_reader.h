@@ -12,6 +12,9 @@ struct gco_data;
 // MERGEN did not run, else its code (0 merged, 48 nothing merged). 0, -1,
 // or the failure of the last region read; a failure sets the read status.
 int RD_body(int body_tag, gco_block *store, int *merge_status);
+// True when RD_body merges the faces and edges of the bodies it reads into
+// this store (MERGEN): the read then changes the kernel's body.
+bool rd_body_merges(const gco_block *store);
 
 // A group of shells (an external shell and its voids, or one open shell)
 // read into one BREPSOL or OPENSOL entry; area, volume (square and cubic

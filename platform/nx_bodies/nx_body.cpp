@@ -785,10 +785,8 @@ extern "C" void uf6546(const tag_t *body, int *failed, int *count)
     if (body == nullptr)
         return;
     // A kept body is counted without being received.
-    if (kept_faces(*body, &n)) {
-    } else if (body_object(*body, &b, &ps) != 0 || PK_BODY_ask_faces(ps, &n, nullptr) != 0) {
+    if (!kept_faces(*body, &n) && (body_object(*body, &b, &ps) != 0 || PK_BODY_ask_faces(ps, &n, nullptr) != 0))
         return;
-    }
     if (failed != nullptr)
         *failed = 0;
     if (count != nullptr)
