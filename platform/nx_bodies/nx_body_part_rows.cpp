@@ -12,10 +12,71 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
 namespace nx {
+
+namespace {
+
+// Bytes of eight that need an escape in a JSON string: one below a blank,
+// past ASCII, a quote or a backslash marks its high bit. The first such
+// byte is marked exactly (the borrows of the tests run only upwards).
+const uint64_t ONES = 0x0101010101010101ull, HIGHS = 0x8080808080808080ull;
+inline uint64_t escaped_bytes(uint64_t v)
+{
+    const uint64_t quote = v ^ (ONES * '"'), backslash = v ^ (ONES * '\\');
+    return (((v - ONES * 0x20) & ~v) | ((quote - ONES) & ~quote) | ((backslash - ONES) & ~backslash) | v) & HIGHS;
+}
+
+}  // namespace
+
+// A kernel text is printable ASCII in lines: its runs are copied eight
+// bytes at a time and each line end written as its escape, where put_text
+// looks at every byte (a part saved three times a run escapes every body's
+// text three times).
+bool put_text_of_lines(LineBuf &s, const char *text, size_t size)
+{
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    char *out = s.room(2 + 2 * size + 8);  // a line end takes two; a word is stored whole
+    size_t k = 0, i = 0;
+    out[k++] = '"';
+    while (i < size) {
+        uint64_t v = 0, marked;
+        size_t n = 8;
+        if (size - i >= 8) {
+            std::memcpy(&v, text + i, 8);
+            marked = escaped_bytes(v);
+        } else {
+            n = size - i;
+            std::memcpy(&v, text + i, n);
+            // The bytes past the end are none of the text's.
+            marked = escaped_bytes(v) & ((uint64_t(1) << (8 * n)) - 1);
+        }
+        std::memcpy(out + k, &v, 8);
+        if (marked == 0) {
+            k += n;
+            i += n;
+            continue;
+        }
+        const size_t plain = size_t(__builtin_ctzll(marked)) / 8;
+        if (text[i + plain] != '\n')
+            return false;
+        k += plain;
+        out[k++] = '\\';
+        out[k++] = 'n';
+        i += plain + 1;
+    }
+    out[k++] = '"';
+    s.commit(k);
+    return true;
+#else
+    (void)s, (void)text, (void)size;
+    return false;
+#endif
+}
 
 namespace {
 
@@ -34,7 +95,8 @@ bool save_body(const Object *o, LineBuf &s)
     if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0)
         return false;
     put_key(s, "body");
-    put_text(s, text);
+    if (!put_text_of_lines(s, text.data(), text.size()))
+        put_text(s, text);
     return true;
 }
 
