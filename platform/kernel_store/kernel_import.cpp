@@ -355,12 +355,29 @@ std::vector<TopoDS_Edge> seams_in_face(const TopoDS_Face &face)
         int next;
     };
     std::vector<Use> uses;
+    // The first use of each TShape: found by a walk of the uses while a face
+    // has few (a box's face has four edges, and a map made for each face
+    // was most of the walk), by a map from the first that has more.
+    const size_t FEW_USES = 32;
     std::unordered_map<const void *, int> first_of;
+    auto first_use = [&](const void *t) {
+        if (first_of.empty() && uses.size() <= FEW_USES) {
+            for (size_t i = 0; i < uses.size(); i++)
+                if (uses[i].edge.TShape().get() == t)
+                    return static_cast<int>(i);
+            return -1;
+        }
+        if (first_of.empty())
+            for (size_t i = 0; i < uses.size(); i++)
+                first_of.emplace(uses[i].edge.TShape().get(), static_cast<int>(i));
+        auto found = first_of.emplace(t, static_cast<int>(uses.size()));
+        return found.second ? -1 : found.first->second;
+    };
     for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
         const TopoDS_Edge &edge = TopoDS::Edge(e.Current());
-        auto found = first_of.emplace(edge.TShape().get(), static_cast<int>(uses.size()));
-        int at = found.first->second;
-        if (!found.second) {
+        const int first = first_use(edge.TShape().get());
+        int at = first < 0 ? static_cast<int>(uses.size()) : first;
+        if (first >= 0) {
             while (!uses[static_cast<size_t>(at)].edge.IsSame(edge) && uses[static_cast<size_t>(at)].next >= 0)
                 at = uses[static_cast<size_t>(at)].next;
             if (!uses[static_cast<size_t>(at)].edge.IsSame(edge)) {

@@ -401,22 +401,6 @@ struct FiledAttribute {
     AttributeDefinition definition;
     Attribute values;
 };
-struct FiledBody {
-    ShapeBody shape;
-    std::vector<FiledIdent> idents;
-    std::vector<FiledAttribute> attributes;
-    std::vector<int> seams;  // edge indexes
-    // The body's B-rep text where it lies in the file's text.
-    const char *brep = nullptr;
-    size_t brep_bytes = 0;
-    // The heading said the check found the body sound as filed.
-    bool sound = false;
-    // The library's writer gives this B-rep text again for the shape read
-    // from it (check_brep_text_alike), with the frames listed printed anew.
-    bool alike = false;
-    std::vector<BrepTextRewrite> rewrites;
-};
-
 struct SubShapes {
     TopTools_IndexedMapOfShape faces, edges, vertices;
     explicit SubShapes(const TopoDS_Shape &shape)
@@ -438,36 +422,45 @@ struct SubShapes {
     }
 };
 
-std::string hex_text(const std::string &s)
-{
-    if (s.empty())
-        return "-";
-    static const char digits[] = "0123456789abcdef";
-    std::string out;
-    for (unsigned char c : s) {
-        out += digits[c >> 4];
-        out += digits[c & 15];
-    }
-    return out;
-}
+struct FiledBody {
+    ShapeBody shape;
+    std::vector<FiledIdent> idents;
+    std::vector<FiledAttribute> attributes;
+    std::vector<int> seams;  // edge indexes
+    // The body's B-rep text where it lies in the file's text.
+    const char *brep = nullptr;
+    size_t brep_bytes = 0;
+    // The heading said the check found the body sound as filed.
+    bool sound = false;
+    // The library's writer gives this B-rep text again for the shape read
+    // from it (check_brep_text_alike), with the frames listed printed anew.
+    bool alike = false;
+    std::vector<BrepTextRewrite> rewrites;
+    // The sub-shapes of the shape read, which the received body's records
+    // take as their own (its faces, edges and vertices by index).
+    std::unique_ptr<SubShapes> subs;
+};
 
-bool from_hex(const std::string &h, std::string *out)
+bool from_hex(std::string_view h, std::string *out)
 {
     out->clear();
     if (h == "-")
         return true;
     if (h.empty() || h.size() % 2 != 0)
         return false;
+    out->resize(h.size() / 2);
     for (size_t i = 0; i < h.size(); i += 2) {
         int v = 0;
         for (size_t k = i; k < i + 2; k++) {
             char c = h[k];
             int d = c >= '0' && c <= '9' ? c - '0' : c >= 'a' && c <= 'f' ? c - 'a' + 10 : -1;
-            if (d < 0)
+            if (d < 0) {
+                out->clear();
                 return false;
+            }
             v = v * 16 + d;
         }
-        *out += static_cast<char>(v);
+        (*out)[i / 2] = static_cast<char>(v);
     }
     return true;
 }
@@ -553,11 +546,13 @@ bool valid_kind(char k)
 // <n> strings" (names and strings in hexadecimal, "-" empty).
 bool parse_attribute(const std::string &line, FiledAttribute *a)
 {
-    std::vector<std::string> w = words_of(line);
+    // The words where they lie in the line, not copied.
+    std::vector<std::string_view> w(line_words(line, nullptr, 0));
+    line_words(line, w.data(), w.size());
     size_t at = 0;
-    auto next = [&]() -> const std::string * { return at < w.size() ? &w[at++] : nullptr; };
+    auto next = [&]() -> const std::string_view * { return at < w.size() ? &w[at++] : nullptr; };
     auto integer = [&](long long lo, long long hi, int *out) {
-        const std::string *x = next();
+        const std::string_view *x = next();
         return x != nullptr && whole_int(*x, lo, hi, out);
     };
     auto ints = [&](std::vector<int> *out, long long lo, long long hi) {
@@ -572,11 +567,11 @@ bool parse_attribute(const std::string &line, FiledAttribute *a)
         }
         return true;
     };
-    const std::string *tag = next(), *kind = next();
+    const std::string_view *tag = next(), *kind = next();
     if (!tag || *tag != "a" || !kind || kind->size() != 1 || !valid_kind((*kind)[0]))
         return false;
     a->kind = (*kind)[0];
-    const std::string *name = nullptr;
+    const std::string_view *name = nullptr;
     if (!integer(0, 1 << 30, &a->index) || !(name = next()) || !from_hex(*name, &a->definition.name) ||
         a->definition.name.empty() || !integer(INT32_MIN, INT32_MAX, &a->definition.code) ||
         !ints(&a->definition.owners, KI_class_vertex, KI_class_body) ||
@@ -586,19 +581,23 @@ bool parse_attribute(const std::string &line, FiledAttribute *a)
     if (!integer(0, 100000, &n))
         return false;
     for (int i = 0; i < n; i++) {
-        const std::string *x = next();
+        const std::string_view *x = next();
         if (x == nullptr)
             return false;
+        // The word ends at a blank or the line's end, where strtod stops:
+        // read in place, it is taken as a copy of it would be (all of it,
+        // or up to a nul byte within it).
+        const char *word = x->data(), *word_end = word + x->size();
         char *end = nullptr;
-        double v = std::strtod(x->c_str(), &end);
-        if (end == x->c_str() || *end != '\0' || !std::isfinite(v))
+        double v = std::strtod(word, &end);
+        if (end == word || end > word_end || (end != word_end && *end != '\0') || !std::isfinite(v))
             return false;
         a->values.reals.push_back(v);
     }
     if (!integer(0, 100000, &n))
         return false;
     for (int i = 0; i < n; i++) {
-        const std::string *x = next();
+        const std::string_view *x = next();
         std::string text;
         if (x == nullptr || !from_hex(*x, &text))
             return false;
@@ -888,13 +887,15 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     std::string past = geometry_past_bound(shape);
     if (!past.empty())
         return body_damaged(path, number, past);
-    TopTools_IndexedMapOfShape vertices;
-    TopExp::MapShapes(shape, TopAbs_VERTEX, vertices);
+    // One map of the sub-shapes serves the exact vertices, the seams, the
+    // names checked here and the records' identifiers and attributes.
+    filed->subs = std::make_unique<SubShapes>(shape);
+    const SubShapes &subs = *filed->subs;
+    const TopTools_IndexedMapOfShape &vertices = subs.vertices;
     if (vertices.Extent() != v)
         return body_damaged(path, number, "field vertices: " + std::to_string(v) + " does not match its shape");
     for (int i = 1; i <= vertices.Extent(); i++)
         Handle(BRep_TVertex)::DownCast(vertices(i).TShape())->Pnt(exact[i - 1]);
-    SubShapes subs(shape);
     std::unordered_set<const void *> own_seams;
     for (int index : filed->seams) {
         const TopoDS_Shape *e = subs.find('e', index);
@@ -978,7 +979,11 @@ int check_definition(const char *path, const AttributeDefinition &d, bool make, 
 void apply_filed(const FiledBody &filed, Body &b)
 {
     const BodyShape *shape = stored_shape(b.tag);
-    SubShapes subs(shape->shape);
+    // The shape committed is the shape read, whose sub-shapes were mapped.
+    std::unique_ptr<SubShapes> mapped;
+    if (filed.subs == nullptr)
+        mapped = std::make_unique<SubShapes>(shape->shape);
+    const SubShapes &subs = filed.subs != nullptr ? *filed.subs : *mapped;
     for (const FiledIdent &id : filed.idents) {
         int tag = received_tag(b, *shape, subs, id.kind, id.index);
         if (tag > 0)
@@ -1071,12 +1076,9 @@ void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int
     }
     // "a KIND INDEX NAME CODE n OWNERS n FIELDS n INTS n REALS n STRINGS",
     // the numbers as printf's %d and %.17g write them, put straight on the
-    // text.
-    auto put = [&](long long v) {
-        char digits[24];
-        text->push_back(' ');
-        text->append(digits, static_cast<size_t>(std::to_chars(digits, digits + sizeof digits, v).ptr - digits));
-    };
+    // text: each line is written into room made for the longest it can be
+    // and cut to what it took (a part save files every body, each with a
+    // few attribute lines a face).
     const Session &s = std::as_const(session());
     for (const Named &n : named) {
         auto owned = s.owned_attributes.find(n.tag);
@@ -1085,16 +1087,42 @@ void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int
         for (int tag : owned->second) {
             const Attribute &a = s.attributes.at(tag);
             const AttributeDefinition &d = s.definitions.at(a.definition);
-            text->push_back('a');
-            text->push_back(' ');
-            text->push_back(n.kind);
+            // A blank and at most 20 digits and a sign a whole number, a
+            // blank and at most 24 bytes a real, a blank and two digits a
+            // byte (or "-") a text.
+            size_t most = 4 + 2 * d.name.size() + 2 + 21 * (7 + d.owners.size() + d.fields.size() + a.ints.size()) +
+                          32 * a.reals.size();
+            for (const std::string &str : a.strings)
+                most += 2 * str.size() + 2;
+            const size_t start = text->size();
+            text->resize(start + most);
+            char *o = &(*text)[start];
+            char *const limit = o + most;
+            auto put = [&](long long v) {
+                *o++ = ' ';
+                o = std::to_chars(o, limit, v).ptr;
+            };
+            auto put_hex = [&](const std::string &t) {
+                *o++ = ' ';
+                if (t.empty()) {
+                    *o++ = '-';
+                    return;
+                }
+                static const char digits[] = "0123456789abcdef";
+                for (unsigned char c : t) {
+                    *o++ = digits[c >> 4];
+                    *o++ = digits[c & 15];
+                }
+            };
+            *o++ = 'a';
+            *o++ = ' ';
+            *o++ = n.kind;
             put(n.index);
-            text->push_back(' ');
-            *text += hex_text(d.name);
+            put_hex(d.name);
             put(d.code);
             put(static_cast<long long>(d.owners.size()));
-            for (int o : d.owners)
-                put(o);
+            for (int v : d.owners)
+                put(v);
             put(static_cast<long long>(d.fields.size()));
             for (int f : d.fields)
                 put(f);
@@ -1103,19 +1131,14 @@ void filed_lines(const Body &b, const SubShapeTags &subs, std::string *text, int
                 put(v);
             put(static_cast<long long>(a.reals.size()));
             for (double v : a.reals) {
-                char digits[32];
-                text->push_back(' ');
-                text->append(
-                    digits,
-                    static_cast<size_t>(
-                        std::to_chars(digits, digits + sizeof digits, v, std::chars_format::general, 17).ptr - digits));
+                *o++ = ' ';
+                o = std::to_chars(o, limit, v, std::chars_format::general, 17).ptr;
             }
             put(static_cast<long long>(a.strings.size()));
-            for (const std::string &str : a.strings) {
-                text->push_back(' ');
-                *text += hex_text(str);
-            }
-            text->push_back('\n');
+            for (const std::string &str : a.strings)
+                put_hex(str);
+            *o++ = '\n';
+            text->resize(static_cast<size_t>(o - text->data()));
             (*n_attributes)++;
         }
     }
