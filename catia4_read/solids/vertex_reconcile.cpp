@@ -20,6 +20,7 @@
 #include "geometry/entity_ops/pcurve_trims.h"
 #include "platform/os/vec3.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <vector>
@@ -68,6 +69,17 @@ double project_all(gco_data *entries, const std::vector<int> &curves, const doub
             feet->insert(feet->end(), foot, foot + 3);
     }
     return worst;
+}
+
+// The room the lists of a vertex's edges take, made once: a solid's vertex
+// has a few edges (a box's three), each list grown one at a time took most
+// of a reconciliation's allocations. A list longer than a vertex ever has
+// in practice grows past it as before.
+size_t listed_edges(const vertex *v)
+{
+    if (v->edgelist == nullptr || v->ncurves <= 0)
+        return 0;
+    return static_cast<size_t>(std::min(v->ncurves, 16));
 }
 
 bool share_face(const edge *a, const edge *b)
@@ -159,6 +171,10 @@ int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
     if (!v)
         return -1;
     std::vector<int> curves, sides, edges;
+    const size_t listed = listed_edges(v);
+    curves.reserve(listed);
+    sides.reserve(listed);
+    edges.reserve(listed);
     for (int i = 0; i < v->ncurves && v->edgelist; i++) {
         edge *e = edge_of(entries, v->edgelist[i]);
         if (!e || e->curvid <= 0 || !entries[e->curvid].header)
@@ -254,6 +270,10 @@ void reconcile_vertex(gco_data *entries, int vertex_id)
 
     std::vector<int> curves, at_end;
     std::vector<double> ends;
+    const size_t listed = listed_edges(v);
+    curves.reserve(listed);
+    at_end.reserve(listed);
+    ends.reserve(3 * listed);
     for (int i = 0; i < v->ncurves && v->edgelist; i++) {
         edge *e = edge_of(entries, v->edgelist[i]);
         if (!e)
