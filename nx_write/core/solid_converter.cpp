@@ -484,6 +484,11 @@ void split_batch_lines(void)
         const char *l = batch.lines[i].c_str();
         int id = 0, code = 0;
         char end = 0;
+        // Only a line that opens with the converter's name can be a marker
+        // (the formats' blanks match any run of blanks, their letters only
+        // themselves): the others are not scanned twice.
+        if (std::strncmp(l, "SOLIDCONV", 9) != 0)
+            continue;
         if (std::sscanf(l, "SOLIDCONV solid %d end code %d%c", &id, &code, &end) == 3 && end == '\n') {
             solid_section &sec = batch.sections[id];
             if (sec.started && !sec.finished) {
@@ -613,7 +618,8 @@ void run_batch(gco_data *entries, int index)
         // The solids this run began: the next run takes those after them.
         std::vector<int> begun;
         for (size_t i = from; i < lines.size(); i++)
-            if (std::sscanf(lines[i].c_str(), "SOLIDCONV solid %d begi%c", &id, &end) == 2 && end == 'n')
+            if (std::strncmp(lines[i].c_str(), "SOLIDCONV", 9) == 0 &&
+                std::sscanf(lines[i].c_str(), "SOLIDCONV solid %d begi%c", &id, &end) == 2 && end == 'n')
                 begun.push_back(id);
         batch.lines.insert(batch.lines.end(), lines.begin() + static_cast<long>(from), lines.end());
         if (!died || begun.empty())
