@@ -10,6 +10,7 @@
 #include "platform/nx_ugopen/uf_drf_enquiry.h"
 #include "platform/nx_ugopen/uf_drf_pmi.h"
 #include "platform/nx_ugopen/uf_mtx.h"
+#include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_so.h"
 #include "platform/nx_ugopen/uf_part.h"
 #include "platform/nx_ugopen/uf_text.h"
