@@ -319,7 +319,8 @@ struct BodyShape {
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with
-// nothing set, for any other shell.
+// nothing set, for any other shell, and for one with edges written as
+// two-pole B-splines whose sum nearly cancels.
 bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 // Whether the library's analyser certainly finds a shape sound without
 // running it: a one-face sheet, or a solid of one closed shell, whose every
