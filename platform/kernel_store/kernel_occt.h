@@ -319,8 +319,16 @@ struct BodyShape {
 };
 // The volume a closed shell of planar faces with straight edges bounds
 // (positive when its faces look out), computed exactly; false, with
-// nothing set, for any other shell.
+// nothing set, for any other shell, and for one with edges written as
+// two-pole B-splines whose sum nearly cancels.
 bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
+// Whether the library's analyser certainly finds a shape sound without
+// running it: a one-face sheet, or a solid of one closed shell, whose every
+// face is a plane bounded by one simple polygon of straight edges, every
+// corner on its edges and the plane well within tolerance, sides clear of
+// each other by a wide margin (kernel_polygon_faces.cpp). False leaves the
+// verdict to the analyser.
+bool polygon_faces_sound(const TopoDS_Shape &shape);
 // The sign of the volume a closed shape bounds: 1 when its faces look out,
 // -1 when it is inside out, 0 for none. Exact for planes with straight
 // edges, else by a quick integration wherever that settles the sign, else

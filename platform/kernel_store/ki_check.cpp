@@ -350,21 +350,26 @@ void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
 {
     Judged judged;
     judged_shape(b, bs, &judged);
-    BRepCheck_Analyzer analyser(judged.shape, Standard_True);
-    if (!analyser.IsValid()) {
-        TopTools_IndexedMapOfShape all;
-        TopExp::MapShapes(judged.shape, all);
-        for (int i = 1; i <= all.Extent(); i++) {
-            const TopoDS_Shape &s = judged.back(all(i));
-            const Handle(BRepCheck_Result) &r = analyser.Result(all(i));
-            if (r.IsNull())
-                continue;
-            for (BRepCheck_ListOfStatus::Iterator st(r->Status()); st.More(); st.Next())
-                translate(b, bs, st.Value(), s, nullptr, out);
-            for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext()) {
-                TopoDS_Shape context = judged.back(r->ContextualShape());
-                for (BRepCheck_ListOfStatus::Iterator st(r->StatusOnShape()); st.More(); st.Next())
-                    translate(b, bs, st.Value(), s, &context, out);
+    // A shape whose verdict is certain in closed form (planes bounded by
+    // straight edges) is not run through the analyser; judged on its own
+    // shape only, a scaled copy having other tolerances.
+    if (!(judged.factor == 1 && polygon_faces_sound(judged.shape))) {
+        BRepCheck_Analyzer analyser(judged.shape, Standard_True);
+        if (!analyser.IsValid()) {
+            TopTools_IndexedMapOfShape all;
+            TopExp::MapShapes(judged.shape, all);
+            for (int i = 1; i <= all.Extent(); i++) {
+                const TopoDS_Shape &s = judged.back(all(i));
+                const Handle(BRepCheck_Result) &r = analyser.Result(all(i));
+                if (r.IsNull())
+                    continue;
+                for (BRepCheck_ListOfStatus::Iterator st(r->Status()); st.More(); st.Next())
+                    translate(b, bs, st.Value(), s, nullptr, out);
+                for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext()) {
+                    TopoDS_Shape context = judged.back(r->ContextualShape());
+                    for (BRepCheck_ListOfStatus::Iterator st(r->StatusOnShape()); st.More(); st.Next())
+                        translate(b, bs, st.Value(), s, &context, out);
+                }
             }
         }
     }

@@ -10,10 +10,12 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Solid.hxx>
 
+#include <cmath>
 #include <cstdlib>
 #include <utility>
 
@@ -71,6 +73,10 @@ TopoDS_Shell shell_shape(const Body &b, const BodyShape &shape, int shell)
     return out;
 }
 
+// The share of the sum of its terms' sizes that a volume summed over
+// segments must reach for its sign to be taken.
+const double SETTLED_SHARE = 1e-9;
+
 }  // namespace
 
 // The volume a shell of planes bounded by straight edges encloses, summed
@@ -79,9 +85,9 @@ TopoDS_Shell shell_shape(const Body &b, const BodyShape &shape, int shell)
 // when a face is not a plane or an edge not straight.
 bool kernel::planar_shell_volume(const TopoDS_Shape &shell, double *volume)
 {
-    bool have_origin = false;
+    bool have_origin = false, segments = false;
     gp_XYZ origin;
-    double six_times = 0;
+    double six_times = 0, spread = 0;
     for (TopExp_Explorer fx(shell, TopAbs_FACE); fx.More(); fx.Next()) {
         const TopoDS_Face &face = TopoDS::Face(fx.Current());
         if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
@@ -104,16 +110,31 @@ bool kernel::planar_shell_volume(const TopoDS_Shape &shell, double *volume)
             if (edge.Orientation() != TopAbs_FORWARD && edge.Orientation() != TopAbs_REVERSED)
                 return false;
             BRepAdaptor_Curve curve(edge);
-            if (curve.GetType() != GeomAbs_Line)
+            if (curve.GetType() == GeomAbs_BSplineCurve) {
+                // A segment written as a B-spline (the sewing's edges of a
+                // box): two poles, degree 1, straight between its ends.
+                const Handle(Geom_BSplineCurve) b = curve.BSpline();
+                if (b.IsNull() || b->Degree() != 1 || b->NbPoles() != 2 || b->IsRational())
+                    return false;
+                segments = true;
+            } else if (curve.GetType() != GeomAbs_Line) {
                 return false;
+            }
             gp_XYZ a = curve.Value(curve.FirstParameter()).XYZ() - origin;
             gp_XYZ b = curve.Value(curve.LastParameter()).XYZ() - origin;
             if (edge.Orientation() == TopAbs_REVERSED)
                 std::swap(a, b);
-            six_times += p0.Dot(a.Crossed(b));
+            const double term = p0.Dot(a.Crossed(b));
+            six_times += term;
+            spread += std::fabs(term);
         }
     }
     if (!have_origin)
+        return false;
+    // With segments among the edges the sum answers only where its sign is
+    // far above the rounding of its terms; a shell that nearly cancels
+    // (flat or folded) is left to the integrations, as it was before.
+    if (segments && !(std::fabs(six_times) > SETTLED_SHARE * spread))
         return false;
     *volume = six_times / 6.0;
     return true;

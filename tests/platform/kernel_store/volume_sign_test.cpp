@@ -3,6 +3,7 @@
 // free-form, thin, tiny and huge solids, each also turned inside out.
 #include "platform/kernel_store/kernel_occt.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
@@ -11,7 +12,18 @@
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Shell.hxx>
 #include <gp_Trsf.hxx>
 #include <gtest/gtest.h>
 
@@ -122,6 +134,52 @@ TEST(VolumeSign, PlanesAreMeasuredExactly)
     TopoDS_Shape box = BRepPrimAPI_MakeBox(gp_Pnt(1000, 1000, 1000), 1e-6, 1e-6, 1e-6).Shape();
     EXPECT_EQ(1, kernel::closed_volume_sign(box));
     EXPECT_EQ(-1, kernel::closed_volume_sign(box.Reversed()));
+}
+
+// The shape's straight edges given two-pole degree-1 B-splines on the same
+// range, as the sewing hands on a box's edges.
+TopoDS_Shape with_segment_edges(const TopoDS_Shape &shape)
+{
+    TopoDS_Shape copy = BRepBuilderAPI_Copy(shape).Shape();
+    TopTools_IndexedMapOfShape edges;
+    TopExp::MapShapes(copy, TopAbs_EDGE, edges);
+    BRep_Builder make;
+    for (int i = 1; i <= edges.Extent(); i++) {
+        const TopoDS_Edge &edge = TopoDS::Edge(edges(i));
+        double t0 = 0, t1 = 0;
+        Handle(Geom_Curve) line = BRep_Tool::Curve(edge, t0, t1);
+        TColgp_Array1OfPnt poles(1, 2);
+        poles(1) = line->Value(t0);
+        poles(2) = line->Value(t1);
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = t0;
+        knots(2) = t1;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults(1) = mults(2) = 2;
+        make.UpdateEdge(edge, new Geom_BSplineCurve(poles, knots, mults, 1), BRep_Tool::Tolerance(edge));
+        make.Range(edge, t0, t1, Standard_True);
+    }
+    return copy;
+}
+
+TEST(VolumeSign, PlanesBoundedBySegmentsAreMeasuredExactlyWhereTheSumSettles)
+{
+    const TopoDS_Shape box = with_segment_edges(BRepPrimAPI_MakeBox(gp_Pnt(1, 2, 3), 0.02, 0.03, 0.05).Shape());
+    double volume = 0;
+    ASSERT_TRUE(kernel::planar_shell_volume(box, &volume));
+    EXPECT_NEAR(0.02 * 0.03 * 0.05, volume, 1e-15);
+    EXPECT_EQ(1, kernel::closed_volume_sign(box));
+    EXPECT_EQ(-1, kernel::closed_volume_sign(box.Reversed()));
+    EXPECT_EQ(adaptive_sign(box), kernel::closed_volume_sign(box));
+    // One face twice, facing both ways, bounds nothing: the sum cancels and
+    // is not taken.
+    TopExp_Explorer first(box, TopAbs_FACE);
+    TopoDS_Shell flat;
+    BRep_Builder make;
+    make.MakeShell(flat);
+    make.Add(flat, first.Current());
+    make.Add(flat, first.Current().Reversed());
+    EXPECT_FALSE(kernel::planar_shell_volume(flat, &volume));
 }
 
 TEST(VolumeSign, AShapeWithoutFacesHasNone)

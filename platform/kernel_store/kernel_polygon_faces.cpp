@@ -1,0 +1,392 @@
+// Shapes whose check has a closed-form answer: faces on planes bounded by
+// one loop of straight edges, each edge's curve on the plane straight in the
+// same parameter, the loop a simple polygon by a wide margin; a sheet of one
+// such face, or a solid of one closed shell of them. On such a face each of
+// the library analyser's tests (vertices on their edges, edges on the plane,
+// the loop closed, unbroken and running round its face, no two sides
+// crossing) is decided by the polygon's corners alone: the distance between
+// a straight curve and a straight curve on a plane, both linear in the
+// parameter, is largest at an end. The shell's tests (every edge in two
+// faces, run opposite ways, the faces joined) are counts. Where every margin
+// holds with room to spare the analyser's verdict is "sound", so the check
+// need not run it; any other shape (curved, a circle, a hole, a corner near
+// a tolerance, a fold) is left to the analyser as before.
+#include "platform/kernel_store/kernel_occt.h"
+
+#include <BRep_CurveRepresentation.hxx>
+#include <BRep_TEdge.hxx>
+#include <BRep_TVertex.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <vector>
+
+namespace {
+
+// Corners within this share of the least tolerance concerned, and sides
+// apart by this many times the largest: far from where rounding or the
+// analyser's sampling could tip a verdict.
+const double ON_SHARE = 0.1;
+const double APART_TIMES = 1000.0;
+// Neighbouring sides turn by at least this sine at their corner.
+const double MIN_SINE = 1e-3;
+
+// A curve linear in its parameter: a line, or a non-rational B-spline of
+// degree 1 with two poles, perhaps trimmed.
+bool straight_3d(const Handle(Geom_Curve) & curve)
+{
+    Handle(Geom_Curve) c = curve;
+    if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c))
+        c = t->BasisCurve();
+    if (c->IsKind(STANDARD_TYPE(Geom_Line)))
+        return true;
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
+    return !b.IsNull() && b->Degree() == 1 && b->NbPoles() == 2 && !b->IsRational();
+}
+
+bool straight_2d(const Handle(Geom2d_Curve) & curve)
+{
+    Handle(Geom2d_Curve) c = curve;
+    if (Handle(Geom2d_TrimmedCurve) t = Handle(Geom2d_TrimmedCurve)::DownCast(c))
+        c = t->BasisCurve();
+    if (c->IsKind(STANDARD_TYPE(Geom2d_Line)))
+        return true;
+    Handle(Geom2d_BSplineCurve) b = Handle(Geom2d_BSplineCurve)::DownCast(c);
+    return !b.IsNull() && b->Degree() == 1 && b->NbPoles() == 2 && !b->IsRational();
+}
+
+bool is_sided(const TopoDS_Shape &s)
+{
+    return s.Orientation() == TopAbs_FORWARD || s.Orientation() == TopAbs_REVERSED;
+}
+
+bool good_tolerance(double t)
+{
+    return std::isfinite(t) && t > 0;
+}
+
+// One side of the polygon as the loop runs it.
+struct Side {
+    TopoDS_Vertex from, to;
+    gp_Pnt2d a, b;
+};
+
+// An edge of the face: its representations only a curve in space, curves
+// on surfaces and continuities (no polygons, no triangulations), one curve
+// on this face's plane and no seam, its flags those of one range for all,
+// its curves straight and within their bounds over its range, and its ends
+// on both curves and the plane.
+bool straight_edge(const TopoDS_Edge &edge, const TopoDS_Face &face, const Handle(Geom_Plane) & plane, Side *side,
+                   double *largest)
+{
+    if (BRep_Tool::Degenerated(edge) || !BRep_Tool::SameParameter(edge) || !BRep_Tool::SameRange(edge))
+        return false;
+    if (!edge.Location().IsIdentity())
+        return false;
+    const double tol = BRep_Tool::Tolerance(edge);
+    if (!good_tolerance(tol))
+        return false;
+    Handle(BRep_TEdge) te = Handle(BRep_TEdge)::DownCast(edge.TShape());
+    if (te.IsNull())
+        return false;
+    int in_space = 0, on_face = 0;
+    for (BRep_ListIteratorOfListOfCurveRepresentation it(te->Curves()); it.More(); it.Next()) {
+        const Handle(BRep_CurveRepresentation) &r = it.Value();
+        if (!r->Location().IsIdentity())
+            return false;
+        // The continuity between two faces that the sewing records is no
+        // geometry the analyser measures.
+        if (r->IsCurve3D())
+            in_space++;
+        else if (!r->IsRegularity() && (r->IsCurveOnClosedSurface() || !r->IsCurveOnSurface()))
+            return false;
+        else if (r->IsCurveOnSurface(plane, TopLoc_Location()))
+            on_face++;
+    }
+    // A curve on the plane kept with the edge, not one the library would
+    // project on the fly.
+    if (in_space != 1 || on_face != 1)
+        return false;
+    double t0 = 0, t1 = 0;
+    TopLoc_Location at;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(edge, at, t0, t1);
+    if (c.IsNull() || !at.IsIdentity() || !straight_3d(c) || !(t0 < t1))
+        return false;
+    if (t0 < c->FirstParameter() || t1 > c->LastParameter())
+        return false;
+    double p0 = 0, p1 = 0;
+    Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(edge, face, p0, p1);
+    if (p.IsNull() || !straight_2d(p) || p0 != t0 || p1 != t1)
+        return false;
+    if (p0 < p->FirstParameter() || p1 > p->LastParameter())
+        return false;
+    TopoDS_Vertex v0, v1;
+    TopExp::Vertices(TopoDS::Edge(edge.Oriented(TopAbs_FORWARD)), v0, v1);
+    if (v0.IsNull() || v1.IsNull() || v0.IsSame(v1))
+        return false;
+    const double ends[2] = {t0, t1};
+    const TopoDS_Vertex *vertices[2] = {&v0, &v1};
+    gp_Pnt2d uv[2];
+    for (int i = 0; i < 2; i++) {
+        const TopoDS_Vertex &v = *vertices[i];
+        Handle(BRep_TVertex) tv = Handle(BRep_TVertex)::DownCast(v.TShape());
+        // A vertex with parameters of its own on a curve is placed by them.
+        if (tv.IsNull() || !tv->Points().IsEmpty() || !v.Location().IsIdentity())
+            return false;
+        const double vtol = BRep_Tool::Tolerance(v);
+        if (!good_tolerance(vtol))
+            return false;
+        const double near = ON_SHARE * std::min(tol, vtol);
+        const gp_Pnt point = BRep_Tool::Pnt(v);
+        uv[i] = p->Value(ends[i]);
+        const gp_Pnt along = c->Value(ends[i]);
+        const gp_Pnt on_plane = plane->Value(uv[i].X(), uv[i].Y());
+        if (!(point.Distance(along) <= near && point.Distance(on_plane) <= near && along.Distance(on_plane) <= near))
+            return false;
+        *largest = std::max(*largest, vtol);
+    }
+    *largest = std::max(*largest, tol);
+    const bool forward = edge.Orientation() == TopAbs_FORWARD;
+    if (!forward && edge.Orientation() != TopAbs_REVERSED)
+        return false;
+    side->from = forward ? v0 : v1;
+    side->to = forward ? v1 : v0;
+    side->a = forward ? uv[0] : uv[1];
+    side->b = forward ? uv[1] : uv[0];
+    return true;
+}
+
+double cross(const gp_XY &u, const gp_XY &v)
+{
+    return u.X() * v.Y() - u.Y() * v.X();
+}
+
+// The distance from a point to a segment.
+double to_segment(const gp_Pnt2d &p, const gp_Pnt2d &a, const gp_Pnt2d &b)
+{
+    const gp_XY d = b.XY() - a.XY();
+    const double dd = d.SquareModulus();
+    double s = dd > 0 ? (p.XY() - a.XY()).Dot(d) / dd : 0;
+    s = std::max(0.0, std::min(1.0, s));
+    return p.Distance(gp_Pnt2d(a.XY() + s * d));
+}
+
+// The distance from a point to the line through a segment.
+double to_line(const gp_Pnt2d &p, const gp_Pnt2d &a, const gp_Pnt2d &b)
+{
+    const gp_XY d = b.XY() - a.XY();
+    const double length = d.Modulus();
+    return length > 0 ? std::fabs(cross(d, p.XY() - a.XY())) / length : p.Distance(a);
+}
+
+// Whether two segments cross or touch: then each pair of ends lies on both
+// sides of (or on) the other's line.
+bool segments_meet(const gp_Pnt2d &a, const gp_Pnt2d &b, const gp_Pnt2d &c, const gp_Pnt2d &d)
+{
+    const gp_XY ab = b.XY() - a.XY(), cd = d.XY() - c.XY();
+    const double s1 = cross(ab, c.XY() - a.XY()), s2 = cross(ab, d.XY() - a.XY());
+    const double s3 = cross(cd, a.XY() - c.XY()), s4 = cross(cd, b.XY() - c.XY());
+    return s1 * s2 <= 0 && s3 * s4 <= 0;
+}
+
+double segments_apart(const Side &p, const Side &q)
+{
+    if (segments_meet(p.a, p.b, q.a, q.b))
+        return 0;
+    return std::min(std::min(to_segment(p.a, q.a, q.b), to_segment(p.b, q.a, q.b)),
+                    std::min(to_segment(q.a, p.a, p.b), to_segment(q.b, p.a, p.b)));
+}
+
+// One face: a plane, one loop, straight sides making a simple polygon that
+// runs round the face's material the way the face looks.
+bool polygon_face(const TopoDS_Face &face)
+{
+    if (!face.Location().IsIdentity())
+        return false;
+    TopLoc_Location at;
+    Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, at));
+    if (plane.IsNull() || !at.IsIdentity() || !good_tolerance(BRep_Tool::Tolerance(face)))
+        return false;
+    if (BRep_Tool::NaturalRestriction(face))
+        return false;
+    TopoDS_Iterator wires(face, false, false);
+    if (!wires.More() || wires.Value().ShapeType() != TopAbs_WIRE)
+        return false;
+    const TopoDS_Shape wire = wires.Value();
+    wires.Next();
+    if (wires.More() || wire.Orientation() != TopAbs_FORWARD || !wire.Closed() || !wire.Location().IsIdentity())
+        return false;
+    std::vector<Side> sides;
+    double largest = 0;
+    for (TopoDS_Iterator it(wire, false, false); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE)
+            return false;
+        Side side;
+        if (!straight_edge(TopoDS::Edge(it.Value()), face, plane, &side, &largest))
+            return false;
+        sides.push_back(side);
+    }
+    const size_t n = sides.size();
+    if (n < 3)
+        return false;
+    // The sides in the order the loop runs them (a wire need not hold its
+    // edges so): each next side the one beginning where the last ends.
+    for (size_t i = 0; i + 1 < n; i++) {
+        if (sides[i + 1].from.IsSame(sides[i].to))
+            continue;
+        size_t j = i + 2;
+        while (j < n && !sides[j].from.IsSame(sides[i].to))
+            j++;
+        if (j == n)
+            return false;
+        std::swap(sides[i + 1], sides[j]);
+    }
+    // Each side ends at the vertex the next begins at, in the plane's
+    // parameters as in space (the plane's parameters are lengths), and no
+    // vertex is passed twice.
+    for (size_t i = 0; i < n; i++) {
+        const Side &s = sides[i], &next = sides[(i + 1) % n];
+        if (!s.to.IsSame(next.from) || s.b.Distance(next.a) > ON_SHARE * largest)
+            return false;
+        // The two sides' lines cross at their corner, within a share of its
+        // tolerance: the analyser finds no crossing of neighbours elsewhere.
+        const gp_XY d1 = s.b.XY() - s.a.XY(), d2 = next.b.XY() - next.a.XY();
+        const double turn = cross(d1, d2);
+        if (!(std::fabs(turn) >= MIN_SINE * d1.Modulus() * d2.Modulus()))
+            return false;
+        const gp_XY meet = s.a.XY() + (cross(next.a.XY() - s.a.XY(), d2) / turn) * d1;
+        const double vtol = BRep_Tool::Tolerance(s.to);
+        if (!(plane->Value(meet.X(), meet.Y()).Distance(BRep_Tool::Pnt(s.to)) <= ON_SHARE * vtol))
+            return false;
+        for (size_t j = i + 1; j < n; j++)
+            if (sides[j].from.IsSame(s.from) || sides[j].a.Distance(s.a) <= APART_TIMES * largest)
+                return false;
+    }
+    const double apart = APART_TIMES * largest;
+    double twice_area = 0, perimeter = 0;
+    for (size_t i = 0; i < n; i++) {
+        const Side &s = sides[i], &next = sides[(i + 1) % n];
+        const double length = s.a.Distance(s.b);
+        if (!(length > apart))
+            return false;
+        perimeter += length;
+        twice_area += cross(s.a.XY(), s.b.XY());
+        // Neighbours turn at their corner by enough that neither folds back
+        // on the other nor runs on along its line.
+        if (!(to_line(next.b, s.a, s.b) > apart && to_line(s.a, next.a, next.b) > apart))
+            return false;
+        // Sides that share no corner keep clear of each other.
+        for (size_t j = i + 2; j < n; j++) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (!(segments_apart(s, sides[j]) > apart))
+                return false;
+        }
+    }
+    // Running anticlockwise in the plane's parameters, the loop bounds the
+    // material on its left: the face's one loop is its outer loop.
+    return twice_area > 2 * apart * perimeter;
+}
+
+// A closed shell of such faces, as the analyser judges a solid's shell:
+// every face used once, facing either way; every edge in two faces, run
+// one way in one and the other way in the other (the faces' and loops'
+// senses taken with it); every face reached from the first over edges.
+bool polygon_shell(const TopoDS_Shape &shell)
+{
+    if (!shell.Location().IsIdentity() || !is_sided(shell))
+        return false;
+    std::vector<TopoDS_Shape> faces;
+    for (TopoDS_Iterator it(shell, false, false); it.More(); it.Next()) {
+        const TopoDS_Shape &f = it.Value();
+        if (f.ShapeType() != TopAbs_FACE || !is_sided(f))
+            return false;
+        for (const TopoDS_Shape &seen : faces)
+            if (seen.IsSame(f))
+                return false;
+        if (!polygon_face(TopoDS::Face(f)))
+            return false;
+        faces.push_back(f);
+    }
+    if (faces.size() < 4)
+        return false;
+    // Each edge's uses: the face and the way it runs there.
+    struct Use {
+        const void *edge;
+        size_t face;
+        TopAbs_Orientation way;
+    };
+    std::vector<Use> uses;
+    for (size_t i = 0; i < faces.size(); i++)
+        for (TopExp_Explorer ex(faces[i].Composed(shell.Orientation()), TopAbs_EDGE); ex.More(); ex.Next())
+            uses.push_back(Use{ex.Current().TShape().get(), i, ex.Current().Orientation()});
+    std::sort(uses.begin(), uses.end(), [](const Use &a, const Use &b) {
+        return std::less<const void *>()(a.edge, b.edge) || (a.edge == b.edge && a.face < b.face);
+    });
+    if (uses.size() % 2 != 0)
+        return false;
+    // Faces joined over edges, found by their smallest member.
+    std::vector<size_t> joined(faces.size());
+    for (size_t i = 0; i < joined.size(); i++)
+        joined[i] = i;
+    auto root = [&](size_t i) {
+        while (joined[i] != i)
+            i = joined[i] = joined[joined[i]];
+        return i;
+    };
+    for (size_t i = 0; i < uses.size(); i += 2) {
+        const Use &a = uses[i], &b = uses[i + 1];
+        if (a.edge != b.edge || (i + 2 < uses.size() && uses[i + 2].edge == a.edge))
+            return false;
+        if (a.face == b.face || a.way == b.way)
+            return false;
+        joined[root(a.face)] = root(b.face);
+    }
+    for (size_t i = 0; i < faces.size(); i++)
+        if (root(i) != root(0))
+            return false;
+    return true;
+}
+
+}  // namespace
+
+bool kernel::polygon_faces_sound(const TopoDS_Shape &shape)
+{
+    // A sheet of one face: its shell, or the face alone.
+    if (shape.IsNull() || !shape.Location().IsIdentity())
+        return false;
+    if (shape.ShapeType() == TopAbs_FACE)
+        return shape.Orientation() == TopAbs_FORWARD && polygon_face(TopoDS::Face(shape));
+    if (shape.ShapeType() == TopAbs_SOLID) {
+        // A solid of one closed shell.
+        TopoDS_Iterator shells(shape, false, false);
+        if (!shells.More() || shells.Value().ShapeType() != TopAbs_SHELL)
+            return false;
+        const TopoDS_Shape shell = shells.Value();
+        shells.Next();
+        return !shells.More() && polygon_shell(shell);
+    }
+    if (shape.ShapeType() != TopAbs_SHELL)
+        return false;
+    TopoDS_Iterator faces(shape, false, false);
+    if (!faces.More() || faces.Value().ShapeType() != TopAbs_FACE)
+        return false;
+    const TopoDS_Shape face = faces.Value();
+    faces.Next();
+    if (faces.More() || face.Orientation() != TopAbs_FORWARD)
+        return false;
+    return polygon_face(TopoDS::Face(face));
+}
