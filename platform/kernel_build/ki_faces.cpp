@@ -9,6 +9,7 @@
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
 #include <Geom2dAPI_Interpolate.hxx>
+#include <Geom2dAdaptor_Curve.hxx>
 #include <Geom2dAPI_PointsToBSpline.hxx>
 #include <Geom2dConvert.hxx>
 #include <Geom2d_BSplineCurve.hxx>
@@ -49,6 +50,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <vector>
@@ -72,14 +74,27 @@ bool bounded_range(const Handle(Geom_Curve) & c)
 double sp_deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
                     double f, double l)
 {
-    // The surface through its kept adaptor, which keeps a B-spline's spans
-    // ready (a V4 sphere's patches are of degree 9).
+    // The surface through its kept adaptor, the curve and the SP-curve
+    // through adaptors of their own: each keeps a B-spline's spans ready (a
+    // V4 cylinder's cap edges and their curves on the cap are B-splines, each
+    // point of which is some eight times dearer evaluated afresh), and the
+    // deviation is only ever held against a tolerance.
     const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
     double worst = 0;
+    if (!(l > f)) {
+        for (int i = 0; i <= SAMPLES; i++) {
+            double t = f + (l - f) * i / SAMPLES;
+            gp_Pnt2d p = uv->Value(t);
+            worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(c->Value(t)));
+        }
+        return worst;
+    }
+    GeomAdaptor_Curve along(c, f, l);
+    Geom2dAdaptor_Curve across(uv);
     for (int i = 0; i <= SAMPLES; i++) {
         double t = f + (l - f) * i / SAMPLES;
-        gp_Pnt2d p = uv->Value(t);
-        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(c->Value(t)));
+        gp_Pnt2d p = across.Value(t);
+        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(along.Value(t)));
     }
     return worst;
 }
@@ -194,7 +209,6 @@ struct LoopCurve {
     Handle(Geom_Curve) curve;
     double first = 0, last = 0;
     gp_Pnt start, end;
-    double length = 0;
     double off_surface = 0;
 };
 
@@ -241,7 +255,138 @@ gp_Pnt2d next_foot(const Handle(Geom_Surface) & s, const Handle(Geom_Plane) & pl
     return plane_foot(plane, p, &uv) ? uv : surface_next_value_of_uv(s, before, p, precision);
 }
 
-double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s)
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+bool same_point(const gp_Pnt &a, const gp_Pnt &b)
+{
+    return same_bits(a.X(), b.X()) && same_bits(a.Y(), b.Y()) && same_bits(a.Z(), b.Z());
+}
+
+bool same_direction(const gp_Dir &a, const gp_Dir &b)
+{
+    return same_bits(a.X(), b.X()) && same_bits(a.Y(), b.Y()) && same_bits(a.Z(), b.Z());
+}
+
+bool same_frame(const gp_Ax2 &a, const gp_Ax2 &b)
+{
+    return same_point(a.Location(), b.Location()) && same_direction(a.Direction(), b.Direction()) &&
+           same_direction(a.XDirection(), b.XDirection()) && same_direction(a.YDirection(), b.YDirection());
+}
+
+// Whether two curves are the same curve to the bit, so that every
+// evaluation of one gives the other's: the same object, or a copy of it
+// (the sheet's edges are copies of the curves their SP-curves were made
+// from). Lines, circles, ellipses, B-splines and trims of them are told
+// apart by their data; any other kind only as the same object.
+bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
+{
+    if (a == b)
+        return true;
+    if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
+        return false;
+    if (Handle(Geom_TrimmedCurve) ta = Handle(Geom_TrimmedCurve)::DownCast(a)) {
+        Handle(Geom_TrimmedCurve) tb = Handle(Geom_TrimmedCurve)::DownCast(b);
+        return same_bits(ta->FirstParameter(), tb->FirstParameter()) &&
+               same_bits(ta->LastParameter(), tb->LastParameter()) &&
+               same_curve_data(ta->BasisCurve(), tb->BasisCurve());
+    }
+    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a)) {
+        Handle(Geom_BSplineCurve) bb = Handle(Geom_BSplineCurve)::DownCast(b);
+        if (ba->Degree() != bb->Degree() || ba->IsPeriodic() != bb->IsPeriodic() ||
+            ba->IsRational() != bb->IsRational() || ba->NbPoles() != bb->NbPoles() || ba->NbKnots() != bb->NbKnots())
+            return false;
+        for (int i = 1; i <= ba->NbKnots(); i++)
+            if (!same_bits(ba->Knot(i), bb->Knot(i)) || ba->Multiplicity(i) != bb->Multiplicity(i))
+                return false;
+        for (int i = 1; i <= ba->NbPoles(); i++)
+            if (!same_point(ba->Pole(i), bb->Pole(i)) || !same_bits(ba->Weight(i), bb->Weight(i)))
+                return false;
+        return true;
+    }
+    if (Handle(Geom_Line) la = Handle(Geom_Line)::DownCast(a)) {
+        const gp_Ax1 pa = la->Position(), pb = Handle(Geom_Line)::DownCast(b)->Position();
+        return same_point(pa.Location(), pb.Location()) && same_direction(pa.Direction(), pb.Direction());
+    }
+    if (Handle(Geom_Circle) ca = Handle(Geom_Circle)::DownCast(a)) {
+        Handle(Geom_Circle) cb = Handle(Geom_Circle)::DownCast(b);
+        return same_bits(ca->Radius(), cb->Radius()) && same_frame(ca->Position(), cb->Position());
+    }
+    if (Handle(Geom_Ellipse) ea = Handle(Geom_Ellipse)::DownCast(a)) {
+        Handle(Geom_Ellipse) eb = Handle(Geom_Ellipse)::DownCast(b);
+        return same_bits(ea->MajorRadius(), eb->MajorRadius()) && same_bits(ea->MinorRadius(), eb->MinorRadius()) &&
+               same_frame(ea->Position(), eb->Position());
+    }
+    return false;
+}
+
+// Points of one curve at parameters it has been evaluated at, each with its
+// parameter to the bit: a curve's distance off a surface samples it at its
+// eighths, and the straight measure after it steps through the same ones
+// and comes back to its ends.
+struct CurvePoints {
+    static const int MOST = 12;
+    double t[MOST];
+    gp_Pnt p[MOST];
+    int n = 0;
+};
+
+gp_Pnt point_at(const Handle(Geom_Curve) & c, double t, CurvePoints *kept)
+{
+    if (kept != nullptr)
+        for (int i = 0; i < kept->n; i++)
+            if (same_bits(kept->t[i], t))
+                return kept->p[i];
+    const gp_Pnt p = c->Value(t);
+    if (kept != nullptr && kept->n < CurvePoints::MOST) {
+        kept->t[kept->n] = t;
+        kept->p[kept->n] = p;
+        kept->n++;
+    }
+    return p;
+}
+
+// The distances off surfaces found last, with the curve, its range and the
+// surface they were found for: a sheet's curves are measured against its
+// surface as their SP-curves are made and again, as copies, as the sheet is
+// made, and every search behind the second answers as the first did.
+struct KeptDistance {
+    Handle(Geom_Curve) curve;
+    Handle(Geom_Surface) surface;
+    double f = 0, l = 0, off = 0;
+};
+const size_t KEPT_DISTANCES = 16;
+std::vector<KeptDistance> kept_distances;
+size_t next_distance = 0;
+
+double distance_off_searched(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                             CurvePoints *kept);
+
+double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                    CurvePoints *kept = nullptr)
+{
+    for (const KeptDistance &k : kept_distances)
+        if (k.surface == s && same_bits(k.f, f) && same_bits(k.l, l) && same_curve_data(k.curve, c))
+            return k.off;
+    KeptDistance k;
+    k.curve = c;
+    k.surface = s;
+    k.f = f;
+    k.l = l;
+    k.off = distance_off_searched(c, f, l, s, kept);
+    if (kept_distances.size() < KEPT_DISTANCES) {
+        kept_distances.push_back(k);
+    } else {
+        kept_distances[next_distance] = k;
+        next_distance = (next_distance + 1) % KEPT_DISTANCES;
+    }
+    return k.off;
+}
+
+double distance_off_searched(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                             CurvePoints *kept)
 {
     const double on = 0.01 * LEAST_TOLERANCE;
     double worst = 0;
@@ -250,7 +395,7 @@ double distance_off(const Handle(Geom_Curve) & c, double f, double l, const Hand
     const gp_Pnt2d middle = bounds_middle(s);
     const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
     for (int i = 0; i <= 8; i++) {
-        gp_Pnt p = c->Value(f + (l - f) * i / 8);
+        gp_Pnt p = point_at(c, f + (l - f) * i / 8, kept);
         double d = 0;
         if (have_foot) {
             gp_Pnt2d next = next_foot(s, plane, foot, p, on);
@@ -328,7 +473,10 @@ struct WireArea {
     bool straight = true;
 };
 
-WireArea wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face, bool chords)
+// With `cached` the samples come through adaptors that keep a B-spline's
+// spans ready (a V4 cylinder's cap edges are B-splines), the same points
+// but for rounding, and `sizes` sums the terms' sizes.
+WireArea wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face, bool chords, bool cached = false)
 {
     WireArea out;
     for (TopoDS_Iterator x(wire); x.More(); x.Next()) {
@@ -342,6 +490,19 @@ WireArea wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face, bool chord
             return out;
         }
         bool reversed = e.Orientation() == TopAbs_REVERSED;
+        if (cached && !chords) {
+            Geom2dAdaptor_Curve along(c);
+            gp_Pnt2d p = along.Value(reversed ? l : f);
+            for (int i = 0; i < SAMPLES; i++) {
+                double b = reversed ? l - (l - f) * (i + 1) / SAMPLES : f + (l - f) * (i + 1) / SAMPLES;
+                gp_Pnt2d q = along.Value(b);
+                const double term = p.X() * q.Y() - q.X() * p.Y();
+                out.area += term;
+                out.sizes += std::fabs(p.X() * q.Y()) + std::fabs(q.X() * p.Y());
+                p = q;
+            }
+            continue;
+        }
         // Each sample ends one step and starts the next: evaluated once.
         gp_Pnt2d p = c->Value(reversed ? l : f);
         if (chords) {
@@ -363,15 +524,25 @@ WireArea wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face, bool chord
     return out;
 }
 
+// The share of the sum of its terms' sizes by which a sampled area taken
+// through adaptors is sure of its sign: their points differ from the
+// curves' own by rounding (some 1e-16 of the parameters), so the sampled
+// sums differ by far less.
+const double SURE_AREA_SHARE = 1e-9;
+
 // The sign of a face's one wire's area (1 or -1) from its chords where they
 // clear the sampled sum's rounding (sixteen times the bound above), else
-// its sampled area.
+// from its area sampled through adaptors where that clears SURE_AREA_SHARE
+// of its terms, else its sampled area.
 double one_wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
 {
     const WireArea chords = wire_area(wire, face, true);
     const double margin = 8 * std::numeric_limits<double>::epsilon() * (chords.terms + 1) * chords.sizes;
     if (chords.straight && std::fabs(chords.area) > margin)
         return chords.area > 0 ? 1 : -1;
+    const WireArea cached = wire_area(wire, face, false, true);
+    if (std::fabs(cached.area) > SURE_AREA_SHARE * cached.sizes)
+        return cached.area > 0 ? 1 : -1;
     return wire_area(wire, face, false).area;
 }
 
@@ -526,8 +697,69 @@ bool affine_on(const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s)
 
 }  // namespace
 
-Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
-                                         const Handle(Geom_Surface) & s, double tolerance)
+namespace {
+
+// A curve's points at the straight measure's samples and the length of the
+// polygon through them, as found last, with the curve and its range: the
+// same curve is measured on the same surface as its SP-curve is made and
+// again, as a copy, as its sheet's shape is built (against its edge's own
+// tolerance then, so the feet and the judgement are found again; the points
+// are the curve's alone).
+// With them, the judgements made on them: a line between two feet on a
+// surface held within a distance of the points or not (the edge's own
+// tolerance finds the same feet where the search settles alike, and the
+// distance allowed is the length's share on all but the smallest curves).
+struct KeptVerdict {
+    Handle(Geom_Surface) surface;
+    gp_XY from, step;
+    double allowed = 0;
+    bool straight = false;
+};
+struct KeptSamples {
+    Handle(Geom_Curve) curve;
+    double f = 0, l = 0, length = 0;
+    std::vector<gp_Pnt> points;
+    std::vector<KeptVerdict> verdicts;
+};
+const size_t KEPT_SAMPLES = 16;
+std::vector<KeptSamples> kept_samples;
+size_t next_samples = 0;
+
+KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int n)
+{
+    for (KeptSamples &k : kept_samples)
+        if (same_bits(k.f, f) && same_bits(k.l, l) && k.points.size() == static_cast<size_t>(n + 1) &&
+            same_curve_data(k.curve, c))
+            return k;
+    KeptSamples k;
+    k.curve = c;
+    k.f = f;
+    k.l = l;
+    k.points.resize(static_cast<size_t>(n + 1));
+    GeomAdaptor_Curve along(c, f, l);
+    for (int i = 0; i <= n; i++) {
+        k.points[i] = along.Value(f + (l - f) * i / n);
+        if (i > 0)
+            k.length += k.points[i - 1].Distance(k.points[i]);
+    }
+    if (kept_samples.size() < KEPT_SAMPLES) {
+        kept_samples.push_back(std::move(k));
+        return kept_samples.back();
+    }
+    const size_t slot = next_samples;
+    next_samples = (next_samples + 1) % KEPT_SAMPLES;
+    kept_samples[slot] = std::move(k);
+    return kept_samples[slot];
+}
+
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
+                      const Handle(Geom_Surface) & s, double allowed);
+
+// The straight curve between the feet of a curve's ends, where it is the
+// curve; `kept` holds points of the curve found already (its distance off
+// the surface) and takes those this finds.
+Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                                       double tolerance, CurvePoints *kept)
 {
     if (!(l > f))
         return Handle(Geom2d_Curve)();
@@ -536,7 +768,7 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     const double precision = 0.01 * tolerance;
     // A start where the surface collapses (its end's foot is placed below)
     // needs no search: the steps from it start in the middle of the side.
-    const gp_Pnt first = c->Value(f);
+    const gp_Pnt first = point_at(c, f, kept);
     if (collapsed_foot(s, first, precision, bounds_middle(s), &start))
         d = first.Distance(s->Value(start.X(), start.Y()));
     else if (!point_surface_foot(s, first, &start, &d))
@@ -556,10 +788,10 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     // the one step that tells.
     const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
     const bool end_alone = !plane.IsNull() && !up && !vp && !surface_analysis(s)->IsDegenerated(first, precision) &&
-                           !surface_analysis(s)->IsDegenerated(c->Value(l), precision);
+                           !surface_analysis(s)->IsDegenerated(point_at(c, l, kept), precision);
     for (int i = end_alone ? steps : 1; i <= steps; i++) {
         const double t = i == steps ? l : f + (l - f) * i / steps;
-        gp_Pnt2d next = next_foot(s, plane, at, c->Value(t), precision);
+        gp_Pnt2d next = next_foot(s, plane, at, point_at(c, t, kept), precision);
         if (up)
             next.SetX(next.X() + tu * std::round((at.X() - next.X()) / tu));
         if (vp)
@@ -574,9 +806,9 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     // cone) has a foot whose parameter along the collapsed side is any: it is
     // taken from the foot next to it, so that the line runs along the iso line.
     gp_Pnt2d collapsed;
-    if (collapsed_foot(s, c->Value(f), precision, after_start, &collapsed))
+    if (collapsed_foot(s, point_at(c, f, kept), precision, after_start, &collapsed))
         start = collapsed;
-    if (collapsed_foot(s, c->Value(l), precision, before_end, &collapsed))
+    if (collapsed_foot(s, point_at(c, l, kept), precision, before_end, &collapsed))
         end = collapsed;
     if (start.Distance(end) <= Precision::PConfusion())
         return Handle(Geom2d_Curve)();
@@ -599,8 +831,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
     const gp_XY from = start.XY(), step = end.XY() - start.XY();
     // The curve and the surface evaluated through adaptors, which keep a
     // B-spline's spans ready; the line between the feet in closed form.
-    GeomAdaptor_Curve along(c, f, l);
     if (affine_on(c, s)) {
+        GeomAdaptor_Curve along(c, f, l);
         // A line on a plane: its distance from the straight line between the
         // feet changes linearly along it, so it is largest at an end, and
         // its length is the distance between its ends.
@@ -611,14 +843,25 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
         const double worst = std::max(on->Value(from.X(), from.Y()).Distance(a), on->Value(to.X(), to.Y()).Distance(z));
         return worst <= allowed ? line : Handle(Geom2d_Curve)();
     }
-    std::vector<gp_Pnt> on_curve(n + 1);
-    double length = 0;
-    for (int i = 0; i <= n; i++) {
-        on_curve[i] = along.Value(f + (l - f) * i / n);
-        if (i > 0)
-            length += on_curve[i - 1].Distance(on_curve[i]);
-    }
-    const double allowed = std::min(tolerance, STRAIGHT_PART * length);
+    KeptSamples &samples = samples_along(c, f, l, n);
+    const std::vector<gp_Pnt> &on_curve = samples.points;
+    const double allowed = std::min(tolerance, STRAIGHT_PART * samples.length);
+    for (const KeptVerdict &v : samples.verdicts)
+        if (v.surface == s && same_bits(v.from.X(), from.X()) && same_bits(v.from.Y(), from.Y()) &&
+            same_bits(v.step.X(), step.X()) && same_bits(v.step.Y(), step.Y()) && same_bits(v.allowed, allowed))
+            return v.straight ? line : Handle(Geom2d_Curve)();
+    const bool straight = straight_between(on_curve, from, step, s, allowed);
+    if (samples.verdicts.size() < 4)
+        samples.verdicts.push_back({s, from, step, allowed, straight});
+    return straight ? line : Handle(Geom2d_Curve)();
+}
+
+// Whether the line from `from` along `step` in a surface's parameters stays
+// within `allowed` of the curve's points at the straight measure's samples.
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
+                      const Handle(Geom_Surface) & s, double allowed)
+{
+    const int n = static_cast<int>(on_curve.size()) - 1;
     double worst = 0;
     // A line along one parameter of a B-spline surface is the surface's iso
     // curve there: its points come from that curve, at a fraction of the
@@ -638,14 +881,23 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
             const gp_XY p = from + step * (static_cast<double>(i) / n);
             worst = std::max(worst, across.Value(runs_in_v ? p.Y() : p.X()).Distance(on_curve[i]));
         }
-        return worst <= allowed ? line : Handle(Geom2d_Curve)();
+        return worst <= allowed;
     }
     const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
     for (int i = 0; i <= n && worst <= allowed; i++) {
         const gp_XY p = from + step * (static_cast<double>(i) / n);
         worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
     }
-    return worst <= allowed ? line : Handle(Geom2d_Curve)();
+    return worst <= allowed;
+}
+
+}  // namespace
+
+Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
+                                         const Handle(Geom_Surface) & s, double tolerance)
+{
+    CurvePoints kept;
+    return straight_measured(c, f, l, s, tolerance, &kept);
 }
 
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
@@ -969,7 +1221,10 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           if (!bounded_range(c))
                               return fail(KI_bad_parameter, "CRSPTC: curve %d is unbounded; trim it first", *curve);
                           double f = c->FirstParameter(), l = c->LastParameter();
-                          double off = distance_off(c, f, l, s);
+                          // The measure of a straight curve below steps through the points
+                          // the distance was sampled at.
+                          CurvePoints kept;
+                          double off = distance_off(c, f, l, s, &kept);
                           if (off > *tolerance)
                               return fail(KI_not_on_surface, "CRSPTC: curve %d lies %g off surface %d (tolerance %g)",
                                           *curve, off, *surface, *tolerance);
@@ -977,7 +1232,7 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           // A curve that runs straight in the surface's parameters (an iso line:
                           // a meridian or parallel of a swung surface, a side of a patch) needs
                           // no projection, which is slow on such surfaces.
-                          Handle(Geom2d_Curve) uv = straight_on_surface(c, f, l, s, *tolerance);
+                          Handle(Geom2d_Curve) uv = straight_measured(c, f, l, s, *tolerance, &kept);
                           const bool straight = !uv.IsNull();
                           if (uv.IsNull())
                               uv = GeomProjLib::Curve2d(c, f, l, s, reached);
@@ -1079,10 +1334,14 @@ void CRTSFA(const int *surface, const int *orientation, const int *loops, const 
                     lc.last = lc.curve->LastParameter();
                     lc.start = lc.curve->Value(lc.first);
                     lc.end = lc.curve->Value(lc.last);
-                    GeomAdaptor_Curve along(lc.curve, lc.first, lc.last);
-                    lc.length = GCPnts_AbscissaPoint::Length(along);
-                    if (lc.length < *etol)
-                        continue;  // absorbed by its neighbours' vertex
+                    // No curve is shorter than its chord: one whose ends lie twice etol
+                    // apart is long enough whatever its measured length, which is taken
+                    // only where the chord does not tell (a ring, a short piece).
+                    if (!(lc.start.Distance(lc.end) >= 2 * *etol)) {
+                        GeomAdaptor_Curve along(lc.curve, lc.first, lc.last);
+                        if (GCPnts_AbscissaPoint::Length(along) < *etol)
+                            continue;  // absorbed by its neighbours' vertex
+                    }
                     any_long = true;
                     lc.off_surface = distance_off(lc.curve, lc.first, lc.last, s);
                     worst_off = std::max(worst_off, lc.off_surface);

@@ -596,6 +596,48 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
     }
 }
 
+// Curves measured one after another on one surface, as a face's edges are
+// for their SP-curves and again, as copies, for the sheet: each curve's
+// distance off the surface is its own, whatever was measured before it.
+TEST_F(Faces, EachCurveIsMeasuredOffTheSurfaceOnItsOwnPointsAndRange)
+{
+    const double tol = 1e-6;
+    // A cubic B-spline over 0 .. 1 whose poles lie in the plane z = 0 but for
+    // the given heights of its second and last poles.
+    auto cubic = [](double second_z, double last_z) {
+        int dim = 3, order = 4, n = 4, tag = 0, ifail = 0;
+        double poles[] = {0, 0, 0, 0.01, 0.005, second_z, 0.02, 0.003, 0, 0.03, 0.01, last_z};
+        double knots[] = {0, 0, 0, 0, 1, 1, 1, 1};
+        CRBSPC(&dim, &order, &n, poles, knots, &tag, &ifail);
+        EXPECT_EQ(0, ifail) << kernel_failure_text();
+        return tag;
+    };
+    // The second pole 5 tol up lifts the curve 2.2 tol at a third of its
+    // range; the last pole 1e-3 up lifts it 1e-3 t^3, 1.25e-7 at t = 0.05.
+    struct Step {
+        const char *name;
+        double second_z, last_z, to;
+        bool on;
+    };
+    const Step steps[] = {
+        {"a curve in the plane", 0, 0, 1, true},
+        {"the same curve with its second pole lifted", 5 * tol, 0, 1, false},
+        {"the curve in the plane again", 0, 0, 1, true},
+        {"a curve rising off the plane, over its start", 0, 1e-3, 0.05, true},
+        {"the rising curve over its whole range", 0, 1e-3, 1, false},
+        {"the rising curve over its start again", 0, 1e-3, 0.05, true},
+    };
+    const int surface = plane({0, 0, 0}, {0, 0, 1});
+    for (const Step &step : steps) {
+        SCOPED_TRACE(step.name);
+        const int curve = faces_trim(cubic(step.second_z, step.last_z), 0, step.to);
+        double tolerance = tol;
+        int zero = 0, one = 1, count = 0, list = 0, ifail = 0;
+        CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
+        EXPECT_EQ(step.on ? 0 : int(KI_not_on_surface), ifail);
+    }
+}
+
 // Arcs and whole circles on a plane: the SP-curve follows the circle at its
 // own parameters, and a disc and a plate with a round hole are faces.
 TEST_F(Faces, SpCurvesOfArcsOnAPlaneMakeDiscsAndHoles)

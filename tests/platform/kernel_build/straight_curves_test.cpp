@@ -155,4 +155,57 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Curves measured one after another on one surface, as a face's edges are
+// measured for their SP-curves and again, as copies, for the face: each is
+// judged on its own points, whatever was measured before it. Every step
+// takes the curve over a share of its range from its start.
+struct StraightStep {
+    std::string name;
+    std::function<Handle(Geom_Curve)()> curve;
+    double share;
+    bool straight;
+};
+
+TEST(StraightOnSurfaceInTurn, EachCurveIsJudgedOnItsOwnPointsAndRange)
+{
+    const Handle(Geom_Surface) s = wavy_bicubic_patch();
+    const Handle(Geom_Curve) iso = straight_iso(true, 0.3, 0), lifted = straight_iso(true, 0.3, 1e-7);
+    // A cubic running uniformly along a line of the plane, its last pole
+    // 1e-3 above it: h t^3 above the plane at t, within 1e-8 of its length
+    // (0.022 t) only over the first 1e-4 of its range.
+    const gp_Vec third = gp_Vec(straight_a, straight_b) / 3;
+    const Handle(Geom_Curve) rising =
+        straight_bezier({straight_a, straight_a.Translated(third), straight_a.Translated(2 * third),
+                         straight_b.Translated(gp_Vec(0, 0, 1e-3))});
+    const Handle(Geom_Surface) flat = straight_plane();
+    const StraightStep steps[] = {
+        {"an iso curve", [&] { return iso; }, 1, true},
+        {"a copy of it lifted 1e-7 in its middle", [&] { return lifted; }, 1, false},
+        {"a copy of the iso curve", [&] { return Handle(Geom_Curve)::DownCast(iso->Copy()); }, 1, true},
+        {"the lifted copy again", [&] { return lifted; }, 1, false},
+        {"the lifted copy over its first tenth", [&] { return lifted; }, 0.1, false},
+        {"the iso curve over half its range", [&] { return iso; }, 0.5, true},
+    };
+    for (const StraightStep &step : steps) {
+        SCOPED_TRACE(step.name);
+        const Handle(Geom_Curve) c = step.curve();
+        const double f = c->FirstParameter(), l = f + (c->LastParameter() - f) * step.share;
+        Handle(Geom2d_Curve) uv = kernel::straight_on_surface(c, f, l, s, 1e-5);
+        ASSERT_EQ(step.straight, !uv.IsNull());
+        if (!uv.IsNull())
+            for (int i = 0; i <= 20; i++) {
+                const double t = f + (l - f) * i / 20;
+                const gp_Pnt2d p = uv->Value(t);
+                EXPECT_LE(s->Value(p.X(), p.Y()).Distance(c->Value(t)), 1e-9) << "t = " << t;
+            }
+    }
+    // Straight on the plane where it has not yet risen 1e-8 of its length,
+    // not over its whole range, in either order.
+    for (double share : {1.0, 1e-4, 1.0}) {
+        const double f = rising->FirstParameter(), l = f + (rising->LastParameter() - f) * share;
+        EXPECT_EQ(share < 1, !kernel::straight_on_surface(rising, f, l, flat, 1e-5).IsNull()) << share;
+    }
+    kernel::forget_all_searches();
+}
+
 }  // namespace
