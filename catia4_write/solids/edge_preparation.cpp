@@ -9,6 +9,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 #include "geometry/entity_ops/curve_conversions.h"
 #include "geometry/entity_ops/line_pcurves.h"
+#include "gco/records/pcurve_cache.h"
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_pcurve.h"
 #include "gco/records/rec_string.h"
@@ -83,6 +84,26 @@ void mend_vertex(gco_data *entries, int count, int id, double t)
         }
     }
     reposition_vertex_on_edges(entries, count, id, t);
+}
+
+// The inversion caches that mending the vertex built on its edges' curves
+// go once no vertex after it in the pass asks for them again (both ends of
+// the edge come at or before this vertex). A cache is the curve's samples
+// and is built the same whenever it is asked for again, so dropping it
+// changes no result; kept, the caches of every edge of a part of thousands
+// of bodies were alive together by the end of the pass.
+void drop_finished_curve_caches(gco_data *entries, int count, int vertex_id)
+{
+    const vertex *v = static_cast<const vertex *>(entries[vertex_id].entity);
+    for (int k = 0; k < v->ncurves; k++) {
+        const int e = v->edgelist[k];
+        if (!live_entry(entries, count, e, EDGE))
+            continue;
+        const edge *E = static_cast<const edge *>(entries[e].entity);
+        if (E->vertid[0] > vertex_id || E->vertid[1] > vertex_id || !live_entry(entries, count, E->curvid, PCURVE))
+            continue;
+        free_pcurve_cache(&static_cast<pcurve *>(entries[E->curvid].entity)->cache);
+    }
 }
 
 void chord_length_knots(pcurve *pc)
@@ -246,8 +267,10 @@ int prep_solid_edges_catia(gco_data *entries, int count, int *errors)
         if (!live_entry(entries, count, id, VERTEX))
             continue;
         int solid = static_cast<const vertex *>(entries[id].entity)->solid;
-        if (solid >= 0 && solid < count && entries[solid].he_id != -1 && entries[solid].header)
+        if (solid >= 0 && solid < count && entries[solid].he_id != -1 && entries[solid].header) {
             mend_vertex(entries, count, id, t);
+            drop_finished_curve_caches(entries, count, id);
+        }
     }
     const double arc_mm = o.pcurve_to_arc_tol > 0.0 ? o.pcurve_to_arc_tol : 0.0001;
     const bool arcs = o.draw_lines == 0 && getenv("QX_DONT_CONVERT_PCURVES_TO_ARCS") == nullptr;

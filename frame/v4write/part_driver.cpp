@@ -308,11 +308,15 @@ int prepare_and_write(gco_block *store, char *catia_file, char *catia_title, mod
             list_gco_entities(store->gco_data, &listed);
         }
     }
-    if (store->capacity < 5 * store->num_ents || store->capacity < 1000) {
-        if (expand_gco_block(store, std::max(store->num_ents, 500)) != 0) {
-            progress_error("Error in processing - insufficient memory\n");
-            return WR_MODEL_NO_MEMORY;
-        }
+    // The passes below add entries through the store's own growth (each
+    // takes its room first and reads the array again after it), so the
+    // store is not widened to five times its entries here (on a part of
+    // 116,000 entries that room was 16 MB of fresh entries never used), and
+    // the reader's room beyond its entries goes before the passes.
+    trim_gco_block(store, (int64_t)store->num_ents + 1000);
+    if (store->capacity < 1000 && expand_gco_block(store, 1000 - store->capacity) != 0) {
+        progress_error("Error in processing - insufficient memory\n");
+        return WR_MODEL_NO_MEMORY;
     }
     sew_check_solids(store);
     fix_small_features_by_environment(store);

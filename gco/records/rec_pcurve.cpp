@@ -245,6 +245,28 @@ pcurve *copy_pcurve(pcurve **address)
     return rd;
 }
 
+int fit_pcurve_record(pcurve **address)
+{
+    if (check_gco_record(PCURVE, address) != 0)
+        return -1;
+    pcurve *rd = *address;
+    if (!rd->points || !is_held(rd, rd->points) || (rd->knots && !is_held(rd, rd->knots)) ||
+        (rd->form != 'n' && rd->form != 's' && rd->form != 'z'))
+        return 0;
+    const size_t used =
+        (size_t)rd->npoints * GCO_POLE_SIZE + (rd->knots ? (size_t)gco_knot_count(rd->npoints, rd->degree) : 0);
+    // Only a block of which a good part lies unused is made again: a copy
+    // is a block of its own size holding the same values.
+    if (4 * used > 3 * (size_t)rd->held)
+        return 0;
+    pcurve *fitted = copy_pcurve(address);
+    if (!fitted)
+        return -1;
+    free_pcurve(address);
+    *address = fitted;
+    return 0;
+}
+
 void free_pcurve(pcurve **address)
 {
     if (check_gco_record(PCURVE, address) != 0) {

@@ -61,6 +61,12 @@ pcurve *create_pcurve(int mode, ...);
 // flags and links, whatever the form.
 pcurve *copy_pcurve(pcurve **address);
 void free_pcurve(pcurve **address);
+// Makes the record again in a block of its own size when most of the doubles
+// it holds are no longer used (a curve trimmed in place keeps the block of
+// the curve it was): the same fields and values, the cache not carried.
+// *address is the record to use after it. 0, or -1 (the record as it was)
+// when it is no pcurve or the copy cannot be made.
+int fit_pcurve_record(pcurve **address);
 
 // Release the poles or the knots of a curve and clear the pointer, for code
 // that puts arrays of its own (from malloc) in their place: the arrays that

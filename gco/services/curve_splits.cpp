@@ -192,6 +192,8 @@ int split_pcurve_record(pcurve *pc, double t, pcurve **first, pcurve **second)
         free_pcurve(&b);
         return -1;
     }
+    fit_pcurve_record(&a);
+    fit_pcurve_record(&b);
     *first = a;
     *second = b;
     return 0;

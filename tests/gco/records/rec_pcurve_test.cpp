@@ -307,6 +307,78 @@ TEST(Pcurve, ReplacedArraysAreReleasedOnce)
     }
 }
 
+// A curve trimmed in place keeps the block of the curve it was; fitting
+// makes the record again in a block of its own size once most of what it
+// holds lies unused, with the same fields and values, and leaves every
+// other record as it is.
+TEST(Pcurve, FitRecordHoldsWhatTheCurveUses)
+{
+    std::vector<double> poles, knots;
+    for (int i = 0; i < 12; i++)
+        poles.insert(poles.end(), {double(i), double(i * i), 1.0, 1.0 + 0.1 * i});
+    for (int i = 0; i < 14; i++)
+        knots.push_back(i < 3 ? 0.0 : i > 10 ? 9.0 : double(i - 2));
+    const double range[2] = {0, 9};
+    auto twelve = [&] {
+        return create_pcurve(702, 3, 12, poles.data(), knots.data(), k_origin, 0, range, 0, 1, 0, 3, 1);
+    };
+    struct Case {
+        const char *name;
+        int keep;    // poles left by an in-place trim; 0 none
+        bool apart;  // poles and knots allocated apart from the record
+        bool fitted;
+    };
+    const Case cases[] = {
+        {"untrimmed", 0, false, false},
+        {"ten of twelve poles left", 10, false, false},
+        {"five of twelve poles left", 5, false, true},
+        {"four of twelve poles left", 4, false, true},
+        {"arrays apart from the record", 4, true, false},
+    };
+    for (const Case &c : cases) {
+        pcurve *pc = twelve();
+        ASSERT_NE(pc, nullptr) << c.name;
+        const int held = pc->held;
+        if (c.apart) {
+            std::vector<double> own_poles = poles_of(pc), own_knots = knots_of(pc);
+            drop_pcurve_points(pc);
+            drop_pcurve_knots(pc);
+            pc->points = static_cast<double *>(malloc(own_poles.size() * sizeof(double)));
+            memcpy(pc->points, own_poles.data(), own_poles.size() * sizeof(double));
+            pc->knots = static_cast<double *>(malloc(own_knots.size() * sizeof(double)));
+            memcpy(pc->knots, own_knots.data(), own_knots.size() * sizeof(double));
+        }
+        if (c.keep > 0) {
+            // As a trim leaves it: fewer poles, their knots at the front.
+            pc->npoints = static_cast<int16_t>(c.keep);
+            pc->trim_end = pc->knots[c.keep + 1];
+        }
+        pc->surface_link = 4;
+        pc->on_surface = 9;
+        pc->on_surface_mark = 1012;
+        pcurve *before = copy_pcurve(&pc);
+        ASSERT_NE(before, nullptr) << c.name;
+        const pcurve *was = pc;
+        EXPECT_EQ(fit_pcurve_record(&pc), 0) << c.name;
+        ASSERT_NE(pc, nullptr) << c.name;
+        if (c.fitted) {
+            EXPECT_NE(pc, was) << c.name;
+            EXPECT_EQ(pc->held, c.keep * GCO_POLE_SIZE + gco_knot_count(c.keep, 3)) << c.name;
+        } else {
+            EXPECT_EQ(pc, was) << c.name;
+            EXPECT_EQ(pc->held, held) << c.name;
+        }
+        expect_same_pcurve(before, pc);
+        EXPECT_EQ(pc->surface_link, 4) << c.name;
+        EXPECT_EQ(pc->on_surface, 9) << c.name;
+        EXPECT_EQ(pc->on_surface_mark, 1012) << c.name;
+        free_pcurve(&before);
+        free_pcurve(&pc);
+    }
+    pcurve *none = nullptr;
+    gco_errors_of([&] { EXPECT_EQ(fit_pcurve_record(&none), -1); });
+}
+
 TEST(Pcurve, UnknownFormAndMissingRecordAreReported)
 {
     pcurve *c = create_pcurve(701, 2, 3, k_poles);

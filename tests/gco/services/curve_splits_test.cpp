@@ -67,6 +67,21 @@ TEST(CurveSplits, NurbsSplitsAtTheInnerKnotNearestTheMiddle)
     }
 }
 
+// Each half of a long curve is trimmed from a copy of the whole: it keeps
+// only a block of its own size, not the whole curve's block.
+TEST(CurveSplits, NurbsHalvesHoldOnlyTheirOwnPoles)
+{
+    XfStore s;
+    int id = s.add(PCURVE, cs_polyline_pcurve({0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12}));
+    int nid = add_gco_entry(&s.block);
+    ASSERT_EQ(split_gco_curve(s.e(), id, nid), 0);
+    for (int half : {id, nid}) {
+        const pcurve *pc = s.rec<pcurve>(half);
+        EXPECT_EQ(pc->npoints, 7) << half;
+        EXPECT_EQ(pc->held, pc->npoints * GCO_POLE_SIZE + gco_knot_count(pc->npoints, pc->degree)) << half;
+    }
+}
+
 // Conics at their middle angle, strings at their middle, the new entry
 // carrying the header, he_id and attributes of the old one.
 TEST(CurveSplits, ConicsAndStringsSplitInTheMiddle)
