@@ -1288,7 +1288,7 @@ std::deque<int> &received_shapes_held()
 // How many received shapes are held before the oldest is let go: enough
 // for the bodies a caller works on at once, few enough that a run of
 // thousands holds their texts on the shelf rather than their shapes.
-const size_t RECEIVED_SHAPES_HELD = 64;
+const size_t RECEIVED_SHAPES_HELD = 16;
 
 // Lets a received body's shape go when it is still as received, filing its
 // own text first if it has none yet (its first filing would write it).
