@@ -1167,7 +1167,7 @@ struct ShapeLetGo {
     std::vector<gp_Pnt> exact;  // by index among the vertices
     // Its tags, records, filing's tags and geometry in one block of
     // integers (a run lets thousands of bodies go: one block each rather
-    // than ten), part after part in the order of Part:
+    // than ten), span after span in the order of Span:
     //  TAGS         (index among all sub-shapes, tag) pairs;
     //  VERTICES, EDGES, FACES, SHELLS  the records' sub-shapes as
     //               (index among all sub-shapes, 0 none; orientation) pairs;
@@ -1178,25 +1178,25 @@ struct ShapeLetGo {
     //               place is twice its face's or edge's index among all
     //               sub-shapes, a vertex's point's twice its index among
     //               `exact` plus one.
-    enum Part { TAGS, VERTICES, EDGES, FACES, SHELLS, FILED_FACES, FILED_EDGES, FILED_VERTICES, GEOMETRY, PARTS };
+    enum Span { TAGS, VERTICES, EDGES, FACES, SHELLS, FILED_FACES, FILED_EDGES, FILED_VERTICES, GEOMETRY, SPANS };
     std::vector<int> packed;
-    int counts[PARTS] = {};  // integers of each part
+    int counts[SPANS] = {};  // integers of each span
     std::string seams;
     int n_seams = 0;
 
-    const int *begin_of(Part part) const
+    const int *begin_of(Span span) const
     {
         size_t at = 0;
-        for (int k = 0; k < part; k++)
+        for (int k = 0; k < span; k++)
             at += static_cast<size_t>(counts[k]);
         return packed.data() + at;
     }
-    const int *end_of(Part part) const { return begin_of(part) + counts[part]; }
-    // Parts are added in their order.
-    void add(Part part, int value)
+    const int *end_of(Span span) const { return begin_of(span) + counts[span]; }
+    // Spans are added in their order.
+    void add(Span span, int value)
     {
         packed.push_back(value);
-        counts[part]++;
+        counts[span]++;
     }
     SubShapeTags filed_tags() const
     {
@@ -1331,18 +1331,18 @@ bool let_received_shape_go(int tag)
         g.add(ShapeLetGo::TAGS, k->second);
         g.add(ShapeLetGo::TAGS, t.second);
     }
-    auto uses = [&](const auto &list, ShapeLetGo::Part part) {
+    auto uses = [&](const auto &list, ShapeLetGo::Span span) {
         for (const TopoDS_Shape &x : list) {
             if (x.IsNull()) {
-                g.add(part, 0);
-                g.add(part, TopAbs_FORWARD);
+                g.add(span, 0);
+                g.add(span, TopAbs_FORWARD);
                 continue;
             }
             auto k = index_of.find(x.TShape().get());
             if (k == index_of.end() || !x.Location().IsIdentity())
                 return false;
-            g.add(part, k->second);
-            g.add(part, x.Orientation());
+            g.add(span, k->second);
+            g.add(span, x.Orientation());
         }
         return true;
     };
@@ -1756,9 +1756,9 @@ bool shape_back_from_shelf(int tag)
                 }
                 fresh->tags[all(t[0]).TShape().get()] = t[1];
             }
-            auto uses = [&](ShapeLetGo::Part part, auto *out, auto cast) {
+            auto uses = [&](ShapeLetGo::Span span, auto *out, auto cast) {
                 using Kind = typename std::remove_reference_t<decltype(*out)>::value_type;
-                for (const int *u = g.begin_of(part); u < g.end_of(part); u += 2) {
+                for (const int *u = g.begin_of(span); u < g.end_of(span); u += 2) {
                     if (u[0] > all.Extent()) {
                         ok = false;
                         return;
