@@ -1135,6 +1135,9 @@ int convert_in_batch(gco_data *entries, int index, long at, solid_call &c)
     }
     solid_converter_summary sum;
     copy_converter_lines(batch.lines, sec->begin, sec->end, brep, &sum, false);
+    // Copied once, as the solid's turn comes: no later solid reads them.
+    for (size_t i = sec->begin; i < sec->end && i < batch.lines.size(); i++)
+        std::string().swap(batch.lines[i]);
     bool created = code == 0 || code == 1 || sum.file_created;
     if (brep && !(sum.solids == 1 && sum.successes + sum.failures == 1)) {
         progress_warning("WARNING : Solid Summary not obtained from SOLIDCONV conversion\n");

@@ -296,6 +296,98 @@ void plan_translation_solids(gco_block *block, int first, int last)
     plan_solid_batch(entries, num_ents, solids);
 }
 
+// By entry id the one pipe (a primitive of kind 7) whose centre curves name
+// the entry, -1 none, -2 more than one: in a store that holds nothing but
+// points, curves, primitives, groups and the design record (a model of
+// pipes among wireframe), where no entry but a pipe names a pipe's curve,
+// no entry names a pipe but a group (whose members `kept` holds) and no
+// solid is written twice. Empty for any other store.
+void find_pipe_curve_owners(const gco_data *entries, int num_ents, std::vector<int32_t> *owner)
+{
+    owner->clear();
+    bool pipes = false;
+    for (int i = 0; i < num_ents; i++) {
+        const entity_header *h = entries[i].header;
+        if (!h)
+            continue;
+        switch (h->entity_type) {
+        case UNKNOWN:
+        case DESIGN:
+        case POINT:
+        case CONIC:
+        case STRING:
+        case PCURVE:
+        case GROUP:
+            break;
+        case PRIMSOL:
+            pipes = true;
+            break;
+        default:
+            return;
+        }
+    }
+    if (!pipes)
+        return;
+    owner->assign(size_t(num_ents), -1);
+    for (int i = 0; i < num_ents; i++) {
+        const gco_data *e = &entries[i];
+        if (!e->header || e->header->entity_type != PRIMSOL || !e->entity)
+            continue;
+        const psol *solid = static_cast<const psol *>(e->entity);
+        if (solid->psol_type != 7 || !solid->prim)
+            continue;
+        const ppipe *pipe = static_cast<const ppipe *>(solid->prim);
+        for (int k = 0; pipe->curve_ids && k < pipe->num_curves; k++) {
+            const int c = pipe->curve_ids[k];
+            if (c < 0 || c >= num_ents)
+                continue;
+            int32_t &o = (*owner)[size_t(c)];
+            o = o == -1 || o == i ? i : -2;
+        }
+    }
+}
+
+// Once a pipe of the model is written (its bodies are in the part), in a
+// store without views no pass reads its record or its centre curves again:
+// the converter read them from the store's file before the first solid was
+// imported, and the passes after the model pass read a pipe's header and
+// attributes only. Its record and those of its curves go back (each curve
+// of the pipe's own: usage 'g', named by no other pipe, without relations,
+// not held by `kept`), as a written B-rep solid's geometry does; every
+// header and attribute stays. 1 when they went.
+int release_written_pipe(gco_data *entries, int num_ents, int id, const std::vector<char> &kept,
+                         const std::vector<int32_t> &owner)
+{
+    const gco_data *e = &entries[id];
+    if (owner.size() != size_t(num_ents) || !e->header || !e->entity || e->tg_id <= 0 || e->relations)
+        return 0;
+    const entity_header *h = e->header;
+    if (h->entity_type != PRIMSOL || h->realm != 'm' || h->usage != 'n' ||
+        (size_t(id) < kept.size() && kept[size_t(id)]))
+        return 0;
+    const psol *solid = static_cast<const psol *>(e->entity);
+    if (solid->psol_type != 7 || !solid->prim)
+        return 0;
+    const ppipe *pipe = static_cast<const ppipe *>(solid->prim);
+    if (!pipe->curve_ids || pipe->num_curves <= 0)
+        return 0;
+    std::vector<int> curves;
+    for (int k = 0; k < pipe->num_curves; k++) {
+        const int c = pipe->curve_ids[k];
+        if (c < 0 || c >= num_ents || owner[size_t(c)] != id)
+            return 0;
+        const gco_data *curve = &entries[c];
+        if (!curve->header || curve->header->usage != 'g' || curve->relations ||
+            (size_t(c) < kept.size() && kept[size_t(c)]))
+            return 0;
+        curves.push_back(c);
+    }
+    for (int c : curves)
+        free_gco_entity(entries, c);
+    free_gco_entity(entries, id);
+    return 1;
+}
+
 void model_pass(const char *name, gco_block *block, int first, int last, moved_colours *moved)
 {
     nx_writer.pass_created_count = 0;
@@ -306,9 +398,11 @@ void model_pass(const char *name, gco_block *block, int first, int last, moved_c
     const int no_views = store_without_views(entries, block->num_ents);
     // Without views and without matching the written faces back, a solid's
     // geometry is given back once its body is in the part.
-    std::vector<int32_t> owner;
-    if (no_views && !solid_identities_wanted())
+    std::vector<int32_t> owner, pipe_owner;
+    if (no_views && !solid_identities_wanted()) {
         find_solid_owners(entries, block->num_ents, &owner);
+        find_pipe_curve_owners(entries, block->num_ents, &pipe_owner);
+    }
     // With views, a view-dependent point or curve that its view restyles
     // in nothing goes back too, unless a pass before the view pass reads it.
     std::vector<char> view_kept;
@@ -324,9 +418,10 @@ void model_pass(const char *name, gco_block *block, int first, int last, moved_c
             move_written_colour(entries, block->num_ents, id, moved);
             return;
         }
-        if (!release_written_record(entries, id, kept, no_views))
-            release_written_solid(entries, block->num_ents, id, kept, owner);
-        else if (no_views)
+        if (!release_written_record(entries, id, kept, no_views)) {
+            if (!release_written_solid(entries, block->num_ents, id, kept, owner))
+                release_written_pipe(entries, block->num_ents, id, kept, pipe_owner);
+        } else if (no_views)
             move_written_colour(entries, block->num_ents, id, moved);
     };
     std::vector<int> deferred;

@@ -23,6 +23,7 @@
 
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 
 namespace kernel {
 
@@ -459,10 +460,25 @@ void commit_shape(ShapeBody &in, Body &b, const std::unordered_map<const void *,
         geometry[g.get()] = tag;
         return tag;
     };
+    // The records take the room they need: a run that imports thousands of
+    // bodies holds every body's records until its part is saved.
+    size_t n_loops = 0, n_fins = 0;
+    for (const ShapeFace &sf : in.faces) {
+        n_loops += sf.loops.size() + sf.vertex_loops.size();
+        for (const auto &uses : sf.loops)
+            n_fins += uses.size();
+    }
+    b.shells.reserve(in.shells.size());
+    b.faces.reserve(in.faces.size());
+    b.vertices.reserve(in.vertices.size());
+    b.edges.reserve(in.edges.size());
+    b.loops.reserve(n_loops);
+    b.fins.reserve(n_fins);
     for (size_t s = 0; s < in.shells.size(); s++) {
         Shell shell;
         shell.tag = new_tag(KI_class_shell, b.tag, static_cast<int>(s));
-        b.shells.push_back(shell);
+        shell.faces.reserve(in.shells[s].size());
+        b.shells.push_back(std::move(shell));
     }
     // Shells of the shape in the same order, where the shape has them.
     {

@@ -240,6 +240,10 @@ void delete_geometry(int tag);
 // Kills the topology tags of a body and releases its attached geometry,
 // leaving the body's own tag and an empty record.
 void clear_body(Body &body);
+// The object behind a geometry tag put back if it went with its body's
+// shape (ki_geometry.cpp): before the tag is attached or detached, which
+// would change the body it comes back with.
+void keep_geometry_object(int geometry);
 // Attach or detach bookkeeping for geometry and a body.
 void note_attached(int geometry, int body);
 void note_detached(int geometry);

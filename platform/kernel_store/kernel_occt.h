@@ -40,6 +40,17 @@ namespace kernel {
 // Geometry objects by tag.
 int add_geometry(const Handle(Geom_Geometry) & object, int cls, int type);
 Handle(Geom_Geometry) geometry_object(int tag);
+// The object behind a surface or curve tag of a received body whose shape
+// was let go goes with the shape (the shape holds it) and comes back from
+// the shape's text when asked (geometry_back_from_shelf, kernel_transmit.cpp).
+// let_geometry_object_go drops the tag's object when it is `held`: true when
+// it did; put_geometry_object_back puts one back behind a live curve or
+// surface tag that has none.
+bool let_geometry_object_go(int tag, const Geom_Geometry *held);
+void put_geometry_object_back(int tag, const Handle(Geom_Geometry) & object);
+// Puts back the objects of the body a geometry tag of a shape let go is
+// attached to; false when the tag is none of those.
+bool geometry_back_from_shelf(int tag);
 gp_Pnt point_of(int tag);
 Handle(Geom_Curve) curve_of(int tag);
 Handle(Geom_Surface) surface_of(int tag);

@@ -177,6 +177,7 @@ void delete_geometry(int tag)
 
 void note_attached(int geometry, int body)
 {
+    keep_geometry_object(geometry);
     Geometry &g = session().geometry.at(geometry);
     g.body = body;
     g.uses++;
@@ -184,6 +185,7 @@ void note_attached(int geometry, int body)
 
 void note_detached(int geometry)
 {
+    keep_geometry_object(geometry);
     auto it = session().geometry.find(geometry);
     if (it == session().geometry.end())
         return;

@@ -16,6 +16,7 @@
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom_CartesianPoint.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Surface.hxx>
@@ -1186,22 +1187,117 @@ struct ShapeLetGo {
     long owner = 0;
     long long source_at = 0, text_at = 0;
     size_t source_size = 0, text_size = 0;
-    std::vector<gp_Pnt> exact;              // by index among the vertices
-    std::vector<std::pair<int, int>> tags;  // (index among all sub-shapes, tag)
-    struct Use {
-        int index;  // among all sub-shapes; 0 none
-        TopAbs_Orientation orientation;
-    };
-    std::vector<Use> vertices, edges, faces, shells;
-    SubShapeTags filed_tags;
+    std::vector<gp_Pnt> exact;  // by index among the vertices
+    // Its tags, records, filing's tags and geometry in one block of
+    // integers (a run lets thousands of bodies go: one block each rather
+    // than ten), span after span in the order of Span:
+    //  TAGS         (index among all sub-shapes, tag) pairs;
+    //  VERTICES, EDGES, FACES, SHELLS  the records' sub-shapes as
+    //               (index among all sub-shapes, 0 none; orientation) pairs;
+    //  FILED_FACES, FILED_EDGES, FILED_VERTICES  the tags of its faces,
+    //               edges and vertices by index among them (SubShapeTags);
+    //  GEOMETRY     (tag, place) pairs of the body's geometry tags whose
+    //               objects went with the shape: a surface's or curve's
+    //               place is twice its face's or edge's index among all
+    //               sub-shapes, a vertex's point's twice its index among
+    //               `exact` plus one.
+    enum Span { TAGS, VERTICES, EDGES, FACES, SHELLS, FILED_FACES, FILED_EDGES, FILED_VERTICES, GEOMETRY, SPANS };
+    std::vector<int> packed;
+    int counts[SPANS] = {};  // integers of each span
     std::string seams;
     int n_seams = 0;
+
+    const int *begin_of(Span span) const
+    {
+        size_t at = 0;
+        for (int k = 0; k < span; k++)
+            at += static_cast<size_t>(counts[k]);
+        return packed.data() + at;
+    }
+    const int *end_of(Span span) const { return begin_of(span) + counts[span]; }
+    // Spans are added in their order.
+    void add(Span span, int value)
+    {
+        packed.push_back(value);
+        counts[span]++;
+    }
+    SubShapeTags filed_tags() const
+    {
+        SubShapeTags t;
+        t.faces.assign(begin_of(FILED_FACES), end_of(FILED_FACES));
+        t.edges.assign(begin_of(FILED_EDGES), end_of(FILED_EDGES));
+        t.vertices.assign(begin_of(FILED_VERTICES), end_of(FILED_VERTICES));
+        return t;
+    }
 };
 
 std::unordered_map<int, ShapeLetGo> &shapes_let_go()
 {
     static std::unordered_map<int, ShapeLetGo> gone;
     return gone;
+}
+
+// Puts back, from `shape` (read from the text the body was received from),
+// the objects that went with a shape let go.
+void put_let_go_geometry_back(const ShapeLetGo &g, const TopoDS_Shape &shape)
+{
+    const int *from = g.begin_of(ShapeLetGo::GEOMETRY), *to = g.end_of(ShapeLetGo::GEOMETRY);
+    // A vertex's point is its exact coordinates as kept.
+    for (const int *x = from; x < to; x += 2)
+        if ((x[1] & 1) != 0 && static_cast<size_t>(x[1] >> 1) < g.exact.size())
+            put_geometry_object_back(x[0], new Geom_CartesianPoint(g.exact[static_cast<size_t>(x[1] >> 1)]));
+    if (from == to || shape.IsNull())
+        return;
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(shape, all);
+    for (const int *x = from; x < to; x += 2) {
+        const int index = x[1] >> 1;
+        if ((x[1] & 1) != 0 || index < 1 || index > all.Extent())
+            continue;
+        const TopoDS_Shape &on = all(index);
+        double first, last;
+        if (on.ShapeType() == TopAbs_FACE)
+            put_geometry_object_back(x[0], BRep_Tool::Surface(TopoDS::Face(on)));
+        else if (on.ShapeType() == TopAbs_EDGE)
+            put_geometry_object_back(x[0], BRep_Tool::Curve(TopoDS::Edge(on), first, last));
+    }
+}
+
+// Whether an object that went with a shape let go is still wanted: its tag
+// lives and has none.
+bool let_go_geometry_wanted(const ShapeLetGo &g)
+{
+    const auto &objects = std::as_const(geometry_objects());
+    for (const int *x = g.begin_of(ShapeLetGo::GEOMETRY); x < g.end_of(ShapeLetGo::GEOMETRY); x += 2) {
+        const TagEntry *e = live(x[0]);
+        if (e != nullptr && (e->cls == KI_class_point || e->cls == KI_class_curve || e->cls == KI_class_surface) &&
+            objects.find(x[0]) == objects.end())
+            return true;
+    }
+    return false;
+}
+
+// Puts back the objects that went with a shape let go from the text it was
+// received from, the shape itself staying let go.
+void put_let_go_geometry_back_from_text(const ShapeLetGo &g)
+{
+    if (!let_go_geometry_wanted(g))
+        return;
+    put_let_go_geometry_back(g, TopoDS_Shape());
+    if (!let_go_geometry_wanted(g))
+        return;
+    std::string source;
+    if (!shelf_bytes(g.owner, g.source_at, g.source_size, &source, true))
+        return;
+    try {
+        TextBuffer buffer(source.data(), source.size());
+        std::istream in(&buffer);
+        TopoDS_Shape shape;
+        BRep_Builder builder;
+        BRepTools::Read(shape, in, builder);
+        put_let_go_geometry_back(g, shape);
+    } catch (const Standard_Failure &) {
+    }
 }
 
 // Bodies received from transmit files whose shapes are held, oldest first
@@ -1215,7 +1311,7 @@ std::deque<int> &received_shapes_held()
 // How many received shapes are held before the oldest is let go: enough
 // for the bodies a caller works on at once, few enough that a run of
 // thousands holds their texts on the shelf rather than their shapes.
-const size_t RECEIVED_SHAPES_HELD = 64;
+const size_t RECEIVED_SHAPES_HELD = 16;
 
 // Lets a received body's shape go when it is still as received, filing its
 // own text first if it has none yet (its first filing would write it).
@@ -1248,41 +1344,91 @@ bool let_received_shape_go(int tag)
             return false;
         index_of.emplace(all(i).TShape().get(), i);
     }
-    g.tags.reserve(shape.tags.size());
+    const SubShapes subs(shape.shape);
+    const int n_subs = all.Extent() + subs.faces.Extent() + subs.edges.Extent() + subs.vertices.Extent();
+    g.packed.reserve(static_cast<size_t>(2 * shape.tags.size() + 2 * n_subs));
     for (const auto &t : shape.tags) {
         auto k = index_of.find(t.first);
         if (k == index_of.end())
             return false;
-        g.tags.emplace_back(k->second, t.second);
+        g.add(ShapeLetGo::TAGS, k->second);
+        g.add(ShapeLetGo::TAGS, t.second);
     }
-    auto uses = [&](const auto &list, std::vector<ShapeLetGo::Use> *out) {
-        out->reserve(list.size());
+    auto uses = [&](const auto &list, ShapeLetGo::Span span) {
         for (const TopoDS_Shape &x : list) {
             if (x.IsNull()) {
-                out->push_back({0, TopAbs_FORWARD});
+                g.add(span, 0);
+                g.add(span, TopAbs_FORWARD);
                 continue;
             }
             auto k = index_of.find(x.TShape().get());
             if (k == index_of.end() || !x.Location().IsIdentity())
                 return false;
-            out->push_back({k->second, x.Orientation()});
+            g.add(span, k->second);
+            g.add(span, x.Orientation());
         }
         return true;
     };
-    if (!uses(shape.vertices, &g.vertices) || !uses(shape.edges, &g.edges) || !uses(shape.faces, &g.faces) ||
-        !uses(shape.shells, &g.shells))
+    if (!uses(shape.vertices, ShapeLetGo::VERTICES) || !uses(shape.edges, ShapeLetGo::EDGES) ||
+        !uses(shape.faces, ShapeLetGo::FACES) || !uses(shape.shells, ShapeLetGo::SHELLS))
         return false;
-    const SubShapes subs(shape.shape);
     g.exact.reserve(static_cast<size_t>(subs.vertices.Extent()));
     for (int k = 1; k <= subs.vertices.Extent(); k++)
         g.exact.push_back(BRep_Tool::Pnt(TopoDS::Vertex(subs.vertices(k))));
-    g.filed_tags = SubShapeTags(shape, subs);
+    const SubShapeTags filed(shape, subs);
+    for (int t : filed.faces)
+        g.add(ShapeLetGo::FILED_FACES, t);
+    for (int t : filed.edges)
+        g.add(ShapeLetGo::FILED_EDGES, t);
+    for (int t : filed.vertices)
+        g.add(ShapeLetGo::FILED_VERTICES, t);
     g.n_seams = seam_lines(shape, subs, &g.seams);
     g.owner = shelf.pid;
     g.source_at = shape.received_at;
     g.source_size = shape.received_size;
     g.text_at = shape.text_at;
     g.text_size = shape.text_size;
+    // The objects of the body's own surfaces and curves are the shape's
+    // (the text's reader made them): they go with it and come back from the
+    // text with it, so that a run of thousands of bodies holds their records
+    // without their geometry.
+    const Body &records = body->second;
+    const auto &geometry = std::as_const(session().geometry);
+    auto let_go = [&](int geometry_tag, const TopoDS_Shape &on, const Geom_Geometry *held) {
+        auto known = geometry.find(geometry_tag);
+        auto at = index_of.find(on.TShape().get());
+        if (geometry_tag != 0 && known != geometry.end() && known->second.body == tag && at != index_of.end() &&
+            let_geometry_object_go(geometry_tag, held)) {
+            g.add(ShapeLetGo::GEOMETRY, geometry_tag);
+            g.add(ShapeLetGo::GEOMETRY, 2 * at->second);
+        }
+    };
+    for (size_t k = 0; k < records.faces.size() && k < shape.faces.size(); k++)
+        if (!shape.faces[k].IsNull())
+            let_go(records.faces[k].surface, shape.faces[k], BRep_Tool::Surface(shape.faces[k]).get());
+    for (size_t k = 0; k < records.edges.size() && k < shape.edges.size(); k++) {
+        double first, last;
+        if (!shape.edges[k].IsNull())
+            let_go(records.edges[k].curve, shape.edges[k], BRep_Tool::Curve(shape.edges[k], first, last).get());
+    }
+    // A vertex's point is made anew from its exact coordinates when it holds
+    // them to the bit.
+    for (size_t k = 0; k < records.vertices.size() && k < shape.vertices.size(); k++) {
+        const int point = records.vertices[k].point;
+        auto known = geometry.find(point);
+        const int at = shape.vertices[k].IsNull() ? 0 : subs.vertices.FindIndex(shape.vertices[k]);
+        if (point == 0 || known == geometry.end() || known->second.body != tag || at < 1)
+            continue;
+        Handle(Geom_CartesianPoint) p = Handle(Geom_CartesianPoint)::DownCast(geometry_object(point));
+        const gp_Pnt &exact = g.exact[static_cast<size_t>(at - 1)];
+        if (!p.IsNull() && p->X() == exact.X() && p->Y() == exact.Y() && p->Z() == exact.Z() &&
+            std::signbit(p->X()) == std::signbit(exact.X()) && std::signbit(p->Y()) == std::signbit(exact.Y()) &&
+            std::signbit(p->Z()) == std::signbit(exact.Z()) && let_geometry_object_go(point, p.get())) {
+            g.add(ShapeLetGo::GEOMETRY, point);
+            g.add(ShapeLetGo::GEOMETRY, 2 * (at - 1) + 1);
+        }
+    }
+    g.packed.shrink_to_fit();
     // The searches kept for its geometry go with it, as with a body
     // forgotten: they are found again as asked.
     forget_searches_of(shape.shape);
@@ -1347,7 +1493,7 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             for (const gp_Pnt &p : gone->exact)
                 append_vertex_lines(p, &exact);
             n_vertices = static_cast<int>(gone->exact.size());
-            filed_lines(*found, gone->filed_tags, &lines, &n_idents, &n_attributes);
+            filed_lines(*found, gone->filed_tags(), &lines, &n_idents, &n_attributes);
             lines += gone->seams;
             n_seams = gone->n_seams;
         } else {
@@ -1626,34 +1772,37 @@ bool shape_back_from_shelf(int tag)
             TopTools_IndexedMapOfShape all;
             if (ok)
                 TopExp::MapShapes(fresh->shape, all);
-            for (const auto &t : g.tags) {
-                if (!ok || t.first < 1 || t.first > all.Extent()) {
+            for (const int *t = g.begin_of(ShapeLetGo::TAGS); t < g.end_of(ShapeLetGo::TAGS); t += 2) {
+                if (!ok || t[0] < 1 || t[0] > all.Extent()) {
                     ok = false;
                     break;
                 }
-                fresh->tags[all(t.first).TShape().get()] = t.second;
+                fresh->tags[all(t[0]).TShape().get()] = t[1];
             }
-            auto uses = [&](const std::vector<ShapeLetGo::Use> &list, auto *out, auto cast) {
+            auto uses = [&](ShapeLetGo::Span span, auto *out, auto cast) {
                 using Kind = typename std::remove_reference_t<decltype(*out)>::value_type;
-                for (const ShapeLetGo::Use &u : list) {
-                    if (u.index > all.Extent()) {
+                for (const int *u = g.begin_of(span); u < g.end_of(span); u += 2) {
+                    if (u[0] > all.Extent()) {
                         ok = false;
                         return;
                     }
-                    out->push_back(u.index < 1 ? Kind() : cast(all(u.index).Oriented(u.orientation)));
+                    out->push_back(u[0] < 1 ? Kind() : cast(all(u[0]).Oriented(static_cast<TopAbs_Orientation>(u[1]))));
                 }
             };
             if (ok) {
-                uses(g.vertices, &fresh->vertices, [](const TopoDS_Shape &x) { return TopoDS::Vertex(x); });
-                uses(g.edges, &fresh->edges, [](const TopoDS_Shape &x) { return TopoDS::Edge(x); });
-                uses(g.faces, &fresh->faces, [](const TopoDS_Shape &x) { return TopoDS::Face(x); });
-                uses(g.shells, &fresh->shells, [](const TopoDS_Shape &x) { return TopoDS::Shell(x); });
+                uses(ShapeLetGo::VERTICES, &fresh->vertices, [](const TopoDS_Shape &x) { return TopoDS::Vertex(x); });
+                uses(ShapeLetGo::EDGES, &fresh->edges, [](const TopoDS_Shape &x) { return TopoDS::Edge(x); });
+                uses(ShapeLetGo::FACES, &fresh->faces, [](const TopoDS_Shape &x) { return TopoDS::Face(x); });
+                uses(ShapeLetGo::SHELLS, &fresh->shells, [](const TopoDS_Shape &x) { return TopoDS::Shell(x); });
             }
         } catch (const Standard_Failure &) {
             ok = false;
         }
     }
     if (!ok) {
+        // The body's records changed since, or its text cannot be read: what
+        // went with the shape comes back first, as far as the text gives it.
+        put_let_go_geometry_back_from_text(g);
         gone.erase(it);
         return false;
     }
@@ -1666,6 +1815,7 @@ bool shape_back_from_shelf(int tag)
     fresh->received_size = g.source_size;
     fresh->received_owner = g.owner;
     shapes()[tag] = fresh;
+    put_let_go_geometry_back(g, fresh->shape);
     // Under a roll-back mark what was kept stays, so that going back to
     // before the shape was read back finds it again.
     if (!undo_recording())
@@ -1679,8 +1829,36 @@ void forget_shape_let_go(int body)
     // Under a roll-back mark it stays: going back may bring back the body
     // with no shape kept for it.
     auto &gone = shapes_let_go();
-    if (!gone.empty() && !undo_recording())
-        gone.erase(body);
+    if (gone.empty() || undo_recording())
+        return;
+    auto it = gone.find(body);
+    if (it == gone.end())
+        return;
+    // What went with the shape and is still wanted comes back first.
+    put_let_go_geometry_back_from_text(it->second);
+    gone.erase(it);
+}
+
+bool geometry_back_from_shelf(int tag)
+{
+    auto &gone = shapes_let_go();
+    if (gone.empty())
+        return false;
+    const auto &geometry = std::as_const(session().geometry);
+    auto known = geometry.find(tag);
+    if (known == geometry.end() || known->second.body == 0)
+        return false;
+    auto it = gone.find(known->second.body);
+    if (it == gone.end())
+        return false;
+    const ShapeLetGo &g = it->second;
+    bool went = false;
+    for (const int *x = g.begin_of(ShapeLetGo::GEOMETRY); x < g.end_of(ShapeLetGo::GEOMETRY) && !went; x += 2)
+        went = x[0] == tag;
+    if (!went)
+        return false;
+    put_let_go_geometry_back_from_text(g);
+    return true;
 }
 
 void forget_shapes_let_go()

@@ -68,7 +68,39 @@ int add_geometry(const Handle(Geom_Geometry) & object, int cls, int type)
 Handle(Geom_Geometry) geometry_object(int tag)
 {
     auto it = objects().find(tag);
+    if (it != objects().end())
+        return it->second;
+    // The object of a received body's surface or curve goes with the body's
+    // shape when that is let go, and comes back from the shape's text.
+    if (!geometry_back_from_shelf(tag))
+        return Handle(Geom_Geometry)();
+    it = objects().find(tag);
     return it == objects().end() ? Handle(Geom_Geometry)() : it->second;
+}
+
+bool let_geometry_object_go(int tag, const Geom_Geometry *held)
+{
+    auto it = objects().find(tag);
+    if (held == nullptr || it == objects().end() || it->second.get() != held)
+        return false;
+    objects().erase(tag);
+    return true;
+}
+
+void put_geometry_object_back(int tag, const Handle(Geom_Geometry) & object)
+{
+    const TagEntry *e = live(tag);
+    if (object.IsNull() || e == nullptr ||
+        (e->cls != KI_class_point && e->cls != KI_class_curve && e->cls != KI_class_surface))
+        return;
+    if (objects().find(tag) == objects().end())
+        objects()[tag] = object;
+}
+
+void keep_geometry_object(int tag)
+{
+    if (tag != 0 && objects().find(tag) == objects().end())
+        geometry_back_from_shelf(tag);
 }
 
 gp_Pnt point_of(int tag)

@@ -11,7 +11,7 @@
 #include <vector>
 
 namespace {
-tmw_model three_segment_pipe(int form)
+tmw_model three_segment_pipe(int form, bool axis = true)
 {
     tmw_model m;
     m.title = "PIPE";
@@ -37,10 +37,27 @@ tmw_model three_segment_pipe(int form)
     const double a[3] = {0, 0, 50}, b[3] = {5, 5, 50};
     const int line = int(m.elements.size());
     m.elements.push_back(tmw_line_element("LN1", a, b, form));
-    const int axis = int(m.elements.size());
-    m.elements.push_back(tmw_default_axis(form));
-    tmw_chain_workspace(m, {pipe, line, axis});
+    // Without the axis system, a point: wireframe and pipes alone.
+    const int last = int(m.elements.size());
+    m.elements.push_back(axis ? tmw_default_axis(form) : tmw_point_element("PT1", 1, 2, 3, form));
+    tmw_chain_workspace(m, {pipe, line, last});
     return m;
+}
+
+// The lines of a listing that name one of the pipe's segments.
+std::string pipe_rows(const std::string &listing)
+{
+    std::string out;
+    for (size_t at = 0; at < listing.size();) {
+        size_t end = listing.find('\n', at);
+        if (end == std::string::npos)
+            end = listing.size();
+        const std::string line = listing.substr(at, end - at);
+        if (line.find("PIPE1") != std::string::npos)
+            out += line + "\n";
+        at = end + 1;
+    }
+    return out;
 }
 
 std::string listing_row(const std::string &log, const std::string &label)
@@ -121,4 +138,24 @@ TEST(V4readPipes, APipeWhoseBendIsNoArcFailsAlone)
     EXPECT_EQ(1, r.exit_code) << log;
     EXPECT_NE(std::string::npos, log.find("Error: processing segment 1 of pipe with 1 sections\n")) << log;
     EXPECT_NE(std::string::npos, s.part_listing().find("name 'LN1' line")) << s.part_listing();
+}
+
+// In a model of pipes among points and lines, a written pipe gives back its
+// record and its centre curves' records (no pass after the model pass reads
+// them): the part holds the same of the pipes (bodies, names, colours,
+// layers, volumes) and the progress file lists the same entities as for the
+// same model with an axis system in place of a point, a kind that keeps
+// every record.
+TEST(V4readPipes, WrittenPipesAmongWireframeGiveBackTheirRecords)
+{
+    v4read_scratch kept, given_back;
+    program_run with_axis = kept.run(kept.write_model(three_segment_pipe(TMW_AIX), "pipe.model"));
+    program_run without = given_back.run(given_back.write_model(three_segment_pipe(TMW_AIX, false), "pipe.model"));
+    EXPECT_EQ(0, with_axis.exit_code) << kept.progress();
+    EXPECT_EQ(0, without.exit_code) << given_back.progress();
+    const std::string rows = pipe_rows(kept.part_listing());
+    EXPECT_NE(std::string::npos, rows.find("name 'PIPE1_SEG3' body solid ")) << rows;
+    EXPECT_EQ(rows, pipe_rows(given_back.part_listing()));
+    for (const char *label : {"Primitives", "Lines", "Arcs"})
+        EXPECT_EQ(listing_row(kept.progress(), label), listing_row(given_back.progress(), label)) << label;
 }

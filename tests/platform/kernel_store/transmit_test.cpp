@@ -19,6 +19,7 @@
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_CartesianPoint.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -920,6 +921,90 @@ TEST_F(Transmit, ReceivedShapesLetGoComeBackTheSame)
     ASSERT_EQ(0, PK_MARK_create(&mark));
     EXPECT_EQ(size_t(many), receive_many(files[0]).size());
     EXPECT_EQ(0, kernel_test_shapes_let_go());
+}
+
+// A shape let go takes the objects of its body's own surfaces, curves and
+// points with it, so that a run of thousands of received bodies holds their
+// records without their geometry; asked for, each comes back from the text
+// the body was received from (its points from their exact coordinates) with
+// the same values as a body still held, the shape staying let go. A body
+// whose shape was let go and whose records then change is built again from
+// them with that geometry.
+TEST_F(Transmit, GeometryGoesWithAShapeLetGoAndComesBackTheSame)
+{
+    const int many = 72;  // more than the shapes held
+    struct Case {
+        const char *name;
+        int (*make)();
+    };
+    const Case cases[] = {
+        {"box", [] { return box_solid(2, 3, 4).body; }},
+        {"sewn cylinder", [] { return sewn(cylinder_sheets(1.5, 2)); }},
+        {"torus", [] { return whole_torus_solid(2, 0.5); }},
+    };
+    // The geometry tags of a body's records, faces' surfaces, then edges'
+    // curves, then vertices' points.
+    auto geometry_of = [](int body) {
+        std::vector<int> tags;
+        const kernel::Body &b = std::as_const(kernel::session().bodies).at(body);
+        for (const kernel::Face &f : b.faces)
+            tags.push_back(f.surface);
+        for (const kernel::Edge &e : b.edges)
+            tags.push_back(e.curve);
+        for (const kernel::Vertex &v : b.vertices)
+            tags.push_back(v.point);
+        return tags;
+    };
+    // A point of each object, to the bit.
+    auto values_of = [](const std::vector<int> &tags) {
+        std::vector<double> out;
+        for (int tag : tags) {
+            Handle(Geom_Geometry) g = kernel::geometry_object(tag);
+            gp_Pnt p;
+            if (Handle(Geom_Surface) s = Handle(Geom_Surface)::DownCast(g); !s.IsNull())
+                p = s->Value(0.25, 0.5);
+            else if (Handle(Geom_Curve) c = Handle(Geom_Curve)::DownCast(g); !c.IsNull())
+                p = c->Value(0.75);
+            else if (Handle(Geom_CartesianPoint) q = Handle(Geom_CartesianPoint)::DownCast(g); !q.IsNull())
+                p = q->Pnt();
+            else
+                ADD_FAILURE() << "tag " << tag << " has no object";
+            out.insert(out.end(), {p.X(), p.Y(), p.Z()});
+        }
+        return out;
+    };
+    for (const Case &c : cases) {
+        int body = c.make();
+        const std::string file = path(std::string(c.name) + ".xmt_txt");
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &body)) << c.name << ": " << kernel_failure_text();
+        kernel_test_reset();
+        std::vector<int> got;
+        for (int r = 0; r < many; r++) {
+            int n = 0, *received = nullptr;
+            ASSERT_EQ(0, kernel_receive(file.c_str(), &n, &received)) << kernel_failure_text();
+            ASSERT_EQ(1, n) << c.name;
+            got.push_back(received[0]);
+            PK_MEMORY_free(received);
+        }
+        const int gone = kernel_test_shapes_let_go();
+        ASSERT_GT(gone, 1) << c.name;
+        const std::vector<int> held = geometry_of(got.back()), first = geometry_of(got.front());
+        ASSERT_EQ(held.size(), first.size()) << c.name;
+        EXPECT_LT(kernel::geometry_objects().size(), size_t(many) * held.size())
+            << c.name << ": the objects of shapes let go are held";
+        EXPECT_EQ(values_of(held), values_of(first)) << c.name;
+        EXPECT_EQ(gone, kernel_test_shapes_let_go()) << c.name << ": its shape read back for its geometry";
+        // Its records taken as changed while its shape is let go: the body
+        // is built again from them, with their geometry as it was.
+        const int second = got[1];
+        const std::vector<int> before = geometry_of(second);
+        kernel::Body &b = kernel::session().bodies.at(second);
+        b.shape_current = false;
+        const kernel::BodyShape *shape = nullptr;
+        kernel::BuildFault fault;
+        EXPECT_EQ(0, kernel::body_shape("test", b, &shape, &fault)) << c.name << ": " << kernel_failure_text();
+        EXPECT_EQ(values_of(held), values_of(before)) << c.name;
+    }
 }
 
 // With verdicts on, a transmit file ends the heading of each body that the
