@@ -338,6 +338,52 @@ bool start_rows(const cat_patch_grid *g, patch_rows *t)
     return true;
 }
 
+// The rows of a patch of c x d coefficients (three coordinates apart)
+// summed in u at the 21 samples, W samples at a time in the lanes of L
+// (the last sample repeated to fill the last lanes), each lane summed as
+// row_in_u sums it: values into out, derivatives into deriv.
+template <typename L, int W>
+__attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const double *cy, const double *cz, int c,
+                                                         int d, double *out, double *deriv)
+{
+    for (int j = 0; j < SAMPLES; j += W) {
+        L u;
+        for (int l = 0; l < W; ++l)
+            u[l] = 0.05 * (j + l < SAMPLES ? j + l : SAMPLES - 1);
+        for (int r = 0; r < d; ++r) {
+            L x = {}, y = {}, z = {}, ux = {}, uy = {}, uz = {};
+            for (int i = r * c + c - 1; i >= r * c; --i) {
+                ux = ux * u + x;
+                uy = uy * u + y;
+                uz = uz * u + z;
+                x = x * u + cx[i];
+                y = y * u + cy[i];
+                z = z * u + cz[i];
+            }
+            for (int q = 0; q < W && j + q < SAMPLES; ++q) {
+                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
+                o[0] = x[q], o[1] = y[q], o[2] = z[q];
+                od[0] = ux[q], od[1] = uy[q], od[2] = uz[q];
+            }
+        }
+    }
+}
+
+// Four samples to a lane quad, on processors that have them.
+typedef double lane_quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) void rows_in_quads(const double *cx, const double *cy, const double *cz, int c, int d,
+                                                  double *out, double *deriv)
+{
+    rows_in_lanes<lane_quad, 4>(cx, cy, cz, c, d, out, deriv);
+}
+
+bool has_lane_quads()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
 const double *rows_of(patch_rows *t, int patch)
 {
     double *out = t->store->data() + size_t(patch) * t->size;
@@ -348,21 +394,12 @@ const double *rows_of(patch_rows *t, int patch)
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
-    const double *cx = k.x, *cy = k.y, *cz = k.z;
     double *deriv = out + SAMPLES * d * 3;
-    // The three coordinates side by side, two samples to a lane pair.
-    for (int j = 0; j < SAMPLES; j += 2) {
-        const lane_pair u = sample_pair(0.05, j, SAMPLES);
-        for (int r = 0; r < d; ++r) {
-            const row_pair row = row_in_u(cx, cy, cz, r * c, c, u);
-            const lane_pair rx = row.x, ry = row.y, rz = row.z, rux = row.ux, ruy = row.uy, ruz = row.uz;
-            for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
-                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
-                o[0] = rx[q], o[1] = ry[q], o[2] = rz[q];
-                od[0] = rux[q], od[1] = ruy[q], od[2] = ruz[q];
-            }
-        }
-    }
+    // The three coordinates side by side, two or four samples at a time.
+    if (has_lane_quads())
+        rows_in_quads(k.x, k.y, k.z, c, d, out, deriv);
+    else
+        rows_in_lanes<lane_pair, 2>(k.x, k.y, k.z, c, d, out, deriv);
     return out;
 }
 
