@@ -104,6 +104,54 @@ struct boundary {
     double p[SAMPLES][3], du[SAMPLES][3], dv[SAMPLES][3], n[SAMPLES][3];
 };
 
+// The samples of a boundary of constant u from the patch's rows summed in
+// u (and their u derivatives), W samples at a time in the lanes of L (the
+// last sample repeated to fill the last lanes), each lane summed in v as
+// a sample alone is.
+template <typename L, int W>
+__attribute__((always_inline)) inline void constant_u_in_lanes(const double (*rows)[64], const double (*rows_du)[64],
+                                                               int d, boundary *s)
+{
+    for (int j = 0; j < SAMPLES; j += W) {
+        L t;
+        for (int l = 0; l < W; ++l)
+            t[l] = 0.05 * (j + l < SAMPLES ? j + l : SAMPLES - 1);
+        L px = {}, py = {}, pz = {}, ux = {}, uy = {}, uz = {}, vx = {}, vy = {}, vz = {};
+        for (int r = d - 1; r >= 0; --r) {
+            vx = vx * t + px;
+            vy = vy * t + py;
+            vz = vz * t + pz;
+            px = px * t + rows[0][r];
+            py = py * t + rows[1][r];
+            pz = pz * t + rows[2][r];
+            ux = ux * t + rows_du[0][r];
+            uy = uy * t + rows_du[1][r];
+            uz = uz * t + rows_du[2][r];
+        }
+        for (int k = 0; k < W && j + k < SAMPLES; ++k) {
+            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
+            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
+            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
+            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+        }
+    }
+}
+
+// Four samples to a lane quad, on processors that have them.
+typedef double lane_quad __attribute__((vector_size(32)));
+
+bool has_lane_quads()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+__attribute__((target("avx"))) void constant_u_in_quads(const double (*rows)[64], const double (*rows_du)[64], int d,
+                                                        boundary *s)
+{
+    constant_u_in_lanes<lane_quad, 4>(rows, rows_du, d, s);
+}
+
 // A boundary of constant u: each point and derivative as
 // eval_patch_derivs gives it, the polynomials in u (and their u
 // derivatives) of the patch summed once for all its points.
@@ -132,29 +180,11 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
         }
     }
     // The three coordinates side by side, each summed in the same order,
-    // two samples at a time (the last one twice).
-    const lane_pair zero = {0.0, 0.0};
-    for (int j = 0; j < SAMPLES; j += 2) {
-        const lane_pair t = sample_pair(0.05, j, SAMPLES);
-        lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
-        for (int r = d - 1; r >= 0; --r) {
-            vx = vx * t + px;
-            vy = vy * t + py;
-            vz = vz * t + pz;
-            px = px * t + rows[0][r];
-            py = py * t + rows[1][r];
-            pz = pz * t + rows[2][r];
-            ux = ux * t + rows_du[0][r];
-            uy = uy * t + rows_du[1][r];
-            uz = uz * t + rows_du[2][r];
-        }
-        for (int k = 0; k < 2 && j + k < SAMPLES; ++k) {
-            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
-            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
-            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
-            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
-        }
-    }
+    // two or four samples at a time.
+    if (has_lane_quads())
+        constant_u_in_quads(rows, rows_du, d, s);
+    else
+        constant_u_in_lanes<lane_pair, 2>(rows, rows_du, d, s);
 }
 
 // The coefficients of a patch, three coordinates apart, when there are
@@ -369,19 +399,10 @@ __attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const
     }
 }
 
-// Four samples to a lane quad, on processors that have them.
-typedef double lane_quad __attribute__((vector_size(32)));
-
 __attribute__((target("avx"))) void rows_in_quads(const double *cx, const double *cy, const double *cz, int c, int d,
                                                   double *out, double *deriv)
 {
     rows_in_lanes<lane_quad, 4>(cx, cy, cz, c, d, out, deriv);
-}
-
-bool has_lane_quads()
-{
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
 }
 
 const double *rows_of(patch_rows *t, int patch)
