@@ -65,10 +65,13 @@ __attribute__((target("avx"))) void space_cubic_samples(const double *hp, double
         for (int r = 0; r < 3; ++r)
             for (int j = 0; j < 3 - r; ++j)
                 v[j] += t * (v[j + 1] - v[j]);
+        // The point divided by its weight in one step, each lane divided
+        // as a double alone is.
         const double wt = v[0][3];
+        const lane_quad point = std::fabs(wt) > 1e-4 ? v[0] / wt : v[0];
         double *out = samples + 3 * i;
         for (int c = 0; c < 3; ++c)
-            out[c] = std::fabs(wt) > 1e-4 ? v[0][c] / wt : v[0][c];
+            out[c] = point[c];
     }
 }
 
