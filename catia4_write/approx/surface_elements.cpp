@@ -430,10 +430,19 @@ void sample_rows_v(patch_rows *t, int patch, double v, boundary *s)
 {
     const int d = t->d;
     const double *rows = rows_of(t, patch), *deriv = rows + SAMPLES * d * 3;
+    // At v = 1 every product by v is its other factor, to the bit: the
+    // sums are left.
+    const bool at_one = v == 1.0;
     for (int j = 0; j < SAMPLES; ++j) {
         const double *rj = rows + j * d * 3, *dj = deriv + j * d * 3;
         double p[3] = {0.0, 0.0, 0.0}, du[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 0.0};
-        for (int r = d - 1; r >= 0; --r)
+        for (int r = d - 1; r >= 0 && at_one; --r)
+            for (int a = 0; a < 3; ++a) {
+                dv[a] = dv[a] + p[a];
+                p[a] = p[a] + rj[3 * r + a];
+                du[a] = du[a] + dj[3 * r + a];
+            }
+        for (int r = d - 1; r >= 0 && !at_one; --r)
             for (int a = 0; a < 3; ++a) {
                 dv[a] = dv[a] * v + p[a];
                 p[a] = p[a] * v + rj[3 * r + a];
