@@ -284,6 +284,8 @@ struct dense_tables {
     double bern[2 * DENSE_STEPS + 1][4];
     alignas(32) double bern_v[2][4][4][4], power_v[2][4][FIXED_FIT_DEGREE + 1][4];
     double power_u[2 * DENSE_STEPS + 1][FIXED_FIT_DEGREE + 1];
+    // The same eight points at a time (two groups).
+    alignas(64) double bern_v8[2][2][4][8], power_v8[2][2][FIXED_FIT_DEGREE + 1][8];
 };
 
 const dense_tables &dense_grid_tables()
@@ -306,10 +308,14 @@ const dense_tables &dense_grid_tables()
                 for (int l = 0; l < 4; ++l) {
                     int b = parity + 2 * (4 * g + l);
                     b = b <= last ? b : (parity ? last - 1 : last);
-                    for (int j = 0; j < 4; ++j)
+                    for (int j = 0; j < 4; ++j) {
                         d.bern_v[parity][g][j][l] = d.bern[b][j];
-                    for (int k = 0; k <= FIXED_FIT_DEGREE; ++k)
+                        d.bern_v8[parity][g / 2][j][4 * (g % 2) + l] = d.bern[b][j];
+                    }
+                    for (int k = 0; k <= FIXED_FIT_DEGREE; ++k) {
                         d.power_v[parity][g][k][l] = d.power_u[b][k];
+                        d.power_v8[parity][g / 2][k][4 * (g % 2) + l] = d.power_u[b][k];
+                    }
                 }
         return d;
     }();
@@ -375,6 +381,62 @@ __attribute__((target("avx2,fma"))) bool grid_within_wide(const double *hpatch, 
     return true;
 }
 
+// grid_within_wide eight points at a time, for processors with lanes of
+// eight doubles.
+__attribute__((target("avx512f,avx2,fma"))) bool grid_within_wider(const double *hpatch, const double *coeffs,
+                                                                   double limit2)
+{
+    const dense_tables &t = dense_grid_tables();
+    const int width = 3 * (FIXED_FIT_DEGREE + 1), padded = (width + 7) / 8 * 8;
+    alignas(64) double by_power[FIXED_FIT_DEGREE + 1][(3 * (FIXED_FIT_DEGREE + 1) + 7) / 8 * 8];
+    for (int i = 0; i <= FIXED_FIT_DEGREE; ++i)
+        for (int q = 0; q < padded; ++q)
+            by_power[i][q] = q < width ? coeffs[3 * (FIXED_FIT_DEGREE + 1) * (q / 3) + q % 3 + 3 * i] : 0.0;
+    const __m512d bound = _mm512_set1_pd(limit2);
+    for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
+        alignas(32) double row[4][4];
+        alignas(64) double sums[(3 * (FIXED_FIT_DEGREE + 1) + 7) / 8 * 8];
+        const double *bu = t.bern[a], *pu = t.power_u[a];
+        for (int j = 0; j < 4; ++j) {
+            const double *h = hpatch + 16 * j;
+            __m256d r = _mm256_mul_pd(_mm256_set1_pd(bu[0]), _mm256_loadu_pd(h));
+            for (int i = 1; i < 4; ++i)
+                r = _mm256_fmadd_pd(_mm256_set1_pd(bu[i]), _mm256_loadu_pd(h + 4 * i), r);
+            _mm256_store_pd(row[j], r);
+        }
+        for (int q = 0; q < padded; q += 8) {
+            __m512d sum = _mm512_mul_pd(_mm512_set1_pd(pu[0]), _mm512_load_pd(&by_power[0][q]));
+            for (int i = 1; i <= FIXED_FIT_DEGREE; ++i)
+                sum = _mm512_fmadd_pd(_mm512_set1_pd(pu[i]), _mm512_load_pd(&by_power[i][q]), sum);
+            _mm512_store_pd(&sums[q], sum);
+        }
+        const int parity = a % 2;
+        for (int g = 0; g < 2; ++g) {
+            __m512d hw[4];
+            for (int c = 0; c < 4; ++c) {
+                __m512d s = _mm512_mul_pd(_mm512_load_pd(t.bern_v8[parity][g][0]), _mm512_set1_pd(row[0][c]));
+                for (int j = 1; j < 4; ++j)
+                    s = _mm512_fmadd_pd(_mm512_load_pd(t.bern_v8[parity][g][j]), _mm512_set1_pd(row[j][c]), s);
+                hw[c] = s;
+            }
+            const __m512d inverse = _mm512_div_pd(_mm512_set1_pd(1.0), hw[3]);
+            __m512d d2 = _mm512_setzero_pd();
+            for (int c = 0; c < 3; ++c) {
+                __m512d value = _mm512_mul_pd(_mm512_load_pd(t.power_v8[parity][g][0]), _mm512_set1_pd(sums[c]));
+                for (int k = 1; k <= FIXED_FIT_DEGREE; ++k)
+                    value = _mm512_fmadd_pd(_mm512_load_pd(t.power_v8[parity][g][k]), _mm512_set1_pd(sums[3 * k + c]),
+                                            value);
+                const __m512d e = _mm512_fmsub_pd(hw[c], inverse, value);
+                d2 = _mm512_fmadd_pd(e, e, d2);
+            }
+            // Not above the bound, nor a number that is none.
+            if (_mm512_cmp_pd_mask(d2, bound, _CMP_LE_OQ) != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
 // True when the dense measure of a bicubic rational patch against its
 // degree-9 power form surely comes out within the tolerance, from its
 // points worked out more cheaply: each point of the rational patch from
@@ -390,8 +452,10 @@ __attribute__((target("avx2,fma"))) bool grid_within_wide(const double *hpatch, 
 // measure then decides.
 bool surely_within_at_fixed(const double *hpatch, const double *coeffs, double tolerance)
 {
-    static const bool wide = __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma");
-    if (!wide)
+    static const int lanes = __builtin_cpu_supports("avx512f")                                 ? 8
+                             : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4
+                                                                                               : 0;
+    if (lanes == 0)
         return false;
     const int cells = (FIXED_FIT_DEGREE + 1) * (FIXED_FIT_DEGREE + 1) * 3;
     double extent = 0.0, least_weight = HUGE_VAL, magnitude = 0.0;
@@ -407,7 +471,8 @@ bool surely_within_at_fixed(const double *hpatch, const double *coeffs, double t
     const double limit = tolerance - 1e-12 * (extent / least_weight + magnitude + tolerance);
     if (!(limit > 0.0) || !(limit < 1e100))
         return false;
-    return grid_within_wide(hpatch, coeffs, limit * limit);
+    return lanes == 8 ? grid_within_wider(hpatch, coeffs, limit * limit)
+                      : grid_within_wide(hpatch, coeffs, limit * limit);
 }
 }  // namespace
 
