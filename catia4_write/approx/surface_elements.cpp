@@ -137,13 +137,25 @@ __attribute__((always_inline)) inline void constant_u_in_lanes(const double (*ro
     }
 }
 
-// Four samples to a lane quad, on processors that have them.
+// Four samples to a lane quad, or eight to a lane octet, on processors
+// that have them. The octets' functions keep every product and sum apart
+// (no fused multiply-add, which the wider lanes' instructions would
+// otherwise offer), so that each lane rounds as a double alone does.
 typedef double lane_quad __attribute__((vector_size(32)));
+typedef double lane_octet __attribute__((vector_size(64)));
 
-bool has_lane_quads()
+// The widest lanes the processor has: 8, 4, or 2 doubles.
+int lane_width()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
+    return width;
+}
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void constant_u_in_octets(const double (*rows)[64],
+                                                                                          const double (*rows_du)[64],
+                                                                                          int d, boundary *s)
+{
+    constant_u_in_lanes<lane_octet, 8>(rows, rows_du, d, s);
 }
 
 __attribute__((target("avx"))) void constant_u_in_quads(const double (*rows)[64], const double (*rows_du)[64], int d,
@@ -180,8 +192,10 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
         }
     }
     // The three coordinates side by side, each summed in the same order,
-    // two or four samples at a time.
-    if (has_lane_quads())
+    // two, four or eight samples at a time.
+    if (lane_width() == 8)
+        constant_u_in_octets(rows, rows_du, d, s);
+    else if (lane_width() == 4)
         constant_u_in_quads(rows, rows_du, d, s);
     else
         constant_u_in_lanes<lane_pair, 2>(rows, rows_du, d, s);
@@ -399,6 +413,13 @@ __attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const
     }
 }
 
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void rows_in_octets(const double *cx, const double *cy,
+                                                                                    const double *cz, int c, int d,
+                                                                                    double *out, double *deriv)
+{
+    rows_in_lanes<lane_octet, 8>(cx, cy, cz, c, d, out, deriv);
+}
+
 __attribute__((target("avx"))) void rows_in_quads(const double *cx, const double *cy, const double *cz, int c, int d,
                                                   double *out, double *deriv)
 {
@@ -416,8 +437,11 @@ const double *rows_of(patch_rows *t, int patch)
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
     double *deriv = out + SAMPLES * d * 3;
-    // The three coordinates side by side, two or four samples at a time.
-    if (has_lane_quads())
+    // The three coordinates side by side, two, four or eight samples at a
+    // time.
+    if (lane_width() == 8)
+        rows_in_octets(k.x, k.y, k.z, c, d, out, deriv);
+    else if (lane_width() == 4)
         rows_in_quads(k.x, k.y, k.z, c, d, out, deriv);
     else
         rows_in_lanes<lane_pair, 2>(k.x, k.y, k.z, c, d, out, deriv);

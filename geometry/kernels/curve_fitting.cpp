@@ -251,61 +251,61 @@ namespace {
 // columns).
 typedef double lane_quad __attribute__((vector_size(32)));
 
-template <int Q>
-__attribute__((always_inline)) inline void solve_quad_block(const double *A, int m, int n, const double *v0,
+template <typename L, int W, int Q>
+__attribute__((always_inline)) inline void solve_lane_block(const double *A, int m, int n, const double *v0,
                                                             const double *vv, double *B, int nrhs, double *X, int c)
 {
     for (int k = 0; k < n; k++) {
         if (!(vv[k] > 0.0))
             continue;
-        lane_quad d[Q], f[Q];
+        L d[Q], f[Q];
         double *bk = B + (size_t)k * nrhs + c;
         for (int t = 0; t < Q; t++) {
-            lane_quad b;
-            std::memcpy(&b, bk + 4 * t, sizeof b);
+            L b;
+            std::memcpy(&b, bk + W * t, sizeof b);
             d[t] = v0[k] * b;
         }
         for (int r = k + 1; r < m; r++) {
             const double a = A[(size_t)r * n + k], *br = B + (size_t)r * nrhs + c;
             for (int t = 0; t < Q; t++) {
-                lane_quad b;
-                std::memcpy(&b, br + 4 * t, sizeof b);
+                L b;
+                std::memcpy(&b, br + W * t, sizeof b);
                 d[t] += a * b;
             }
         }
         for (int t = 0; t < Q; t++) {
             f[t] = 2.0 * d[t] / vv[k];
-            lane_quad b;
-            std::memcpy(&b, bk + 4 * t, sizeof b);
+            L b;
+            std::memcpy(&b, bk + W * t, sizeof b);
             b = b - f[t] * v0[k];
-            std::memcpy(bk + 4 * t, &b, sizeof b);
+            std::memcpy(bk + W * t, &b, sizeof b);
         }
         for (int r = k + 1; r < m; r++) {
             const double a = A[(size_t)r * n + k];
             double *br = B + (size_t)r * nrhs + c;
             for (int t = 0; t < Q; t++) {
-                lane_quad b;
-                std::memcpy(&b, br + 4 * t, sizeof b);
+                L b;
+                std::memcpy(&b, br + W * t, sizeof b);
                 b = b - f[t] * a;
-                std::memcpy(br + 4 * t, &b, sizeof b);
+                std::memcpy(br + W * t, &b, sizeof b);
             }
         }
     }
     for (int k = n - 1; k >= 0; k--) {
-        lane_quad s[Q];
+        L s[Q];
         for (int t = 0; t < Q; t++)
-            std::memcpy(&s[t], B + (size_t)k * nrhs + c + 4 * t, sizeof s[t]);
+            std::memcpy(&s[t], B + (size_t)k * nrhs + c + W * t, sizeof s[t]);
         for (int j = k + 1; j < n; j++) {
             const double a = A[(size_t)k * n + j], *xj = X + (size_t)j * nrhs + c;
             for (int t = 0; t < Q; t++) {
-                lane_quad x;
-                std::memcpy(&x, xj + 4 * t, sizeof x);
+                L x;
+                std::memcpy(&x, xj + W * t, sizeof x);
                 s[t] -= a * x;
             }
         }
         for (int t = 0; t < Q; t++) {
-            const lane_quad x = s[t] / A[(size_t)k * n + k];
-            std::memcpy(X + (size_t)k * nrhs + c + 4 * t, &x, sizeof x);
+            const L x = s[t] / A[(size_t)k * n + k];
+            std::memcpy(X + (size_t)k * nrhs + c + W * t, &x, sizeof x);
         }
     }
 }
@@ -315,15 +315,32 @@ __attribute__((target("avx"))) void solve_in_quads(const double *A, int m, int n
 {
     int c = 0;
     for (; c + 16 <= nrhs; c += 16)
-        solve_quad_block<4>(A, m, n, v0, vv, B, nrhs, X, c);
+        solve_lane_block<lane_quad, 4, 4>(A, m, n, v0, vv, B, nrhs, X, c);
     for (; c + 4 <= nrhs; c += 4)
-        solve_quad_block<1>(A, m, n, v0, vv, B, nrhs, X, c);
+        solve_lane_block<lane_quad, 4, 1>(A, m, n, v0, vv, B, nrhs, X, c);
 }
 
-bool has_lane_quads()
+// The same eight columns to a lane octet, every product and sum kept apart
+// (no fused multiply-add, which the wider lanes' instructions would
+// otherwise offer); nrhs must be a multiple of eight.
+typedef double lane_octet __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void solve_in_octets(const double *A, int m, int n,
+                                                                                     const double *v0, const double *vv,
+                                                                                     double *B, int nrhs, double *X)
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    int c = 0;
+    for (; c + 16 <= nrhs; c += 16)
+        solve_lane_block<lane_octet, 8, 2>(A, m, n, v0, vv, B, nrhs, X, c);
+    for (; c + 8 <= nrhs; c += 8)
+        solve_lane_block<lane_octet, 8, 1>(A, m, n, v0, vv, B, nrhs, X, c);
+}
+
+// The widest lanes the processor has: 8, 4, or 2 doubles.
+int lane_width()
+{
+    static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
+    return width;
 }
 }  // namespace
 
@@ -346,11 +363,11 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     // column alone, so each set's poles are those it has fitted by itself.
     // The work arrays are kept from call to call (every face of a part
     // fits its patches here) and filled before they are read.
-    // Many columns go four to a lane quad where the processor has them,
-    // the columns padded with zeros to a multiple of four (the padding's
-    // sums are zeros and touch no other column).
-    const int columns = nsets * dim, quads = columns >= 8 && has_lane_quads();
-    const int width = quads ? (columns + 3) / 4 * 4 : columns;
+    // Many columns go four to a lane quad or eight to a lane octet where
+    // the processor has them, the columns padded with zeros to a multiple
+    // of the lanes (the padding's sums are zeros and touch no other column).
+    const int columns = nsets * dim, lanes = columns >= 8 ? lane_width() : 2;
+    const int width = lanes > 2 ? (columns + lanes - 1) / lanes * lanes : columns;
     static thread_local std::vector<double> work;
     const size_t need = (size_t)m * width + (size_t)n * width;
     if (work.size() < need)
@@ -362,7 +379,9 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     for (int k = 0; k < m; k++)
         for (int c = columns; c < width; c++)
             B[(size_t)k * width + c] = 0.0;
-    if (quads)
+    if (lanes == 8)
+        solve_in_octets(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
+    else if (lanes == 4)
         solve_in_quads(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
     else
         solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
