@@ -9,6 +9,7 @@
 #include "geometry/kernels/bezier_forms.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -274,6 +275,207 @@ double measure_patch_at(const double *hpatch, int du, int dv, const double *coef
     return std::sqrt(worst);
 }
 
+// The dense grid's points of one u four at a time (v = b / 28 for b = a %
+// 2, a % 2 + 2, .. up to 28: 15 or 14 points in four groups, the last
+// point repeated to fill the last group), with the cubic
+// Bernstein values and the powers v^0 .. v^9 of each point's v, and the
+// Bernstein values of each u.
+struct dense_tables {
+    double bern[2 * DENSE_STEPS + 1][4];
+    alignas(32) double bern_v[2][4][4][4], power_v[2][4][FIXED_FIT_DEGREE + 1][4];
+    double power_u[2 * DENSE_STEPS + 1][FIXED_FIT_DEGREE + 1];
+    // The same eight points at a time (two groups).
+    alignas(64) double bern_v8[2][2][4][8], power_v8[2][2][FIXED_FIT_DEGREE + 1][8];
+};
+
+const dense_tables &dense_grid_tables()
+{
+    static const dense_tables t = [] {
+        dense_tables d;
+        const int last = 2 * DENSE_STEPS;
+        for (int a = 0; a <= last; ++a) {
+            const double x = double(a) / last, y = 1.0 - x;
+            d.bern[a][0] = y * y * y;
+            d.bern[a][1] = 3.0 * x * y * y;
+            d.bern[a][2] = 3.0 * x * x * y;
+            d.bern[a][3] = x * x * x;
+            d.power_u[a][0] = 1.0;
+            for (int k = 1; k <= FIXED_FIT_DEGREE; ++k)
+                d.power_u[a][k] = d.power_u[a][k - 1] * x;
+        }
+        for (int parity = 0; parity < 2; ++parity)
+            for (int g = 0; g < 4; ++g)
+                for (int l = 0; l < 4; ++l) {
+                    int b = parity + 2 * (4 * g + l);
+                    b = b <= last ? b : (parity ? last - 1 : last);
+                    for (int j = 0; j < 4; ++j) {
+                        d.bern_v[parity][g][j][l] = d.bern[b][j];
+                        d.bern_v8[parity][g / 2][j][4 * (g % 2) + l] = d.bern[b][j];
+                    }
+                    for (int k = 0; k <= FIXED_FIT_DEGREE; ++k) {
+                        d.power_v[parity][g][k][l] = d.power_u[b][k];
+                        d.power_v8[parity][g / 2][k][4 * (g % 2) + l] = d.power_u[b][k];
+                    }
+                }
+        return d;
+    }();
+    return t;
+}
+
+// The cheap look of surely_within_at_fixed over the grid, four points at
+// a time with fused products: false at the first point whose distance
+// squared is not within limit2 (or is not a number).
+__attribute__((target("avx2,fma"))) bool grid_within_wide(const double *hpatch, const double *coeffs, double limit2)
+{
+    const dense_tables &t = dense_grid_tables();
+    // The coefficients by the power of u: sum q = 3 k + c (power k of v,
+    // coordinate c) runs over by_power[i][q].
+    const int width = 3 * (FIXED_FIT_DEGREE + 1), padded = (width + 3) / 4 * 4;
+    alignas(32) double by_power[FIXED_FIT_DEGREE + 1][(3 * (FIXED_FIT_DEGREE + 1) + 3) / 4 * 4];
+    for (int i = 0; i <= FIXED_FIT_DEGREE; ++i)
+        for (int q = 0; q < padded; ++q)
+            by_power[i][q] = q < width ? coeffs[3 * (FIXED_FIT_DEGREE + 1) * (q / 3) + q % 3 + 3 * i] : 0.0;
+    const __m256d bound = _mm256_set1_pd(limit2);
+    for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
+        // The patch's homogeneous iso-curve at u (its four poles along v)
+        // and the power form's sums in u of each power of v.
+        alignas(32) double row[4][4], sums[(3 * (FIXED_FIT_DEGREE + 1) + 3) / 4 * 4];
+        const double *bu = t.bern[a], *pu = t.power_u[a];
+        for (int j = 0; j < 4; ++j) {
+            const double *h = hpatch + 16 * j;
+            __m256d r = _mm256_mul_pd(_mm256_set1_pd(bu[0]), _mm256_loadu_pd(h));
+            for (int i = 1; i < 4; ++i)
+                r = _mm256_fmadd_pd(_mm256_set1_pd(bu[i]), _mm256_loadu_pd(h + 4 * i), r);
+            _mm256_store_pd(row[j], r);
+        }
+        for (int q = 0; q < padded; q += 4) {
+            __m256d sum = _mm256_mul_pd(_mm256_set1_pd(pu[0]), _mm256_load_pd(&by_power[0][q]));
+            for (int i = 1; i <= FIXED_FIT_DEGREE; ++i)
+                sum = _mm256_fmadd_pd(_mm256_set1_pd(pu[i]), _mm256_load_pd(&by_power[i][q]), sum);
+            _mm256_store_pd(&sums[q], sum);
+        }
+        const int parity = a % 2;
+        for (int g = 0; g < 4; ++g) {
+            __m256d hw[4];
+            for (int c = 0; c < 4; ++c) {
+                __m256d s = _mm256_mul_pd(_mm256_load_pd(t.bern_v[parity][g][0]), _mm256_set1_pd(row[0][c]));
+                for (int j = 1; j < 4; ++j)
+                    s = _mm256_fmadd_pd(_mm256_load_pd(t.bern_v[parity][g][j]), _mm256_set1_pd(row[j][c]), s);
+                hw[c] = s;
+            }
+            const __m256d inverse = _mm256_div_pd(_mm256_set1_pd(1.0), hw[3]);
+            __m256d d2 = _mm256_setzero_pd();
+            for (int c = 0; c < 3; ++c) {
+                __m256d value = _mm256_mul_pd(_mm256_load_pd(t.power_v[parity][g][0]), _mm256_set1_pd(sums[c]));
+                for (int k = 1; k <= FIXED_FIT_DEGREE; ++k)
+                    value = _mm256_fmadd_pd(_mm256_load_pd(t.power_v[parity][g][k]), _mm256_set1_pd(sums[3 * k + c]),
+                                            value);
+                const __m256d e = _mm256_fmsub_pd(hw[c], inverse, value);
+                d2 = _mm256_fmadd_pd(e, e, d2);
+            }
+            // Not above the bound, nor a number that is none.
+            if (_mm256_movemask_pd(_mm256_cmp_pd(d2, bound, _CMP_LE_OQ)) != 15)
+                return false;
+        }
+    }
+    return true;
+}
+
+// grid_within_wide eight points at a time, for processors with lanes of
+// eight doubles.
+__attribute__((target("avx512f,avx2,fma"))) bool grid_within_wider(const double *hpatch, const double *coeffs,
+                                                                   double limit2)
+{
+    const dense_tables &t = dense_grid_tables();
+    const int width = 3 * (FIXED_FIT_DEGREE + 1), padded = (width + 7) / 8 * 8;
+    alignas(64) double by_power[FIXED_FIT_DEGREE + 1][(3 * (FIXED_FIT_DEGREE + 1) + 7) / 8 * 8];
+    for (int i = 0; i <= FIXED_FIT_DEGREE; ++i)
+        for (int q = 0; q < padded; ++q)
+            by_power[i][q] = q < width ? coeffs[3 * (FIXED_FIT_DEGREE + 1) * (q / 3) + q % 3 + 3 * i] : 0.0;
+    const __m512d bound = _mm512_set1_pd(limit2);
+    for (int a = 0; a <= 2 * DENSE_STEPS; ++a) {
+        alignas(32) double row[4][4];
+        alignas(64) double sums[(3 * (FIXED_FIT_DEGREE + 1) + 7) / 8 * 8];
+        const double *bu = t.bern[a], *pu = t.power_u[a];
+        for (int j = 0; j < 4; ++j) {
+            const double *h = hpatch + 16 * j;
+            __m256d r = _mm256_mul_pd(_mm256_set1_pd(bu[0]), _mm256_loadu_pd(h));
+            for (int i = 1; i < 4; ++i)
+                r = _mm256_fmadd_pd(_mm256_set1_pd(bu[i]), _mm256_loadu_pd(h + 4 * i), r);
+            _mm256_store_pd(row[j], r);
+        }
+        for (int q = 0; q < padded; q += 8) {
+            __m512d sum = _mm512_mul_pd(_mm512_set1_pd(pu[0]), _mm512_load_pd(&by_power[0][q]));
+            for (int i = 1; i <= FIXED_FIT_DEGREE; ++i)
+                sum = _mm512_fmadd_pd(_mm512_set1_pd(pu[i]), _mm512_load_pd(&by_power[i][q]), sum);
+            _mm512_store_pd(&sums[q], sum);
+        }
+        const int parity = a % 2;
+        for (int g = 0; g < 2; ++g) {
+            __m512d hw[4];
+            for (int c = 0; c < 4; ++c) {
+                __m512d s = _mm512_mul_pd(_mm512_load_pd(t.bern_v8[parity][g][0]), _mm512_set1_pd(row[0][c]));
+                for (int j = 1; j < 4; ++j)
+                    s = _mm512_fmadd_pd(_mm512_load_pd(t.bern_v8[parity][g][j]), _mm512_set1_pd(row[j][c]), s);
+                hw[c] = s;
+            }
+            const __m512d inverse = _mm512_div_pd(_mm512_set1_pd(1.0), hw[3]);
+            __m512d d2 = _mm512_setzero_pd();
+            for (int c = 0; c < 3; ++c) {
+                __m512d value = _mm512_mul_pd(_mm512_load_pd(t.power_v8[parity][g][0]), _mm512_set1_pd(sums[c]));
+                for (int k = 1; k <= FIXED_FIT_DEGREE; ++k)
+                    value = _mm512_fmadd_pd(_mm512_load_pd(t.power_v8[parity][g][k]), _mm512_set1_pd(sums[3 * k + c]),
+                                            value);
+                const __m512d e = _mm512_fmsub_pd(hw[c], inverse, value);
+                d2 = _mm512_fmadd_pd(e, e, d2);
+            }
+            // Not above the bound, nor a number that is none.
+            if (_mm512_cmp_pd_mask(d2, bound, _CMP_LE_OQ) != 0xFF)
+                return false;
+        }
+    }
+    return true;
+}
+
+// True when the dense measure of a bicubic rational patch against its
+// degree-9 power form surely comes out within the tolerance, from its
+// points worked out more cheaply: each point of the rational patch from
+// Bernstein values made once, each point of the power form from the sums
+// in u of each power of v and the powers of v. Either way of working a
+// distance out errs from the exact distance by a few units in the last
+// place of the magnitudes summed (at most some 1e-14 of the poles' extent
+// over the least weight plus the sum of the coefficients' magnitudes): the
+// cheap look must find every point within the tolerance less 1e-12 of
+// those, so the measure itself cannot exceed the tolerance. False when in
+// doubt (a weight near zero, values too large or not numbers, a point too
+// near the tolerance) or on a processor without the wide lanes: the
+// measure then decides.
+bool surely_within_at_fixed(const double *hpatch, const double *coeffs, double tolerance)
+{
+    static const int lanes = __builtin_cpu_supports("avx512f")                                 ? 8
+                             : __builtin_cpu_supports("avx2") && __builtin_cpu_supports("fma") ? 4
+                                                                                               : 0;
+    if (lanes == 0)
+        return false;
+    const int cells = (FIXED_FIT_DEGREE + 1) * (FIXED_FIT_DEGREE + 1) * 3;
+    double extent = 0.0, least_weight = HUGE_VAL, magnitude = 0.0;
+    for (int k = 0; k < 16; ++k) {
+        for (int c = 0; c < 3; ++c)
+            extent = std::fmax(extent, std::fabs(hpatch[4 * k + c]));
+        least_weight = std::fmin(least_weight, hpatch[4 * k + 3]);
+    }
+    for (int k = 0; k < cells; ++k)
+        magnitude += std::fabs(coeffs[k]);
+    if (!(least_weight > 1e-6) || !(extent < 1e100) || !(magnitude < 1e100))
+        return false;
+    const double limit = tolerance - 1e-12 * (extent / least_weight + magnitude + tolerance);
+    if (!(limit > 0.0) || !(limit < 1e100))
+        return false;
+    return lanes == 8 ? grid_within_wider(hpatch, coeffs, limit * limit)
+                      : grid_within_wide(hpatch, coeffs, limit * limit);
+}
+}  // namespace
+
 double measure_power_patch(const double *hpatch, int du, int dv, const double *coeffs, int m, int n)
 {
     // Bicubic rational patches fitted at degree 9, the common case, with
@@ -282,6 +484,15 @@ double measure_power_patch(const double *hpatch, int du, int dv, const double *c
         return measure_patch_at<3, 9, 9>(hpatch, du, dv, coeffs, m, n);
     return measure_patch_at<0, 0, 0>(hpatch, du, dv, coeffs, m, n);
 }
+
+int power_patch_surely_within(const double *hpatch, int du, int dv, const double *coeffs, int m, int n,
+                              double tolerance)
+{
+    return du == 3 && dv == 3 && m == FIXED_FIT_DEGREE && n == FIXED_FIT_DEGREE &&
+           surely_within_at_fixed(hpatch, coeffs, tolerance);
+}
+
+namespace {
 
 // Hands the coefficient block and new breakpoint blocks to the caller.
 int hand_over(const bezier_patches &bp, double *coeffs, double **coefficients, double **ubreaks, double **vbreaks,
@@ -307,8 +518,11 @@ int hand_over(const bezier_patches &bp, double *coeffs, double **coefficients, d
 
 // Every patch in power form at degrees m x n: polynomial patches as they
 // are, rational ones fitted; *worst = the largest measured deviation.
-int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n, double **block,
-                     double *worst)
+// A patch whose measure surely stays within the tolerance is not measured:
+// the largest deviation is only read when it exceeds the tolerance, and
+// then it is a measured patch's.
+int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int m, int n, double tolerance,
+                     double **block, double *worst)
 {
     int np = bp.npu * bp.npv, size = (du + 1) * (dv + 1) * 4;
     if (rational && (du > 31 || dv > 31))
@@ -334,7 +548,7 @@ int patches_to_power(const bezier_patches &bp, int du, int dv, int rational, int
                     net[size_t(3 * k + c)] = hpatch[4 * k + c];
         }
         convert_bezier_patch_to_power_basis(net.data(), m, n, out);
-        if (rational) {
+        if (rational && !power_patch_surely_within(hpatch, du, dv, out, m, n, tolerance)) {
             double dev = measure_power_patch(hpatch, du, dv, out, m, n);
             if (dev > *worst)
                 *worst = dev;
@@ -391,7 +605,7 @@ int convert_psurface_to_power_patches(const double *poles, int ncols, int nrows,
     if (rational)
         fixed_targets(poles, ncols, nrows, du, dv, &m, &n);
     double *coeffs = nullptr, worst = 0.0;
-    if (patches_to_power(bp, du, dv, rational, m, n, &coeffs, &worst) != 0) {
+    if (patches_to_power(bp, du, dv, rational, m, n, tolerance, &coeffs, &worst) != 0) {
         free(coeffs);
         progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
         return -1;
@@ -436,7 +650,7 @@ int approx_psurface_power_patches(const double *poles, int ncols, int nrows, int
     // them raises the degrees further while they may rise.
     double *coeffs = nullptr, worst = 0.0;
     for (;;) {
-        if (patches_to_power(bp, du, dv, 1, m, n, &coeffs, &worst) != 0) {
+        if (patches_to_power(bp, du, dv, 1, m, n, tolerance, &coeffs, &worst) != 0) {
             free(coeffs);
             progress_error("Error in conversion of rational surface - patch cannot be fitted\n");
             return -1;

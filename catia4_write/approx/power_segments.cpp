@@ -47,6 +47,40 @@ void store_power(const double *poles, int degree, int dim, double *coeffs)
             coeffs[3 * m + c] = c < dim ? out[m * dim + c] : 0.0;
 }
 
+// The samples of a rational cubic in space (homogeneous poles x, y, z, w)
+// at i/14, as eval_rational_bezier_point gives them: de Casteljau's passes
+// over whole poles in a lane quad, each coordinate multiplied and added as
+// the pairs of that evaluation have it, and the point divided by its
+// weight unless the weight is 1e-4 or less. For processors with lane
+// quads.
+typedef double lane_quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) void space_cubic_samples(const double *hp, double *samples)
+{
+    lane_quad poles[4];
+    std::memcpy(poles, hp, sizeof poles);
+    for (int i = 0; i < FIT_SAMPLES; ++i) {
+        const double t = double(i) / (FIT_SAMPLES - 1);
+        lane_quad v[4] = {poles[0], poles[1], poles[2], poles[3]};
+        for (int r = 0; r < 3; ++r)
+            for (int j = 0; j < 3 - r; ++j)
+                v[j] += t * (v[j + 1] - v[j]);
+        // The point divided by its weight in one step, each lane divided
+        // as a double alone is.
+        const double wt = v[0][3];
+        const lane_quad point = std::fabs(wt) > 1e-4 ? v[0] / wt : v[0];
+        double *out = samples + 3 * i;
+        for (int c = 0; c < 3; ++c)
+            out[c] = point[c];
+    }
+}
+
+bool has_lane_quads()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
 // Samples at i/14 and the exact end derivatives of a rational Bezier;
 // -1 when an end weight is 1e-4 or less (no finite end point).
 int rational_samples(const double *hp, int p, int dim, double *samples, double *params, double *D0, double *D1)
@@ -62,10 +96,14 @@ int rational_samples(const double *hp, int p, int dim, double *samples, double *
         D0[c] = p * (hp[h + c] - w1 * P0) / w0;
         D1[c] = p * (wq * Pp - hp[(p - 1) * h + c]) / wp;
     }
-    for (int i = 0; i < FIT_SAMPLES; ++i) {
+    for (int i = 0; i < FIT_SAMPLES; ++i)
         params[i] = double(i) / (FIT_SAMPLES - 1);
-        eval_rational_bezier_point(hp, dim, p, params[i], samples + size_t(i) * dim);
+    if (dim == 3 && p == 3 && has_lane_quads()) {
+        space_cubic_samples(hp, samples);
+        return 0;
     }
+    for (int i = 0; i < FIT_SAMPLES; ++i)
+        eval_rational_bezier_point(hp, dim, p, params[i], samples + size_t(i) * dim);
     return 0;
 }
 

@@ -50,6 +50,17 @@ int fit_rational_bezier_patch_poly(const double *hpatch, int degree_u, int degre
 int approx_rational_bezier_patch_poly(const double *hpatch, int degree_u, int degree_v, int max_degree,
                                       double tolerance, int *m, int *n, double *poles, double *deviation);
 
+// Largest distance between a rational Bezier patch (homogeneous poles, as
+// above) and its power form of degrees m x n (coefficients as above) at
+// the dense grid's points, where a fit strays most.
+double measure_power_patch(const double *hpatch, int degree_u, int degree_v, const double *coefficients, int m, int n);
+
+// 1 when that measure surely comes out no larger than the tolerance, found
+// more cheaply than the measure (bicubic patches at degrees 9 x 9); 0 when
+// in doubt.
+int power_patch_surely_within(const double *hpatch, int degree_u, int degree_v, const double *coefficients, int m,
+                              int n, double tolerance);
+
 // Largest distance of the samples (count x dim, parameters 0 .. 1) from the
 // Bezier of order poles; a sample farther than the tolerance gets one
 // Newton step of its parameter first. Returns 0.

@@ -104,6 +104,66 @@ struct boundary {
     double p[SAMPLES][3], du[SAMPLES][3], dv[SAMPLES][3], n[SAMPLES][3];
 };
 
+// The samples of a boundary of constant u from the patch's rows summed in
+// u (and their u derivatives), W samples at a time in the lanes of L (the
+// last sample repeated to fill the last lanes), each lane summed in v as
+// a sample alone is.
+template <typename L, int W>
+__attribute__((always_inline)) inline void constant_u_in_lanes(const double (*rows)[64], const double (*rows_du)[64],
+                                                               int d, boundary *s)
+{
+    for (int j = 0; j < SAMPLES; j += W) {
+        L t;
+        for (int l = 0; l < W; ++l)
+            t[l] = 0.05 * (j + l < SAMPLES ? j + l : SAMPLES - 1);
+        L px = {}, py = {}, pz = {}, ux = {}, uy = {}, uz = {}, vx = {}, vy = {}, vz = {};
+        for (int r = d - 1; r >= 0; --r) {
+            vx = vx * t + px;
+            vy = vy * t + py;
+            vz = vz * t + pz;
+            px = px * t + rows[0][r];
+            py = py * t + rows[1][r];
+            pz = pz * t + rows[2][r];
+            ux = ux * t + rows_du[0][r];
+            uy = uy * t + rows_du[1][r];
+            uz = uz * t + rows_du[2][r];
+        }
+        for (int k = 0; k < W && j + k < SAMPLES; ++k) {
+            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
+            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
+            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
+            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+        }
+    }
+}
+
+// Four samples to a lane quad, or eight to a lane octet, on processors
+// that have them. The octets' functions keep every product and sum apart
+// (no fused multiply-add, which the wider lanes' instructions would
+// otherwise offer), so that each lane rounds as a double alone does.
+typedef double lane_quad __attribute__((vector_size(32)));
+typedef double lane_octet __attribute__((vector_size(64)));
+
+// The widest lanes the processor has: 8, 4, or 2 doubles.
+int lane_width()
+{
+    static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
+    return width;
+}
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void constant_u_in_octets(const double (*rows)[64],
+                                                                                          const double (*rows_du)[64],
+                                                                                          int d, boundary *s)
+{
+    constant_u_in_lanes<lane_octet, 8>(rows, rows_du, d, s);
+}
+
+__attribute__((target("avx"))) void constant_u_in_quads(const double (*rows)[64], const double (*rows_du)[64], int d,
+                                                        boundary *s)
+{
+    constant_u_in_lanes<lane_quad, 4>(rows, rows_du, d, s);
+}
+
 // A boundary of constant u: each point and derivative as
 // eval_patch_derivs gives it, the polynomials in u (and their u
 // derivatives) of the patch summed once for all its points.
@@ -132,29 +192,13 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
         }
     }
     // The three coordinates side by side, each summed in the same order,
-    // two samples at a time (the last one twice).
-    const lane_pair zero = {0.0, 0.0};
-    for (int j = 0; j < SAMPLES; j += 2) {
-        const lane_pair t = sample_pair(0.05, j, SAMPLES);
-        lane_pair px = zero, py = zero, pz = zero, ux = zero, uy = zero, uz = zero, vx = zero, vy = zero, vz = zero;
-        for (int r = d - 1; r >= 0; --r) {
-            vx = vx * t + px;
-            vy = vy * t + py;
-            vz = vz * t + pz;
-            px = px * t + rows[0][r];
-            py = py * t + rows[1][r];
-            pz = pz * t + rows[2][r];
-            ux = ux * t + rows_du[0][r];
-            uy = uy * t + rows_du[1][r];
-            uz = uz * t + rows_du[2][r];
-        }
-        for (int k = 0; k < 2 && j + k < SAMPLES; ++k) {
-            s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
-            s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
-            s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
-            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
-        }
-    }
+    // two, four or eight samples at a time.
+    if (lane_width() == 8)
+        constant_u_in_octets(rows, rows_du, d, s);
+    else if (lane_width() == 4)
+        constant_u_in_quads(rows, rows_du, d, s);
+    else
+        constant_u_in_lanes<lane_pair, 2>(rows, rows_du, d, s);
 }
 
 // The coefficients of a patch, three coordinates apart, when there are
@@ -338,6 +382,50 @@ bool start_rows(const cat_patch_grid *g, patch_rows *t)
     return true;
 }
 
+// The rows of a patch of c x d coefficients (three coordinates apart)
+// summed in u at the 21 samples, W samples at a time in the lanes of L
+// (the last sample repeated to fill the last lanes), each lane summed as
+// row_in_u sums it: values into out, derivatives into deriv.
+template <typename L, int W>
+__attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const double *cy, const double *cz, int c,
+                                                         int d, double *out, double *deriv)
+{
+    for (int j = 0; j < SAMPLES; j += W) {
+        L u;
+        for (int l = 0; l < W; ++l)
+            u[l] = 0.05 * (j + l < SAMPLES ? j + l : SAMPLES - 1);
+        for (int r = 0; r < d; ++r) {
+            L x = {}, y = {}, z = {}, ux = {}, uy = {}, uz = {};
+            for (int i = r * c + c - 1; i >= r * c; --i) {
+                ux = ux * u + x;
+                uy = uy * u + y;
+                uz = uz * u + z;
+                x = x * u + cx[i];
+                y = y * u + cy[i];
+                z = z * u + cz[i];
+            }
+            for (int q = 0; q < W && j + q < SAMPLES; ++q) {
+                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
+                o[0] = x[q], o[1] = y[q], o[2] = z[q];
+                od[0] = ux[q], od[1] = uy[q], od[2] = uz[q];
+            }
+        }
+    }
+}
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void rows_in_octets(const double *cx, const double *cy,
+                                                                                    const double *cz, int c, int d,
+                                                                                    double *out, double *deriv)
+{
+    rows_in_lanes<lane_octet, 8>(cx, cy, cz, c, d, out, deriv);
+}
+
+__attribute__((target("avx"))) void rows_in_quads(const double *cx, const double *cy, const double *cz, int c, int d,
+                                                  double *out, double *deriv)
+{
+    rows_in_lanes<lane_quad, 4>(cx, cy, cz, c, d, out, deriv);
+}
+
 const double *rows_of(patch_rows *t, int patch)
 {
     double *out = t->store->data() + size_t(patch) * t->size;
@@ -348,21 +436,15 @@ const double *rows_of(patch_rows *t, int patch)
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
-    const double *cx = k.x, *cy = k.y, *cz = k.z;
     double *deriv = out + SAMPLES * d * 3;
-    // The three coordinates side by side, two samples to a lane pair.
-    for (int j = 0; j < SAMPLES; j += 2) {
-        const lane_pair u = sample_pair(0.05, j, SAMPLES);
-        for (int r = 0; r < d; ++r) {
-            const row_pair row = row_in_u(cx, cy, cz, r * c, c, u);
-            const lane_pair rx = row.x, ry = row.y, rz = row.z, rux = row.ux, ruy = row.uy, ruz = row.uz;
-            for (int q = 0; q < 2 && j + q < SAMPLES; ++q) {
-                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
-                o[0] = rx[q], o[1] = ry[q], o[2] = rz[q];
-                od[0] = rux[q], od[1] = ruy[q], od[2] = ruz[q];
-            }
-        }
-    }
+    // The three coordinates side by side, two, four or eight samples at a
+    // time.
+    if (lane_width() == 8)
+        rows_in_octets(k.x, k.y, k.z, c, d, out, deriv);
+    else if (lane_width() == 4)
+        rows_in_quads(k.x, k.y, k.z, c, d, out, deriv);
+    else
+        rows_in_lanes<lane_pair, 2>(k.x, k.y, k.z, c, d, out, deriv);
     return out;
 }
 
@@ -372,10 +454,19 @@ void sample_rows_v(patch_rows *t, int patch, double v, boundary *s)
 {
     const int d = t->d;
     const double *rows = rows_of(t, patch), *deriv = rows + SAMPLES * d * 3;
+    // At v = 1 every product by v is its other factor, to the bit: the
+    // sums are left.
+    const bool at_one = v == 1.0;
     for (int j = 0; j < SAMPLES; ++j) {
         const double *rj = rows + j * d * 3, *dj = deriv + j * d * 3;
         double p[3] = {0.0, 0.0, 0.0}, du[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 0.0};
-        for (int r = d - 1; r >= 0; --r)
+        for (int r = d - 1; r >= 0 && at_one; --r)
+            for (int a = 0; a < 3; ++a) {
+                dv[a] = dv[a] + p[a];
+                p[a] = p[a] + rj[3 * r + a];
+                du[a] = du[a] + dj[3 * r + a];
+            }
+        for (int r = d - 1; r >= 0 && !at_one; --r)
             for (int a = 0; a < 3; ++a) {
                 dv[a] = dv[a] * v + p[a];
                 p[a] = p[a] * v + rj[3 * r + a];

@@ -10,6 +10,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <emmintrin.h>
 #include <initializer_list>
 
 namespace {
@@ -186,20 +187,72 @@ void calc_range_box(int first, int last, const double *points, double box[6])
         }
 }
 
+namespace {
+// Two values side by side, one in each lane: each lane is multiplied,
+// added, divided and rooted as a double alone is.
+typedef double lane_pair __attribute__((vector_size(16)));
+
+lane_pair root_of(lane_pair x)
+{
+    lane_pair r;
+    const __m128d m = _mm_sqrt_pd(_mm_loadu_pd(&x[0]));
+    std::memcpy(&r, &m, sizeof r);
+    return r;
+}
+
+// dist of points x and y in one lane and of x2 and y2 in the other.
+lane_pair dist_pair(const double *x, const double *y, const double *x2, const double *y2)
+{
+    const lane_pair dx = {x[0] - y[0], x2[0] - y2[0]}, dy = {x[1] - y[1], x2[1] - y2[1]},
+                    dz = {x[2] - y[2], x2[2] - y2[2]};
+    return root_of(dx * dx + dy * dy + dz * dz);
+}
+
+// The length and point estimate of the arc through points A, B, C.
+void arc_estimate(const double *A, const double *B, const double *C, double tol, double step, double *l_out,
+                  double *n_out)
+{
+    double a = dist(A, B), b = dist(B, C), h = dist(A, C);
+    double g = std::fabs(a + b - h);
+    double l = a + b + g / 3.0;
+    double n = l / step;
+    double c = l > 1e-4 ? std::sqrt(8.0 * g / l) : 0.0;
+    if (l > 1e-4 && c > 1e-4) {
+        double q = 2.0 * c * std::sqrt(0.5 * l / c / tol);
+        n = q > n ? q : n;
+    }
+    *l_out = l;
+    *n_out = n;
+}
+}  // namespace
+
 void estimate_crv_seg_length(const double *p, int count, double tol, double step, double *length, int *display)
 {
     double total = 0.0, points = 0.0;
-    for (int i = 0; i + 2 < count; i += 2) {
-        const double *A = p + 3 * i, *B = p + 3 * (i + 1), *C = p + 3 * (i + 2);
-        double a = dist(A, B), b = dist(B, C), h = dist(A, C);
-        double g = std::fabs(a + b - h);
-        double l = a + b + g / 3.0;
-        double n = l / step;
-        double c = l > 1e-4 ? std::sqrt(8.0 * g / l) : 0.0;
-        if (l > 1e-4 && c > 1e-4) {
-            double q = 2.0 * c * std::sqrt(0.5 * l / c / tol);
-            n = q > n ? q : n;
+    int i = 0;
+    // Two arcs at a time, each lane worked out as arc_estimate has it; the
+    // sums still take the arcs one after the other.
+    for (; i + 4 < count; i += 4) {
+        const double *A = p + 3 * i, *B = A + 3, *C = A + 6, *D = A + 9, *E = A + 12;
+        const lane_pair a = dist_pair(A, B, C, D), b = dist_pair(B, C, D, E), h = dist_pair(A, C, C, E);
+        const lane_pair sum = a + b - h;
+        const lane_pair g = {std::fabs(sum[0]), std::fabs(sum[1])};
+        const lane_pair l = a + b + g / 3.0;
+        lane_pair n = l / step;
+        const lane_pair c = root_of(8.0 * g / l);
+        const lane_pair q = 2.0 * c * root_of(0.5 * l / c / tol);
+        for (int k = 0; k < 2; ++k) {
+            const double ck = l[k] > 1e-4 ? c[k] : 0.0;
+            double nk = n[k];
+            if (l[k] > 1e-4 && ck > 1e-4)
+                nk = q[k] > nk ? q[k] : nk;
+            total += l[k];
+            points += nk;
         }
+    }
+    for (; i + 2 < count; i += 2) {
+        double l = 0.0, n = 0.0;
+        arc_estimate(p + 3 * i, p + 3 * (i + 1), p + 3 * (i + 2), tol, step, &l, &n);
         total += l;
         points += n;
     }

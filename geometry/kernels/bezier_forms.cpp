@@ -112,6 +112,72 @@ int calc_bernstein_basis(int nparams, const double *t, int order, double *M, dou
     return fill_bezier_fit_rows(nparams, t, order, 2, order - 3, M, T, U);
 }
 
+namespace {
+// The sums of one row i of convert_bezier_to_power_basis over many
+// coordinates, sixteen and then four at a time in lane quads, for
+// processors that have them: each coordinate summed and scaled as alone.
+typedef double lane_quad __attribute__((vector_size(32)));
+
+template <int Q>
+__attribute__((always_inline)) inline void power_row_quads(const double *signed_row, int i, const double *poles,
+                                                           int dim, double cdi, double *row, int x)
+{
+    lane_quad sum[Q];
+    for (int t = 0; t < Q; t++)
+        sum[t] = lane_quad{0.0, 0.0, 0.0, 0.0};
+    for (int j = 0; j <= i; j++) {
+        const double b = signed_row[j], *pole = poles + (size_t)j * dim + x;
+        for (int t = 0; t < Q; t++) {
+            lane_quad q;
+            std::memcpy(&q, pole + 4 * t, sizeof q);
+            sum[t] += b * q;
+        }
+    }
+    for (int t = 0; t < Q; t++) {
+        const lane_quad c = cdi * sum[t];
+        std::memcpy(row + x + 4 * t, &c, sizeof c);
+    }
+}
+
+// Row i's coordinates in lane quads; returns the first coordinate left.
+__attribute__((target("avx"))) int power_row_in_quads(const double *signed_row, int i, const double *poles, int dim,
+                                                      double cdi, double *row)
+{
+    int x = 0;
+    for (; x + 16 <= dim; x += 16)
+        power_row_quads<4>(signed_row, i, poles, dim, cdi, row, x);
+    for (; x + 4 <= dim; x += 4)
+        power_row_quads<1>(signed_row, i, poles, dim, cdi, row, x);
+    return x;
+}
+
+bool has_lane_quads()
+{
+    static const bool has = __builtin_cpu_supports("avx");
+    return has;
+}
+
+// Row i of the signed binomials (-1)^(i-j) C(i, j), j = 0 .. i, each C(i, j)
+// by the running product C(i, j - 1) (i - j + 1) / j.
+struct signed_binomials {
+    double row[33][33];
+};
+
+signed_binomials make_signed_binomials()
+{
+    signed_binomials b;
+    for (int i = 0; i < 33; i++) {
+        double cij = 1.0;
+        for (int j = 0; j <= i; j++) {
+            if (j > 0)
+                cij = cij * (i - j + 1) / j;
+            b.row[i][j] = ((i - j) % 2) ? -cij : cij;
+        }
+    }
+    return b;
+}
+}  // namespace
+
 void convert_bezier_to_power_basis(const double *poles, int degree, int dim, double *coeffs)
 {
     // a_i = C(d, i) sum_j (-1)^(i-j) C(i, j) P_j, the binomials by running
@@ -119,19 +185,13 @@ void convert_bezier_to_power_basis(const double *poles, int degree, int dim, dou
     // signed C(i, j) of a row are the same for every coordinate: made once
     // (up to degree 32 in place, else each time), then each coordinate sums
     // them with its poles in the same order.
-    double signed_row[33];
+    // The signed rows up to 32 are made once a run, by the same products.
+    static const signed_binomials rows = make_signed_binomials();
     double cdi = 1.0;
     for (int i = 0; i <= degree; i++) {
         if (i > 0)
             cdi = cdi * (degree - i + 1) / i;
-        if (i < 33) {
-            double cij = 1.0;
-            for (int j = 0; j <= i; j++) {
-                if (j > 0)
-                    cij = cij * (i - j + 1) / j;
-                signed_row[j] = ((i - j) % 2) ? -cij : cij;
-            }
-        }
+        const double *signed_row = rows.row[i < 33 ? i : 0];
         if (i < 33 && dim <= 4) {
             // The coordinates side by side, each summed in its own order.
             double sum[4] = {0.0, 0.0, 0.0, 0.0};
@@ -145,8 +205,9 @@ void convert_bezier_to_power_basis(const double *poles, int degree, int dim, dou
         if (i < 33 && dim > 4) {
             // Many coordinates (several curves side by side): eight at a
             // time in four lane pairs kept in registers down the poles,
-            // then the rest one by one, each coordinate summed in its order.
-            int x = 0;
+            // then the rest one by one, each coordinate summed in its order;
+            // in lane quads first where the processor has them.
+            int x = has_lane_quads() ? power_row_in_quads(signed_row, i, poles, dim, cdi, coeffs + (size_t)i * dim) : 0;
             for (; x + 8 <= dim; x += 8) {
                 lane_pair sum[4] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
                 for (int j = 0; j <= i; j++) {

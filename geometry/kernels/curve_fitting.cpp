@@ -242,6 +242,108 @@ int fit_bezier_free_poles(const double *points, int npoints, const double *param
     return fit_bezier_free_poles_sets(points, 1, npoints, params, dim, npoles, nfixed, poles);
 }
 
+namespace {
+// solve_factored_least_squares on many right-hand sides, four columns to a
+// lane quad, for processors that have them: each lane is multiplied,
+// added and divided as that solve has a column alone, in the same order,
+// so each column comes out the same. Columns go sixteen at a time, then
+// four; nrhs must be a multiple of four (the caller pads B with zero
+// columns).
+typedef double lane_quad __attribute__((vector_size(32)));
+
+template <typename L, int W, int Q>
+__attribute__((always_inline)) inline void solve_lane_block(const double *A, int m, int n, const double *v0,
+                                                            const double *vv, double *B, int nrhs, double *X, int c)
+{
+    for (int k = 0; k < n; k++) {
+        if (!(vv[k] > 0.0))
+            continue;
+        L d[Q], f[Q];
+        double *bk = B + (size_t)k * nrhs + c;
+        for (int t = 0; t < Q; t++) {
+            L b;
+            std::memcpy(&b, bk + W * t, sizeof b);
+            d[t] = v0[k] * b;
+        }
+        for (int r = k + 1; r < m; r++) {
+            const double a = A[(size_t)r * n + k], *br = B + (size_t)r * nrhs + c;
+            for (int t = 0; t < Q; t++) {
+                L b;
+                std::memcpy(&b, br + W * t, sizeof b);
+                d[t] += a * b;
+            }
+        }
+        for (int t = 0; t < Q; t++) {
+            f[t] = 2.0 * d[t] / vv[k];
+            L b;
+            std::memcpy(&b, bk + W * t, sizeof b);
+            b = b - f[t] * v0[k];
+            std::memcpy(bk + W * t, &b, sizeof b);
+        }
+        for (int r = k + 1; r < m; r++) {
+            const double a = A[(size_t)r * n + k];
+            double *br = B + (size_t)r * nrhs + c;
+            for (int t = 0; t < Q; t++) {
+                L b;
+                std::memcpy(&b, br + W * t, sizeof b);
+                b = b - f[t] * a;
+                std::memcpy(br + W * t, &b, sizeof b);
+            }
+        }
+    }
+    for (int k = n - 1; k >= 0; k--) {
+        L s[Q];
+        for (int t = 0; t < Q; t++)
+            std::memcpy(&s[t], B + (size_t)k * nrhs + c + W * t, sizeof s[t]);
+        for (int j = k + 1; j < n; j++) {
+            const double a = A[(size_t)k * n + j], *xj = X + (size_t)j * nrhs + c;
+            for (int t = 0; t < Q; t++) {
+                L x;
+                std::memcpy(&x, xj + W * t, sizeof x);
+                s[t] -= a * x;
+            }
+        }
+        for (int t = 0; t < Q; t++) {
+            const L x = s[t] / A[(size_t)k * n + k];
+            std::memcpy(X + (size_t)k * nrhs + c + W * t, &x, sizeof x);
+        }
+    }
+}
+
+__attribute__((target("avx"))) void solve_in_quads(const double *A, int m, int n, const double *v0, const double *vv,
+                                                   double *B, int nrhs, double *X)
+{
+    int c = 0;
+    for (; c + 16 <= nrhs; c += 16)
+        solve_lane_block<lane_quad, 4, 4>(A, m, n, v0, vv, B, nrhs, X, c);
+    for (; c + 4 <= nrhs; c += 4)
+        solve_lane_block<lane_quad, 4, 1>(A, m, n, v0, vv, B, nrhs, X, c);
+}
+
+// The same eight columns to a lane octet, every product and sum kept apart
+// (no fused multiply-add, which the wider lanes' instructions would
+// otherwise offer); nrhs must be a multiple of eight.
+typedef double lane_octet __attribute__((vector_size(64)));
+
+__attribute__((target("avx512f"), optimize("fp-contract=off"))) void solve_in_octets(const double *A, int m, int n,
+                                                                                     const double *v0, const double *vv,
+                                                                                     double *B, int nrhs, double *X)
+{
+    int c = 0;
+    for (; c + 16 <= nrhs; c += 16)
+        solve_lane_block<lane_octet, 8, 2>(A, m, n, v0, vv, B, nrhs, X, c);
+    for (; c + 8 <= nrhs; c += 8)
+        solve_lane_block<lane_octet, 8, 1>(A, m, n, v0, vv, B, nrhs, X, c);
+}
+
+// The widest lanes the processor has: 8, 4, or 2 doubles.
+int lane_width()
+{
+    static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
+    return width;
+}
+}  // namespace
+
 int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, const double *params, int dim, int npoles,
                                int nfixed, double *poles)
 {
@@ -261,7 +363,11 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     // column alone, so each set's poles are those it has fitted by itself.
     // The work arrays are kept from call to call (every face of a part
     // fits its patches here) and filled before they are read.
-    const int width = nsets * dim;
+    // Many columns go four to a lane quad or eight to a lane octet where
+    // the processor has them, the columns padded with zeros to a multiple
+    // of the lanes (the padding's sums are zeros and touch no other column).
+    const int columns = nsets * dim, lanes = columns >= 8 ? lane_width() : 2;
+    const int width = lanes > 2 ? (columns + lanes - 1) / lanes * lanes : columns;
     static thread_local std::vector<double> work;
     const size_t need = (size_t)m * width + (size_t)n * width;
     if (work.size() < need)
@@ -270,7 +376,15 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     for (int set = 0; set < nsets; set++)
         free_pole_rhs(rows.N.data(), npoints, npoles, points + (size_t)set * npoints * dim, dim, nfixed,
                       poles + (size_t)set * npoles * dim, B + (size_t)set * dim, width);
-    solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
+    for (int k = 0; k < m; k++)
+        for (int c = columns; c < width; c++)
+            B[(size_t)k * width + c] = 0.0;
+    if (lanes == 8)
+        solve_in_octets(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
+    else if (lanes == 4)
+        solve_in_quads(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
+    else
+        solve_factored_least_squares(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
     for (int set = 0; set < nsets; set++)
         for (int c = 0; c < n; c++)
             for (int x = 0; x < dim; x++)

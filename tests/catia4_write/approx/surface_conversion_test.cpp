@@ -516,3 +516,104 @@ TEST(RationalPatchFit, SameBitsAsFitsOneByOne)
     std::vector<double> out(size_t(17 * 10 * 3));
     EXPECT_EQ(-1, fit_rational_bezier_patch_poly(h.data(), 3, 3, 15, 9, out.data()));
 }
+
+namespace {
+// A bicubic rational patch fitted at degrees 9 x 9, in power form, with its
+// dense measure.
+struct fitted_patch {
+    std::vector<double> h, coeffs;
+    double measured;
+};
+
+fitted_patch fit_patch(const std::vector<double> &h)
+{
+    fitted_patch f{h, std::vector<double>(300), 0.0};
+    std::vector<double> net(300);
+    if (fit_rational_bezier_patch_poly(f.h.data(), 3, 3, 9, 9, net.data()) == 0)
+        convert_bezier_patch_to_power_basis(net.data(), 9, 9, f.coeffs.data());
+    f.measured = measure_power_patch(f.h.data(), 3, 3, f.coeffs.data(), 9, 9);
+    return f;
+}
+}  // namespace
+
+// A fitted patch is measured only when the cheaper look at its dense grid
+// cannot tell that the measure stays within the tolerance: it must never
+// vouch for a patch whose measure exceeds it, and must vouch for one well
+// within it.
+TEST(RationalPatchFit, MeasureLeftOutOnlyWhenSurelyWithin)
+{
+    const struct {
+        double times, plus;
+        int vouched;  // -1: either answer is sound
+    } cases[] = {
+        {0.0, 0.0, 0},   {0.5, 0.0, 0},       {0.999999, 0.0, 0}, {1.0, 0.0, -1},
+        {1.0, 1e-9, -1}, {1.000001, 0.0, -1}, {2.0, 1e-9, 1},     {100.0, 1e-6, 1},
+    };
+    for (unsigned seed = 40; seed < 52; ++seed) {
+        SCOPED_TRACE(seed);
+        const fitted_patch f = fit_patch(random_rational_patch(seed, 3, 3));
+        ASSERT_GT(f.measured, 0.0);
+        for (const auto &c : cases) {
+            const double tolerance = c.times * f.measured + c.plus;
+            const int vouched = power_patch_surely_within(f.h.data(), 3, 3, f.coeffs.data(), 9, 9, tolerance);
+            if (vouched) {
+                EXPECT_LE(f.measured, tolerance) << c.times;
+            }
+            if (c.vouched >= 0) {
+                EXPECT_EQ(c.vouched, vouched) << c.times;
+            }
+        }
+    }
+    // Doubts leave the decision to the measure: other degrees, a weight
+    // near zero, a coefficient that is not a number, a tolerance that is
+    // none.
+    fitted_patch f = fit_patch(random_rational_patch(60, 3, 3));
+    const double loose = 100.0 * f.measured + 1.0;
+    ASSERT_EQ(1, power_patch_surely_within(f.h.data(), 3, 3, f.coeffs.data(), 9, 9, loose));
+    EXPECT_EQ(0, power_patch_surely_within(f.h.data(), 3, 3, f.coeffs.data(), 9, 8, loose));
+    EXPECT_EQ(0, power_patch_surely_within(f.h.data(), 3, 2, f.coeffs.data(), 9, 9, loose));
+    EXPECT_EQ(0, power_patch_surely_within(f.h.data(), 3, 3, f.coeffs.data(), 9, 9, std::nan("")));
+    fitted_patch light = f;
+    light.h[4 * 5 + 3] = 1e-9;
+    EXPECT_EQ(0, power_patch_surely_within(light.h.data(), 3, 3, light.coeffs.data(), 9, 9, loose));
+    fitted_patch odd = f;
+    odd.coeffs[137] = std::nan("");
+    EXPECT_EQ(0, power_patch_surely_within(odd.h.data(), 3, 3, odd.coeffs.data(), 9, 9, loose));
+    odd.coeffs[137] = HUGE_VAL;
+    EXPECT_EQ(0, power_patch_surely_within(odd.h.data(), 3, 3, odd.coeffs.data(), 9, 9, loose));
+}
+
+// A one-patch bicubic surface reports the measured deviation, to the
+// digit, whenever it exceeds the tolerance, and nothing when within.
+TEST_F(ApproxSurfaceTest, LargestDeviationReportedAsMeasured)
+{
+    // The surface's poles and weights (the patch made a thousand times as
+    // large, so that the report's six decimals show the deviation), and the
+    // patch as the conversion weights them again.
+    const std::vector<double> h = random_rational_patch(71, 3, 3);
+    surf_input s{4, 4, 3, 3, {}, {}, {0, 0, 0, 1, 1, 1}, {0, 0, 0, 1, 1, 1}};
+    std::vector<double> weighted;
+    for (int k = 0; k < 16; ++k) {
+        const double w = h[size_t(4 * k + 3)];
+        for (int c = 0; c < 3; ++c)
+            s.poles.push_back(1000.0 * h[size_t(4 * k + c)] / w);
+        s.weights.push_back(w);
+        for (int c = 0; c < 3; ++c)
+            weighted.push_back(w * s.poles[size_t(3 * k + c)]);
+        weighted.push_back(w);
+    }
+    const double measured = fit_patch(weighted).measured;
+    char said[120];
+    snprintf(said, sizeof said, "maximum error %f\n", measured);
+    for (double times : {0.25, 0.9, 1.1, 4.0}) {
+        SCOPED_TRACE(times);
+        const size_t before = progress_text().size();
+        surf_patches p = convert_surf(s, 1, 0, times * measured);
+        ASSERT_EQ(0, p.status);
+        const std::string text = progress_text().substr(before);
+        if (times < 1.0)
+            EXPECT_NE(std::string::npos, text.find(said)) << text;
+        else
+            EXPECT_EQ(std::string::npos, text.find("maximum error")) << text;
+    }
+}
