@@ -4,6 +4,7 @@
 // edges, and the seam the library needs where a face wraps round a closed
 // surface), shells, and the solid, sheet or wire. The shape is kept until
 // the records change.
+#include "platform/kernel_build/kept_measures.h"
 #include "platform/kernel_store/kernel_occt.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -932,6 +933,7 @@ void shape_forget_all()
     forget_shapes_let_go();
     searched_as().clear();
     forget_geometry_objects();
+    forget_kept_measures();
 }
 
 }  // namespace kernel

@@ -2,6 +2,7 @@
 // one-face sheet from a surface and loops of curves (CRTSFA). The sheet's
 // loops are checked by the stand-in before anything is made; the body is
 // laid down as records and built like any other, then judged by the check.
+#include "platform/kernel_build/kept_measures.h"
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_faces.h"
 
@@ -892,6 +893,14 @@ bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, co
 }
 
 }  // namespace
+
+void forget_kept_measures()
+{
+    kept_samples.clear();
+    next_samples = 0;
+    kept_distances.clear();
+    next_distance = 0;
+}
 
 Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f, double l,
                                          const Handle(Geom_Surface) & s, double tolerance)
