@@ -151,9 +151,15 @@ int lane_width()
     return width;
 }
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void constant_u_in_octets(const double (*rows)[64],
-                                                                                          const double (*rows_du)[64],
-                                                                                          int d, boundary *s)
+// Eight lanes with each product and sum kept apart (GCC by this attribute;
+// clang builds take -ffp-contract=off throughout).
+#if defined(__clang__)
+#define OCTETS_UNFUSED __attribute__((target("avx512f")))
+#else
+#define OCTETS_UNFUSED __attribute__((target("avx512f"), optimize("fp-contract=off")))
+#endif
+
+OCTETS_UNFUSED void constant_u_in_octets(const double (*rows)[64], const double (*rows_du)[64], int d, boundary *s)
 {
     constant_u_in_lanes<lane_octet, 8>(rows, rows_du, d, s);
 }
@@ -413,9 +419,8 @@ __attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const
     }
 }
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void rows_in_octets(const double *cx, const double *cy,
-                                                                                    const double *cz, int c, int d,
-                                                                                    double *out, double *deriv)
+OCTETS_UNFUSED void rows_in_octets(const double *cx, const double *cy, const double *cz, int c, int d, double *out,
+                                   double *deriv)
 {
     rows_in_lanes<lane_octet, 8>(cx, cy, cz, c, d, out, deriv);
 }

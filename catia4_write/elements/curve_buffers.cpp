@@ -195,7 +195,9 @@ typedef double lane_pair __attribute__((vector_size(16)));
 lane_pair root_of(lane_pair x)
 {
     lane_pair r;
-    const __m128d m = _mm_sqrt_pd(_mm_loadu_pd(&x[0]));
+    __m128d v;
+    std::memcpy(&v, &x, sizeof v);
+    const __m128d m = _mm_sqrt_pd(v);
     std::memcpy(&r, &m, sizeof r);
     return r;
 }

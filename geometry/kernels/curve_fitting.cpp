@@ -325,9 +325,16 @@ __attribute__((target("avx"))) void solve_in_quads(const double *A, int m, int n
 // otherwise offer); nrhs must be a multiple of eight.
 typedef double lane_octet __attribute__((vector_size(64)));
 
-__attribute__((target("avx512f"), optimize("fp-contract=off"))) void solve_in_octets(const double *A, int m, int n,
-                                                                                     const double *v0, const double *vv,
-                                                                                     double *B, int nrhs, double *X)
+// Eight lanes with each product and sum kept apart (GCC by this attribute;
+// clang builds take -ffp-contract=off throughout).
+#if defined(__clang__)
+#define OCTETS_UNFUSED __attribute__((target("avx512f")))
+#else
+#define OCTETS_UNFUSED __attribute__((target("avx512f"), optimize("fp-contract=off")))
+#endif
+
+OCTETS_UNFUSED void solve_in_octets(const double *A, int m, int n, const double *v0, const double *vv, double *B,
+                                    int nrhs, double *X)
 {
     int c = 0;
     for (; c + 16 <= nrhs; c += 16)
