@@ -929,6 +929,45 @@ TEST_F(DrawingViewsTest, FitAgainOverNothingChangedGivesTheSameAndFollowsEveryEd
     ASSERT_EQ(0, UF_PART_close_all());
 }
 
+// Fits of views of other orientations share what they take of the curves
+// in the part's own axes: a curve moved between two fits is fitted where
+// it now lies, in a view of the same orientation and of another.
+TEST_F(DrawingViewsTest, FitsOfTwoViewsFollowACurveMovedBetweenThem)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fit_moved.prt").c_str(), 1, &part));
+    make_point(0, 0, 0);
+    make_point(10, 4, 0);
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {50, 2, 0};
+    tag_t arc = make_arc(flat, centre, 1, 0, PI);
+    struct Step {
+        const char *view;
+        bool move_first;
+        double want[3];
+    } steps[] = {
+        {"Top", false, {25.5, 2, 0}}, {"Front", false, {25.5, 2, 0}}, {"Isometric", true, {5, 2, 0}},
+        {"Top", false, {5, 2, 0}},    {"Front", false, {5, 2, 0}},
+    };
+    for (const Step &k : steps) {
+        SCOPED_TRACE(k.view);
+        if (k.move_first) {
+            // 45 to the left: the arc then lies inside the points' box.
+            const double left[12] = {1, 0, 0, -45, 0, 1, 0, 0, 0, 0, 1, 0};
+            const int n = 1, how = 1, layer = 0, trace = 2;
+            tag_t copy = NULL_TAG, group = NULL_TAG;
+            int status = -1;
+            uf5947(left, &arc, &n, &how, &layer, &trace, &copy, &group, &status);
+            ASSERT_EQ(0, status);
+        }
+        ASSERT_EQ(0, uc6432(k.view, 1));
+        double got[3], scale = 0;
+        ASSERT_EQ(0, uc6430(k.view, got, &scale));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(k.want[i], got[i], 1e-9 * 60) << i;
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
 // A fit reads an index of the part kept from fit to fit, taken again only
 // where an object's per-view states change. After every edit of the table
 // the fit of each view must be the middle of the box of every sample of
