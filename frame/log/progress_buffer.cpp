@@ -443,9 +443,13 @@ long plain_vformat(char *out, size_t room, const char *format, va_list *args)
 // conversions: a run writes tens of thousands of lines through a few
 // formats, and the walk that finds the conversions cost as much as the
 // rest of the formatting. A format is kept by its address and its bytes
-// (a format made at run time may be rewritten in place), one per slot of
-// its address; one too long or of too many conversions is walked as before.
-const int KEPT_FORMATS = 32;          // the slots, by the top five bits of a hash of the address
+// (a format made at run time may be rewritten in place), in one of the two
+// slots of its address's set; one too long or of too many conversions is
+// walked as before. Two slots a set: the few formats of an element's lines
+// alternate, and two of them in one slot split each other out at every
+// line (two in five lines of a translation were split again).
+const int KEPT_FORMAT_SETS_BITS = 7;  // the sets, by the top bits of a hash of the address
+const int KEPT_FORMAT_WAYS = 2;
 const size_t KEPT_FORMAT_TEXT = 192;  // the longest format kept, in bytes
 const int KEPT_FORMAT_PIECES = 16;    // the most conversions of a format kept
 
@@ -462,15 +466,29 @@ struct kept_format {
     char text[KEPT_FORMAT_TEXT + 1 + 16];
 };
 
-kept_format kept_formats[KEPT_FORMATS];
+kept_format kept_formats[size_t(1) << KEPT_FORMAT_SETS_BITS][KEPT_FORMAT_WAYS];
+// Per set, the slot the next format split goes into.
+unsigned char kept_format_next[size_t(1) << KEPT_FORMAT_SETS_BITS];
 
 // The kept split of a format, made now when it is not kept; null when it
 // cannot be kept.
 const kept_format *kept_format_of(const char *format)
 {
-    kept_format &k = kept_formats[(uint64_t(reinterpret_cast<uintptr_t>(format)) * 0x9E3779B97F4A7C15ull) >> 59];
-    if (k.format == format && strcmp(k.text, format) == 0)
-        return &k;
+    const size_t set =
+        size_t((uint64_t(reinterpret_cast<uintptr_t>(format)) * 0x9E3779B97F4A7C15ull) >> (64 - KEPT_FORMAT_SETS_BITS));
+    kept_format *const ways = kept_formats[set];
+    for (int w = 0; w < KEPT_FORMAT_WAYS; w++)
+        if (ways[w].format == format && strcmp(ways[w].text, format) == 0)
+            return &ways[w];
+    // An empty slot first, else the one split longest ago.
+    int w = 0;
+    while (w < KEPT_FORMAT_WAYS && ways[w].format != nullptr)
+        w++;
+    if (w == KEPT_FORMAT_WAYS) {
+        w = kept_format_next[set];
+        kept_format_next[set] = (unsigned char)((w + 1) % KEPT_FORMAT_WAYS);
+    }
+    kept_format &k = ways[w];
     const size_t length = strlen(format);
     if (length > KEPT_FORMAT_TEXT)
         return nullptr;

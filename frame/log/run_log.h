@@ -81,6 +81,13 @@ int progress_options(const char *format, ...) QX_PRINTF(1, 2);
 int progress_list_ents(const char *format, ...) QX_PRINTF(1, 2);
 int progress_header(const char *format, ...) QX_PRINTF(1, 2);
 int progress_footer(const char *format, ...) QX_PRINTF(1, 2);
+// Whether messages go into the progress file as they are written (neither
+// classified nor XML): there two calls of one level that make one line
+// may be one call, since the other forms make a line of each call.
+inline bool progress_lines_plain(void)
+{
+    return !g_run_log.progress_xml && !g_run_log.progress_classify;
+}
 // A continuation line of the previous message; written only when that
 // message's level was on. Leaves last_level_enabled unchanged.
 void progress_continue(const char *format, ...) QX_PRINTF(1, 2);

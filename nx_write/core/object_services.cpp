@@ -78,12 +78,23 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
     char name[UF_OBJ_NAME_BUFSIZE] = "";
     int length = 0;
     ask_ug_obj_name(tag, name, &length);
-    if (length == 0) {
-        progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag, type, colour);
-    } else {
+    if (length != 0)
         name[99] = '\0';
+    if (progress_lines_plain()) {
+        // The line and its continuation in one message: the same bytes,
+        // one call of the run log for every object written.
+        if (length == 0)
+            progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d  ent type %s\n", index, (int)tag,
+                                type, colour, type_name);
+        else
+            progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d ent type %s\n", index, (int)tag,
+                                name, type, colour, type_name);
+        return;
+    }
+    if (length == 0)
+        progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d ", index, (int)tag, type, colour);
+    else
         progress_write_ents("INFO : gco id %d NX id %d Ident %s Type %d Colour %d", index, (int)tag, name, type,
                             colour);
-    }
     progress_continue(" ent type %s\n", type_name);
 }

@@ -157,12 +157,21 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     gco_data *e = &entries[index];
     char tag_name[256] = "";
     bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
-    progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index, source_id_label,
-                        (int)e->he_id, (int)e->header->entity_type, e->header->realm, (int)e->header->realm_id,
-                        (int)e->header->layer_number);
-    if (has_tag_name && nx_writer.debug)
-        progress_debug("INFO : TAGname %s (len=%d)", tag_name, (int)strlen(tag_name));
-    progress_write_ents("\n");
+    const bool tag_line = has_tag_name && nx_writer.debug;
+    if (progress_lines_plain() && !tag_line) {
+        // The line and its end in one message: the same bytes, one call
+        // of the run log for every entity written.
+        progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d \n", index,
+                            source_id_label, (int)e->he_id, (int)e->header->entity_type, e->header->realm,
+                            (int)e->header->realm_id, (int)e->header->layer_number);
+    } else {
+        progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index,
+                            source_id_label, (int)e->he_id, (int)e->header->entity_type, e->header->realm,
+                            (int)e->header->realm_id, (int)e->header->layer_number);
+        if (tag_line)
+            progress_debug("INFO : TAGname %s (len=%d)", tag_name, (int)strlen(tag_name));
+        progress_write_ents("\n");
+    }
 
     int state = (e->header->realm == 'd' && e->header->entity_type != DRAWING) ? 2 : 1;
     int ds = UF_DRAW_set_display_state(state);

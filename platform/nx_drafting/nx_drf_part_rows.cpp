@@ -76,6 +76,11 @@ void take_drf_frame(Object *o, Object *matrix)
 
 bool save_view(const Object *o, LineBuf &s)
 {
+    // Asked of every object of every save: most are no view and have no
+    // per-view state, and put nothing.
+    const Part *p = o->part;
+    if (p->view_edits.find(o->index) == p->view_edits.end() && p->view_data.find(o->index) == p->view_data.end())
+        return true;
     s.spare.clear();
     put_view_object(o, s.spare);
     s.put(s.spare);

@@ -14,8 +14,9 @@
 // inside the ends' box. Each chunk keeps the fold of its ends and the fold of
 // its boxes apart, and the fit folds the chunks' ends in slot order and then
 // their boxes, so the values folded in each pass are the walk's in the
-// walk's order, but for boxes strictly inside the ends' box, which change
-// neither bound.
+// walk's order, but for boxes, or sides of boxes, strictly inside the
+// ends' box or the chunk's ends and boxes folded before them, which change
+// no bound.
 #include "platform/nx_core/nx_drf_data.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_view_inputs.h"
@@ -93,16 +94,24 @@ bool on_shown_layer(const bool layers[NUM_LAYERS + 1], const Object *o)
 }
 
 // The two passes of the walk over the objects `shown` of one chunk, folded
-// into ends and boxes.
+// into ends and boxes. A fit folds a chunk's ends and boxes both, so a side
+// of a box that bounds prove strictly inside the fold of the ends and the
+// boxes folded so far changes no bound of the fit either, and is not
+// searched: a chunk's curves lie along a few directions of the view, and
+// most sides of each lie within those before it.
 void fold_objects(const std::vector<const Object *> &shown, const double m[9], FitBox &ends, FitBox &boxes)
 {
     for (const Object *o : shown)
         take_view_box_ends(o, m, ends.lo, ends.hi, &ends.any);
+    if (!ends.any)
+        return;
+    FitBox held = ends;
     for (const Object *o : shown) {
         double a[3], b[3];
-        if ((ends.any && view_box_inside(o, m, ends.lo, ends.hi)) || !view_box_of(o, m, a, b))
+        if (view_box_inside(o, m, held.lo, held.hi) || !view_box_beside(o, m, held.lo, held.hi, a, b))
             continue;
         fold_box(boxes, a, b);
+        fold_box(held, a, b);
     }
 }
 

@@ -394,6 +394,10 @@ struct BoxSearch {
     double values[3 * (BOX_SAMPLES + 1)];  // 3 per sample taken
     double lo[3] = {}, hi[3] = {};
     bool any = false;
+    // A box the caller folds this one into (none: null): a run whose bound
+    // lies strictly inside it along the axis searched changes no bound of
+    // the fold, and is not taken.
+    const double *held_lo = nullptr, *held_hi = nullptr;
     // The cosine and sine of a sample's parameter (SINE, SECANT), found
     // once: the bounds of every run ending there, along every axis, use them.
     unsigned char trig_found[BOX_SAMPLES + 1] = {};
@@ -594,6 +598,8 @@ void search_run(BoxSearch &s, int r, bool up, int k0, int k1, double bound)
 {
     if (up ? bound < s.hi[r] : bound > s.lo[r])
         return;
+    if (s.held_lo != nullptr && (up ? bound < s.held_hi[r] : bound > s.held_lo[r]))
+        return;
     // A short run is taken whole: a spline's sample costs less than the
     // bounds of its piece, a circle's or conic's more than their closed
     // forms. More samples taken never change the box.
@@ -731,12 +737,14 @@ bool set_hull(BoxSearch &s)
 
 // The box of the samples of a circle, conic or spline by search; false
 // where the bounds do not hold (the caller then takes every sample).
-bool searched_box(const Object *obj, const double m[9], int samples, double lo[3], double hi[3])
+bool searched_box(const Object *obj, const double m[9], int samples, double lo[3], double hi[3],
+                  const double *held_lo = nullptr, const double *held_hi = nullptr)
 {
     if (samples > BOX_SAMPLES + 1)
         return false;
     BoxSearch s;
     s.obj = obj, s.m = m, s.samples = samples;
+    s.held_lo = held_lo, s.held_hi = held_hi;
     if (!(obj->type == UF_spline_type ? set_hull(s) : set_closed_forms(s)))
         return false;
     take_sample(s, 0);
@@ -758,6 +766,13 @@ bool searched_box(const Object *obj, const double m[9], int samples, double lo[3
         }
         first = false;
     }
+    // Samples that tie keep the bits of the one folded last, which only a
+    // zero and a negative zero tell apart: a box searched beside a held one
+    // takes fewer samples, so a bound at zero is searched again without it.
+    if (held_lo != nullptr)
+        for (int r = 0; r < 3; r++)
+            if (lo[r] == 0 || hi[r] == 0)
+                return searched_box(obj, m, samples, lo, hi);
     return true;
 }
 
@@ -880,6 +895,17 @@ bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3
     if (samples == 0)
         return false;
     if (samples > 2 && searched_box(obj, m, samples, lo, hi))
+        return true;
+    return view_box_of_every_sample(obj, m, lo, hi);
+}
+
+bool view_box_beside(const Object *obj, const double m[9], const double held_lo[3], const double held_hi[3],
+                     double lo[3], double hi[3])
+{
+    const int samples = box_samples(obj);
+    if (samples == 0)
+        return false;
+    if (samples > 2 && searched_box(obj, m, samples, lo, hi, held_lo, held_hi))
         return true;
     return view_box_of_every_sample(obj, m, lo, hi);
 }

@@ -336,6 +336,41 @@ TEST(HeldProgressFile, MessagesFormattedIntoTheBlockReadAsPrintfWritesThem)
     EXPECT_EQ(log.text(), std::string(expected, size_t(n)));
 }
 
+TEST(HeldProgressFile, ManyFormatsInTurnAndFormatsRewrittenInPlaceReadAsPrintfWritesThem)
+{
+    // More formats than the kept splits hold, at as many addresses, taken
+    // in turns that leave each kept split for others and come back to it;
+    // between the turns some are rewritten in place with other texts and
+    // conversions of the same arguments.
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    const int count = 400;
+    static char formats[count][48];
+    for (int i = 0; i < count; i++)
+        snprintf(formats[i], sizeof formats[i], "format %d: %%d and %%s\n", i);
+    std::string expected;
+    auto both = [&](const char *format, int v, const char *text) {
+        progress_read_ents(format, v, text);
+        char line[128];
+        snprintf(line, sizeof line, format, v, text);
+        expected += line;
+    };
+    for (int round = 0; round < 3; round++) {
+        for (int i = 0; i < count; i++) {
+            // A few formats in alternation, as an element's lines are.
+            const int k = (i * 7) % count;
+            both(formats[k], round, "a");
+            both(formats[(k + 1) % count], i, "b");
+            both(formats[k], -i, "c");
+        }
+        for (int i = round; i < count; i += 5)
+            snprintf(formats[i], sizeof formats[i], round % 2 ? "again %d: %%d, %%s!\n" : "[%%d] %d %%.2s\n", i);
+    }
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), expected);
+}
+
 TEST(HeldProgressFile, MessagesEndingAtTheEdgeOfTheBlockAreWrittenWhole)
 {
     // A line fills the block of 64 KiB but for a few bytes; the message

@@ -426,6 +426,71 @@ TEST_F(NxPartTest, WholeNumberAttributesAreEachSavedAsTheirOwnFields)
     EXPECT_EQ(before, point_attrs_after_open(file));
 }
 
+// A part whose object lines run to many times what a save gathers before
+// it writes them, one of them longer than all that by itself: every line is
+// there once, in slot order, after the part record and before the end
+// record that counts them, and the part opens as it was saved.
+TEST_F(NxPartTest, ManyObjectLinesAndOneVeryLongLineAreSavedWholeAndInOrder)
+{
+    std::string file = path("many.prt");
+    tag_t part;
+    ASSERT_EQ(0, UF_PART_new(file.c_str(), 1, &part));
+    const int count = 3000;
+    for (int i = 0; i < count; i++) {
+        double p[3] = {double(i), 0.5 * i, -0.25 * i};
+        tag_t t;
+        ASSERT_EQ(0, UF_CURVE_create_point(p, &t));
+        ASSERT_EQ(0, UF_OBJ_set_name(t, ("P" + std::to_string(i)).c_str()));
+        ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "COLOUR", 0, 100, false));
+        // One line of some 3,000 attributes, past 64 KB by itself.
+        if (i == count / 2) {
+            for (int k = 0; k < 3000; k++)
+                ASSERT_EQ(0, UF_ATTR_set_integer_user_attribute(t, "K", k, 1000000 + k, false));
+        }
+    }
+    std::vector<std::string> before;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t) == 0 && t != NULL_TAG;)
+        before.push_back(describe(t));
+    ASSERT_EQ(0, UF_PART_save());
+    const std::string saved = read_file(file);
+    expect_object_lines_in_library_text(saved);
+    // The lines in order: header, part, the objects by rising pid, the end.
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < saved.size();) {
+        const size_t end = saved.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(saved.substr(at, end - at));
+        at = end + 1;
+    }
+    ASSERT_GE(lines.size(), size_t(count) + 3);
+    EXPECT_NE(lines[0].find("\"format\""), std::string::npos);
+    EXPECT_NE(lines[1].find("\"record\":\"part\""), std::string::npos);
+    long long last_pid = 0, objects = 0, points = 0;
+    size_t k = 2;
+    for (; k < lines.size() && lines[k].find("\"record\":\"object\"") != std::string::npos; k++) {
+        const nlohmann::json j = nlohmann::json::parse(lines[k]);
+        EXPECT_GT(j.at("pid").get<long long>(), last_pid);
+        last_pid = j.at("pid").get<long long>();
+        objects++;
+        points += j.at("type").get<int>() == UF_point_type ? 1 : 0;
+    }
+    EXPECT_EQ(points, count);
+    ASSERT_EQ(k + 1, lines.size());
+    const nlohmann::json end = nlohmann::json::parse(lines[k]);
+    EXPECT_EQ(end.at("record"), "end");
+    EXPECT_EQ(end.at("objects").get<long long>(), objects);
+    ASSERT_EQ(0, UF_PART_save_as(path("many_again.prt").c_str()));
+    EXPECT_EQ(saved, read_file(path("many_again.prt")));
+    ASSERT_EQ(0, UF_PART_close_all());
+    UF_PART_load_status_t ls;
+    ASSERT_EQ(0, UF_PART_open(file.c_str(), &part, &ls));
+    UF_PART_free_load_status(&ls);
+    std::vector<std::string> after;
+    for (tag_t t = NULL_TAG; UF_OBJ_cycle_objs_in_part(part, UF_point_type, &t) == 0 && t != NULL_TAG;)
+        after.push_back(describe(t));
+    EXPECT_EQ(before, after);
+}
+
 // Short lists of whole-number attributes, each object's list as the one
 // before it but for one field (the same, a value, one more or one fewer,
 // a logical for a whole number, an index, a title, past four of them), are

@@ -663,6 +663,38 @@ TEST_F(DrawingViewsTest, ViewBoxOfCurvesIsTheirSamplesBoxInClosedForm)
             ASSERT_TRUE(nx::view_box_of_every_sample(o, m, all_lo, all_hi));
             EXPECT_EQ(0, std::memcmp(lo, all_lo, sizeof lo));
             EXPECT_EQ(0, std::memcmp(hi, all_hi, sizeof hi));
+            // Beside a held box: a side the held box holds strictly may be
+            // any value of the samples' range there, every other side is the
+            // samples' own bound, bit for bit. Held boxes: one in the middle
+            // of the curve's, one past it along the first axis, one below it
+            // along every axis and one past it everywhere.
+            for (int held_case = 0; held_case < 4; held_case++) {
+                SCOPED_TRACE(held_case);
+                double held_lo[3], held_hi[3];
+                for (int r = 0; r < 3; r++) {
+                    const double mid = (all_lo[r] + all_hi[r]) / 2, half = (all_hi[r] - all_lo[r]) / 2 + 1;
+                    const bool past_lo = held_case >= 2 || (held_case == 1 && r == 0);
+                    const bool past_hi = held_case == 3 || (held_case == 1 && r == 0);
+                    held_lo[r] = past_lo ? all_lo[r] - half : mid - 1e-3 * half;
+                    held_hi[r] = past_hi ? all_hi[r] + half : mid + 1e-3 * half;
+                }
+                double b_lo[3], b_hi[3];
+                ASSERT_TRUE(nx::view_box_beside(o, m, held_lo, held_hi, b_lo, b_hi));
+                for (int r = 0; r < 3; r++) {
+                    if (all_lo[r] > held_lo[r]) {
+                        EXPECT_GE(b_lo[r], all_lo[r]) << r;
+                        EXPECT_LE(b_lo[r], all_hi[r]) << r;
+                    } else {
+                        EXPECT_EQ(0, std::memcmp(&b_lo[r], &all_lo[r], sizeof b_lo[r])) << r;
+                    }
+                    if (all_hi[r] < held_hi[r]) {
+                        EXPECT_GE(b_hi[r], all_lo[r]) << r;
+                        EXPECT_LE(b_hi[r], all_hi[r]) << r;
+                    } else {
+                        EXPECT_EQ(0, std::memcmp(&b_hi[r], &all_hi[r], sizeof b_hi[r])) << r;
+                    }
+                }
+            }
             // A fit passes a curve by only when its bounds put every sample
             // strictly inside the box so far: never the samples' own box,
             // whose faces they touch; a conic's closed forms tell it for a
@@ -893,6 +925,45 @@ TEST_F(DrawingViewsTest, FitAgainOverNothingChangedGivesTheSameAndFollowsEveryEd
             EXPECT_EQ(kept[i], again[i]) << i;
             EXPECT_EQ(fresh[i], kept[i]) << i;
         }
+    }
+    ASSERT_EQ(0, UF_PART_close_all());
+}
+
+// Fits of views of other orientations share what they take of the curves
+// in the part's own axes: a curve moved between two fits is fitted where
+// it now lies, in a view of the same orientation and of another.
+TEST_F(DrawingViewsTest, FitsOfTwoViewsFollowACurveMovedBetweenThem)
+{
+    tag_t part = NULL_TAG;
+    ASSERT_EQ(0, UF_PART_new(path("fit_moved.prt").c_str(), 1, &part));
+    make_point(0, 0, 0);
+    make_point(10, 4, 0);
+    const double flat[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1}, centre[3] = {50, 2, 0};
+    tag_t arc = make_arc(flat, centre, 1, 0, PI);
+    struct Step {
+        const char *view;
+        bool move_first;
+        double want[3];
+    } steps[] = {
+        {"Top", false, {25.5, 2, 0}}, {"Front", false, {25.5, 2, 0}}, {"Isometric", true, {5, 2, 0}},
+        {"Top", false, {5, 2, 0}},    {"Front", false, {5, 2, 0}},
+    };
+    for (const Step &k : steps) {
+        SCOPED_TRACE(k.view);
+        if (k.move_first) {
+            // 45 to the left: the arc then lies inside the points' box.
+            const double left[12] = {1, 0, 0, -45, 0, 1, 0, 0, 0, 0, 1, 0};
+            const int n = 1, how = 1, layer = 0, trace = 2;
+            tag_t copy = NULL_TAG, group = NULL_TAG;
+            int status = -1;
+            uf5947(left, &arc, &n, &how, &layer, &trace, &copy, &group, &status);
+            ASSERT_EQ(0, status);
+        }
+        ASSERT_EQ(0, uc6432(k.view, 1));
+        double got[3], scale = 0;
+        ASSERT_EQ(0, uc6430(k.view, got, &scale));
+        for (int i = 0; i < 3; i++)
+            EXPECT_NEAR(k.want[i], got[i], 1e-9 * 60) << i;
     }
     ASSERT_EQ(0, UF_PART_close_all());
 }

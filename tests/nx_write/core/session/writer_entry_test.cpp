@@ -2,6 +2,7 @@
 // final summary, read back through the NX stand-in.
 #include <filesystem>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 
 #include "gco/records/rec_composite.h"
@@ -35,6 +36,57 @@ TEST_F(WriterTest, PointsReachThePartAtTheirCoordinatesLayersAndNames)
     std::string log = progress();
     EXPECT_NE(log.find("INFO : gco id 0 NX id "), std::string::npos) << log;
     EXPECT_NE(log.find(" ent type point\n"), std::string::npos) << log;
+}
+
+TEST_F(WriterTest, EachEntityWrittenGivesItsTwoProgressLinesInThePlainAndClassifiedForms)
+{
+    // A plain progress file takes each line in one message, the classified
+    // form a message a call, as the lines were always made.
+    struct form_case {
+        int classify;
+        const char *processing_end;  // what ends the "Processing" line
+        const char *written;         // the start of the line of the object written
+    };
+    const form_case cases[] = {
+        {0, " layer 7 \n", "INFO : gco id 0 NX id "},
+        {1, " layer 7 WRITE: \n", "WRITE: gco id 0 NX id "},
+    };
+    for (const form_case &c : cases) {
+        SCOPED_TRACE(c.classify);
+        nx_test_reset();
+        free_gco_block(&store_);
+        init_gco_block(&store_, 1);
+        const size_t from = progress().size();
+        g_run_log.progress_classify = c.classify;
+        add_point(1, 2, 3, 7, "P1");
+        add_point(4, 5, 6, 7);
+        ASSERT_EQ(put_UG_gco_block(part(c.classify ? "classified.prt" : "plain.prt").c_str(), &store_), 0);
+        g_run_log.progress_classify = 0;
+        const std::string log = progress().substr(from);
+        for (int id : {0, 1}) {
+            const std::string start =
+                std::string(c.classify ? "WRITE: " : "INFO : ") + "Processing Gco id " + std::to_string(id) + " ";
+            const size_t at = log.find(start);
+            ASSERT_NE(at, std::string::npos) << log;
+            const size_t end = log.find('\n', at);
+            ASSERT_NE(end, std::string::npos);
+            const std::string line = log.substr(at, end + 1 - at);
+            EXPECT_GE(line.size(), std::strlen(c.processing_end));
+            EXPECT_EQ(line.substr(line.size() - std::strlen(c.processing_end)), c.processing_end) << line;
+        }
+        const size_t named = log.find(c.written);
+        ASSERT_NE(named, std::string::npos) << log;
+        const std::string line = log.substr(named, log.find('\n', named) + 1 - named);
+        EXPECT_NE(line.find(" Ident P1 Type 2 Colour "), std::string::npos) << line;
+        EXPECT_EQ(line.substr(line.size() - 16), " ent type point\n") << line;
+        // A point without a name is named by its tag before its line.
+        const std::string second = std::string(c.classify ? "WRITE: " : "INFO : ") + "gco id 1 NX id ";
+        const size_t at2 = log.find(second);
+        ASSERT_NE(at2, std::string::npos) << log;
+        const std::string line2 = log.substr(at2, log.find('\n', at2) + 1 - at2);
+        EXPECT_NE(line2.find(" Ident ENT"), std::string::npos) << line2;
+        EXPECT_EQ(line2.substr(line2.size() - 16), " ent type point\n") << line2;
+    }
 }
 
 TEST_F(WriterTest, LinesArcsAndBlankedEntitiesAreWritten)
