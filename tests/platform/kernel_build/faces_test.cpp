@@ -11,6 +11,7 @@
 #include "platform/kernel_ki/ki_geometry.h"
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/ki_topology.h"
+#include "platform/kernel_store/kernel_occt.h"
 
 #include <algorithm>
 #include <cmath>
@@ -636,6 +637,25 @@ TEST_F(Faces, EachCurveIsMeasuredOffTheSurfaceOnItsOwnPointsAndRange)
         CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
         EXPECT_EQ(step.on ? 0 : int(KI_not_on_surface), ifail);
     }
+}
+
+// What the sheets keep of the curves they measured holds the session's
+// curves and surfaces: a reset of the session lets them go with the rest,
+// so that nothing of one session outlives it (a run of the converter after
+// another, or a leak checker's count between them).
+TEST_F(Faces, MeasuredCurvesAndSurfacesGoWithTheSession)
+{
+    const int surface = plane({0, 0, 0}, {0, 0, 1});
+    const int curve = faces_segment({0, 0, 0}, {0.02, 0.01, 0});
+    ASSERT_FALSE(faces_sp_curves(surface, curve).empty());
+    Handle(Geom_Geometry) kept_surface = kernel::geometry_object(surface);
+    Handle(Geom_Geometry) kept_curve = kernel::geometry_object(curve);
+    ASSERT_FALSE(kept_surface.IsNull());
+    ASSERT_FALSE(kept_curve.IsNull());
+    kernel_test_reset();
+    // Held here alone.
+    EXPECT_EQ(1, kept_surface->GetRefCount());
+    EXPECT_EQ(1, kept_curve->GetRefCount());
 }
 
 // Arcs and whole circles on a plane: the SP-curve follows the circle at its
