@@ -3,6 +3,7 @@
 // loops are checked by the stand-in before anything is made; the body is
 // laid down as records and built like any other, then judged by the check.
 #include "platform/kernel_build/kept_measures.h"
+#include "platform/kernel_store/kernel_brep_text.h"
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/ki_faces.h"
 
@@ -254,11 +255,6 @@ gp_Pnt2d next_foot(const Handle(Geom_Surface) & s, const Handle(Geom_Plane) & pl
 {
     gp_Pnt2d uv;
     return plane_foot(plane, p, &uv) ? uv : surface_next_value_of_uv(s, before, p, precision);
-}
-
-bool same_bits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 bool same_point(const gp_Pnt &a, const gp_Pnt &b)

@@ -323,12 +323,6 @@ bool nonzero(const double *v, int n)
 // The names of a frame's directions, by how many it has.
 const char *const DIRECTION_NAMES[3][3] = {
     {"direction", nullptr, nullptr}, {"x direction", "y direction", nullptr}, {"axis", "x direction", "y direction"}};
-// The same double to the bit (a zero's sign counts: the writer prints it).
-bool same_bits(double a, double b)
-{
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
 bool same_direction(const gp_Dir &d, const double *v)
 {
     return same_bits(d.X(), v[0]) && same_bits(d.Y(), v[1]) && same_bits(d.Z(), v[2]);
@@ -1125,6 +1119,12 @@ std::string brep_text_rewritten(const char *text, size_t size, const std::vector
     }
     out.append(text + at, size - at);
     return out;
+}
+
+// A zero's sign counts: the library's writer prints it.
+bool same_bits(double a, double b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
 }
 
 }  // namespace kernel

@@ -23,6 +23,9 @@ namespace kernel {
 // by it would not end or would not fit.
 const double BODY_VALUE_BOUND = 1e15;
 
+// The same double to the bit.
+bool same_bits(double a, double b);
+
 // 0 when the text is a B-rep text the library can read safely; otherwise
 // -1, with what is wrong (a short phrase) in *why.
 int check_brep_text(const char *text, size_t size, std::string *why);

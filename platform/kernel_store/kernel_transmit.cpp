@@ -365,6 +365,18 @@ struct TextBuffer : std::streambuf {
     }
 };
 
+// The shape a B-rep text holds, read by the library where the text lies
+// (null when it holds none); the library's failures reach the caller.
+TopoDS_Shape shape_of_text(const char *text, size_t size)
+{
+    TextBuffer buffer(text, size);
+    std::istream in(&buffer);
+    TopoDS_Shape shape;
+    BRep_Builder builder;
+    BRepTools::Read(shape, in, builder);
+    return shape;
+}
+
 // A cursor over the file's text.
 struct Reader {
     const std::string &text;
@@ -878,11 +890,7 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     if (check_brep_text_alike(brep, static_cast<size_t>(bytes), &why, &filed->alike, &filed->rewrites) != 0)
         return body_damaged(path, number, "the B-rep text is damaged: " + why);
     // The library reads the text where it lies, without a copy of it.
-    TextBuffer buffer(brep, static_cast<size_t>(bytes));
-    std::istream in(&buffer);
-    TopoDS_Shape shape;
-    BRep_Builder builder;
-    BRepTools::Read(shape, in, builder);
+    TopoDS_Shape shape = shape_of_text(brep, static_cast<size_t>(bytes));
     if (shape.IsNull())
         return body_damaged(path, number, "its B-rep text holds no shape");
     std::string past = geometry_past_bound(shape);
@@ -1290,12 +1298,7 @@ void put_let_go_geometry_back_from_text(const ShapeLetGo &g)
     if (!shelf_bytes(g.owner, g.source_at, g.source_size, &source, true))
         return;
     try {
-        TextBuffer buffer(source.data(), source.size());
-        std::istream in(&buffer);
-        TopoDS_Shape shape;
-        BRep_Builder builder;
-        BRepTools::Read(shape, in, builder);
-        put_let_go_geometry_back(g, shape);
+        put_let_go_geometry_back(g, shape_of_text(source.data(), source.size()));
     } catch (const Standard_Failure &) {
     }
 }
@@ -1421,9 +1424,8 @@ bool let_received_shape_go(int tag)
             continue;
         Handle(Geom_CartesianPoint) p = Handle(Geom_CartesianPoint)::DownCast(geometry_object(point));
         const gp_Pnt &exact = g.exact[static_cast<size_t>(at - 1)];
-        if (!p.IsNull() && p->X() == exact.X() && p->Y() == exact.Y() && p->Z() == exact.Z() &&
-            std::signbit(p->X()) == std::signbit(exact.X()) && std::signbit(p->Y()) == std::signbit(exact.Y()) &&
-            std::signbit(p->Z()) == std::signbit(exact.Z()) && let_geometry_object_go(point, p.get())) {
+        if (!p.IsNull() && same_bits(p->X(), exact.X()) && same_bits(p->Y(), exact.Y()) &&
+            same_bits(p->Z(), exact.Z()) && let_geometry_object_go(point, p.get())) {
             g.add(ShapeLetGo::GEOMETRY, point);
             g.add(ShapeLetGo::GEOMETRY, 2 * (at - 1) + 1);
         }
@@ -1759,10 +1761,7 @@ bool shape_back_from_shelf(int tag)
         try {
             // As the body was received: the text it was read from, then
             // its exact vertices.
-            TextBuffer buffer(source.data(), source.size());
-            std::istream in(&buffer);
-            BRep_Builder builder;
-            BRepTools::Read(fresh->shape, in, builder);
+            fresh->shape = shape_of_text(source.data(), source.size());
             TopTools_IndexedMapOfShape vertices;
             if (!fresh->shape.IsNull())
                 TopExp::MapShapes(fresh->shape, TopAbs_VERTEX, vertices);

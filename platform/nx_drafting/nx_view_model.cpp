@@ -891,12 +891,7 @@ bool conic_inside(const Object *obj, const double m[9], const double lo[3], cons
 
 bool view_box_of(const Object *obj, const double m[9], double lo[3], double hi[3])
 {
-    const int samples = box_samples(obj);
-    if (samples == 0)
-        return false;
-    if (samples > 2 && searched_box(obj, m, samples, lo, hi))
-        return true;
-    return view_box_of_every_sample(obj, m, lo, hi);
+    return view_box_beside(obj, m, nullptr, nullptr, lo, hi);
 }
 
 bool view_box_beside(const Object *obj, const double m[9], const double held_lo[3], const double held_hi[3],

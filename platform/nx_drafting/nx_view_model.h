@@ -50,7 +50,8 @@ bool view_box_of(const Object *obj, const double matrix[9], double lo[3], double
 // view_box_of for a box folded into held_lo..held_hi: a bound of a side
 // that lies strictly inside the held box along its axis may be any value of
 // the object's samples' range there instead, since it changes no bound of
-// the fold; every other bound is view_box_of's, bit for bit.
+// the fold; every other bound is view_box_of's, bit for bit. Without a held
+// box (null) it is view_box_of.
 bool view_box_beside(const Object *obj, const double matrix[9], const double held_lo[3], const double held_hi[3],
                      double lo[3], double hi[3]);
 // The same box from every sample (tests hold view_box_of against it).
