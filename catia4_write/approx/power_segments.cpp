@@ -7,6 +7,7 @@
 #include "catia4_write/approx/bezier_extraction.h"
 
 #include "geometry/entity_ops/curve_end_fitting.h"
+#include "geometry/kernels/lane_width.h"
 #include "geometry/kernels/bezier_eval.h"
 #include "geometry/kernels/bezier_forms.h"
 
@@ -75,10 +76,10 @@ __attribute__((target("avx"))) void space_cubic_samples(const double *hp, double
     }
 }
 
+// Lane quads where the processor has four lanes or more.
 bool has_lane_quads()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return lane_width() >= 4;
 }
 
 // Samples at i/14 and the exact end derivatives of a rational Bezier;

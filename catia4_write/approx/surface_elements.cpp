@@ -4,6 +4,7 @@
 
 #include "catia4_write/approx/surface_conversion.h"
 #include "catia4_write/elements/curve_buffers.h"
+#include "geometry/kernels/lane_width.h"
 #include "catia4_write/elements/element_idents.h"
 #include "catia4_write/file/element_records.h"
 #include "catia4_write/file/record_frame.h"
@@ -143,21 +144,6 @@ __attribute__((always_inline)) inline void constant_u_in_lanes(const double (*ro
 // otherwise offer), so that each lane rounds as a double alone does.
 typedef double lane_quad __attribute__((vector_size(32)));
 typedef double lane_octet __attribute__((vector_size(64)));
-
-// The widest lanes the processor has: 8, 4, or 2 doubles.
-int lane_width()
-{
-    static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
-    return width;
-}
-
-// Eight lanes with each product and sum kept apart (GCC by this attribute;
-// clang builds take -ffp-contract=off throughout).
-#if defined(__clang__)
-#define OCTETS_UNFUSED __attribute__((target("avx512f")))
-#else
-#define OCTETS_UNFUSED __attribute__((target("avx512f"), optimize("fp-contract=off")))
-#endif
 
 OCTETS_UNFUSED void constant_u_in_octets(const double (*rows)[64], const double (*rows_du)[64], int d, boundary *s)
 {

@@ -2,6 +2,7 @@
 // polynomial Bezier of any dimension, the rows of least-squares Bezier fits
 // with fixed ends, and the power basis.
 #include "geometry/kernels/bezier_forms.h"
+#include "geometry/kernels/lane_width.h"
 
 #include "frame/log/run_log.h"
 
@@ -151,10 +152,10 @@ __attribute__((target("avx"))) int power_row_in_quads(const double *signed_row, 
     return x;
 }
 
+// Lane quads where the processor has four lanes or more.
 bool has_lane_quads()
 {
-    static const bool has = __builtin_cpu_supports("avx");
-    return has;
+    return lane_width() >= 4;
 }
 
 // Row i of the signed binomials (-1)^(i-j) C(i, j), j = 0 .. i, each C(i, j)

@@ -4,6 +4,7 @@
 
 #include "geometry/entity_ops/least_squares.h"
 #include "geometry/kernels/bezier_forms.h"
+#include "geometry/kernels/lane_width.h"
 #include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/knots_degree_joins.h"
 
@@ -325,14 +326,6 @@ __attribute__((target("avx"))) void solve_in_quads(const double *A, int m, int n
 // otherwise offer); nrhs must be a multiple of eight.
 typedef double lane_octet __attribute__((vector_size(64)));
 
-// Eight lanes with each product and sum kept apart (GCC by this attribute;
-// clang builds take -ffp-contract=off throughout).
-#if defined(__clang__)
-#define OCTETS_UNFUSED __attribute__((target("avx512f")))
-#else
-#define OCTETS_UNFUSED __attribute__((target("avx512f"), optimize("fp-contract=off")))
-#endif
-
 OCTETS_UNFUSED void solve_in_octets(const double *A, int m, int n, const double *v0, const double *vv, double *B,
                                     int nrhs, double *X)
 {
@@ -343,13 +336,13 @@ OCTETS_UNFUSED void solve_in_octets(const double *A, int m, int n, const double 
         solve_lane_block<lane_octet, 8, 1>(A, m, n, v0, vv, B, nrhs, X, c);
 }
 
-// The widest lanes the processor has: 8, 4, or 2 doubles.
+}  // namespace
+
 int lane_width()
 {
     static const int width = __builtin_cpu_supports("avx512f") ? 8 : __builtin_cpu_supports("avx") ? 4 : 2;
     return width;
 }
-}  // namespace
 
 int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, const double *params, int dim, int npoles,
                                int nfixed, double *poles)
