@@ -219,7 +219,7 @@ bool nx::indexed_fit_box(const Object *v, double lo[3], double hi[3])
     bool layers[NUM_LAYERS + 1];
     layers_shown(v, layers);
     FitIndex &index = index_for(p, v->d, layers);
-    FitBox ends, boxes;
+    FitBox ends;
     // Each chunk's ends and boxes, kept apart until the chunks are folded.
     std::vector<FitBox> chunk_boxes;
     for (uint32_t c = 0; c < index.chunks.size(); c++) {
