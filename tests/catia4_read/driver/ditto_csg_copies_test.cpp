@@ -134,6 +134,7 @@ TEST_F(DittoCsgCopiesTest, EveryExplodedCopyKeepsItsOwnSolidAndBody)
             const size_t nth = size_t(std::find(breps.begin(), breps.end(), c->brep_ids[0]) - breps.begin());
             ASSERT_LT(nth, bodies.size());
             const std::string file = dir_ + "/copy" + std::to_string(k) + ".brep";
+            written_.push_back(file);  // the fixture's tear-down removes it
             ASSERT_EQ(0, kernel_export_brep(bodies[nth], file.c_str()));
             TopoDS_Shape shape;
             BRep_Builder builder;
