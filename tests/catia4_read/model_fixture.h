@@ -7,6 +7,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "tests/support/cat/cat_model_writer.h"
+#include "tests/support/env/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,10 @@ class ModelFileTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/qx_catia4_XXXXXX";
-        dir_ = mkdtemp(pattern);
+        // Inside the test program's own temporary folder, which goes with
+        // the program whatever a test leaves in it.
+        std::string pattern = test_env_temp_dir() + "/qx_catia4_XXXXXX";
+        dir_ = mkdtemp(&pattern[0]);
         set_default_translator_options();
         reset_run_log_state();
         reset_cat_state();

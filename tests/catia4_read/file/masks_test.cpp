@@ -4,6 +4,7 @@
 #include "catia4_read/file/masks.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
+#include "tests/support/env/test_env.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +23,10 @@ protected:
     FILE *progress_ = nullptr;
     void SetUp() override
     {
-        char pattern[] = "/tmp/qx_masks_XXXXXX";
-        dir_ = mkdtemp(pattern);
+        // Inside the test program's own temporary folder, which goes with
+        // the program whatever a test leaves in it.
+        std::string pattern = test_env_temp_dir() + "/qx_masks_XXXXXX";
+        dir_ = mkdtemp(&pattern[0]);
         set_default_translator_options();
         reset_run_log_state();
         reset_selection_masks_cat();
