@@ -30,6 +30,12 @@ void plan_samples(const pcurve *pc, int nd, const double *values, const int *mul
     const int d = pc->degree, N = pc->npoints + d - 1;
     const int uniform = (pc->form != 'n');
     std::vector<int> sum(nd);  // running sum of multiplicities up to and including c
+    // At most two samples a distinct knot: the room taken once, not grown
+    // sample by sample (a cache is built afresh for every copy of a curve).
+    plan->params.reserve(2 * (size_t)nd);
+    plan->spans.reserve(2 * (size_t)nd);
+    plan->before.reserve(2 * (size_t)nd);
+    plan->after.reserve(2 * (size_t)nd);
     for (int c = 0; c < nd; c++)
         sum[c] = mults[c] + (c > 0 ? sum[c - 1] : 0);
     auto push = [&](double t, int fp, char before, char after) {
@@ -128,8 +134,13 @@ int build_pcurve_cache(pcurve *pc)
             }
         }
         if (parts > 0) {
+            size_t refined = 0;
+            for (int i = 0; i + 1 < n; i++)
+                refined += refine[i] ? 1 : 0;
             std::vector<double> extra_t;
             std::vector<int> extra_span;
+            extra_t.reserve(refined * (size_t)(parts - 1));
+            extra_span.reserve(refined * (size_t)(parts - 1));
             for (int i = 0; i + 1 < n; i++)
                 if (refine[i])
                     for (int j = 1; j < parts; j++) {
