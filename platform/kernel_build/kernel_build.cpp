@@ -18,7 +18,9 @@
 #include <Geom_Circle.hxx>
 #include <Geom_ConicalSurface.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_BSplineCurve.hxx>
 #include <Geom_Line.hxx>
+#include <Geom_TrimmedCurve.hxx>
 #include <Precision.hxx>
 #include <ShapeAnalysis_Surface.hxx>
 #include <TColStd_HArray1OfReal.hxx>
@@ -176,6 +178,45 @@ int Builder::vertices()
     return 0;
 }
 
+// A straight piece on the unit range: a B-spline of degree 1 with two poles
+// and the knots 0 and 1, trimmed to that range or not.
+bool unit_straight_piece(const Handle(Geom_Curve) & c)
+{
+    if (c->FirstParameter() != 0 || c->LastParameter() != 1)
+        return false;
+    Handle(Geom_Curve) basis = c;
+    while (Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(basis))
+        basis = trimmed->BasisCurve();
+    Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(basis);
+    return !spline.IsNull() && spline->Degree() == 1 && spline->NbPoles() == 2 && !spline->IsRational() &&
+           spline->FirstParameter() == 0 && spline->LastParameter() == 1;
+}
+
+// A point that is one end of a straight piece on the unit range to the
+// bit, and not the other, projects to that end, as parameter_on's search
+// and its rules for the ends give it: where the library's foot lies off
+// the point, the end is nearer than half as far (no point of the piece lies
+// farther from one end than the other end does); where it finds no foot,
+// the nearer end is taken; and where its foot is the point itself, the
+// library gives that end's parameter to the bit on the unit range (on
+// other ranges its foot of the last end may lie an ulp or two inside it,
+// at the same point; the cases in the kernel build tests hold both against
+// the library). A box's edges are such pieces and its vertices their ends,
+// and the search costs some hundred times the piece's two end points.
+bool end_of(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
+{
+    if (!unit_straight_piece(c))
+        return false;
+    const double first = 0, last = 1;
+    const gp_Pnt a = c->Value(first), z = c->Value(last);
+    const bool at_first = a.X() == p.X() && a.Y() == p.Y() && a.Z() == p.Z();
+    const bool at_last = z.X() == p.X() && z.Y() == p.Y() && z.Z() == p.Z();
+    if (at_first == at_last)
+        return false;
+    *t = at_first ? first : last;
+    return true;
+}
+
 }  // namespace
 
 bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
@@ -192,6 +233,12 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
         *t = ElCLib::Parameter(e->Elips(), p);
         return true;
     }
+    const bool bounded =
+        !c->IsPeriodic() && !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
+    if (bounded && end_of(c, p, t)) {
+        note_curve_searched(c);
+        return true;
+    }
     GeomAPI_ProjectPointOnCurve &project = curve_projection(c);
     project.Perform(p);
     const bool found = project.NbPoints() > 0;
@@ -204,8 +251,6 @@ bool parameter_on(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
     // curve (a tube quarter of a 0.001 mm torus) projected a tenth of its
     // parameters in, 3.9e-8 m off, and its edge lost a tenth at each end.
     // An end of a bounded curve half as near as that foot is the foot.
-    const bool bounded =
-        !c->IsPeriodic() && !Precision::IsInfinite(c->FirstParameter()) && !Precision::IsInfinite(c->LastParameter());
     if (found && nearest > 0 && bounded) {
         for (double end : {c->FirstParameter(), c->LastParameter()}) {
             const double d = c->Value(end).Distance(p);

@@ -100,6 +100,10 @@ GeomAPI_ProjectPointOnSurf &surface_projection(const Handle(Geom_Surface) & s);
 GeomAPI_ProjectPointOnSurf &surface_projection_in(const Handle(Geom_Surface) & s, const double box[4]);
 Handle(ShapeAnalysis_Surface) surface_analysis(const Handle(Geom_Surface) & s);
 GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c);
+// The curve's kept searches noted as curve_projection notes them, without
+// the projection: a caller that answers without the library keeps the
+// same objects alive and drops the same searches as one that asks it.
+void note_curve_searched(const Handle(Geom_Curve) & c);
 // A surface turned in u and a curve turned round, made once per object and
 // kept with it, so that a body built again from its records meets the same
 // objects (and their kept searches).

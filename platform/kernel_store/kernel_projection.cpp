@@ -334,6 +334,11 @@ GeomAPI_ProjectPointOnCurve &curve_projection(const Handle(Geom_Curve) & c)
     return *kept.whole;
 }
 
+void note_curve_searched(const Handle(Geom_Curve) & c)
+{
+    curve_searches(c);
+}
+
 const Handle(Geom_Surface) & kept_u_reversed(const Handle(Geom_Surface) & s)
 {
     ObjectSearches &kept = object_searches(s);

@@ -47,6 +47,7 @@
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax2.hxx>
+#include <gp_Pln.hxx>
 #include <gtest/gtest.h>
 
 #include <cmath>
