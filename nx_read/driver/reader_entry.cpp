@@ -680,7 +680,10 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         }
     }
     o->read_dittos = saved_dittos;
-    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids), body_share)) {
+    // An assembly keeps the ladder's room: its walk reserves each
+    // component's count in the table and says so when the table grows.
+    const bool assembly = part != NULL_TAG && UF_ASSEM_ask_root_part_occ(part) != NULL_TAG;
+    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids), assembly ? 0 : body_share)) {
         o->read_status = 1;
         free(list);
         return finish_read(-1);
