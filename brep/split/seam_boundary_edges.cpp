@@ -277,6 +277,14 @@ int create_seam_split_surface(seam_split_work *w, int piece, int *new_surface, d
             (k == 0 ? static_cast<psurface *>(E[id].entity)->uclosed : static_cast<psurface *>(E[id].entity)->vclosed) =
                 0;
     }
+    // A half trimmed in place keeps the pole block of the whole surface;
+    // every seam split of a part's bodies lives until the part is written.
+    if (type == PSURFACE) {
+        const psurface *whole = static_cast<const psurface *>(E[sid].entity);
+        psurface *half = static_cast<psurface *>(E[id].entity);
+        if (fit_psurface_record(&half, static_cast<size_t>(whole->nrows) * static_cast<size_t>(whole->ncols)) == 0)
+            E[id].entity = half;
+    }
     *new_surface = id;
     return 0;
 }

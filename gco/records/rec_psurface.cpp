@@ -229,6 +229,25 @@ psurface *copy_psurface(psurface **address)
     return c;
 }
 
+int fit_psurface_record(psurface **address, size_t held_poles)
+{
+    if (check_gco_record(PSURFACE, address) != 0)
+        return -1;
+    const psurface *s = *address;
+    if (!s->rows || s->nrows < 1 || s->ncols < 1 || (s->form != 'n' && s->form != 's' && s->form != 'z'))
+        return 0;
+    const size_t used = static_cast<size_t>(s->nrows) * static_cast<size_t>(s->ncols);
+    // Only a block of which a good part lies unused is made again.
+    if (4 * used > 3 * held_poles)
+        return 0;
+    psurface *fitted = copy_psurface(address);
+    if (!fitted)
+        return -1;
+    free_psurface(address);
+    *address = fitted;
+    return 0;
+}
+
 void free_psurface(psurface **address)
 {
     if (check_gco_record(PSURFACE, address) != 0) {

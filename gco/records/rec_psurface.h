@@ -5,6 +5,7 @@
 #ifndef QX_GCO_REC_PSURFACE_H
 #define QX_GCO_REC_PSURFACE_H
 
+#include <cstddef>
 #include <cstdint>
 
 struct psurface {
@@ -54,6 +55,14 @@ psurface *copy_psurface(psurface **address);
 
 // Releases poles, knots, rows, cache and record; clears the pointer.
 void free_psurface(psurface **address);
+
+// Makes the record again in blocks of its own size when its pole block was
+// made for `held_poles` poles and a good part of it no longer holds any (a
+// surface trimmed in place keeps the block of the surface it was): the same
+// fields and values, the cache not carried. *address is the record to use
+// after it. 0, or -1 (the record as it was) when it is no psurface or the
+// copy cannot be made.
+int fit_psurface_record(psurface **address, size_t held_poles);
 
 void print_psurface(const psurface *s);
 

@@ -49,6 +49,20 @@ namespace {
 // store grows ahead of it.
 const int ROOM_PER_OBJECT = 64;
 
+// Room for the next object. The table grows by a fifth at a time (by a
+// quarter while it is small), not by the store's own two fifths: a table
+// made for a part's count is filled by its bodies' entries, and the last
+// step is left over to the end of the read.
+int reserve_object_room(gco_block *store)
+{
+    if ((int64_t)store->num_ents + ROOM_PER_OBJECT <= store->capacity)
+        return 0;
+    const int32_t step = store->capacity / 8 > ROOM_PER_OBJECT ? store->capacity / 8 : ROOM_PER_OBJECT;
+    if (expand_gco_block(store, step) != 0)
+        return -1;
+    return (int64_t)store->num_ents + ROOM_PER_OBJECT <= store->capacity ? 0 : -1;
+}
+
 enum kind_counter {
     K_POINTS,
     K_LINES,
@@ -733,7 +747,7 @@ int read_ug_gco(gco_block *store, const tag_t *list, int listed, const char *par
 
     for (int i = 0; i < listed; i++) {
         // The store grows ahead of the readers instead of stopping the read.
-        if (reserve_gco_entries(store, ROOM_PER_OBJECT) != 0) {
+        if (reserve_object_room(store) != 0) {
             progress_error("Error - limitting number of entity reads for this part reached\n");
             progress_error("        Please contact Quillon Solutions\n");
             o->read_status = 1;

@@ -303,9 +303,14 @@ bool build_solids_table(tag_t part, int counted_solids, int *n)
 }
 
 // Allocates the store's entry array at the capacity for n, every slot free.
-bool allocate_entity_table(gco_block *store, int n)
+// When the part's bodies grow the table as they are read (body_share
+// above 0), the table is made for the count itself and the spare 1,000
+// entries: the ladder's room, every slot written free at once, was left
+// over by the bodies as well (48,000 entries, 1.9 MB, of a part of 3,000
+// pipe segments and 38,000 points and lines, live to the end of the read).
+bool allocate_entity_table(gco_block *store, int n, int body_share)
 {
-    int capacity = nx_entity_table_capacity(n);
+    int capacity = body_share > 0 ? (n < INT32_MAX - 1000 ? n + 1000 : INT32_MAX) : nx_entity_table_capacity(n);
     gco_data *entries = (gco_data *)malloc((size_t)capacity * sizeof(gco_data));
     if (!entries) {
         progress_error("Error - no memory for an entity table of %d entries\n", capacity);
@@ -675,7 +680,10 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
         }
     }
     o->read_dittos = saved_dittos;
-    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids))) {
+    // An assembly keeps the ladder's room: its walk reserves each
+    // component's count in the table and says so when the table grows.
+    const bool assembly = part != NULL_TAG && UF_ASSEM_ask_root_part_occ(part) != NULL_TAG;
+    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids), assembly ? 0 : body_share)) {
         o->read_status = 1;
         free(list);
         return finish_read(-1);

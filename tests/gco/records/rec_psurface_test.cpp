@@ -400,6 +400,49 @@ TEST(SurfaceTrim, KeepsTheGeometryInsideTheRange)
     free_psurface(&s);
 }
 
+// A surface trimmed in place keeps the pole block of the surface it was;
+// fitting makes the record again in blocks of its own size once a good part
+// of that block lies unused, with the same fields and values, and leaves
+// every other record as it is.
+TEST(SurfaceTrim, FitRecordHoldsWhatTheSurfaceUses)
+{
+    struct Case {
+        const char *name;
+        double u[2], v[2];  // the trim's ranges; the whole range is no trim
+        bool fitted;
+    };
+    const Case cases[] = {
+        {"untrimmed", {0, 5}, {0, 3}, false},
+        {"a little of u cut", {0, 4.5}, {0, 3}, false},
+        {"half of u cut", {0, 2}, {0, 3}, true},
+        {"u and v cut", {1, 4}, {0, 1.5}, true},
+    };
+    for (const Case &c : cases) {
+        psurface *s = make_nurbs(8, 5, 3, 2);
+        s->pdegen_code = 7;
+        s->reserved = 2;
+        const size_t held = size_t(s->ncols) * size_t(s->nrows);
+        ASSERT_EQ(trim_psurface_u_in_domain(s, c.u[0], c.u[1]), 0) << c.name;
+        ASSERT_EQ(trim_psurface_v_in_domain(s, c.v[0], c.v[1]), 0) << c.name;
+        psurface *before = copy_psurface(&s);
+        ASSERT_NE(before, nullptr) << c.name;
+        const psurface *was = s;
+        EXPECT_EQ(fit_psurface_record(&s, held), 0) << c.name;
+        ASSERT_NE(s, nullptr) << c.name;
+        if (c.fitted)
+            EXPECT_NE(s, was) << c.name;
+        else
+            EXPECT_EQ(s, was) << c.name;
+        expect_same_surface(before, s);
+        for (int r = 0; r < s->nrows; r++)
+            EXPECT_EQ(s->rows[r], s->rows[0] + size_t(r) * s->ncols * 4) << c.name;
+        free_psurface(&before);
+        free_psurface(&s);
+    }
+    psurface *none = nullptr;
+    gco_errors_of([&] { EXPECT_EQ(fit_psurface_record(&none, 10), -1); });
+}
+
 TEST(SurfaceTrim, WholeRangeChangesNothingAndTinyRangeFails)
 {
     psurface *s = make_nurbs(5, 3, 2, 1);

@@ -93,6 +93,37 @@ TEST_F(NxReaderEntry, APartOfManyBodiesHasATableOfWhatItsBodiesUse)
     kernel_test_reset();
 }
 
+TEST_F(NxReaderEntry, APartWithBodiesHasATableOfItsCountWithoutTheLaddersRoom)
+{
+    // One box among 200 points: the ladder would give the count ten times
+    // over; the table is the count and 1,000 spare entries, and the entries
+    // the box's reader adds fit in them.
+    kernel_test_reset();
+    std::vector<int> bodies = {kt::box_solid(0.002, 0.003, 0.004, {0, 0, 0}).body};
+    const std::string xmt = path("box.xmt_txt");
+    ASSERT_EQ(0, kernel_transmit(xmt.c_str(), 1, bodies.data()));
+    kernel_test_reset();
+    std::vector<nxb_object> rows;
+    nxb_object box;
+    box.type = 70;
+    box.text = xmt;
+    box.name = "BOX";
+    rows.push_back(box);
+    for (int i = 0; i < 200; i++)
+        rows.push_back(nxr_point(i, 0, 0));
+    make_part("box_points.prt", 1, rows);
+    nx_test_reset();
+    g_run_log.progress_debug_enabled = 0;
+    translator_options.read_dittos = 0;
+    EXPECT_GE(read("box_points.prt"), 1);
+    EXPECT_GT(store_.num_ents, 200);
+    EXPECT_LT(store_.capacity, nx_entity_table_capacity(201));
+    EXPECT_LE(store_.capacity, 2 * 201 + 13 + 1000 + 1);
+    for (int i = store_.num_ents; i < store_.capacity; i++)
+        ASSERT_TRUE(gco_entry_is_free(store_.gco_data, i) && store_.gco_data[i].he_id == GCO_ID_FREE) << i;
+    kernel_test_reset();
+}
+
 TEST_F(NxReaderEntry, AFlatReadMakesTheDesignEntryAndEndsTheSession)
 {
     make_part("bracket.prt", 2, {nxr_point(1, 2, 3), nxr_line({0, 0, 0, 1, 1, 1}), nxr_point(4, 5, 6)});
