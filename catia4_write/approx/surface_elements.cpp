@@ -717,8 +717,7 @@ void put_grid(cat_rec *r, const cat_patch_grid *g)
             cat_rec_half(r, v.h(w + 1, k));
         for (int k = 0; k < 6; ++k)
             cat_rec_float(r, v.f(w + 2 + k / 2, k % 2));
-        for (int k = 0; k < 3 * c * d; ++k)
-            cat_rec_double(r, v.d(w + 5 + k));
+        cat_rec_native_doubles(r, v.b + 8 * (w + 5), 3 * c * d);
         w += v.h(w, 0);
     }
 }
@@ -744,6 +743,11 @@ int write_surface_copy(cat_write_state *ws, int mode, int ident_length, const ch
     bool normal = mode == 0;
     cat_rec r;
     cat_rec_begin(&r, o.mvs_model, ws->next_index_addr, 32769, ws->rec_serial);
+    // The grid and its analysis are most of the record: its room made once
+    // (the boundary and isoparametric lines, the shading and the view list
+    // within the rest).
+    cat_rec_reserve(&r, 8 * v.patch(npu * npv) + 64 * npu * npv + 2048 + ident_length +
+                            (ws->view_vis_list ? ws->view_vis_size : 0));
     if (normal) {
         cat_rec_sub(&r, 1);
         cat_rec_bytes(&r, ident, ident_length);

@@ -306,6 +306,35 @@ int copy_all_blocks(cat_work_file *w, FILE *out, int read_error, Patch patch)
     }
 }
 
+// The DATA section already in the output behind the records just copied:
+// the output goes on at its end. 0, or 804 when the records before it did
+// not end where it begins.
+int pass_data_in_output(cat_write_state *ws, FILE *out)
+{
+    if (ftello(out) != CAT_DATA_IN_OUTPUT_AT)
+        return 804;
+    return fseeko(out, CAT_DATA_IN_OUTPUT_AT + ws->data_bytes, SEEK_SET) == 0 ? 0 : 801;
+}
+
+// A DATA section in the output ends on a whole block, as a copy of its
+// work file would have made it: a short last block keeps, after its bytes,
+// those of the block before it (none before it: zeros). 0, or 610.
+int close_data_in_output(cat_write_state *ws)
+{
+    cat_work_file *w = &ws->work[CAT_T3];
+    const int64_t size = cat_work_size(w);
+    const int64_t short_by = (REC - size % REC) % REC;
+    if (short_by > 0) {
+        unsigned char rest[REC] = {0};
+        if (size >= REC && cat_work_read(w, size - REC, rest, size_t(short_by)) != 0)
+            return 610;
+        if (cat_work_append(w, rest, size_t(short_by)) != 0)
+            return 610;
+    }
+    ws->data_bytes = cat_work_size(w);
+    return 0;
+}
+
 int join_cat_work_files(cat_write_state *ws)
 {
     FILE *out = ws->output.file;
@@ -320,7 +349,7 @@ int join_cat_work_files(cat_write_state *ws)
     if (r == 0)
         r = copy_one_block(&ws->work[CAT_T2], out, 803);
     if (r == 0)
-        r = copy_all_blocks(&ws->work[CAT_T3], out, 804, as_read);
+        r = ws->data_in_output ? pass_data_in_output(ws, out) : copy_all_blocks(&ws->work[CAT_T3], out, 804, as_read);
     if (r == 0)
         r = copy_one_block(&ws->work[CAT_T4], out, 805);
     if (r != 0)
@@ -375,6 +404,8 @@ int write_cat_final_records(cat_write_state *ws)
 int finish_cat_sections(cat_write_state *ws)
 {
     int r = write_cat_final_records(ws);
+    if (r == 0 && ws->data_in_output)
+        r = close_data_in_output(ws);
     if (r == 0)
         r = write_cat_header_records(ws);
     int c = close_cat_work_files(ws);

@@ -147,6 +147,29 @@ void cat_rec_double(cat_rec *r, double value)
         put_cat_double(p, value, r->mvs);
 }
 
+void cat_rec_native_doubles(cat_rec *r, const unsigned char *native, int count)
+{
+    unsigned char *p = count > 0 ? room(r, 8 * count) : nullptr;
+    if (!p)
+        return;
+    memcpy(p, native, size_t(count) * 8);
+    for (int k = 0; k < count; ++k, p += 8) {
+        util_swap_double(p);
+        if (r->mvs)
+            util_ieee_to_ibm(p);
+    }
+}
+
+void cat_rec_reserve(cat_rec *r, int bytes)
+{
+    if (r->failed || bytes <= r->capacity)
+        return;
+    if (unsigned char *grown = static_cast<unsigned char *>(realloc(r->bytes, size_t(bytes)))) {
+        r->bytes = grown;
+        r->capacity = bytes;
+    }
+}
+
 void cat_rec_float(cat_rec *r, double value)
 {
     if (unsigned char *p = room(r, 4))

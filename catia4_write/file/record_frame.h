@@ -42,6 +42,12 @@ void cat_rec_word(cat_rec *r, int32_t value);
 void cat_rec_half(cat_rec *r, int value);
 void cat_rec_byte(cat_rec *r, int value);
 void cat_rec_double(cat_rec *r, double value);
+// count doubles held in this machine's order at native (any alignment),
+// each as cat_rec_double writes it.
+void cat_rec_native_doubles(cat_rec *r, const unsigned char *native, int count);
+// Room for bytes in all made at once, for a record whose size is known
+// near enough; a record that cannot have it grows as it goes.
+void cat_rec_reserve(cat_rec *r, int bytes);
 void cat_rec_float(cat_rec *r, double value);
 // Text in the identifier set of the model (ASCII, or EBCDIC in an MVS model).
 void cat_rec_text(cat_rec *r, const char *text, int width);

@@ -12,7 +12,7 @@ int flush_front(cat_work_file *w, size_t n)
 {
     if (n == 0)
         return 0;
-    if (!w->file || fseeko(w->file, w->tail_start, SEEK_SET) != 0)
+    if (!w->file || fseeko(w->file, w->base + w->tail_start, SEEK_SET) != 0)
         return -1;
     if (fwrite(w->tail, 1, n, w->file) != n)
         return -1;
@@ -25,7 +25,7 @@ int flush_front(cat_work_file *w, size_t n)
 int disk_read(cat_work_file *w, int64_t offset, unsigned char *out, size_t length, size_t *got)
 {
     *got = 0;
-    if (!w->file || fseeko(w->file, offset, SEEK_SET) != 0)
+    if (!w->file || fseeko(w->file, w->base + offset, SEEK_SET) != 0)
         return -3;
     *got = fread(out, 1, length, w->file);
     if (*got < length && ferror(w->file)) {
@@ -103,7 +103,7 @@ int cat_work_write_at(cat_work_file *w, int64_t offset, const void *bytes, size_
     size_t done = 0;
     if (offset < w->tail_start) {
         size_t to_disk = size_t(w->tail_start - offset) < length ? size_t(w->tail_start - offset) : length;
-        if (fseeko(w->file, offset, SEEK_SET) != 0 || fwrite(in, 1, to_disk, w->file) != to_disk)
+        if (fseeko(w->file, w->base + offset, SEEK_SET) != 0 || fwrite(in, 1, to_disk, w->file) != to_disk)
             return -4;
         done = to_disk;
     }
@@ -118,6 +118,7 @@ int cat_work_close(cat_work_file *w)
     w->tail = nullptr;
     w->tail_len = w->tail_cap = 0;
     w->tail_start = 0;
+    w->base = 0;
     w->reading = 0;
     if (!w->file)
         return 0;

@@ -5,7 +5,9 @@
 // elements are written. Each work file keeps the bytes written last in
 // memory (its tail) and puts them on disk in large pieces, so that the many
 // small appends and the patches of the words just written cost no system
-// call; a read or patch further back goes to the disk.
+// call; a read or patch further back goes to the disk. A work file may lie
+// inside another file from a given offset on (base): the DATA section is
+// written straight into the model file behind the records that go before it.
 #ifndef QX_CATIA4_WRITE_FILE_WORK_FILE_IO_H
 #define QX_CATIA4_WRITE_FILE_WORK_FILE_IO_H
 
@@ -25,7 +27,8 @@ struct cat_work_file {
     unsigned char *tail;  // bytes from tail_start on, not yet on disk
     size_t tail_len;
     size_t tail_cap;
-    int64_t tail_start;  // file offset of tail[0]
+    int64_t tail_start;  // offset of tail[0] in the work file
+    int64_t base;        // where the work file's byte 0 lies in its file (0 unless it lies inside another)
 };
 
 // The file's size as written so far (disk and tail).

@@ -41,7 +41,7 @@ char *dup_text(const std::string &s)
 
 void clear_work_file(cat_work_file *w)
 {
-    *w = cat_work_file{nullptr, -1, nullptr, 0, nullptr, 0, 0, 0};
+    *w = cat_work_file{nullptr, -1, nullptr, 0, nullptr, 0, 0, 0, 0};
 }
 
 // Creates a work file under a unique name in dir, named for this process
@@ -231,13 +231,44 @@ int open_cat_work_files(cat_write_state *ws, double units, double model_dim)
     return 0;
 }
 
+namespace {
+// Opens the DATA section's work file inside the output model, behind the
+// header and pointer records that the assembly writes in front of it: true
+// when it was. Only a model without an export header in front has them at a
+// known place; kept work files keep their own DATA.
+bool open_data_in_output(cat_write_state *ws, cat_work_file *w)
+{
+    cat_output_file *out = &ws->output;
+    if (!out->file || !out->temp_path || ws->opts.export_file || ws->opts.keep_tmp_files)
+        return false;
+    // A model created before this one and never closed may have left its
+    // DATA in the output: it goes.
+    if (fflush(out->file) != 0 || ftruncate(fileno(out->file), 0) != 0)
+        return false;
+    FILE *f = fopen(out->temp_path, "r+b");
+    if (!f)
+        return false;
+    if (w->fd >= 0) {
+        close(w->fd);
+        w->fd = -1;
+    }
+    w->file = f;
+    w->base = CAT_DATA_IN_OUTPUT_AT;
+    return true;
+}
+}  // namespace
+
 int open_cat_model_files(cat_write_state *ws)
 {
+    ws->data_in_output = 0;
+    ws->data_bytes = 0;
     for (int i = CAT_T1; i <= CAT_T5; ++i) {
         cat_work_file *w = &ws->work[i];
         if (w->file)
             cat_work_close(w);
-        if (w->fd >= 0) {
+        if (i == CAT_T3 && open_data_in_output(ws, w)) {
+            ws->data_in_output = 1;
+        } else if (w->fd >= 0) {
             w->file = fdopen(w->fd, "w+b");
             if (!w->file)
                 close(w->fd);

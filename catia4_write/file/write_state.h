@@ -108,6 +108,9 @@ enum cat_ident_family {
 
 // Work files T1 to T6 by index 0 to 5.
 enum { CAT_T1 = 0, CAT_T2, CAT_T3, CAT_T4, CAT_T5, CAT_T6, CAT_WORK_FILES };
+// Where the DATA section begins in a model file without an export header:
+// behind the 24 header records and the DATA pointer record, 80 bytes each.
+enum { CAT_DATA_IN_OUTPUT_AT = 25 * 80 };
 enum { CAT_CHAIN_ROWS = 8 };
 
 struct cat_chain_row {
@@ -211,6 +214,11 @@ struct cat_write_state {
     cat_work_file work[CAT_WORK_FILES];
     cat_output_file output;
     int model_open;  // a model is created and not yet assembled
+    // The DATA section is written straight into the output behind the
+    // header and pointer records (its own work file stays empty), so that
+    // its bytes are not written twice; data_bytes: its size once closed.
+    int data_in_output;
+    int64_t data_bytes;
 
     // Sizes and counters.
     int32_t next_data_addr;

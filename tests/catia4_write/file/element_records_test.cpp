@@ -1,6 +1,7 @@
 // Element records: identifiers by family and counter or from the TAG, the
 // DATA record and INDEX entry of a simple element with its optional
-// sub-records, and identifiers read back within the caller's buffer.
+// sub-records, identifiers read back within the caller's buffer, and a run
+// of doubles put into a record as one double at a time.
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_read/file/ebcdic_text.h"
@@ -268,4 +269,36 @@ TEST_F(CatWriteTest, TestModelsWhoseIndexPassesItsAddressesAreRefused)
     EXPECT_EQ(nullptr, written);
     if (written)
         std::fclose(written);
+}
+
+TEST(RecordFrame, ARunOfNativeDoublesIsWrittenAsOneByOne)
+{
+    // Doubles held in this machine's order, at any alignment, go into a
+    // record as cat_rec_double writes each, in both forms; room made
+    // beforehand, too small or too large, changes no byte.
+    const double values[] = {0.0, -0.0, 1.0, -2.5, 1e-300, 3.25e300, 0.1, -7.0e-5, 123456.789};
+    const int n = int(sizeof values / sizeof values[0]);
+    unsigned char held[8 * sizeof values / sizeof values[0] + 1];
+    memcpy(held + 1, values, sizeof values);
+    for (int mvs = 0; mvs < 2; ++mvs)
+        for (int reserve : {0, 40, 4096}) {
+            SCOPED_TRACE(std::to_string(mvs) + " " + std::to_string(reserve));
+            cat_rec one, run;
+            cat_rec_begin(&one, mvs, 7, 5, 3);
+            cat_rec_begin(&run, mvs, 7, 5, 3);
+            cat_rec_reserve(&run, reserve);
+            cat_rec_sub(&one, 2);
+            cat_rec_sub(&run, 2);
+            for (double v : values)
+                cat_rec_double(&one, v);
+            cat_rec_native_doubles(&run, held + 1, n);
+            cat_rec_native_doubles(&run, held + 1, 0);
+            unsigned char *a = nullptr, *b = nullptr;
+            int size_a = 0, size_b = 0;
+            ASSERT_EQ(0, cat_rec_end(&one, &a, &size_a));
+            ASSERT_EQ(0, cat_rec_end(&run, &b, &size_b));
+            EXPECT_EQ(bytes(a, size_a), bytes(b, size_b));
+            free(a);
+            free(b);
+        }
 }

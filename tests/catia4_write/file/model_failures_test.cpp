@@ -1,6 +1,8 @@
 // Work files and failures: where the work files go and how they are made,
 // and that no failure leaves work files behind or a half-written model
-// under the output's name (a file already there stays as it was).
+// under the output's name (a file already there stays as it was); and that
+// the DATA section written straight into the model gives the file its own
+// work file gives.
 #include "tests/catia4_write/write_test.h"
 
 #include "catia4_write/file/model_routines.h"
@@ -151,4 +153,101 @@ TEST_F(CatWriteTest, AModelNeverClosedLeavesNothingWhenItsStateIsFreed)
     free_cat_write_state(&ws);
     EXPECT_TRUE(files_in(work_dir_).empty());
     EXPECT_EQ((std::vector<std::string>{"work"}), files_in(scratch_.dir));
+}
+
+namespace {
+// The model's date stamps held at one time while it lives.
+struct held_model_clock {
+    held_model_clock()
+    {
+        cat_write_clock = [] { return time_t(1798675200); };
+    }
+    ~held_model_clock()
+    {
+        cat_write_clock = [] { return time(nullptr); };
+    }
+};
+
+// Writes `points` simple point elements into the model being written: 0, or
+// the first writer's code.
+int write_point_elements(cat_write_state *ws, int points)
+{
+    unsigned char values[24];
+    for (int i = 0; i < points; ++i) {
+        for (int k = 0; k < 3; ++k)
+            put_cat_double(values + 8 * k, 0.5 * i + k, 0);
+        int element = 0;
+        int r = write_cat_simple_element(ws, 8, "*PT1    ", 3, values, &element);
+        if (r != 0)
+            return r;
+    }
+    return 0;
+}
+}  // namespace
+
+TEST_F(CatWriteTest, TheDataSectionWrittenInsideTheModelGivesTheSameFile)
+{
+    // The DATA section goes straight into the model behind its header
+    // records, unless the work files are kept: both give the same bytes,
+    // on a model whose DATA passes the part kept in memory and is patched
+    // far back at the close (the colour table).
+    held_model_clock held;
+    struct {
+        const char *name;
+        int points, keep;
+    } cases[] = {{"small", 3, 0}, {"small_kept", 3, 1}, {"large", 30000, 0}, {"large_kept", 30000, 1}};
+    std::vector<std::string> files;
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        cwf_model m = model(std::string(c.name) + ".model");
+        m.title = "DATA";
+        const int keep = c.keep;
+        m.options = [keep](cat_write_options *o) {
+            o->keep_tmp_files = keep;
+            o->override_colour = 1;
+        };
+        const int points = c.points;
+        m.writes = [points](cat_write_state *ws) { return write_point_elements(ws, points); };
+        ASSERT_TRUE(cwf_write_model(m).ok());
+        files.push_back(read_file(m.path));
+        EXPECT_EQ(0u, files.back().size() % 80);
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_EQ(files[2], files[3]);
+    EXPECT_GT(files[2].size(), size_t(2 * CAT_TAIL_FLUSH_SIZE));
+    for (const std::string &n : work_files())
+        std::filesystem::remove(work_dir_ + "/" + n);
+}
+
+TEST_F(CatWriteTest, AModelCreatedAgainLeavesNoneOfTheFirstInTheFile)
+{
+    // A model created again before it was closed starts its file afresh:
+    // the larger DATA of the first leaves nothing behind the second's.
+    held_model_clock held;
+    std::vector<std::string> files;
+    for (int again = 0; again < 2; ++again) {
+        cat_write_state *ws = create_cat_write_state();
+        int ok = 0, code = 0, ier = 0, model_number = 1, count = 1, updated = 0;
+        const std::string file = path(again ? "again.model" : "once.model");
+        allocate_cat_model_file(ws, "catia", file.c_str(), nullptr, &ok, &code);
+        ASSERT_EQ(1, ok);
+        double dim = 1000, units = 1, space = 0;
+        cat_create_model_wr(ws, &model_number, &dim, &units, &space, &space, &ier);
+        ASSERT_EQ(0, ier);
+        if (again) {
+            ASSERT_EQ(0, write_point_elements(ws, 20000));
+            cat_create_model_wr(ws, &model_number, &dim, &units, &space, &space, &ier);
+            ASSERT_EQ(0, ier);
+        }
+        ASSERT_EQ(0, write_point_elements(ws, 10));
+        char title[81];
+        memset(title, ' ', 80);
+        title[80] = '\0';
+        cat_close_model_wr(ws, &model_number, file.c_str(), title, &count, &updated, &ier);
+        EXPECT_EQ(0, ier);
+        free_cat_write_state(&ws);
+        files.push_back(read_file(file));
+    }
+    EXPECT_EQ(files[0], files[1]);
+    EXPECT_TRUE(work_files().empty());
 }
