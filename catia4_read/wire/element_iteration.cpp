@@ -87,9 +87,9 @@ struct walk_trace {
     std::vector<int> others;
     long positions;
     int entered;
-    // The entry the last call stopped at: the next must go on from it, or
-    // the calls are no longer one walk.
-    int stopped_at;
+    // The entry the last call stopped at and its type: the next must go on
+    // from it, or the calls are no longer one walk.
+    int stopped_at, stopped_type;
     bool broken;
     void clear()
     {
@@ -98,7 +98,13 @@ struct walk_trace {
         positions = 0;
         entered = -1;
         stopped_at = -1;
+        stopped_type = 0;
         broken = false;
+    }
+    bool has(int type) const
+    {
+        return unsigned(type) < unsigned(LOW) ? (low[type >> 6] >> (type & 63) & 1) != 0
+                                              : std::find(others.begin(), others.end(), type) != others.end();
     }
     void note(int type)
     {
@@ -310,6 +316,7 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
         if (rounds > 0 && rounds % k_walk_release_rounds == 0)
             release_cat_block_pages();
         int type = get_cat_ent_type(pos);
+        const int entry_type = type;
         if (t != nullptr && type != 0)
             t->note(type);
         if (type == 0) {
@@ -336,8 +343,10 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
                 } else {
                     *jadf = cat_element_of_entry(pos * 4);
                     if (*jadf != 0) {
-                        if (t != nullptr)
+                        if (t != nullptr) {
                             t->stopped_at = pos;
+                            t->stopped_type = entry_type;
+                        }
                         break;
                     }
                 }
@@ -511,14 +520,6 @@ int caller_types(const int *types, int ntyp, int list[CAT_SCAN_CALLER_TYPES_MAX]
     return n;
 }
 
-// The INDEX type of the element jadf, as cirtps takes it first; -1
-// without an entry.
-int index_kind(int jadf)
-{
-    const int w = entry_word_of_element(jadf);
-    return w < 0 ? -1 : get_cat_ent_type(w);
-}
-
 // Whether cirtps may give an element of this INDEX type one of the listed
 // types: only a curve's type (3, 203) needs its record, which cirtps reads
 // with its NURBS count as well. Always for a negative type (no entry, or a
@@ -602,9 +603,11 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
         }
     }
     std::vector<int> kinds;
-    walk_trace trace;
-    if (from_start)
+    walk_trace trace, found;
+    if (from_start) {
         trace.clear();
+        found.clear();
+    }
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         int jadf = 0;
@@ -621,9 +624,14 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
             return 0;
         }
         *jadp = jadf;
-        const int kind = index_kind(jadf);
-        if (from_start && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        // The element's INDEX type, as cirtps takes it first (-1 without an
+        // entry): at the entry the scan stopped at, the one it read there.
+        const int w = entry_word_of_element(jadf);
+        const int kind = w < 0 ? -1 : from_start && w == trace.stopped_at ? trace.stopped_type : get_cat_ent_type(w);
+        if (from_start && !found.has(kind)) {
+            found.note(kind);
             kinds.push_back(kind);
+        }
         if (!kind_may_be_listed(kind, ntyp, types))
             continue;
         int type = 0, spare = 0, at = 0;
