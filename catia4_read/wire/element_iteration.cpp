@@ -77,6 +77,45 @@ void set_walk(int *jadf, int *iend, int *ier)
     ++cat_scan_set_pos;
 }
 
+// What a kind pass's walk from the workspace's start passes on its way to
+// the end, gathered call by call: the INDEX types of every entry passed or
+// found, the last header made the scan position, and the positions one
+// call walking the whole way would visit. Null but in such a walk's calls.
+struct walk_trace {
+    static const int LOW = 512;
+    uint64_t low[LOW / 64];
+    std::vector<int> others;
+    long positions;
+    int entered;
+    // The entry the last call stopped at and its type: the next must go on
+    // from it, or the calls are no longer one walk.
+    int stopped_at, stopped_type;
+    bool broken;
+    void clear()
+    {
+        std::memset(low, 0, sizeof low);
+        others.clear();
+        positions = 0;
+        entered = -1;
+        stopped_at = -1;
+        stopped_type = 0;
+        broken = false;
+    }
+    bool has(int type) const
+    {
+        return unsigned(type) < unsigned(LOW) ? (low[type >> 6] >> (type & 63) & 1) != 0
+                                              : std::find(others.begin(), others.end(), type) != others.end();
+    }
+    void note(int type)
+    {
+        if (unsigned(type) < unsigned(LOW))
+            low[type >> 6] |= uint64_t(1) << (type & 63);
+        else if (std::find(others.begin(), others.end(), type) == others.end())
+            others.push_back(type);
+    }
+};
+walk_trace *g_trace = nullptr;
+
 int entry_words(int w)
 {
     int32_t length = 0;
@@ -102,6 +141,8 @@ bool enter_next_header(int header, int head, int *pos, int *iend, int *ier)
         return false;
     }
     set_cat_scan_pos(&next);
+    if (g_trace != nullptr)
+        g_trace->entered = next;
     *pos = link_of(next, 7);
     if (*pos < 0) {
         *ier = CAT_IT_BROKEN_LINK;
@@ -110,11 +151,119 @@ bool enter_next_header(int header, int head, int *pos, int *iend, int *ier)
     return true;
 }
 
+// The state a walk from the workspace's start depends on: the model (in
+// memory, no reload asked: a walk loads its model again when asked to), the
+// workspace, the blocks' contents, the walk bound, the address rule and the
+// scan list (drafting or not).
+struct walk_state {
+    int model = 0, wsp = 0, serial = 0, bound = 0, full_dra = 0;
+    bool drafting = false;
+    bool operator==(const walk_state &o) const
+    {
+        return model == o.model && wsp == o.wsp && serial == o.serial && bound == o.bound && full_dra == o.full_dra &&
+               drafting == o.drafting;
+    }
+};
+
+// The state now of a walk of `model`; false when another model is in
+// memory or a reload is asked.
+bool state_now(int model, walk_state *s)
+{
+    int current = 0, reload = 0;
+    get_cat_cur_model(&current);
+    get_cat_reload_flag(&reload);
+    if (current != model || reload != 0)
+        return false;
+    s->model = model;
+    get_cat_cur_wsp(&s->wsp);
+    s->serial = cat_block_content_serial();
+    s->bound = cat_walk_bound();
+    s->full_dra = translator_options.kov_full_dra;
+    s->drafting = translator_options.draft_mode > 0;
+    return true;
+}
+
+// The kinds (INDEX types) of the elements a walk with the scan list from
+// the workspace's start met on its way to the end, when one ran there
+// without an error: a later walk of the same state whose types can take
+// none of those kinds ends the same way at once, with the scan position
+// the walk left. The kind passes walk the whole workspace each, and a
+// wireframe model holds nothing of theirs. When each call went on from
+// the entry the last one stopped at (`passed`), the census also holds the
+// INDEX types of every entry passed on the way, and the positions one call
+// walking the whole way visits: a walk from the start of other types that
+// none of those entries can give (the drafting count without the word
+// draft) ends at once too.
+struct walk_census {
+    bool valid = false;
+    walk_state state;
+    int scan_pos = 0;
+    std::vector<int> kinds;
+    bool passed = false;
+    walk_trace trace;
+};
+walk_census g_census;
+
+bool census_fits(int model)
+{
+    walk_state now;
+    return g_census.valid && state_now(model, &now) && now == g_census.state;
+}
+
+// The census of a walk with the scan list that reached the end, one call
+// after the other with nothing between them but the kinds' looks.
+void take_census(int model, const std::vector<int> &kinds, const walk_trace &trace)
+{
+    g_census.valid = state_now(model, &g_census.state);
+    get_cat_scan_pos(&g_census.scan_pos);
+    g_census.kinds = kinds;
+    g_census.passed = !trace.broken && trace.entered >= 0 && trace.entered == g_census.scan_pos;
+    g_census.trace = trace;
+}
+
+// Whether an entry of INDEX type `type` may be found by workspace_walk for
+// the types: a curve (3) by its kind when the types ask for one.
+bool entry_may_be_found(int type, int ntyp, const int *types)
+{
+    if (type == 3)
+        return in_list(3, ntyp, types) || wants_curve_kind(ntyp, types);
+    return in_list(type, ntyp, types);
+}
+
+// Whether the census tells that a walk from the start for the types finds
+// nothing: every entry it passes is of a type it does not take, and one
+// call reaches the end within the bound.
+bool census_finds_nothing(int model, int ntyp, const int *types)
+{
+    if (ntyp <= 0 || cat_scan_set > 0 || !g_census.passed || !census_fits(model))
+        return false;
+    const walk_trace &t = g_census.trace;
+    // One call ends after at most bound - 1 positions.
+    if (t.positions > long(g_census.state.bound) - 1)
+        return false;
+    for (int w = 0; w < walk_trace::LOW / 64; ++w)
+        for (uint64_t bits = t.low[w]; bits != 0; bits &= bits - 1)
+            if (entry_may_be_found(w * 64 + __builtin_ctzll(bits), ntyp, types))
+                return false;
+    for (int type : t.others)
+        if (entry_may_be_found(type, ntyp, types))
+            return false;
+    return true;
+}
+
 void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, int *iend, int *ier)
 {
     *jadf = k_not_found;
     *iend = 0;
     *ier = 0;
+    if (jadp == 0 && census_finds_nothing(model, ntyp, types)) {
+        // What the walk would have done: its model is in memory already,
+        // it meets the end with the scan position the census keeps.
+        set_cat_scan_pos(&g_census.scan_pos);
+        *iend = 1;
+        return;
+    }
+    walk_trace *const t = g_trace;
     if (model < 0) {
         *ier = CAT_IT_NEGATIVE_MODEL;
     } else {
@@ -136,12 +285,23 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
     }
     if (go && jadp == 0) {
         set_cat_scan_pos(&head);
+        if (t != nullptr)
+            t->entered = head;
         pos = link_of(head, 7);
     } else if (go) {
         int from = entry_word_of_element(jadp);
+        if (t != nullptr && from != t->stopped_at)
+            t->broken = true;
         pos = from >= 0 ? link_of(from, 7) : -1;
-        if (pos == head)
+        if (pos == head) {
+            // One call walking the whole way visits the head there, and
+            // takes it for a header only if it is one.
+            if (t != nullptr) {
+                t->positions++;
+                t->broken = t->broken || get_cat_ent_type(head) != 0;
+            }
             go = enter_next_header(head, head, &pos, iend, ier);
+        }
     }
     if (go && pos < 0) {
         *ier = CAT_IT_BROKEN_LINK;
@@ -156,6 +316,9 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
         if (rounds > 0 && rounds % k_walk_release_rounds == 0)
             release_cat_block_pages();
         int type = get_cat_ent_type(pos);
+        const int entry_type = type;
+        if (t != nullptr && type != 0)
+            t->note(type);
         if (type == 0) {
             int header = pos;
             if (!enter_next_header(header, head, &pos, iend, ier))
@@ -179,8 +342,13 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
                     report_cat_entry_damage(pos, "DATA address outside the DATA block");
                 } else {
                     *jadf = cat_element_of_entry(pos * 4);
-                    if (*jadf != 0)
+                    if (*jadf != 0) {
+                        if (t != nullptr) {
+                            t->stopped_at = pos;
+                            t->stopped_type = entry_type;
+                        }
                         break;
+                    }
                 }
             }
         }
@@ -192,6 +360,9 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
     }
     if (go && rounds >= bound - 1 && *iend == 0 && *ier == 0 && (*jadf == k_not_found || *jadf == 0))
         *ier = CAT_IT_BOUND;
+    // The positions of this call: each round's, and the one it stopped at.
+    if (t != nullptr)
+        t->positions += rounds + (go && rounds < bound - 1 ? 1 : 0);
     // Whatever stopped a walk that found nothing is reported as nothing found.
     if (*jadf == k_not_found && *iend == 0)
         *ier = CAT_IT_NOTHING_FOUND;
@@ -349,55 +520,6 @@ int caller_types(const int *types, int ntyp, int list[CAT_SCAN_CALLER_TYPES_MAX]
     return n;
 }
 
-// The kinds (INDEX types) of the elements a walk of next_entity_of_types
-// from the workspace's start met on its way to the end, when one ran there
-// without an error: a later walk of the same workspace, blocks and scan
-// list that can take none of those kinds ends the same way at once, with
-// the scan position the walk left. The kind passes walk the whole
-// workspace each, and a wireframe model holds nothing of theirs.
-struct walk_census {
-    bool valid = false;
-    int model = 0, wsp = 0, serial = 0, bound = 0, full_dra = 0;
-    bool drafting = false;  // the scan list's drafting kinds
-    int scan_pos = 0;
-    std::vector<int> kinds;
-};
-walk_census g_census;
-
-bool census_fits(int model)
-{
-    const translator_option_state &o = translator_options;
-    int wsp = 0, current = 0, reload = 0;
-    get_cat_cur_wsp(&wsp);
-    get_cat_cur_model(&current);
-    get_cat_reload_flag(&reload);
-    // A walk loads its model again when asked to: it must not be passed by.
-    return g_census.valid && current == model && reload == 0 && g_census.model == model && g_census.wsp == wsp &&
-           g_census.drafting == (o.draft_mode > 0) && g_census.serial == cat_block_content_serial() &&
-           g_census.bound == cat_walk_bound() && g_census.full_dra == o.kov_full_dra;
-}
-
-void take_census(int model, const std::vector<int> &kinds)
-{
-    g_census.valid = true;
-    g_census.model = model;
-    get_cat_cur_wsp(&g_census.wsp);
-    g_census.drafting = translator_options.draft_mode > 0;
-    g_census.serial = cat_block_content_serial();
-    g_census.bound = cat_walk_bound();
-    g_census.full_dra = translator_options.kov_full_dra;
-    get_cat_scan_pos(&g_census.scan_pos);
-    g_census.kinds = kinds;
-}
-
-// The INDEX type of the element jadf, as cirtps takes it first; -1
-// without an entry.
-int index_kind(int jadf)
-{
-    const int w = entry_word_of_element(jadf);
-    return w < 0 ? -1 : get_cat_ent_type(w);
-}
-
 // Whether cirtps may give an element of this INDEX type one of the listed
 // types: only a curve's type (3, 203) needs its record, which cirtps reads
 // with its NURBS count as well. Always for a negative type (no entry, or a
@@ -481,23 +603,35 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
         }
     }
     std::vector<int> kinds;
+    walk_trace trace, found;
+    if (from_start) {
+        trace.clear();
+        found.clear();
+    }
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         int jadf = 0;
+        g_trace = from_start ? &trace : nullptr;
         int ier = scan_with(model, jadp, nscan, scan, &jadf, "Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n",
                             "Error: in next entity search gisetl %d\n");
+        g_trace = nullptr;
         if (ier != 0)
             return ier;
         if (jadf == -1) {
             if (from_start)
-                take_census(model, kinds);
+                take_census(model, kinds, trace);
             *jadp = -1;
             return 0;
         }
         *jadp = jadf;
-        const int kind = index_kind(jadf);
-        if (from_start && std::find(kinds.begin(), kinds.end(), kind) == kinds.end())
+        // The element's INDEX type, as cirtps takes it first (-1 without an
+        // entry): at the entry the scan stopped at, the one it read there.
+        const int w = entry_word_of_element(jadf);
+        const int kind = w < 0 ? -1 : from_start && w == trace.stopped_at ? trace.stopped_type : get_cat_ent_type(w);
+        if (from_start && !found.has(kind)) {
+            found.note(kind);
             kinds.push_back(kind);
+        }
         if (!kind_may_be_listed(kind, ntyp, types))
             continue;
         int type = 0, spare = 0, at = 0;

@@ -439,3 +439,58 @@ TEST_F(ElementScanTest, AWalkOfMissingKindsEndsAsTheFullWalkDid)
         reset_cat_state();
     }
 }
+
+// A walk of kinds no entry of the workspace has (drafting lines without
+// the word draft, a CSG solid) ends as the walk over every entry did, the
+// header it entered last included, also once a kind pass walked to the end
+// and kept what it passed; an entry that pass passed (a drafting point, not
+// of its scan list) is still found, as is one whose kind the INDEX changed
+// since.
+TEST_F(ElementScanTest, AWalkOfKindsNoEntryHasEndsAsTheWholeWalkDid)
+{
+    struct ended {
+        int jadf, iend, ier, scan_pos;
+        bool operator==(const ended &o) const
+        {
+            return jadf == o.jadf && iend == o.iend && ier == o.ier && scan_pos == o.scan_pos;
+        }
+    };
+    auto walk = [](std::vector<int> kinds) {
+        int model = 1, ntyp = int(kinds.size()), work[CAT_SCAN_TYPES_SIZE] = {0}, jadp = 0, start = 0;
+        set_cat_scan_pos(&start);
+        ended e{};
+        gisetl(&model, &ntyp, kinds.data(), work, &jadp, &e.jadf, &e.iend, &e.ier);
+        get_cat_scan_pos(&e.scan_pos);
+        return e;
+    };
+    const std::vector<std::vector<int>> rows = {{81, 82}, {117}, {80}, {2}, {1}};
+    tmw_model m;
+    for (int i = 0; i < 5; ++i)
+        m.elements.push_back(i == 2 ? typed(80, 0, "DPT", TMW_AIX)
+                                    : tmw_point_element("P" + std::to_string(i), i, 0, 0, TMW_AIX));
+    tmw_add_workspace(m, "*MASTER", {0}, {{0, {1, 2}}, {0, {}}, {35, {3, 4}}}, true);
+    load(m);
+    translator_options.draft_mode = 0;
+    std::vector<ended> whole;
+    for (const std::vector<int> &kinds : rows)
+        whole.push_back(walk(kinds));
+    EXPECT_EQ(whole[0].iend, 1);
+    EXPECT_EQ(whole[2].jadf, m.elements[2].data_dw);
+    EXPECT_EQ(whole[4].jadf, m.elements[0].data_dw);
+
+    // The CSG pass's walk goes to the end.
+    const int csg[3] = {17, 117, 317};
+    int jadp = 0, ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+    ASSERT_EQ(0, next_entity_of_types(1, &jadp, csg, 3, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted));
+    ASSERT_EQ(jadp, -1);
+    for (size_t i = 0; i < rows.size(); ++i)
+        EXPECT_TRUE(walk(rows[i]) == whole[i]) << "first kind " << rows[i][0];
+
+    // The first point's INDEX entry is made a line's.
+    const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+    const int32_t line_type = tmw_line_element("L", a, b, TMW_AIX).type;
+    const int entry = cat_entry_of_element(m.elements[0].data_dw);
+    ASSERT_GE(entry, 0);
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry + 4, 1, &line_type));
+    EXPECT_EQ(walk({2}).jadf, m.elements[0].data_dw);
+}
