@@ -49,7 +49,14 @@ int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], d
 // side of a knot of full multiplicity), each evaluated on its own span, then
 // one refinement of the intervals where the curve turns, doubles back or is
 // rational, while fewer than 501 samples exist. 0, or -1 with the cache
-// left null when evaluation or allocation fails.
+// left null when evaluation or allocation fails. A curve of the very same
+// values as one built lately (its form, degree, poles, knots, origin and
+// rational flag, bit for bit) takes a copy of that build's cache: the same
+// values its own build gives.
 int build_pcurve_cache(pcurve *pc);
+
+// Lets go the caches kept for curves of the same values (a thread's own):
+// the next build of each curve is made afresh.
+void forget_kept_pcurve_caches();
 
 #endif

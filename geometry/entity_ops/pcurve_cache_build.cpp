@@ -9,10 +9,13 @@
 #include "geometry/kernels/pcurve_span_eval.h"
 #include "geometry/kernels/uniform_knot_mults.h"
 #include "gco/records/rec_pcurve.h"
+#include "gco/store/shared_types.h"
 #include "platform/os/vec3.h"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -82,7 +85,168 @@ void plan_samples(const pcurve *pc, int nd, const double *values, const int *mul
     }
 }
 
+// The caches built lately, each with what its build read of its curve: the
+// form, degree, pole count and rational flag, where the curve lies, its
+// poles and its knots. A build reads nothing else, so a curve of the very
+// same values (compared bit for bit) takes a copy of a kept cache instead of
+// building it again: the values are those its own build would give. The
+// solid writer copies a solid's block for each open solid and each try, and
+// each copy built its curves' caches again (on ten cylinders the converter's
+// builds cost 39 M instructions, 19 M with the kept ones). Kept per thread, a
+// fixed number of them, the oldest given up first; not for straight curves,
+// whose build is cheaper than keeping it.
+struct KeptCache {
+    uint64_t key = 0;
+    char form = 0, knotted = 0;
+    int16_t degree = 0, npoints = 0, rational = 0;
+    double origin[3] = {0, 0, 0};
+    std::vector<double> values;  // the poles, then the knots
+    pcurve_cache *cache = nullptr;
+};
+
+const int KEPT_CACHES = 128;
+
+void free_kept(KeptCache *k)
+{
+    free_pcurve_cache(&k->cache);
+    k->values.clear();
+    k->key = 0;
+}
+
+struct KeptCaches {
+    KeptCache slot[KEPT_CACHES];
+    int next = 0;  // the slot given up next
+    ~KeptCaches()
+    {
+        for (KeptCache &k : slot)
+            free_kept(&k);
+    }
+};
+
+KeptCaches &kept_caches()
+{
+    thread_local KeptCaches kept;
+    return kept;
+}
+
+size_t value_count(const pcurve *pc)
+{
+    const size_t poles = (size_t)pc->npoints * GCO_POLE_SIZE;
+    return pc->knots ? poles + (size_t)(pc->npoints + pc->degree - 1) : poles;
+}
+
+uint64_t mix(uint64_t h, uint64_t word)
+{
+    h ^= word;
+    h *= 1099511628211ull;
+    return h ^ (h >> 29);
+}
+
+uint64_t mix_doubles(uint64_t h, const double *values, size_t n)
+{
+    for (size_t i = 0; i < n; i++) {
+        uint64_t word;
+        std::memcpy(&word, values + i, sizeof word);
+        h = mix(h, word);
+    }
+    return h;
+}
+
+// A key over what the build reads (never 0: 0 marks an empty slot).
+uint64_t key_of(const pcurve *pc)
+{
+    uint64_t h =
+        mix(1469598103934665603ull, (uint64_t)(unsigned char)pc->form | (uint64_t)(uint16_t)pc->degree << 8 |
+                                        (uint64_t)(uint16_t)pc->npoints << 24 | (uint64_t)(uint16_t)pc->rational << 40);
+    h = mix_doubles(h, pc->origin, 3);
+    const size_t poles = (size_t)pc->npoints * GCO_POLE_SIZE;
+    h = mix_doubles(h, pc->points, poles);
+    if (pc->knots)
+        h = mix_doubles(h, pc->knots, value_count(pc) - poles);
+    return h != 0 ? h : 1;
+}
+
+bool same_values(const KeptCache &k, const pcurve *pc)
+{
+    if (k.form != pc->form || k.degree != pc->degree || k.npoints != pc->npoints || k.rational != pc->rational ||
+        k.knotted != (pc->knots ? 1 : 0) || k.values.size() != value_count(pc) ||
+        std::memcmp(k.origin, pc->origin, sizeof k.origin) != 0)
+        return false;
+    const size_t poles = (size_t)pc->npoints * GCO_POLE_SIZE;
+    if (std::memcmp(k.values.data(), pc->points, poles * sizeof(double)) != 0)
+        return false;
+    return !pc->knots ||
+           std::memcmp(k.values.data() + poles, pc->knots, (k.values.size() - poles) * sizeof(double)) == 0;
+}
+
+template <typename T>
+T *copied(const T *from, size_t n)
+{
+    T *to = static_cast<T *>(std::malloc(sizeof(T) * (n > 0 ? n : 1)));
+    if (to && n > 0)
+        std::memcpy(to, from, sizeof(T) * n);
+    return to;
+}
+
+// A copy of the cache with arrays of its own; null without room.
+pcurve_cache *copy_of(const pcurve_cache *from)
+{
+    pcurve_cache *c = static_cast<pcurve_cache *>(std::calloc(1, sizeof(pcurve_cache)));
+    if (!c)
+        return nullptr;
+    c->ndistinct = from->ndistinct;
+    c->nsamples = from->nsamples;
+    c->distinct_knots = copied(from->distinct_knots, (size_t)from->ndistinct);
+    c->multiplicities = copied(from->multiplicities, (size_t)from->ndistinct);
+    c->sample_params = from->sample_params == from->distinct_knots
+                           ? c->distinct_knots
+                           : copied(from->sample_params, (size_t)from->nsamples);
+    c->samples = copied(from->samples, 6 * (size_t)from->nsamples);
+    if (!c->distinct_knots || !c->multiplicities || !c->sample_params || !c->samples)
+        free_pcurve_cache(&c);
+    return c;
+}
+
+// The kept cache of a curve of these values, null when none is kept.
+const pcurve_cache *kept_cache_of(const pcurve *pc, uint64_t key)
+{
+    for (const KeptCache &k : kept_caches().slot)
+        if (k.key == key && k.cache && same_values(k, pc))
+            return k.cache;
+    return nullptr;
+}
+
+// Keeps a copy of the cache just built for the curve (without room, none).
+void keep_cache(const pcurve *pc, uint64_t key, const pcurve_cache *built)
+{
+    KeptCaches &kept = kept_caches();
+    KeptCache &k = kept.slot[kept.next];
+    kept.next = (kept.next + 1) % KEPT_CACHES;
+    free_kept(&k);
+    k.cache = copy_of(built);
+    if (!k.cache)
+        return;
+    k.form = pc->form;
+    k.knotted = pc->knots ? 1 : 0;
+    k.degree = pc->degree;
+    k.npoints = pc->npoints;
+    k.rational = pc->rational;
+    std::memcpy(k.origin, pc->origin, sizeof k.origin);
+    const size_t poles = (size_t)pc->npoints * GCO_POLE_SIZE;
+    k.values.assign(pc->points, pc->points + poles);
+    if (pc->knots)
+        k.values.insert(k.values.end(), pc->knots, pc->knots + (value_count(pc) - poles));
+    k.key = key;
+}
+
 }  // namespace
+
+void forget_kept_pcurve_caches()
+{
+    for (KeptCache &k : kept_caches().slot)
+        free_kept(&k);
+    kept_caches().next = 0;
+}
 
 int build_pcurve_cache(pcurve *pc)
 {
@@ -91,6 +255,13 @@ int build_pcurve_cache(pcurve *pc)
     free_pcurve_cache(&pc->cache);
     if (!pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1)
         return -1;
+    const bool keeps = pc->degree > 1;
+    const uint64_t key = keeps ? key_of(pc) : 0;
+    if (const pcurve_cache *kept = keeps ? kept_cache_of(pc, key) : nullptr) {
+        pc->cache = copy_of(kept);
+        if (pc->cache)
+            return 0;
+    }
     const int d = pc->degree;
     int nd = 0;
     double *values = nullptr;
@@ -193,5 +364,7 @@ int build_pcurve_cache(pcurve *pc)
     c->sample_params = sp;
     c->samples = sv;
     pc->cache = c;
+    if (keeps)
+        keep_cache(pc, key, c);
     return 0;
 }

@@ -1,6 +1,7 @@
 #include "geometry/entity_ops/curve_projection.h"
 
 #include "geometry/entity_ops/curve_eval.h"
+#include "geometry/entity_ops/curve_ranges.h"
 #include "geometry/kernels/conic_projection.h"
 #include "gco/records/pcurve_cache.h"
 
@@ -25,6 +26,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -214,6 +216,60 @@ TEST(PcurveCache, SamplesAtKnotsAndAroundBreaks)
     EXPECT_EQ(straight->cache->nsamples, 4);
     free_pcurve(&straight);
     free_pcurve(&pc);
+}
+
+// A curve of the same values as one built before takes a copy of that
+// build's cache, which is bit for bit the cache a fresh build gives; a curve
+// that differs from it in anything the build reads, by a single bit, is built
+// afresh, and so is a curve whose cache was mirrored in place with it.
+TEST(PcurveCache, ACurveOfTheSameValuesTakesTheCacheAFreshBuildGives)
+{
+    std::vector<double> pts;
+    for (int i = 0; i < 5; i++)
+        pts.insert(pts.end(), {0.3 * i, (i % 2) ? 0.7 : 0.1, 0.05 * i * i, 1.0});
+    const double knots[6] = {0, 0, 0.4, 1, 1.7, 1.7}, origin[3] = {0.5, 0, 0}, range[2] = {0, 1.7};
+    auto make = [&] { return create_pcurve(702, 2, 5, pts.data(), knots, origin, 0, range, 0, 0, 0, 0, 0); };
+    auto same_cache = [](const pcurve *a, const pcurve *b) {
+        const pcurve_cache *x = a->cache, *y = b->cache;
+        return x && y && x != y && x->samples != y->samples && x->ndistinct == y->ndistinct &&
+               x->nsamples == y->nsamples &&
+               std::memcmp(x->distinct_knots, y->distinct_knots, sizeof(double) * x->ndistinct) == 0 &&
+               std::memcmp(x->multiplicities, y->multiplicities, sizeof(int32_t) * x->ndistinct) == 0 &&
+               std::memcmp(x->sample_params, y->sample_params, sizeof(double) * x->nsamples) == 0 &&
+               std::memcmp(x->samples, y->samples, sizeof(double) * 6 * x->nsamples) == 0;
+    };
+    struct Case {
+        const char *what;
+        void (*change)(pcurve *);
+    };
+    const Case cases[] = {
+        {"the same values", [](pcurve *) {}},
+        {"a pole one bit over", [](pcurve *pc) { pc->points[4] = std::nextafter(pc->points[4], 9.0); }},
+        {"a weight", [](pcurve *pc) { pc->points[11] = 2.0; }},
+        {"rational", [](pcurve *pc) { pc->rational = 1; }},
+        {"a knot", [](pcurve *pc) { pc->knots[2] = 0.5; }},
+        {"the origin", [](pcurve *pc) { pc->origin[2] = -0.0; }},
+        {"reversed with its cache", [](pcurve *pc) { reverse_pcurve(&pc); }},
+    };
+    for (const Case &k : cases) {
+        SCOPED_TRACE(k.what);
+        forget_kept_pcurve_caches();
+        pcurve *first = make();
+        ASSERT_EQ(build_pcurve_cache(first), 0);
+        k.change(first);  // in place, the cache kept (reverse_pcurve mirrors it)
+        pcurve *later = make();
+        k.change(later);
+        ASSERT_EQ(build_pcurve_cache(later), 0);  // taken from the first build where the values are its own
+        forget_kept_pcurve_caches();
+        pcurve *fresh = make();
+        k.change(fresh);
+        ASSERT_EQ(build_pcurve_cache(fresh), 0);  // a build of its own
+        EXPECT_TRUE(same_cache(later, fresh));
+        free_pcurve(&fresh);
+        free_pcurve(&later);
+        free_pcurve(&first);
+    }
+    forget_kept_pcurve_caches();
 }
 
 #ifdef QX_HAVE_OCCT
