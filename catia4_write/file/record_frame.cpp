@@ -152,11 +152,10 @@ void cat_rec_native_doubles(cat_rec *r, const unsigned char *native, int count)
     unsigned char *p = count > 0 ? room(r, 8 * count) : nullptr;
     if (!p)
         return;
-    memcpy(p, native, size_t(count) * 8);
-    for (int k = 0; k < count; ++k, p += 8) {
-        util_swap_double(p);
-        if (r->mvs)
-            util_ieee_to_ibm(p);
+    for (int k = 0; k < count; ++k) {
+        double value;
+        memcpy(&value, native + 8 * k, 8);
+        put_cat_double(p + 8 * k, value, r->mvs);
     }
 }
 
