@@ -242,8 +242,14 @@ bool open_data_in_output(cat_write_state *ws, cat_work_file *w)
     if (!out->file || !out->temp_path || ws->opts.export_file || ws->opts.keep_tmp_files)
         return false;
     // A model created before this one and never closed may have left its
-    // DATA in the output: it goes.
-    if (fflush(out->file) != 0 || ftruncate(fileno(out->file), 0) != 0)
+    // DATA in the output: it goes. An output still empty is left as it is:
+    // the file system takes a file cut to nothing and written again for one
+    // being replaced, and the close of the DATA's stream would then start
+    // the write-back of every byte written so far inside the run.
+    struct stat st;
+    if (fflush(out->file) != 0 || fstat(fileno(out->file), &st) != 0)
+        return false;
+    if (st.st_size != 0 && ftruncate(fileno(out->file), 0) != 0)
         return false;
     FILE *f = fopen(out->temp_path, "r+b");
     if (!f)
