@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -43,11 +44,69 @@ edge *edge_of(gco_data *entries, int id)
     return static_cast<edge *>(entries[id].entity);
 }
 
+// A pcurve whose first foot was found at its start without its sample
+// cache, with the values a build of the cache reads (its form, degree,
+// rational flag, origin, poles and knots, bit for bit).
+struct unbuilt_curve {
+    int curve = 0;
+    char form = 0;
+    int degree = 0, npoints = 0, rational = 0;
+    std::vector<double> values;  // the origin, the poles, the knots
+};
+
+std::vector<double> cache_inputs(const pcurve *pc)
+{
+    std::vector<double> values(pc->origin, pc->origin + 3);
+    values.insert(values.end(), pc->points, pc->points + static_cast<size_t>(pc->npoints) * GCO_POLE_SIZE);
+    values.insert(values.end(), pc->knots, pc->knots + (pc->npoints + pc->degree - 1));
+    return values;
+}
+
+unbuilt_curve unbuilt_of(gco_data *entries, int curve)
+{
+    const pcurve *pc = static_cast<const pcurve *>(entries[curve].entity);
+    unbuilt_curve u;
+    u.curve = curve;
+    u.form = pc->form;
+    u.degree = pc->degree;
+    u.npoints = pc->npoints;
+    u.rational = pc->rational;
+    u.values = cache_inputs(pc);
+    return u;
+}
+
+// The caches the searches would have left: a projection builds a pcurve's
+// cache and keeps it until the curve is trimmed or its end moved, so a
+// curve answered without it whose values are still those it was answered
+// with gets it now, the same values the projection's build gave. A curve
+// trimmed since has other knots; its cache went with the trim.
+void build_left_caches(gco_data *entries, const std::vector<unbuilt_curve> &unbuilt)
+{
+    for (const unbuilt_curve &u : unbuilt) {
+        if (!entries[u.curve].header || entries[u.curve].header->entity_type != PCURVE || !entries[u.curve].entity)
+            continue;
+        pcurve *pc = static_cast<pcurve *>(entries[u.curve].entity);
+        if (pc->cache || !pc->knots || !pc->points || pc->form != u.form || pc->degree != u.degree ||
+            pc->npoints != u.npoints || pc->rational != u.rational)
+            continue;
+        const std::vector<double> now = cache_inputs(pc);
+        if (now.size() == u.values.size() && std::memcmp(now.data(), u.values.data(), now.size() * sizeof(double)) == 0)
+            build_pcurve_cache(pc);
+    }
+}
+
 // The curve's foot of point P: projection, or for a pcurve that ends short
-// of P an extension up to it.
-bool foot_on_curve(gco_data *entries, int curve, const double P[3], double *t, double *d)
+// of P an extension up to it. With unbuilt, a point at a pcurve's start is
+// answered without building the curve's cache (the same answer), and the
+// curve is listed there.
+bool foot_on_curve(gco_data *entries, int curve, const double P[3], double *t, double *d,
+                   std::vector<unbuilt_curve> *unbuilt = nullptr)
 {
     double foot[3];
+    if (unbuilt && project_point_to_gco_curve_start(entries, curve, P, foot, t, d) == 1) {
+        unbuilt->push_back(unbuilt_of(entries, curve));
+        return true;
+    }
     if (project_point_to_gco_curve(entries, curve, P, foot, t, d) == 0)
         return true;
     return extend_pcurve_to_point(entries, curve, P, t, d) == 0;
@@ -163,9 +222,9 @@ void move_curve_end(gco_data *entries, int curve, int at_end, const double delta
     }
 }
 
-}  // namespace
-
-int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
+// fit_vertex_to_edges; with unbuilt, the first feet at pcurve starts are
+// found without the curves' caches (foot_on_curve).
+int fit_vertex(gco_data *entries, int vertex_id, double x, std::vector<unbuilt_curve> *unbuilt)
 {
     vertex *v = vertex_of(entries, vertex_id);
     if (!v)
@@ -189,7 +248,7 @@ int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
     std::vector<double> t0(n), d0(n);
     double D0 = 0.0;
     for (size_t i = 0; i < n; i++) {
-        if (!foot_on_curve(entries, curves[i], v->org, &t0[i], &d0[i]))
+        if (!foot_on_curve(entries, curves[i], v->org, &t0[i], &d0[i], unbuilt))
             return -1;
         D0 = std::max(D0, d0[i]);
     }
@@ -254,20 +313,10 @@ int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
     return cut_all(t0, nullptr);
 }
 
-void reconcile_vertex(gco_data *entries, int vertex_id)
+// The curves' ends at the vertex moved to one point; false when a curve
+// cannot be trimmed or evaluated there, and nothing is moved.
+bool move_ends_together(gco_data *entries, int vertex_id, vertex *v)
 {
-    vertex *v = vertex_of(entries, vertex_id);
-    if (!v)
-        return;
-    // An edge of the list that does not name the vertex back: the vertex's
-    // neighbourhood is not what it claims, and nothing is touched.
-    for (int i = 0; i < v->ncurves && v->edgelist; i++) {
-        edge *e = edge_of(entries, v->edgelist[i]);
-        if (e && e->vertid[0] != vertex_id && e->vertid[1] != vertex_id)
-            return;
-    }
-    fit_vertex_to_edges(entries, vertex_id, VERTEX_FIT_TOL);
-
     std::vector<int> curves, at_end;
     std::vector<double> ends;
     const size_t listed = listed_edges(v);
@@ -284,22 +333,22 @@ void reconcile_vertex(gco_data *entries, int vertex_id)
         else if (e->vertid[1] == vertex_id)
             side = 1;
         else
-            return;
+            return false;
         int c = e->curvid;
         if (c <= 0 || !entries[c].header || !entries[c].entity)
-            return;
+            return false;
         if (entries[c].header->entity_type == PCURVE &&
             trim_pcurve(reinterpret_cast<pcurve **>(&entries[c].entity)) != 0)
-            return;
+            return false;
         double t = side, P[3];
         if (eval_gco_curve(entries, c, 1, &t, 1, P) != 0)
-            return;
+            return false;
         curves.push_back(c);
         at_end.push_back(side);
         ends.insert(ends.end(), P, P + 3);
     }
     if (curves.empty())
-        return;
+        return false;
 
     // A conic is never moved, so its end is where the others must go; two
     // conics that end apart cannot both be met, and the mean is kept.
@@ -333,4 +382,34 @@ void reconcile_vertex(gco_data *entries, int vertex_id)
     }
     for (int k = 0; k < 3; k++)
         v->org[k] = G[k];
+    return true;
+}
+
+}  // namespace
+
+int fit_vertex_to_edges(gco_data *entries, int vertex_id, double x)
+{
+    return fit_vertex(entries, vertex_id, x, nullptr);
+}
+
+void reconcile_vertex(gco_data *entries, int vertex_id)
+{
+    vertex *v = vertex_of(entries, vertex_id);
+    if (!v)
+        return;
+    // An edge of the list that does not name the vertex back: the vertex's
+    // neighbourhood is not what it claims, and nothing is touched.
+    for (int i = 0; i < v->ncurves && v->edgelist; i++) {
+        edge *e = edge_of(entries, v->edgelist[i]);
+        if (e && e->vertid[0] != vertex_id && e->vertid[1] != vertex_id)
+            return;
+    }
+    // A curve's end moved lets its cache go, so the first feet at the
+    // curves' starts are found without building their caches; where the
+    // ends are not moved after all, the caches the searches would have
+    // left are built.
+    std::vector<unbuilt_curve> unbuilt;
+    fit_vertex(entries, vertex_id, VERTEX_FIT_TOL, &unbuilt);
+    if (!move_ends_together(entries, vertex_id, v))
+        build_left_caches(entries, unbuilt);
 }

@@ -4,6 +4,7 @@
 #include "geometry/entity_ops/vector_matrix.h"
 #include "geometry/kernels/conic_projection.h"
 #include "geometry/kernels/pcurve_inversion.h"
+#include "geometry/kernels/pcurve_sample_search.h"
 
 #include "gco/records/rec_conic.h"
 #include "gco/records/rec_string.h"
@@ -158,6 +159,14 @@ int project_point_to_curve(void *record, int type, const double point[3], double
     default:
         return -1;
     }
+}
+
+int project_point_to_gco_curve_start(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                                     double *dist)
+{
+    if (!entries || id < 0 || !entries[id].header || entries[id].header->entity_type != PCURVE || !entries[id].entity)
+        return 0;
+    return project_point_at_pcurve_start(static_cast<pcurve *>(entries[id].entity), point, 1e-6, foot, param, dist);
 }
 
 int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3], double *param,

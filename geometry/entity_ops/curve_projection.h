@@ -15,6 +15,13 @@ struct pcurve;
 // By the entry's type: CONIC, STRING or PCURVE; -1 for another type.
 int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3], double *param,
                                double *dist);
+// The answer project_point_to_gco_curve gives for a point within its
+// tolerance of the start of a pcurve without a sample cache, found without
+// building the cache (project_point_at_pcurve_start): 1 with foot, param
+// and dist; 0 when project_point_to_gco_curve must answer (nothing written
+// that the caller reads).
+int project_point_to_gco_curve_start(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                                     double *dist);
 // The same for a record given with its entity type.
 int project_point_to_curve(void *record, int type, const double point[3], double foot[3], double *param, double *dist);
 
@@ -54,6 +61,12 @@ int project_point_to_pcurve(pcurve *pc, const double point[3], double foot[3], d
 // rational flag, bit for bit) takes a copy of that build's cache: the same
 // values its own build gives.
 int build_pcurve_cache(pcurve *pc);
+
+// The first sample build_pcurve_cache would make for the curve (its
+// parameter, point and first derivative, the same bits), found without the
+// rest of the cache: 0 only when a build of the curve would succeed; -1
+// when it would fail, when the record is rational, or without room.
+int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6]);
 
 // Lets go the caches kept for curves of the same values (a thread's own):
 // the next build of each curve is made afresh.

@@ -248,6 +248,41 @@ void forget_kept_pcurve_caches()
     kept_caches().next = 0;
 }
 
+int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
+{
+    // What build_pcurve_cache checks and plans, in its order; a rational
+    // record is left to the build, whose evaluations may refuse a sample
+    // the first one does not show.
+    if (!pc || !pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1 || pc->rational > 0)
+        return -1;
+    const int d = pc->degree;
+    int nd = 0;
+    double *values = nullptr;
+    int *mults = nullptr;
+    if (pc->form == 'n')
+        get_knot_multiplicities(pc->knots, pc->npoints + d - 1, &nd, &values, &mults);
+    else
+        make_uniform_knot_mults(d, pc->npoints, &nd, &values, &mults);
+    int status = -1;
+    if (nd >= 2) {
+        sample_plan plan;
+        plan_samples(pc, nd, values, mults, &plan);
+        // The build evaluates every planned sample and refuses the curve
+        // when one span lies outside the poles.
+        bool spans_fit = !plan.spans.empty();
+        for (int fp : plan.spans)
+            spans_fit = spans_fit && fp >= 0 && fp <= pc->npoints - 1 - d;
+        if (spans_fit && eval_nurbs_pcurve_at_spans(const_cast<pcurve *>(pc), 1, plan.params.data(), 0,
+                                                    plan.spans.data(), 1, S) == 0) {
+            *t = plan.params[0];
+            status = 0;
+        }
+    }
+    std::free(values);
+    std::free(mults);
+    return status;
+}
+
 int build_pcurve_cache(pcurve *pc)
 {
     if (!pc)

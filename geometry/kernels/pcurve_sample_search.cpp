@@ -219,6 +219,40 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
     return 0;
 }
 
+int project_point_at_pcurve_start(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
+                                  double *dist)
+{
+    // The scan's first test and its answer at the first sample, as
+    // locate_point_on_pcurve_samples makes them, then the inversion's wrap
+    // of an answer at the start. Only a point within tol of the start is
+    // answered here: the scan answers it at the first sample whatever the
+    // samples after it hold, but for a closed curve, where the end may be
+    // nearer and is left to the full search.
+    if (!pc || pc->cache)
+        return 0;
+    double t0, S[6];
+    if (pcurve_cache_first_sample(pc, &t0, S) != 0)
+        return 0;
+    const double f0 = foot_value(Q, S);
+    const double d0 = foot_dist2(Q, S);
+    if (!(f0 < tol) || !(d0 < tol * tol))
+        return 0;
+    if (f0 < 0.0) {
+        int closed = 0;
+        double range[2];
+        check_pcurve_closed(pc, &closed, range);
+        if (closed == 1)
+            return 0;
+    }
+    const double step = tangent_step(f0, dot(S + 3, S + 3), 1.0, 1e-6);
+    for (int x = 0; x < 3; x++)
+        point[x] = S[x] + step * S[3 + x];
+    *param = t0 + step;
+    *dist = std::sqrt(foot_dist2(point, Q));
+    wrap_param_on_closed_pcurve(pc, param);
+    return 1;
+}
+
 int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3], double *param, double *dist)
 {
     const pcurve_cache *c = pc->cache;

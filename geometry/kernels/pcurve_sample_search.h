@@ -21,6 +21,15 @@ struct pcurve;
 int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
                                    double *dist, int *code);
 
+// The answer invert_point_on_pcurve gives for a point within tol of the
+// start of a pcurve without a sample cache, found from the cache's first
+// sample alone (the cache is not built): 1 with point, param and dist, the
+// same bits the inversion gives; 0 when the full inversion must answer (a
+// point farther off, a closed curve, a rational record, a curve with a
+// cache, or one whose cache could not be built).
+int project_point_at_pcurve_start(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
+                                  double *dist);
+
 // Refines the foot in sample interval i (1 .. N - 1) by a few safeguarded
 // steps on the curve. dist comes in as the best distance so far; the
 // outputs change only when the refined point is at least as near. -1 for an

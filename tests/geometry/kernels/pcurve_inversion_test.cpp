@@ -18,6 +18,7 @@
 #endif
 
 #include <cmath>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -270,3 +271,86 @@ TEST(PcurveInversion, AgreesWithOpenCascade)
     }
 }
 #endif
+
+namespace {
+
+struct start_case {
+    const char *name;
+    int kind;       // 0 degree-9 Bezier, 1 cubic with repeated knots, 2 closed cubic, 3 rational
+    double normal;  // offset off the curve, square to its start tangent
+    double along;   // the foot value (Q - C) . C' at the start (negative: before it)
+    bool answered;  // whether the start answers without the cache
+};
+
+random_curve start_case_curve(int kind)
+{
+    switch (kind) {
+    case 0: {
+        random_curve c = make_random_curve(11, 9, 10, 0.0, 1.0, 0);
+        return c;
+    }
+    case 2: {
+        // The last pole back on the first: a closed curve.
+        random_curve c = make_random_curve(12, 3, 8, 0.0, 2.0, 0);
+        for (int x = 0; x < 3; x++)
+            c.poles[3 * 7 + x] = c.poles[x];
+        return c;
+    }
+    default:
+        return make_random_curve(13, 3, 11, 0.0, 3.0, 1);
+    }
+}
+
+}  // namespace
+
+// A point within the tolerance of a pcurve's start is answered from the
+// cache's first sample, to the bit as the full inversion answers it, and
+// the cache is not built; anything else is left to the full inversion.
+TEST(PcurveSampleSearch, StartAnsweredWithoutTheCache)
+{
+    const start_case cases[] = {
+        {"Bezier, on the start", 0, 0.0, 0.0, true},
+        {"Bezier, a little off", 0, 3e-7, 0.0, true},
+        {"Bezier, a little before", 0, 1e-7, -4e-7, true},
+        {"Bezier, a little after", 0, 0.0, 5e-7, true},
+        {"Bezier, after by more than the tolerance", 0, 0.0, 3e-6, false},
+        {"Bezier, off beyond the tolerance", 0, 2e-6, 0.0, false},
+        {"repeated knots, on the start", 1, 0.0, 0.0, true},
+        {"repeated knots, a little before", 1, 2e-7, -3e-7, true},
+        {"closed, a little after", 2, 1e-7, 3e-7, true},
+        {"closed, a little before", 2, 1e-7, -3e-7, false},
+        {"rational, on the start", 3, 0.0, 0.0, false},
+    };
+    for (const start_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const random_curve rc = start_case_curve(c.kind);
+        const double origin[3] = {0.25, -1.5, 2.0};
+        pcurve *fast = random_pcurve_record(rc, c.kind == 3 ? 1 : 0, origin);
+        pcurve *full = random_pcurve_record(rc, c.kind == 3 ? 1 : 0, origin);
+        double t0 = rc.knots.front(), S[6];
+        ASSERT_EQ(eval_nurbs_pcurve_deriv(full, 1, &t0, 0, S), 0);
+        const double len2 = dot(S + 3, S + 3);
+        // A direction square to the tangent.
+        double n[3] = {-S[4], S[3], 0.0};
+        const double nl = std::sqrt(dot(n, n));
+        double Q[3];
+        for (int x = 0; x < 3; x++)
+            Q[x] = S[x] + c.normal * n[x] / nl + c.along * S[3 + x] / len2;
+        double fp[3], ft = 0, fd = 0;
+        const int answered = project_point_at_pcurve_start(fast, Q, 1e-6, fp, &ft, &fd);
+        EXPECT_EQ(answered, c.answered ? 1 : 0);
+        double p[3], t, d;
+        ASSERT_EQ(invert_point_on_pcurve(full, Q, 1e-6, p, &t, &d), 0);
+        if (answered == 1) {
+            EXPECT_EQ(fast->cache, nullptr);
+            for (int x = 0; x < 3; x++)
+                EXPECT_EQ(std::memcmp(&fp[x], &p[x], sizeof(double)), 0) << x;
+            EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << ft << " " << t;
+            EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << fd << " " << d;
+        }
+        // A curve whose cache is built is searched as before.
+        EXPECT_EQ(project_point_at_pcurve_start(full, Q, 1e-6, fp, &ft, &fd), 0);
+        free_pcurve(&fast);
+        free_pcurve(&full);
+    }
+}
