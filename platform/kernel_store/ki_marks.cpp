@@ -62,13 +62,18 @@ int set_mark()
     UndoLog &log = undo_log();
     UndoSegment segment;
     segment.tags_at_start = s.tags.size();
+    // With the row full the oldest mark goes: its list's room is the new
+    // mark's, so that a long run of marks does not grow a list from empty
+    // at every mark.
+    if (marks().row.size() == MOST_MARKS) {
+        marks().row.pop_front();
+        segment.undo.swap(log.segments.front().undo);
+        segment.undo.clear();
+        log.segments.pop_front();
+    }
     log.segments.push_back(std::move(segment));
     log.generation++;
     marks().row.push_back(std::move(m));
-    if (marks().row.size() > MOST_MARKS) {
-        marks().row.pop_front();
-        log.segments.pop_front();
-    }
     return marks().row.back().id;
 }
 
