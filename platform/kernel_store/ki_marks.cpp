@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <vector>
 
 namespace kernel {
 
@@ -64,11 +66,16 @@ int set_mark()
     segment.tags_at_start = s.tags.size();
     // With the row full the oldest mark goes: its list's room is the new
     // mark's, so that a long run of marks does not grow a list from empty
-    // at every mark.
+    // at every mark. Only room the oldest list filled by half or more is
+    // handed on, so that one large list does not pass its room to every
+    // later mark of the row.
     if (marks().row.size() == MOST_MARKS) {
         marks().row.pop_front();
-        segment.undo.swap(log.segments.front().undo);
-        segment.undo.clear();
+        std::vector<std::function<void()>> &oldest = log.segments.front().undo;
+        if (oldest.capacity() <= 2 * oldest.size() + 16) {
+            segment.undo.swap(oldest);
+            segment.undo.clear();
+        }
         log.segments.pop_front();
     }
     log.segments.push_back(std::move(segment));
