@@ -313,13 +313,13 @@ std::string real_text(const double *value)
     return text;
 }
 
-static bool take_queued(const char *routine, KernelTestAnswer *answer)
+static bool take_queued(Session &s, const char *routine, KernelTestAnswer *answer)
 {
     // Asked of every call: no name is made when nothing is queued.
-    if (session().queued.empty())
+    if (s.queued.empty())
         return false;
-    auto it = session().queued.find(routine);
-    if (it == session().queued.end() || it->second.empty())
+    auto it = s.queued.find(routine);
+    if (it == s.queued.end() || it->second.empty())
         return false;
     *answer = it->second.front();
     it->second.erase(it->second.begin());
@@ -329,16 +329,15 @@ static bool take_queued(const char *routine, KernelTestAnswer *answer)
 // A signal a test asked for at this call: journaled, then raised before
 // the routine does anything, so the session is whole when a handler jumps
 // out of the call.
-static void raise_asked_signal(const char *routine, const std::string &arguments)
+static void raise_asked_signal(Session &s, const char *routine, const std::string &arguments)
 {
-    if (session().signals.empty())
+    if (s.signals.empty())
         return;
-    auto it = session().signals.find(routine);
-    if (it == session().signals.end() || it->second.empty())
+    auto it = s.signals.find(routine);
+    if (it == s.signals.end() || it->second.empty())
         return;
     int signal = it->second.front();
     it->second.erase(it->second.begin());
-    Session &s = session();
     if (s.journal_on) {
         JournalEntry j;
         j.routine = routine;
@@ -352,11 +351,14 @@ static void raise_asked_signal(const char *routine, const std::string &arguments
 
 int run_call(const char *routine, const std::string &arguments, const CallWork &work)
 {
+    // The session is one object for the whole run (a reset assigns it), so
+    // it is reached once a call.
+    Session &s = session();
     int abort_token = 0;
     abort_token = call_started(&abort_token);
-    raise_asked_signal(routine, arguments);
+    raise_asked_signal(s, routine, arguments);
     KernelTestAnswer answer;
-    bool queued = take_queued(routine, &answer);
+    bool queued = take_queued(s, routine, &answer);
     int code = 0;
     if (queued && answer.code != 0) {
         code = fail(answer.code, "%s: failure %d queued by a test", routine, answer.code);
@@ -376,7 +378,6 @@ int run_call(const char *routine, const std::string &arguments, const CallWork &
     }
     if (call_ended(abort_token))
         code = fail(KI_aborted, "%s: the call was aborted; what it made is dropped", routine);
-    Session &s = session();
     if (s.journal_on) {
         JournalEntry j;
         j.routine = routine;

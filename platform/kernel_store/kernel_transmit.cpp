@@ -296,9 +296,11 @@ int write_file(const char *routine, const char *path, const std::string &content
     // A test may make this write stop half way.
     size_t n = content.size();
     bool half = false;
-    std::vector<KernelTestAnswer> &queued = session().queued["kernel_transmit_write"];
-    if (!queued.empty()) {
-        queued.erase(queued.begin());
+    // Looked up, not made: an entry in the queue makes every later call of
+    // the session look its own name up there.
+    auto queued = session().queued.find("kernel_transmit_write");
+    if (queued != session().queued.end() && !queued->second.empty()) {
+        queued->second.erase(queued->second.begin());
         half = true;
         n /= 2;
     }

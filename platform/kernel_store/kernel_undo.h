@@ -14,6 +14,7 @@
 #include <functional>
 #include <memory>
 #include <stdexcept>
+#include <type_traits>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -39,6 +40,76 @@ inline bool undo_recording()
     return !undo_log().segments.empty();
 }
 
+// The keys a table has written down since the latest mark: asked once per
+// change of an entry, so it is the most asked thing of the log. Other keys
+// than integers are kept in a hash set, emptied at each mark.
+template <class Key, bool Integer = std::is_integral<Key>::value>
+class NotedKeys {
+public:
+    void restart() { keys_.clear(); }
+    // Whether the key is new since the last restart (it is now noted).
+    bool add(const Key &k) { return keys_.insert(k).second; }
+
+private:
+    std::unordered_set<Key> keys_;
+};
+
+// Integer keys: an open table whose slots carry the round they were filled
+// in. A restart begins a new round, so that a mark frees, clears and
+// allocates nothing, and a key is noted without an allocation once the
+// table has grown to the most keys of one round.
+template <class Key>
+class NotedKeys<Key, true> {
+public:
+    void restart()
+    {
+        round_++;
+        count_ = 0;
+    }
+    bool add(Key k)
+    {
+        if (2 * (count_ + 1) > slots_.size())
+            grow();
+        const size_t mask = slots_.size() - 1;
+        for (size_t i = first_slot(k, mask);; i = (i + 1) & mask) {
+            Slot &s = slots_[i];
+            if (s.round != round_) {
+                s.round = round_;
+                s.key = k;
+                count_++;
+                return true;
+            }
+            if (s.key == k)
+                return false;
+        }
+    }
+
+private:
+    struct Slot {
+        unsigned long round = 0;  // never a live round: the table starts empty
+        Key key{};
+    };
+    static size_t first_slot(Key k, size_t mask)
+    {
+        unsigned long long h = static_cast<unsigned long long>(k) * 0x9E3779B97F4A7C15ull;
+        return static_cast<size_t>(h ^ (h >> 32)) & mask;
+    }
+    void grow()
+    {
+        std::vector<Slot> old;
+        old.swap(slots_);
+        slots_.resize(old.empty() ? 16 : 2 * old.size());
+        count_ = 0;
+        for (const Slot &s : old)
+            if (s.round == round_)
+                add(s.key);
+    }
+
+    std::vector<Slot> slots_;
+    size_t count_ = 0;  // keys of this round
+    unsigned long round_ = 1;
+};
+
 // A map (std::map or std::unordered_map) whose entries write down their
 // value before their first change after the latest mark.
 template <class Map>
@@ -55,7 +126,7 @@ public:
     UndoMap &operator=(const UndoMap &other)
     {
         Map::operator=(other);
-        seen_.clear();
+        seen_.restart();
         seen_generation_ = 0;
         return *this;
     }
@@ -100,6 +171,10 @@ public:
     }
     size_t erase(const key_type &k)
     {
+        // An absent key changes nothing, so nothing is written down: if it
+        // is added later, that addition writes its removal down.
+        if (Map::find(k) == Map::end())
+            return 0;
         note(k);
         return Map::erase(k);
     }
@@ -130,14 +205,14 @@ public:
 private:
     void note(const key_type &k)
     {
-        if (!undo_recording())
-            return;
         UndoLog &log = undo_log();
+        if (log.segments.empty())
+            return;  // no live mark
         if (seen_generation_ != log.generation) {
-            seen_.clear();
+            seen_.restart();
             seen_generation_ = log.generation;
         }
-        if (!seen_.insert(k).second)
+        if (!seen_.add(k))
             return;
         const_iterator it = Map::find(k);
         std::vector<std::function<void()>> &undo = log.segments.back().undo;
@@ -160,7 +235,7 @@ private:
             note(it->first);
     }
 
-    std::unordered_set<key_type> seen_;
+    NotedKeys<key_type> seen_;
     unsigned long seen_generation_ = 0;
     std::vector<key_type> undone_;
 };
@@ -187,7 +262,7 @@ public:
     {
         if (this != &other)
             copy_from(other);
-        seen_.clear();
+        seen_.restart();
         seen_generation_ = 0;
         return *this;
     }
@@ -297,16 +372,16 @@ private:
     }
     void note(size_t i)
     {
-        if (!undo_recording())
-            return;
         UndoLog &log = undo_log();
+        if (log.segments.empty())
+            return;  // no live mark
         if (i >= size_ || i >= log.segments.back().tags_at_start)
             return;
         if (seen_generation_ != log.generation) {
-            seen_.clear();
+            seen_.restart();
             seen_generation_ = log.generation;
         }
-        if (!seen_.insert(i).second)
+        if (!seen_.add(i))
             return;
         log.segments.back().undo.emplace_back([this, i, old = get(i)] { put_back(i, old); });
     }
@@ -315,7 +390,7 @@ private:
     size_t size_ = 0;
     std::vector<size_t> emptied_;  // pages whose last live tag died
     Entry dead_{};
-    std::unordered_set<size_t> seen_;
+    NotedKeys<size_t> seen_;
     unsigned long seen_generation_ = 0;
 };
 

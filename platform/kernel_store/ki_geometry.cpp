@@ -67,15 +67,17 @@ int add_geometry(const Handle(Geom_Geometry) & object, int cls, int type)
 
 Handle(Geom_Geometry) geometry_object(int tag)
 {
-    auto it = objects().find(tag);
-    if (it != objects().end())
+    // Read through a const table: a read writes nothing down under a mark.
+    const auto &kept = objects();
+    auto it = kept.find(tag);
+    if (it != kept.end())
         return it->second;
     // The object of a received body's surface or curve goes with the body's
     // shape when that is let go, and comes back from the shape's text.
     if (!geometry_back_from_shelf(tag))
         return Handle(Geom_Geometry)();
-    it = objects().find(tag);
-    return it == objects().end() ? Handle(Geom_Geometry)() : it->second;
+    it = kept.find(tag);
+    return it == kept.end() ? Handle(Geom_Geometry)() : it->second;
 }
 
 bool let_geometry_object_go(int tag, const Geom_Geometry *held)

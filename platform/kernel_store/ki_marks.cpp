@@ -15,6 +15,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <functional>
+#include <vector>
 
 namespace kernel {
 
@@ -62,13 +64,23 @@ int set_mark()
     UndoLog &log = undo_log();
     UndoSegment segment;
     segment.tags_at_start = s.tags.size();
+    // With the row full the oldest mark goes: its list's room is the new
+    // mark's, so that a long run of marks does not grow a list from empty
+    // at every mark. Only room the oldest list filled by half or more is
+    // handed on, so that one large list does not pass its room to every
+    // later mark of the row.
+    if (marks().row.size() == MOST_MARKS) {
+        marks().row.pop_front();
+        std::vector<std::function<void()>> &oldest = log.segments.front().undo;
+        if (oldest.capacity() <= 2 * oldest.size() + 16) {
+            segment.undo.swap(oldest);
+            segment.undo.clear();
+        }
+        log.segments.pop_front();
+    }
     log.segments.push_back(std::move(segment));
     log.generation++;
     marks().row.push_back(std::move(m));
-    if (marks().row.size() > MOST_MARKS) {
-        marks().row.pop_front();
-        log.segments.pop_front();
-    }
     return marks().row.back().id;
 }
 

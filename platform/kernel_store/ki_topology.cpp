@@ -121,14 +121,36 @@ struct Connected {
     int body = 0;
 };
 
+// Indices met: the first few in a list searched in turn, so that a face's
+// walk allocates nothing; past them a hash set, so that a large body's walk
+// stays in time of its size.
+struct SeenIndices {
+    static const int FEW = 32;
+    int few[FEW];
+    int n = 0;
+    std::unordered_set<int> many;
+    bool add(int v)
+    {
+        if (n < FEW) {
+            if (std::find(few, few + n, v) != few + n)
+                return false;
+            few[n++] = v;
+            return true;
+        }
+        if (many.empty())
+            many.insert(few, few + FEW);
+        return many.insert(v).second;
+    }
+};
+
 // Down from a set of loops: their fins, edges and vertices.
 void walk_loops(Body &b, const std::vector<int> &loops, Connected *c)
 {
     // Marks sized by what is walked, not by the body: a face of a large
     // body is asked in time of its own size.
-    std::unordered_set<int> edge_seen, vertex_seen;
+    SeenIndices edge_seen, vertex_seen;
     auto vertex = [&](int v) {
-        if (v >= 0 && vertex_seen.insert(v).second)
+        if (v >= 0 && vertex_seen.add(v))
             c->vertices.push_back(v);
     };
     for (int l : loops) {
@@ -137,7 +159,7 @@ void walk_loops(Body &b, const std::vector<int> &loops, Connected *c)
         for (int i : b.loops[l].fins) {
             c->fins.push_back(i);
             int e = b.fins[i].edge;
-            if (!edge_seen.insert(e).second)
+            if (!edge_seen.add(e))
                 continue;
             c->edges.push_back(e);
             vertex(b.edges[e].vertex[0]);

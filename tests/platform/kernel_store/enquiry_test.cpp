@@ -1,5 +1,5 @@
-// Walking a body: the entities connected to each entity, tolerances, and
-// geometry attached, replaced and detached.
+// Walking a body: the entities connected to each entity (each met once,
+// however many), tolerances, and geometry attached, replaced and detached.
 #include "tests/platform/kernel_fixture.h"
 
 #include <algorithm>
@@ -67,6 +67,65 @@ TEST_F(Enquiry, EntitiesConnectUpAndDownTheBody)
     EXPECT_EQ(KI_bad_parameter, ifail);
     connected(face, 4711, &ifail);
     EXPECT_EQ(KI_bad_parameter, ifail);
+}
+
+// A walk down from a body or a face meets each edge and vertex once, in the
+// body's order, however many there are: prisms on polygons of a few sides
+// and of more sides than a face's walk marks in its short list.
+TEST_F(Enquiry, AWalkDownMeetsEachEdgeAndVertexOnce)
+{
+    for (int sides : {3, 31, 32, 33, 40}) {
+        std::vector<P3> at;
+        for (int k = 0; k < 2; k++)
+            for (int i = 0; i < sides; i++) {
+                const double a = 2 * M_PI * i / sides;
+                at.push_back({std::cos(a), std::sin(a), double(k)});
+            }
+        std::vector<std::vector<int>> faces;
+        std::vector<P3> normals;
+        std::vector<int> bottom, top;
+        for (int i = 0; i < sides; i++) {
+            bottom.push_back(sides - 1 - i);
+            top.push_back(sides + i);
+        }
+        faces.push_back(bottom);
+        normals.push_back({0, 0, -1});
+        faces.push_back(top);
+        normals.push_back({0, 0, 1});
+        for (int i = 0; i < sides; i++) {
+            const int j = (i + 1) % sides;
+            faces.push_back({i, j, sides + j, sides + i});
+            const double a = 2 * M_PI * (i + 0.5) / sides;
+            normals.push_back({std::cos(a), std::sin(a), 0});
+        }
+        Made prism = polyhedron_solid(at, faces, normals);
+        auto once = [](std::vector<int> v) {
+            std::sort(v.begin(), v.end());
+            return std::adjacent_find(v.begin(), v.end()) == v.end();
+        };
+        auto same_set = [](std::vector<int> a, std::vector<int> b) {
+            std::sort(a.begin(), a.end());
+            std::sort(b.begin(), b.end());
+            return a == b;
+        };
+        const std::vector<int> edges = connected(prism.body, KI_class_edge);
+        const std::vector<int> vertices = connected(prism.body, KI_class_vertex);
+        EXPECT_EQ(size_t(3 * sides), edges.size()) << sides;
+        EXPECT_TRUE(once(edges)) << sides;
+        EXPECT_TRUE(same_set(prism.edges, edges)) << sides;
+        EXPECT_EQ(size_t(2 * sides), vertices.size()) << sides;
+        EXPECT_TRUE(once(vertices)) << sides;
+        EXPECT_TRUE(same_set(prism.vertices, vertices)) << sides;
+        const std::vector<int> cap_edges = connected(prism.faces[0], KI_class_edge);
+        const std::vector<int> cap_vertices = connected(prism.faces[0], KI_class_vertex);
+        EXPECT_EQ(size_t(sides), cap_edges.size()) << sides;
+        EXPECT_TRUE(once(cap_edges)) << sides;
+        EXPECT_EQ(size_t(sides), cap_vertices.size()) << sides;
+        EXPECT_TRUE(once(cap_vertices)) << sides;
+        int ifail = 0, body = prism.body;
+        DELENT(&body, &ifail);
+        EXPECT_EQ(0, ifail);
+    }
 }
 
 TEST_F(Enquiry, BodiesHandOutTheirFacesAndShells)

@@ -1,13 +1,19 @@
 // Roll-back marks: going back leaves exactly the bodies and tags of the
 // mark, in the kernel's own environment (ROLSMK, ROLBLM) and in NX's (KI
 // marks switched off, PK marks); without a live mark nothing changes. The
-// error handler is kept and handed back. Dead tags give up their room.
+// error handler is kept and handed back. Dead tags give up their room. The
+// keys a table notes between marks answer as a set, and a table's entries
+// are put back whatever the order of their changes.
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/ki_transform.h"
 #include "platform/kernel_store/kernel_model.h"
+
+#include <map>
+#include <set>
+#include <string>
 
 using namespace kt;
 
@@ -414,6 +420,99 @@ TEST(Marks, DeadTagsGiveUpTheirRoomAndAMarkStillBringsThemBack)
     EXPECT_TRUE(check(box.body).empty());
     EXPECT_NEAR(6.0, mass(box.body).amount, 1e-12);
     EXPECT_GT(point({0, 0, 0}), later.back()) << "tags are never given twice";
+}
+
+// The keys a table notes between marks answer as a set would: new once a
+// round, whatever their values (negative, far apart, many past the table's
+// first room), and a restart forgets them all.
+TEST(Marks, TheNotedKeysOfARoundAnswerAsASet)
+{
+    struct Case {
+        const char *name;
+        std::vector<long> keys;  // -1000000 restarts the round
+    };
+    std::vector<long> many, spread;
+    for (long k = 0; k < 200; k++)
+        many.push_back(k % 70);
+    for (long k = 0; k < 60; k++)
+        spread.push_back((k % 2 ? -1 : 1) * k * 1000003);
+    const long RESTART = -1000000;
+    const std::vector<Case> cases = {
+        {"repeats", {5, 5, 7, 5, 7, 0, 0}},
+        {"negative and zero", {-1, 0, 1, -1, 0, 1}},
+        {"a restart forgets", {3, 4, RESTART, 3, 4, 3}},
+        {"more than the first room", many},
+        {"far apart", spread},
+        {"growth across a restart",
+         [&] {
+             std::vector<long> v(many);
+             v.push_back(RESTART);
+             v.insert(v.end(), many.begin(), many.end());
+             return v;
+         }()},
+    };
+    for (const Case &c : cases) {
+        kernel::NotedKeys<int> ints;
+        kernel::NotedKeys<size_t> sizes;
+        kernel::NotedKeys<std::string> names;
+        std::set<long> truth;
+        for (long k : c.keys) {
+            if (k == RESTART) {
+                ints.restart();
+                sizes.restart();
+                names.restart();
+                truth.clear();
+                continue;
+            }
+            const bool fresh = truth.insert(k).second;
+            EXPECT_EQ(fresh, ints.add(static_cast<int>(k))) << c.name << " " << k;
+            EXPECT_EQ(fresh, sizes.add(static_cast<size_t>(k))) << c.name << " " << k;
+            EXPECT_EQ(fresh, names.add(std::to_string(k))) << c.name << " " << k;
+        }
+    }
+}
+
+// A table's changes after a mark are undone by going back, whatever their
+// order: an entry removed while absent and then added, one added and then
+// removed, one changed twice, one removed and added back.
+TEST(Marks, GoingBackPutsATablesEntriesBackWhateverTheOrderOfChanges)
+{
+    using Table = kernel::UndoMap<std::map<int, int>>;
+    struct Step {
+        char op;  // 'e' erase, 's' set
+        int key, value;
+    };
+    struct Case {
+        const char *name;
+        std::vector<Step> steps;
+    };
+    const std::map<int, int> before = {{1, 10}, {2, 20}};
+    const std::vector<Case> cases = {
+        {"removed while absent, then added", {{'e', 3, 0}, {'s', 3, 30}}},
+        {"added, then removed", {{'s', 4, 40}, {'e', 4, 0}}},
+        {"removed while absent twice, then added", {{'e', 5, 0}, {'e', 5, 0}, {'s', 5, 50}}},
+        {"changed twice", {{'s', 1, 11}, {'s', 1, 12}}},
+        {"removed and added back", {{'e', 2, 0}, {'s', 2, 21}}},
+        {"removed while absent after a removal", {{'e', 2, 0}, {'e', 2, 0}}},
+    };
+    for (const Case &c : cases) {
+        kernel_test_reset();
+        Table table;
+        for (const auto &kv : before)
+            table.insert(kv);
+        int mark = 0;
+        ASSERT_EQ(0, PK_MARK_create(&mark));
+        for (const Step &st : c.steps) {
+            if (st.op == 'e')
+                table.erase(st.key);
+            else
+                table[st.key] = st.value;
+        }
+        ASSERT_EQ(0, PK_MARK_goto(mark)) << c.name;
+        const std::map<int, int> &after = table;
+        EXPECT_EQ(before, after) << c.name;
+        kernel_test_reset();
+    }
 }
 
 void marks_handler(void) {}
