@@ -4,6 +4,7 @@
 #include "geometry/kernels/lane_width.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <cstring>
 #include <vector>
 
@@ -182,8 +183,11 @@ __attribute__((target("avx"))) void cubic_iso_at_u_in_quads(const double *hpatch
 {
     const double a = 1.0 - u;
     for (int l = 0; l <= dv; ++l) {
+        // Each pole loaded into its lanes: a copy to the stack is made in
+        // halves that the whole poles' loads cannot take from the stores.
         lane_quad w[4];
-        memcpy(w, hpatch + size_t(l) * 16, sizeof w);
+        for (int i = 0; i < 4; ++i)
+            w[i] = lane_quad(_mm256_loadu_pd(hpatch + size_t(l) * 16 + 4 * i));
         for (int r = 1; r <= 3; ++r)
             for (int i = 0; i + r <= 3; ++i)
                 w[i] = a * w[i] + u * w[i + 1];
