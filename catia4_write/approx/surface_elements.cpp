@@ -129,11 +129,15 @@ __attribute__((always_inline)) inline void constant_u_in_lanes(const double (*ro
             uy = uy * t + rows_du[1][r];
             uz = uz * t + rows_du[2][r];
         }
+        // The normals du x dv in the lanes, each as util_cross_vectors
+        // works it out (taking them back from the stored samples would
+        // wait on the stores).
+        const L nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         for (int k = 0; k < W && j + k < SAMPLES; ++k) {
             s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
             s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
             s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
-            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+            s->n[j + k][0] = nx[k], s->n[j + k][1] = ny[k], s->n[j + k][2] = nz[k];
         }
     }
 }
@@ -487,17 +491,19 @@ __attribute__((always_inline)) inline void rows_v_in_lanes(const double *rows, c
                     du[a] = du[a] * v + row_du;
                 }
             }
+        // The normals du x dv in the lanes, as util_cross_vectors works
+        // them out.
+        const L n[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
         for (int q = 0; q < W && j + q < SAMPLES; ++q)
             for (int a = 0; a < 3; ++a) {
                 s->p[j + q][a] = p[a][q];
                 if (with_derivatives) {
                     s->du[j + q][a] = du[a][q];
                     s->dv[j + q][a] = dv[a][q];
+                    s->n[j + q][a] = n[a][q];
                 }
             }
     }
-    for (int j = 0; j < SAMPLES && with_derivatives; ++j)
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
 }
 
 OCTETS_UNFUSED void rows_v_in_octets(const double *rows, const double *deriv, int d, double v, bool with_derivatives,
@@ -1090,6 +1096,56 @@ int make_nurbs_patch_grid(cat_write_state *ws, const psurface *s, cat_patch_grid
     return spline_grid(ws, s, s->uknots, s->vknots, grid);
 }
 
+namespace {
+// The points of the inner grid of one u at v = 0.1 j, j = 1 .. 9, from the
+// patch's d rows summed at that u (three coordinates apart), W points at a
+// time in the lanes of L (the last repeated to fill the last lanes), each
+// summed in v as eval_patch_point sums it.
+template <typename L, int W>
+__attribute__((always_inline)) inline void inner_points_in_lanes(const double *rx, const double *ry, const double *rz,
+                                                                 int d, double (*points)[3])
+{
+    for (int j = 1; j <= 9; j += W) {
+        L t;
+        for (int l = 0; l < W; ++l)
+            t[l] = 0.1 * (j + l <= 9 ? j + l : 9);
+        L px = {}, py = {}, pz = {};
+        for (int r = d - 1; r >= 0; --r) {
+            px = px * t + rx[r];
+            py = py * t + ry[r];
+            pz = pz * t + rz[r];
+        }
+        for (int q = 0; q < W && j + q <= 9; ++q) {
+            points[j + q - 1][0] = px[q];
+            points[j + q - 1][1] = py[q];
+            points[j + q - 1][2] = pz[q];
+        }
+    }
+}
+
+OCTETS_UNFUSED void inner_points_in_octets(const double *rx, const double *ry, const double *rz, int d,
+                                           double (*points)[3])
+{
+    inner_points_in_lanes<lane_octet, 8>(rx, ry, rz, d, points);
+}
+
+__attribute__((target("avx"))) void inner_points_in_quads(const double *rx, const double *ry, const double *rz, int d,
+                                                          double (*points)[3])
+{
+    inner_points_in_lanes<lane_quad, 4>(rx, ry, rz, d, points);
+}
+
+void inner_points(const double *rx, const double *ry, const double *rz, int d, double (*points)[3])
+{
+    if (lane_width() == 8)
+        inner_points_in_octets(rx, ry, rz, d, points);
+    else if (lane_width() == 4)
+        inner_points_in_quads(rx, ry, rz, d, points);
+    else
+        inner_points_in_lanes<lane_pair, 2>(rx, ry, rz, d, points);
+}
+}  // namespace
+
 int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned char **analysis)
 {
     grid_view v{g->words};
@@ -1169,21 +1225,11 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                 ry[r] = y;
                 rz[r] = z;
             }
-            // Two points at a time (the last one twice); a box is the same
-            // whatever the order its points come in.
-            for (int j = 1; j <= 9; j += 2) {
-                const lane_pair t = {0.1 * j, 0.1 * (j + 1 <= 9 ? j + 1 : j)};
-                lane_pair px = {0.0, 0.0}, py = px, pz = px;
-                for (int r = d - 1; r >= 0; --r) {
-                    px = px * t + rx[r];
-                    py = py * t + ry[r];
-                    pz = pz * t + rz[r];
-                }
-                for (int k = 0; k < 2; ++k) {
-                    const double pt[3] = {px[k], py[k], pz[k]};
-                    box.take(pt);
-                }
-            }
+            // The column's nine points, taken in their order.
+            double points[9][3];
+            inner_points(rx, ry, rz, d, points);
+            for (int j = 0; j < 9; ++j)
+                box.take(points[j]);
         }
         box.put(v, w + 2);
         float m = static_cast<float>(0.2 / unit);
