@@ -597,10 +597,30 @@ void sample(const cat_patch_grid *g, patch_rows *t, int patch, bool constant_v, 
 // they are taken a little inside (at `inside`): on a curve of constant v
 // the derivatives there and the v derivative kept, on a curve of constant u
 // only the normal.
+//
+// util_unit_cross_product of a sample's derivatives, in its order: 0 and
+// the unit normal, or -1. The derivatives were just stored one double at a
+// time; that function's loads of two at once would wait on those stores.
+int unit_normal_of(const double a[3], const double b[3], double out[3], double tol)
+{
+    const double a0 = a[0], a1 = a[1], a2 = a[2], b0 = b[0], b1 = b[1], b2 = b[2];
+    const double la = a0 * a0 + a1 * a1 + a2 * a2, lb = b0 * b0 + b1 * b1 + b2 * b2;
+    if (la < tol * tol || lb < tol * tol)
+        return -1;
+    const double c0 = a1 * b2 - a2 * b1, c1 = a2 * b0 - a0 * b2, c2 = a0 * b1 - a1 * b0;
+    const double lc = std::sqrt(c0 * c0 + c1 * c1 + c2 * c2);
+    if (lc / (std::sqrt(la) * std::sqrt(lb)) < tol)
+        return -1;
+    out[0] = c0 / lc;
+    out[1] = c1 / lc;
+    out[2] = c2 / lc;
+    return 0;
+}
+
 void unit_normals(const cat_patch_grid *g, int patch, bool constant_v, double inside, boundary *s)
 {
     for (int j = 0; j < SAMPLES; ++j) {
-        if (util_unit_cross_product(s->du[j], s->dv[j], s->n[j], 1e-9) == 0)
+        if (unit_normal_of(s->du[j], s->dv[j], s->n[j], 1e-9) == 0)
             continue;
         double t = 0.05 * j, p[3], du[3], dv[3];
         eval_patch_derivs(g, patch, constant_v ? t : inside, constant_v ? inside : t, p, du, dv);
