@@ -1,7 +1,10 @@
 // Bezier pieces of B-splines by blossoming, and the halving of a Bezier.
 #include "catia4_write/approx/bezier_extraction.h"
 
+#include "geometry/kernels/lane_width.h"
+
 #include <cmath>
+#include <immintrin.h>
 #include <cstring>
 #include <vector>
 
@@ -172,11 +175,33 @@ void patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso,
         memcpy(iso + l * 4, work, sizeof(double) * 4);
     }
 }
+// patch_iso_at_u<3> a whole pole (x, y, z, w) at a time in a lane quad,
+// for processors that have them: each lane blended as a double alone is.
+typedef double lane_quad __attribute__((vector_size(32)));
+
+__attribute__((target("avx"))) void cubic_iso_at_u_in_quads(const double *hpatch, int dv, double u, double *iso)
+{
+    const double a = 1.0 - u;
+    for (int l = 0; l <= dv; ++l) {
+        // Each pole loaded into its lanes: a copy to the stack is made in
+        // halves that the whole poles' loads cannot take from the stores.
+        lane_quad w[4];
+        for (int i = 0; i < 4; ++i)
+            w[i] = lane_quad(_mm256_loadu_pd(hpatch + size_t(l) * 16 + 4 * i));
+        for (int r = 1; r <= 3; ++r)
+            for (int i = 0; i + r <= 3; ++i)
+                w[i] = a * w[i] + u * w[i + 1];
+        memcpy(iso + l * 4, &w[0], sizeof w[0]);
+    }
+}
 }  // namespace
 
 void rational_patch_iso_at_u(const double *hpatch, int du, int dv, double u, double *iso, double *work)
 {
-    if (du == 3)
+    static const bool quads = lane_width() >= 4;
+    if (du == 3 && quads)
+        cubic_iso_at_u_in_quads(hpatch, dv, u, iso);
+    else if (du == 3)
         patch_iso_at_u<3>(hpatch, du, dv, u, iso, work);
     else
         patch_iso_at_u<0>(hpatch, du, dv, u, iso, work);

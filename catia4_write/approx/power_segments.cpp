@@ -12,6 +12,7 @@
 #include "geometry/kernels/bezier_forms.h"
 
 #include <cmath>
+#include <immintrin.h>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -58,8 +59,11 @@ typedef double lane_quad __attribute__((vector_size(32)));
 
 __attribute__((target("avx"))) void space_cubic_samples(const double *hp, double *samples)
 {
+    // Each pole loaded into its lanes: a copy to the stack is made in halves
+    // that the whole poles' loads cannot take from the stores.
     lane_quad poles[4];
-    std::memcpy(poles, hp, sizeof poles);
+    for (int k = 0; k < 4; ++k)
+        poles[k] = lane_quad(_mm256_loadu_pd(hp + 4 * k));
     for (int i = 0; i < FIT_SAMPLES; ++i) {
         const double t = double(i) / (FIT_SAMPLES - 1);
         lane_quad v[4] = {poles[0], poles[1], poles[2], poles[3]};

@@ -129,11 +129,15 @@ __attribute__((always_inline)) inline void constant_u_in_lanes(const double (*ro
             uy = uy * t + rows_du[1][r];
             uz = uz * t + rows_du[2][r];
         }
+        // The normals du x dv in the lanes, each as util_cross_vectors
+        // works it out (taking them back from the stored samples would
+        // wait on the stores).
+        const L nx = uy * vz - uz * vy, ny = uz * vx - ux * vz, nz = ux * vy - uy * vx;
         for (int k = 0; k < W && j + k < SAMPLES; ++k) {
             s->p[j + k][0] = px[k], s->p[j + k][1] = py[k], s->p[j + k][2] = pz[k];
             s->du[j + k][0] = ux[k], s->du[j + k][1] = uy[k], s->du[j + k][2] = uz[k];
             s->dv[j + k][0] = vx[k], s->dv[j + k][1] = vy[k], s->dv[j + k][2] = vz[k];
-            util_cross_vectors(s->du[j + k], s->dv[j + k], s->n[j + k]);
+            s->n[j + k][0] = nx[k], s->n[j + k][1] = ny[k], s->n[j + k][2] = nz[k];
         }
     }
 }
@@ -154,6 +158,19 @@ __attribute__((target("avx"))) void constant_u_in_quads(const double (*rows)[64]
                                                         boundary *s)
 {
     constant_u_in_lanes<lane_quad, 4>(rows, rows_du, d, s);
+}
+
+// A boundary of constant u from its patch's rows summed in u (and their u
+// derivatives): the three coordinates side by side, each summed in the
+// same order, two, four or eight samples at a time.
+void constant_u_from_rows(const double (*rows)[64], const double (*rows_du)[64], int d, boundary *s)
+{
+    if (lane_width() == 8)
+        constant_u_in_octets(rows, rows_du, d, s);
+    else if (lane_width() == 4)
+        constant_u_in_quads(rows, rows_du, d, s);
+    else
+        constant_u_in_lanes<lane_pair, 2>(rows, rows_du, d, s);
 }
 
 // A boundary of constant u: each point and derivative as
@@ -183,14 +200,7 @@ void sample_constant_u(const cat_patch_grid *g, int patch, double u, boundary *s
             rows_du[a][r] = row_du;
         }
     }
-    // The three coordinates side by side, each summed in the same order,
-    // two, four or eight samples at a time.
-    if (lane_width() == 8)
-        constant_u_in_octets(rows, rows_du, d, s);
-    else if (lane_width() == 4)
-        constant_u_in_quads(rows, rows_du, d, s);
-    else
-        constant_u_in_lanes<lane_pair, 2>(rows, rows_du, d, s);
+    constant_u_from_rows(rows, rows_du, d, s);
 }
 
 // The coefficients of a patch, three coordinates apart, when there are
@@ -270,6 +280,22 @@ void sample_constant_v(const cat_patch_grid *g, int patch, double v, boundary *s
     }
 }
 
+// The points alone of a curve of constant u from its patch's rows summed
+// in u, each summed in v as sample_constant_u sums it.
+void points_from_rows(const double (*rows)[64], int d, boundary *s)
+{
+    for (int j = 0; j < SAMPLES; ++j) {
+        const double t = 0.05 * j;
+        double px = 0.0, py = 0.0, pz = 0.0;
+        for (int r = d - 1; r >= 0; --r) {
+            px = px * t + rows[0][r];
+            py = py * t + rows[1][r];
+            pz = pz * t + rows[2][r];
+        }
+        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
+    }
+}
+
 // The points alone of a boundary of constant v (or u), each summed as
 // sample_constant_v (sample_constant_u) sums it: the derivatives are
 // other sums beside the point's, so leaving them out leaves its value.
@@ -326,16 +352,7 @@ void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double f
         rows[1][r] = y;
         rows[2][r] = z;
     }
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double t = 0.05 * j;
-        double px = 0.0, py = 0.0, pz = 0.0;
-        for (int r = d - 1; r >= 0; --r) {
-            px = px * t + rows[0][r];
-            py = py * t + rows[1][r];
-            pz = pz * t + rows[2][r];
-        }
-        s->p[j][0] = px, s->p[j][1] = py, s->p[j][2] = pz;
-    }
+    points_from_rows(rows, d, s);
 }
 
 // The polynomials in u of every coefficient row of a patch, with their u
@@ -343,7 +360,10 @@ void sample_points(const cat_patch_grid *g, int patch, bool constant_v, double f
 // sample_constant_v sums it: made once a patch, they serve its curves of
 // constant v = 0, 1 and 0.5 and its inner grid (0.1 i is 0.05 (2 i) to the
 // last bit), which would each sum them again. Per patch: values then
-// derivatives, at (j d + r) 3 + coordinate.
+// derivatives, at (r 3 + coordinate) ROW_LANES + j, the samples of a row
+// side by side (the last repeated to fill ROW_LANES) so that the curves of
+// constant v take them a run of lanes at a time.
+enum { ROW_LANES = 24 };
 struct patch_rows {
     const cat_patch_grid *g = nullptr;
     int d = 0, size = 0;
@@ -352,7 +372,7 @@ struct patch_rows {
 };
 
 // Rows for grids of up to 1024 patches of up to 256 coefficients and 16
-// rows (16.5 MB at most, kept per thread); otherwise none, and every
+// rows (18.9 MB at most, kept per thread); otherwise none, and every
 // curve sums its own.
 bool start_rows(const cat_patch_grid *g, patch_rows *t)
 {
@@ -366,7 +386,7 @@ bool start_rows(const cat_patch_grid *g, patch_rows *t)
     static thread_local std::vector<double> store;
     t->g = g;
     t->d = d;
-    t->size = 2 * SAMPLES * d * 3;
+    t->size = 2 * ROW_LANES * d * 3;
     if (store.size() < size_t(n) * t->size)
         store.resize(size_t(n) * t->size);
     t->store = &store;
@@ -376,13 +396,13 @@ bool start_rows(const cat_patch_grid *g, patch_rows *t)
 
 // The rows of a patch of c x d coefficients (three coordinates apart)
 // summed in u at the 21 samples, W samples at a time in the lanes of L
-// (the last sample repeated to fill the last lanes), each lane summed as
+// (the last sample repeated to fill the ROW_LANES), each lane summed as
 // row_in_u sums it: values into out, derivatives into deriv.
 template <typename L, int W>
 __attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const double *cy, const double *cz, int c,
                                                          int d, double *out, double *deriv)
 {
-    for (int j = 0; j < SAMPLES; j += W) {
+    for (int j = 0; j < ROW_LANES; j += W) {
         L u;
         for (int l = 0; l < W; ++l)
             u[l] = 0.05 * (j + l < SAMPLES ? j + l : SAMPLES - 1);
@@ -396,11 +416,13 @@ __attribute__((always_inline)) inline void rows_in_lanes(const double *cx, const
                 y = y * u + cy[i];
                 z = z * u + cz[i];
             }
-            for (int q = 0; q < W && j + q < SAMPLES; ++q) {
-                double *o = out + ((j + q) * d + r) * 3, *od = deriv + ((j + q) * d + r) * 3;
-                o[0] = x[q], o[1] = y[q], o[2] = z[q];
-                od[0] = ux[q], od[1] = uy[q], od[2] = uz[q];
-            }
+            double *o = out + size_t(r) * 3 * ROW_LANES + j, *od = deriv + size_t(r) * 3 * ROW_LANES + j;
+            memcpy(o, &x, sizeof x);
+            memcpy(o + ROW_LANES, &y, sizeof y);
+            memcpy(o + 2 * ROW_LANES, &z, sizeof z);
+            memcpy(od, &ux, sizeof ux);
+            memcpy(od + ROW_LANES, &uy, sizeof uy);
+            memcpy(od + 2 * ROW_LANES, &uz, sizeof uz);
         }
     }
 }
@@ -427,7 +449,7 @@ const double *rows_of(patch_rows *t, int patch)
     const int w = gv.patch(patch), c = gv.h(w, 1), d = gv.h(w, 2);
     patch_coefficients k;
     take_coefficients(gv, w, c * d, &k);
-    double *deriv = out + SAMPLES * d * 3;
+    double *deriv = out + ROW_LANES * d * 3;
     // The three coordinates side by side, two, four or eight samples at a
     // time.
     if (lane_width() == 8)
@@ -440,57 +462,133 @@ const double *rows_of(patch_rows *t, int patch)
 }
 
 // A boundary of constant v from the patch's rows: the sums in v of
-// sample_constant_v, in its order.
-void sample_rows_v(patch_rows *t, int patch, double v, boundary *s)
+// sample_constant_v, in its order, W samples at a time in the lanes of L
+// (points alone when no derivatives are wanted). At v = 1 every product by
+// v is its other factor, to the bit: the sums are left.
+template <typename L, int W>
+__attribute__((always_inline)) inline void rows_v_in_lanes(const double *rows, const double *deriv, int d, double v,
+                                                           bool with_derivatives, boundary *s)
+{
+    const bool at_one = v == 1.0;
+    for (int j = 0; j < SAMPLES; j += W) {
+        L p[3] = {}, du[3] = {}, dv[3] = {};
+        for (int r = d - 1; r >= 0; --r)
+            for (int a = 0; a < 3; ++a) {
+                L row, row_du;
+                memcpy(&row, rows + size_t(3 * r + a) * ROW_LANES + j, sizeof row);
+                if (!with_derivatives) {
+                    p[a] = p[a] * v + row;
+                    continue;
+                }
+                memcpy(&row_du, deriv + size_t(3 * r + a) * ROW_LANES + j, sizeof row_du);
+                if (at_one) {
+                    dv[a] = dv[a] + p[a];
+                    p[a] = p[a] + row;
+                    du[a] = du[a] + row_du;
+                } else {
+                    dv[a] = dv[a] * v + p[a];
+                    p[a] = p[a] * v + row;
+                    du[a] = du[a] * v + row_du;
+                }
+            }
+        // The normals du x dv in the lanes, as util_cross_vectors works
+        // them out.
+        const L n[3] = {du[1] * dv[2] - du[2] * dv[1], du[2] * dv[0] - du[0] * dv[2], du[0] * dv[1] - du[1] * dv[0]};
+        for (int q = 0; q < W && j + q < SAMPLES; ++q)
+            for (int a = 0; a < 3; ++a) {
+                s->p[j + q][a] = p[a][q];
+                if (with_derivatives) {
+                    s->du[j + q][a] = du[a][q];
+                    s->dv[j + q][a] = dv[a][q];
+                    s->n[j + q][a] = n[a][q];
+                }
+            }
+    }
+}
+
+OCTETS_UNFUSED void rows_v_in_octets(const double *rows, const double *deriv, int d, double v, bool with_derivatives,
+                                     boundary *s)
+{
+    rows_v_in_lanes<lane_octet, 8>(rows, deriv, d, v, with_derivatives, s);
+}
+
+__attribute__((target("avx"))) void rows_v_in_quads(const double *rows, const double *deriv, int d, double v,
+                                                    bool with_derivatives, boundary *s)
+{
+    rows_v_in_lanes<lane_quad, 4>(rows, deriv, d, v, with_derivatives, s);
+}
+
+void rows_v(patch_rows *t, int patch, double v, bool with_derivatives, boundary *s)
 {
     const int d = t->d;
-    const double *rows = rows_of(t, patch), *deriv = rows + SAMPLES * d * 3;
-    // At v = 1 every product by v is its other factor, to the bit: the
-    // sums are left.
-    const bool at_one = v == 1.0;
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double *rj = rows + j * d * 3, *dj = deriv + j * d * 3;
-        double p[3] = {0.0, 0.0, 0.0}, du[3] = {0.0, 0.0, 0.0}, dv[3] = {0.0, 0.0, 0.0};
-        for (int r = d - 1; r >= 0 && at_one; --r)
-            for (int a = 0; a < 3; ++a) {
-                dv[a] = dv[a] + p[a];
-                p[a] = p[a] + rj[3 * r + a];
-                du[a] = du[a] + dj[3 * r + a];
-            }
-        for (int r = d - 1; r >= 0 && !at_one; --r)
-            for (int a = 0; a < 3; ++a) {
-                dv[a] = dv[a] * v + p[a];
-                p[a] = p[a] * v + rj[3 * r + a];
-                du[a] = du[a] * v + dj[3 * r + a];
-            }
-        memcpy(s->p[j], p, sizeof p);
-        memcpy(s->du[j], du, sizeof du);
-        memcpy(s->dv[j], dv, sizeof dv);
-        util_cross_vectors(s->du[j], s->dv[j], s->n[j]);
-    }
+    const double *rows = rows_of(t, patch), *deriv = rows + ROW_LANES * d * 3;
+    if (lane_width() == 8)
+        rows_v_in_octets(rows, deriv, d, v, with_derivatives, s);
+    else if (lane_width() == 4)
+        rows_v_in_quads(rows, deriv, d, v, with_derivatives, s);
+    else
+        rows_v_in_lanes<lane_pair, 2>(rows, deriv, d, v, with_derivatives, s);
+}
+
+// A boundary of constant v from the patch's rows.
+void sample_rows_v(patch_rows *t, int patch, double v, boundary *s)
+{
+    rows_v(t, patch, v, true, s);
 }
 
 // The points alone of a curve of constant v from the patch's rows.
 void sample_rows_points_v(patch_rows *t, int patch, double v, boundary *s)
 {
+    rows_v(t, patch, v, false, s);
+}
+
+// The sample j of the patch rows whose parameter 0.05 j is u to the last
+// bit (the boundaries' 0 and 1, the middle's 0.5), or -1.
+int rows_sample_at(double u)
+{
+    if (!(u >= 0.0 && u <= 1.0))
+        return -1;
+    const int j = int(std::lround(u * (SAMPLES - 1)));
+    return 0.05 * j == u ? j : -1;
+}
+
+// A boundary of constant u at the parameter of sample j from the patch's
+// rows: they are the sums in u that sample_constant_u makes, in its order.
+void sample_rows_u(patch_rows *t, int patch, int j, boundary *s)
+{
     const int d = t->d;
-    const double *rows = rows_of(t, patch);
-    for (int j = 0; j < SAMPLES; ++j) {
-        const double *rj = rows + j * d * 3;
-        double p[3] = {0.0, 0.0, 0.0};
-        for (int r = d - 1; r >= 0; --r)
-            for (int a = 0; a < 3; ++a)
-                p[a] = p[a] * v + rj[3 * r + a];
-        memcpy(s->p[j], p, sizeof p);
-    }
+    const double *rows = rows_of(t, patch) + j, *deriv = rows + ROW_LANES * d * 3;
+    double at[3][64], at_du[3][64];
+    for (int r = 0; r < d; ++r)
+        for (int a = 0; a < 3; ++a) {
+            at[a][r] = rows[size_t(3 * r + a) * ROW_LANES];
+            at_du[a][r] = deriv[size_t(3 * r + a) * ROW_LANES];
+        }
+    constant_u_from_rows(at, at_du, d, s);
+}
+
+// The points alone of a curve of constant u at the parameter of sample j
+// from the patch's rows, as sample_points sums them.
+void sample_rows_points_u(patch_rows *t, int patch, int j, boundary *s)
+{
+    const int d = t->d;
+    const double *rows = rows_of(t, patch) + j;
+    double at[3][64];
+    for (int r = 0; r < d; ++r)
+        for (int a = 0; a < 3; ++a)
+            at[a][r] = rows[size_t(3 * r + a) * ROW_LANES];
+    points_from_rows(at, d, s);
 }
 
 void sample(const cat_patch_grid *g, patch_rows *t, int patch, bool constant_v, double fixed, boundary *s)
 {
+    const int j = !constant_v && t ? rows_sample_at(fixed) : -1;
     if (constant_v && t)
         sample_rows_v(t, patch, fixed, s);
     else if (constant_v)
         sample_constant_v(g, patch, fixed, s);
+    else if (j >= 0)
+        sample_rows_u(t, patch, j, s);
     else
         sample_constant_u(g, patch, fixed, s);
 }
@@ -499,10 +597,30 @@ void sample(const cat_patch_grid *g, patch_rows *t, int patch, bool constant_v, 
 // they are taken a little inside (at `inside`): on a curve of constant v
 // the derivatives there and the v derivative kept, on a curve of constant u
 // only the normal.
+//
+// util_unit_cross_product of a sample's derivatives, in its order: 0 and
+// the unit normal, or -1. The derivatives were just stored one double at a
+// time; that function's loads of two at once would wait on those stores.
+int unit_normal_of(const double a[3], const double b[3], double out[3], double tol)
+{
+    const double a0 = a[0], a1 = a[1], a2 = a[2], b0 = b[0], b1 = b[1], b2 = b[2];
+    const double la = a0 * a0 + a1 * a1 + a2 * a2, lb = b0 * b0 + b1 * b1 + b2 * b2;
+    if (la < tol * tol || lb < tol * tol)
+        return -1;
+    const double c0 = a1 * b2 - a2 * b1, c1 = a2 * b0 - a0 * b2, c2 = a0 * b1 - a1 * b0;
+    const double lc = std::sqrt(c0 * c0 + c1 * c1 + c2 * c2);
+    if (lc / (std::sqrt(la) * std::sqrt(lb)) < tol)
+        return -1;
+    out[0] = c0 / lc;
+    out[1] = c1 / lc;
+    out[2] = c2 / lc;
+    return 0;
+}
+
 void unit_normals(const cat_patch_grid *g, int patch, bool constant_v, double inside, boundary *s)
 {
     for (int j = 0; j < SAMPLES; ++j) {
-        if (util_unit_cross_product(s->du[j], s->dv[j], s->n[j], 1e-9) == 0)
+        if (unit_normal_of(s->du[j], s->dv[j], s->n[j], 1e-9) == 0)
             continue;
         double t = 0.05 * j, p[3], du[3], dv[3];
         eval_patch_derivs(g, patch, constant_v ? t : inside, constant_v ? inside : t, p, du, dv);
@@ -998,6 +1116,56 @@ int make_nurbs_patch_grid(cat_write_state *ws, const psurface *s, cat_patch_grid
     return spline_grid(ws, s, s->uknots, s->vknots, grid);
 }
 
+namespace {
+// The points of the inner grid of one u at v = 0.1 j, j = 1 .. 9, from the
+// patch's d rows summed at that u (three coordinates apart), W points at a
+// time in the lanes of L (the last repeated to fill the last lanes), each
+// summed in v as eval_patch_point sums it.
+template <typename L, int W>
+__attribute__((always_inline)) inline void inner_points_in_lanes(const double *rx, const double *ry, const double *rz,
+                                                                 int d, double (*points)[3])
+{
+    for (int j = 1; j <= 9; j += W) {
+        L t;
+        for (int l = 0; l < W; ++l)
+            t[l] = 0.1 * (j + l <= 9 ? j + l : 9);
+        L px = {}, py = {}, pz = {};
+        for (int r = d - 1; r >= 0; --r) {
+            px = px * t + rx[r];
+            py = py * t + ry[r];
+            pz = pz * t + rz[r];
+        }
+        for (int q = 0; q < W && j + q <= 9; ++q) {
+            points[j + q - 1][0] = px[q];
+            points[j + q - 1][1] = py[q];
+            points[j + q - 1][2] = pz[q];
+        }
+    }
+}
+
+OCTETS_UNFUSED void inner_points_in_octets(const double *rx, const double *ry, const double *rz, int d,
+                                           double (*points)[3])
+{
+    inner_points_in_lanes<lane_octet, 8>(rx, ry, rz, d, points);
+}
+
+__attribute__((target("avx"))) void inner_points_in_quads(const double *rx, const double *ry, const double *rz, int d,
+                                                          double (*points)[3])
+{
+    inner_points_in_lanes<lane_quad, 4>(rx, ry, rz, d, points);
+}
+
+void inner_points(const double *rx, const double *ry, const double *rz, int d, double (*points)[3])
+{
+    if (lane_width() == 8)
+        inner_points_in_octets(rx, ry, rz, d, points);
+    else if (lane_width() == 4)
+        inner_points_in_quads(rx, ry, rz, d, points);
+    else
+        inner_points_in_lanes<lane_pair, 2>(rx, ry, rz, d, points);
+}
+}  // namespace
+
 int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned char **analysis)
 {
     grid_view v{g->words};
@@ -1031,6 +1199,8 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
             for (bool constant_v : {true, false}) {
                 if (constant_v && table)
                     sample_rows_points_v(table, p, 0.5, &middle);
+                else if (table && rows_sample_at(0.5) >= 0)
+                    sample_rows_points_u(table, p, rows_sample_at(0.5), &middle);
                 else
                     sample_points(g, p, constant_v, 0.5, &middle);
                 length_and_count(middle, a, b, &count);
@@ -1057,11 +1227,11 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
             if (table) {
                 // Sample 2 i of the patch's rows, summed at 0.05 (2 i), the
                 // same double as u.
-                const double *ri = rows_of(table, p) + size_t(2 * i) * d * 3;
+                const double *ri = rows_of(table, p) + 2 * i;
                 for (int r = 0; r < d; ++r) {
-                    rx[r] = ri[3 * r];
-                    ry[r] = ri[3 * r + 1];
-                    rz[r] = ri[3 * r + 2];
+                    rx[r] = ri[size_t(3 * r) * ROW_LANES];
+                    ry[r] = ri[size_t(3 * r + 1) * ROW_LANES];
+                    rz[r] = ri[size_t(3 * r + 2) * ROW_LANES];
                 }
             }
             for (int r = 0; r < d && !table; ++r) {
@@ -1075,21 +1245,11 @@ int analyse_surface_patches(cat_write_state *ws, cat_patch_grid *g, unsigned cha
                 ry[r] = y;
                 rz[r] = z;
             }
-            // Two points at a time (the last one twice); a box is the same
-            // whatever the order its points come in.
-            for (int j = 1; j <= 9; j += 2) {
-                const lane_pair t = {0.1 * j, 0.1 * (j + 1 <= 9 ? j + 1 : j)};
-                lane_pair px = {0.0, 0.0}, py = px, pz = px;
-                for (int r = d - 1; r >= 0; --r) {
-                    px = px * t + rx[r];
-                    py = py * t + ry[r];
-                    pz = pz * t + rz[r];
-                }
-                for (int k = 0; k < 2; ++k) {
-                    const double pt[3] = {px[k], py[k], pz[k]};
-                    box.take(pt);
-                }
-            }
+            // The column's nine points, taken in their order.
+            double points[9][3];
+            inner_points(rx, ry, rz, d, points);
+            for (int j = 0; j < 9; ++j)
+                box.take(points[j]);
         }
         box.put(v, w + 2);
         float m = static_cast<float>(0.2 / unit);

@@ -336,6 +336,69 @@ OCTETS_UNFUSED void solve_in_octets(const double *A, int m, int n, const double 
         solve_lane_block<lane_octet, 8, 1>(A, m, n, v0, vv, B, nrhs, X, c);
 }
 
+// The right-hand sides of the sets side by side (see free_pole_rhs): B
+// holds the inner points in its columns, F the given poles, first and last
+// of each pair f in rows 2 f and 2 f + 1 of width doubles; each row of B
+// then loses what the given poles contribute, W columns at a time, each
+// lane subtracting as free_pole_rhs subtracts for a column alone.
+template <typename L, int W>
+__attribute__((always_inline)) inline void rhs_in_lanes(const double *N, int m, int npoles, int nfixed, const double *F,
+                                                        int width, double *B)
+{
+    for (int k = 0; k < m; k++) {
+        const double *row = N + (size_t)(k + 1) * npoles;
+        double *bk = B + (size_t)k * width;
+        for (int c = 0; c < width; c += W) {
+            L b;
+            std::memcpy(&b, bk + c, sizeof b);
+            for (int f = 0; f < nfixed; f++) {
+                L first, last;
+                std::memcpy(&first, F + (size_t)(2 * f) * width + c, sizeof first);
+                std::memcpy(&last, F + (size_t)(2 * f + 1) * width + c, sizeof last);
+                b -= row[f] * first + row[npoles - 1 - f] * last;
+            }
+            std::memcpy(bk + c, &b, sizeof b);
+        }
+    }
+}
+
+__attribute__((target("avx"))) void rhs_in_quads(const double *N, int m, int npoles, int nfixed, const double *F,
+                                                 int width, double *B)
+{
+    rhs_in_lanes<lane_quad, 4>(N, m, npoles, nfixed, F, width, B);
+}
+
+OCTETS_UNFUSED void rhs_in_octets(const double *N, int m, int npoles, int nfixed, const double *F, int width, double *B)
+{
+    rhs_in_lanes<lane_octet, 8>(N, m, npoles, nfixed, F, width, B);
+}
+
+// The inner points of the sets into the rows of B and their given poles
+// into the rows of F, set s in columns s dim .. s dim + dim - 1, the
+// columns past the last set zero.
+void gather_sets(const double *points, int nsets, int npoints, int dim, int npoles, int nfixed, const double *poles,
+                 int width, double *B, double *F)
+{
+    const int m = npoints - 2, columns = nsets * dim;
+    for (int k = 0; k < m; k++) {
+        double *bk = B + (size_t)k * width;
+        for (int set = 0; set < nsets; set++)
+            std::memcpy(bk + (size_t)set * dim, points + ((size_t)set * npoints + k + 1) * dim, sizeof(double) * dim);
+        for (int c = columns; c < width; c++)
+            bk[c] = 0.0;
+    }
+    for (int f = 0; f < nfixed; f++) {
+        double *first = F + (size_t)(2 * f) * width, *last = first + width;
+        for (int set = 0; set < nsets; set++) {
+            const double *own = poles + (size_t)set * npoles * dim;
+            std::memcpy(first + (size_t)set * dim, own + (size_t)f * dim, sizeof(double) * dim);
+            std::memcpy(last + (size_t)set * dim, own + (size_t)(npoles - 1 - f) * dim, sizeof(double) * dim);
+        }
+        for (int c = columns; c < width; c++)
+            first[c] = last[c] = 0.0;
+    }
+}
+
 }  // namespace
 
 int lane_width()
@@ -368,17 +431,24 @@ int fit_bezier_free_poles_sets(const double *points, int nsets, int npoints, con
     // of the lanes (the padding's sums are zeros and touch no other column).
     const int columns = nsets * dim, lanes = columns >= 8 ? lane_width() : 2;
     const int width = lanes > 2 ? (columns + lanes - 1) / lanes * lanes : columns;
+    // With lanes the right-hand sides are worked out row by row across the
+    // sets, from the points and given poles gathered into rows.
     static thread_local std::vector<double> work;
-    const size_t need = (size_t)m * width + (size_t)n * width;
+    const size_t need = (size_t)m * width + (size_t)n * width + (lanes > 2 ? (size_t)2 * nfixed * width : 0);
     if (work.size() < need)
         work.resize(need);
-    double *B = work.data(), *X = B + (size_t)m * width;
-    for (int set = 0; set < nsets; set++)
-        free_pole_rhs(rows.N.data(), npoints, npoles, points + (size_t)set * npoints * dim, dim, nfixed,
-                      poles + (size_t)set * npoles * dim, B + (size_t)set * dim, width);
-    for (int k = 0; k < m; k++)
-        for (int c = columns; c < width; c++)
-            B[(size_t)k * width + c] = 0.0;
+    double *B = work.data(), *X = B + (size_t)m * width, *F = X + (size_t)n * width;
+    if (lanes > 2) {
+        gather_sets(points, nsets, npoints, dim, npoles, nfixed, poles, width, B, F);
+        if (lanes == 8)
+            rhs_in_octets(rows.N.data(), m, npoles, nfixed, F, width, B);
+        else
+            rhs_in_quads(rows.N.data(), m, npoles, nfixed, F, width, B);
+    } else {
+        for (int set = 0; set < nsets; set++)
+            free_pole_rhs(rows.N.data(), npoints, npoles, points + (size_t)set * npoints * dim, dim, nfixed,
+                          poles + (size_t)set * npoles * dim, B + (size_t)set * dim, width);
+    }
     if (lanes == 8)
         solve_in_octets(rows.A.data(), m, n, rows.v0.data(), rows.vv.data(), B, width, X);
     else if (lanes == 4)

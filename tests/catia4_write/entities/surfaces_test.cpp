@@ -380,3 +380,41 @@ TEST(SurfacePatchAnalysis, SameBitsAsThePlainEvaluationOfPaddedPatches)
         }
     free_cat_write_state(&ws);
 }
+
+// A patch's box takes its inner grid (u and v at 0.1 to 0.9 by 0.1) beside
+// its boundaries and middle curves: a bump whose top is at one inner grid
+// point (z = -(u - a)^2 - (v - b)^2, the top 0 off the boundaries and the
+// curves at 0.5) must reach the box's top, 0 widened by 0.2, while every
+// other sampled point lies at least 0.01 lower.
+TEST(SurfacePatchAnalysis, BoxReachesTheTopAtAnInnerGridPoint)
+{
+    cat_write_state *ws = create_cat_write_state();
+    ws->units = 1.0;
+    const double tops[][2] = {{0.3, 0.7}, {0.1, 0.9}, {0.9, 0.9}, {0.7, 0.2}, {0.8, 0.4}, {0.9, 0.1}};
+    for (const auto &top : tops) {
+        const double a = top[0], b = top[1];
+        SCOPED_TRACE(testing::Message() << "top at u " << a << ", v " << b);
+        // Coefficients of u^i v^j at (3 j + i) 3 + coordinate: x = u, y = v.
+        std::vector<double> k(27, 0.0);
+        k[3 * 1 + 0] = 1.0;
+        k[3 * 3 + 1] = 1.0;
+        k[3 * 0 + 2] = -a * a - b * b;
+        k[3 * 1 + 2] = 2.0 * a;
+        k[3 * 2 + 2] = -1.0;
+        k[3 * 3 + 2] = 2.0 * b;
+        k[3 * 6 + 2] = -1.0;
+        cat_patch_grid g{nullptr, 0};
+        ASSERT_EQ(0, pack_patch_grid(1, 1, 3, 3, k.data(), &g));
+        unsigned char *analysis = nullptr;
+        ASSERT_EQ(0, analyse_surface_patches(ws, &g, &analysis));
+        // The patch's z bounds in its word 4 + 4 (the patch starts at 4).
+        float lo = 0.0f, hi = 0.0f;
+        memcpy(&lo, g.words + 8 * 8, 4);
+        memcpy(&hi, g.words + 8 * 8 + 4, 4);
+        EXPECT_EQ(0.2f, hi);
+        EXPECT_LT(lo, hi);
+        free(analysis);
+        free_patch_grid(&g);
+    }
+    free_cat_write_state(&ws);
+}

@@ -462,8 +462,11 @@ TEST(CurveFitting, SetsFittedTogetherAsEachAlone)
     struct kind {
         int nsets, npoints, dim, npoles, nfixed;
     };
-    const kind kinds[] = {{15, 15, 3, 10, 2}, {10, 15, 3, 10, 1}, {2, 9, 1, 5, 1},
-                          {3, 12, 2, 8, 2},   {1, 15, 3, 6, 1},   {7, 6, 3, 6, 1}};
+    // Eight columns and more take the lanes, a row's share of the given
+    // poles taken across all the sets at once: among them three given
+    // poles a side, and columns filling the lanes exactly or not.
+    const kind kinds[] = {{15, 15, 3, 10, 2}, {10, 15, 3, 10, 1}, {2, 9, 1, 5, 1},  {3, 12, 2, 8, 2},
+                          {1, 15, 3, 6, 1},   {7, 6, 3, 6, 1},    {4, 12, 2, 9, 3}, {5, 14, 3, 10, 3}};
     for (const kind &k : kinds) {
         std::vector<double> params(size_t(k.npoints));
         for (int i = 0; i < k.npoints; i++)
