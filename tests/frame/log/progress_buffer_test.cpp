@@ -393,6 +393,30 @@ TEST(HeldProgressFile, MessagesEndingAtTheEdgeOfTheBlockAreWrittenWhole)
     }
 }
 
+TEST(HeldProgressFile, MessagesWithLongTextsNearTheEdgeOfTheBlockAreWrittenWhole)
+{
+    // A message of numbers and texts, one of them long, after a line that
+    // leaves from no room to more than the message takes: the block fills
+    // before the message, within or after its long text, or just after it.
+    const size_t block = 64 * 1024;
+    const std::string long_text(90, 't');
+    const char *const format = "gco id %d ident %s layer %d %c|%.*s| id %u realm %s%%\n";
+    char line[512];
+    const int size =
+        snprintf(line, sizeof line, format, -2147483647 - 1, long_text.c_str(), 250, 'm', 3, "P934x", 4294967295u, "m");
+    for (size_t left = 0; left < size_t(size) + 80; left += left < 20 || left > size_t(size) - 20 ? 1 : 7) {
+        held_log log;
+        ASSERT_EQ(open_progress_file(), 0);
+        std::string filler(block - left - 1, 'f');
+        progress_read_ents("%s\n", filler.c_str());
+        progress_read_ents(format, -2147483647 - 1, long_text.c_str(), 250, 'm', 3, "P934x", 4294967295u, "m");
+        progress_read_ents("after %d\n", 1);
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+        EXPECT_TRUE(log.text() == filler + "\n" + line + "after 1\n") << left << " bytes left";
+    }
+}
+
 TEST(HeldProgressFile, LevelsThatAreOffStillLetHeldLinesOutAfterTheInterval)
 {
     held_log log;
