@@ -711,6 +711,23 @@ int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
     return vfprintf(stream, format, args);
 }
 
+size_t progress_stream_put(FILE *stream, const char *data, size_t size)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return fwrite(data, 1, size, stream);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (size < HOLD_SIZE - held.used) {
+            memcpy(held.data + held.used, data, size);
+            held.used = held.used + size;
+            return size;
+        }
+        write_held(false);
+    }
+    // Longer than the room a block has: in pieces, as any stdio write.
+    held_write(nullptr, data, size);
+    return size;
+}
+
 size_t progress_stream_write(FILE *stream, const char *data, size_t size)
 {
     if (stream == nullptr || stream != held.stream || held.fd < 0)
