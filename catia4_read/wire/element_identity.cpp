@@ -43,6 +43,38 @@ void print_ent_progress_catia(int model, int jent, int layer, const char *kind, 
     int length = 0, ier = 0;
     get_ident(&model, &jent, &length, text, &ier);
     // One line, formatted and written in one call.
+    if (length > 0) {
+        // Trailing blanks go, but the first six characters stay.
+        while (length > 6 && text[length - 1] == ' ')
+            --length;
+        text[length] = '\0';
+    }
+    if (progress_lines_plain()) {
+        // Put together here without the format's walk: the line of every
+        // element read.
+        progress_line line;
+        line_start(&line);
+        line_text(&line, kind);
+        line_text(&line, " catia id ");
+        line_int(&line, jent);
+        if (length > 0) {
+            line_text(&line, " ident ");
+            line_text(&line, text);
+        }
+        line_text(&line, " layer ");
+        line_int(&line, layer);
+        if (id < 0) {
+            line_text(&line, " processed \n");
+        } else {
+            line_text(&line, " processed - gco id ");
+            line_int(&line, id);
+            line_char(&line, '\n');
+        }
+        if (line.whole) {
+            progress_read_ents_line(&line);
+            return;
+        }
+    }
     if (length <= 0) {
         if (id < 0)
             progress_read_ents("%s catia id %d layer %d processed \n", kind, jent, layer);
@@ -50,10 +82,6 @@ void print_ent_progress_catia(int model, int jent, int layer, const char *kind, 
             progress_read_ents("%s catia id %d layer %d processed - gco id %d\n", kind, jent, layer, id);
         return;
     }
-    // Trailing blanks go, but the first six characters stay.
-    while (length > 6 && text[length - 1] == ' ')
-        --length;
-    text[length] = '\0';
     if (id < 0)
         progress_read_ents("%s catia id %d ident %s layer %d processed \n", kind, jent, text, layer);
     else

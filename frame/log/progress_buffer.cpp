@@ -16,6 +16,7 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <link.h>
 #include <unistd.h>
 
 namespace {
@@ -455,12 +456,18 @@ const int KEPT_FORMAT_PIECES = 16;    // the most conversions of a format kept
 
 struct format_piece {
     unsigned short at, size;  // the literal text before the conversion
-    char conversion;          // put_conversion's code; 0 after the last literal
+    // The most bytes this piece's literal and conversion and every piece
+    // after it put, their texts aside (the literals moved as blocks of 16,
+    // each number at its widest): with that room before the terminator's
+    // place, only the texts need a look at the room left.
+    unsigned short most;
+    char conversion;  // put_conversion's code; 0 after the last literal
 };
 
 struct kept_format {
     const char *format;  // null: the slot is empty
     bool plain;          // only the conversions plain_vformat writes
+    bool fixed;          // in memory the program cannot write: its bytes need no look
     format_piece piece[KEPT_FORMAT_PIECES + 1];
     // The format's bytes, and room to copy 16 from any place in them.
     char text[KEPT_FORMAT_TEXT + 1 + 16];
@@ -470,6 +477,43 @@ kept_format kept_formats[size_t(1) << KEPT_FORMAT_SETS_BITS][KEPT_FORMAT_WAYS];
 // Per set, the slot the next format split goes into.
 unsigned char kept_format_next[size_t(1) << KEPT_FORMAT_SETS_BITS];
 
+// The program's own segments that are not writable (its code and
+// constants): a format in them, as the text of every message the program
+// writes is, cannot be rewritten in place.
+struct fixed_ranges {
+    bool found;
+    int count;
+    uintptr_t from[8], to[8];
+};
+fixed_ranges fixed_memory = {false, 0, {0}, {0}};
+
+int note_fixed_ranges(struct dl_phdr_info *info, size_t, void *)
+{
+    // The first object the loader reports is the program itself.
+    for (int i = 0; i < int(info->dlpi_phnum) && fixed_memory.count < 8; i++) {
+        const ElfW(Phdr) &h = info->dlpi_phdr[i];
+        if (h.p_type != PT_LOAD || (h.p_flags & PF_W) != 0)
+            continue;
+        fixed_memory.from[fixed_memory.count] = uintptr_t(info->dlpi_addr + h.p_vaddr);
+        fixed_memory.to[fixed_memory.count] = uintptr_t(info->dlpi_addr + h.p_vaddr + h.p_memsz);
+        fixed_memory.count++;
+    }
+    return 1;
+}
+
+bool in_fixed_memory(const char *text, size_t size)
+{
+    if (!fixed_memory.found) {
+        fixed_memory.found = true;
+        dl_iterate_phdr(note_fixed_ranges, nullptr);
+    }
+    const uintptr_t at = reinterpret_cast<uintptr_t>(text);
+    for (int i = 0; i < fixed_memory.count; i++)
+        if (at >= fixed_memory.from[i] && at + size < fixed_memory.to[i])
+            return true;
+    return false;
+}
+
 // The kept split of a format, made now when it is not kept; null when it
 // cannot be kept.
 const kept_format *kept_format_of(const char *format)
@@ -478,7 +522,7 @@ const kept_format *kept_format_of(const char *format)
         size_t((uint64_t(reinterpret_cast<uintptr_t>(format)) * 0x9E3779B97F4A7C15ull) >> (64 - KEPT_FORMAT_SETS_BITS));
     kept_format *const ways = kept_formats[set];
     for (int w = 0; w < KEPT_FORMAT_WAYS; w++)
-        if (ways[w].format == format && strcmp(ways[w].text, format) == 0)
+        if (ways[w].format == format && (ways[w].fixed || strcmp(ways[w].text, format) == 0))
             return &ways[w];
     // An empty slot first, else the one split longest ago.
     int w = 0;
@@ -514,18 +558,104 @@ const kept_format *kept_format_of(const char *format)
             return nullptr;
         f = pc + size;
     }
+    unsigned most = 0;
+    for (int i = n; i >= 0; i--) {
+        const format_piece &p = k.piece[i];
+        const char c = p.conversion;
+        most += (p.size < 16 ? 16u : p.size) + (c == 'd' || c == 'i' || c == 'u' ? 11u
+                                                : c == 'c' || c == '%'           ? 1u
+                                                                                 : 0u);
+        k.piece[i].most = (unsigned short)most;
+    }
+    k.fixed = in_fixed_memory(format, length);
     k.format = format;
     return &k;
 }
 
-// plain_vformat of a kept plain format.
+// The digits of v (two or more).
+inline unsigned decimal_digits(unsigned v)
+{
+    static const unsigned powers[10] = {0, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+    // The bits of v times log10(2), which is the digits or one more.
+    const unsigned t = ((32u - unsigned(__builtin_clz(v | 1u))) * 1233u) >> 12;
+    return t + 1u - (v < powers[t] ? 1u : 0u);
+}
+
+// v in decimal at o, with a minus sign when negative: the end.
+inline __attribute__((always_inline)) char *put_decimal_at(char *o, unsigned v, bool negative)
+{
+    if (negative)
+        *o++ = '-';
+    if (v < 10) {
+        *o = char('0' + v);
+        return o + 1;
+    }
+    char *const end = o + decimal_digits(v);
+    char *e = end;
+    while (v >= 100) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        e -= 2;
+        memcpy(e, digit_pairs + 2 * pair, 2);
+    }
+    if (v >= 10)
+        memcpy(e - 2, digit_pairs + 2 * v, 2);
+    else
+        e[-1] = char('0' + v);
+    return end;
+}
+
+// plain_vformat of a kept plain format. With the room its pieces take at
+// most (their texts aside) it writes without asking the room again but for
+// the texts; from a text that leaves less it goes on as plain_vformat does.
 long kept_vformat(char *out, size_t room, const kept_format &k, va_list *args)
 {
     if (room == 0)
         return FORMAT_NO_ROOM;
     char *o = out;
     char *const last = out + room - 1;
-    for (const format_piece *p = k.piece;; p++) {
+    const format_piece *p = k.piece;
+    if (size_t(last - o) >= p->most) {
+        for (;; p++) {
+            if (p->size <= 16)
+                memcpy(o, k.text + p->at, 16);
+            else
+                memcpy(o, k.text + p->at, p->size);
+            o += p->size;
+            const char c = p->conversion;
+            if (c == 'd' || c == 'i') {
+                const int i = va_arg(*args, int);
+                o = put_decimal_at(o, i < 0 ? 0u - unsigned(i) : unsigned(i), i < 0);
+            } else if (c == 'u') {
+                o = put_decimal_at(o, va_arg(*args, unsigned int), false);
+            } else if (c == 's' || c == 'S') {
+                const int precision = c == 'S' ? va_arg(*args, int) : -1;
+                const char *text = va_arg(*args, const char *);
+                if (!text && c == 'S')
+                    return FORMAT_NOT_PLAIN;  // the C library's own choice
+                if (!text)
+                    text = "(null)";
+                const size_t size = precision < 0 ? strlen(text) : strnlen(text, size_t(precision));
+                // The room the pieces after this one take at most.
+                const size_t after = p[1].most;
+                const size_t left = size_t(last - o);
+                if (size > left)
+                    return FORMAT_NO_ROOM;
+                memcpy(o, text, size);
+                o += size;
+                if (left - size < after) {
+                    p++;
+                    break;
+                }
+            } else if (c == 0) {
+                *o = '\0';
+                return long(o - out);
+            } else {
+                *o++ = c == '%' ? '%' : char(va_arg(*args, int));
+            }
+        }
+    }
+    for (;; p++) {
         const size_t left = size_t(last - o);
         if (p->size > left)
             return FORMAT_NO_ROOM;
@@ -579,6 +709,23 @@ int progress_stream_vprintf(FILE *stream, const char *format, va_list args)
     }
     // Longer than the room a block has: in pieces, as any stdio write.
     return vfprintf(stream, format, args);
+}
+
+size_t progress_stream_put(FILE *stream, const char *data, size_t size)
+{
+    if (stream == nullptr || stream != held.stream || held.fd < 0)
+        return fwrite(data, 1, size, stream);
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        if (size < HOLD_SIZE - held.used) {
+            memcpy(held.data + held.used, data, size);
+            held.used = held.used + size;
+            return size;
+        }
+        write_held(false);
+    }
+    // Longer than the room a block has: in pieces, as any stdio write.
+    held_write(nullptr, data, size);
+    return size;
 }
 
 size_t progress_stream_write(FILE *stream, const char *data, size_t size)

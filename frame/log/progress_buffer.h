@@ -46,6 +46,10 @@ int progress_stream_vprintf(FILE *stream, const char *format, va_list args);
 
 // Puts size bytes into `stream` the same way; what fwrite gives.
 size_t progress_stream_write(FILE *stream, const char *data, size_t size);
+// A whole message made by its caller, as progress_stream_vprintf puts a
+// formatted one: into the block whole, the block written first when it
+// lacks the room.
+size_t progress_stream_put(FILE *stream, const char *data, size_t size);
 
 // Writes out everything held, a last line without its newline too.
 void flush_progress_file(void);

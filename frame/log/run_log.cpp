@@ -618,6 +618,32 @@ int progress_read_ents(const char *format, ...)
     return r;
 }
 
+namespace {
+// A whole line made by its caller, as stripping_level writes its format
+// into a plain progress file.
+int plain_level_line(const level_desc &level, int flag, const progress_line *l)
+{
+    if (!can_write(flag, l->text))
+        return finish(flag, level.urgent);
+    progress_stream_put(g_run_log.progress_file, l->text, size_t(l->at - l->text));
+    return finish(flag, level.urgent);
+}
+}  // namespace
+
+int progress_read_ents_line(const progress_line *l)
+{
+    int r = plain_level_line(read_level, g_run_log.progress_read_ents_enabled, l);
+    signal_progress_bar(true);
+    return r;
+}
+
+int progress_write_ents_line(const progress_line *l)
+{
+    int r = plain_level_line(write_level, g_run_log.progress_write_ents_enabled, l);
+    signal_progress_bar(false);
+    return r;
+}
+
 int progress_write_ents(const char *format, ...)
 {
     va_list ap;

@@ -14,6 +14,7 @@
 #include <cstdarg>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 
 #include "frame/util/printf_format.h"
 
@@ -88,6 +89,86 @@ inline bool progress_lines_plain(void)
 {
     return !g_run_log.progress_xml && !g_run_log.progress_classify;
 }
+// One line of a plain progress file put together by its caller from its
+// texts, numbers and characters: the bytes a format of "%s", "%d" and "%c"
+// conversions of the same pieces writes, without the format's walk (the
+// lines every element writes). `whole` is false once a piece did not fit;
+// the caller then writes its format as before.
+const size_t PROGRESS_LINE_SIZE = 512;
+struct progress_line {
+    char *at;  // where the next piece goes
+    bool whole;
+    char text[PROGRESS_LINE_SIZE];
+};
+// The pieces are put in place where the line is made (a text known there
+// is moved by its size, known there too).
+#define QX_LINE_INLINE inline __attribute__((always_inline))
+QX_LINE_INLINE void line_start(progress_line *l)
+{
+    l->at = l->text;
+    l->whole = true;
+}
+QX_LINE_INLINE void line_bytes(progress_line *l, const char *bytes, size_t size)
+{
+    if (size > size_t(l->text + PROGRESS_LINE_SIZE - l->at)) {
+        l->whole = false;
+        return;
+    }
+    memcpy(l->at, bytes, size);
+    l->at += size;
+}
+// A text as "%s" writes it (a null one as "(null)").
+QX_LINE_INLINE void line_text(progress_line *l, const char *text)
+{
+    if (text == nullptr)
+        text = "(null)";
+    line_bytes(l, text, strlen(text));
+}
+QX_LINE_INLINE void line_char(progress_line *l, char c)
+{
+    line_bytes(l, &c, 1);
+}
+// "00" to "99": two digits of a number per division.
+inline constexpr char progress_line_digit_pairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+// A number as "%d" writes it.
+QX_LINE_INLINE void line_int(progress_line *l, int value)
+{
+    // Eleven characters at most, before the middle of the buffer: with
+    // room for sixteen they are moved as one block.
+    char digits[32];
+    char *const end = digits + 16;
+    char *first = end;
+    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
+    while (v >= 100) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        first -= 2;
+        memcpy(first, progress_line_digit_pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        first -= 2;
+        memcpy(first, progress_line_digit_pairs + 2 * v, 2);
+    } else {
+        *--first = char('0' + v);
+    }
+    if (value < 0)
+        *--first = '-';
+    const size_t size = size_t(end - first);
+    if (size_t(l->text + PROGRESS_LINE_SIZE - l->at) < 16) {
+        line_bytes(l, first, size);
+        return;
+    }
+    memcpy(l->at, first, 16);
+    l->at += size;
+}
+#undef QX_LINE_INLINE
+// A whole line as progress_read_ents and progress_write_ents write the
+// format it was made for into a plain progress file (progress_lines_plain).
+int progress_read_ents_line(const progress_line *l);
+int progress_write_ents_line(const progress_line *l);
 // A continuation line of the previous message; written only when that
 // message's level was on. Leaves last_level_enabled unchanged.
 void progress_continue(const char *format, ...) QX_PRINTF(1, 2);

@@ -82,7 +82,31 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
         name[99] = '\0';
     if (progress_lines_plain()) {
         // The line and its continuation in one message: the same bytes,
-        // one call of the run log for every object written.
+        // one call of the run log for every object written, put together
+        // here without the format's walk.
+        progress_line line;
+        line_start(&line);
+        line_text(&line, "INFO : gco id ");
+        line_int(&line, index);
+        line_text(&line, " NX id ");
+        line_int(&line, (int)tag);
+        if (length == 0) {
+            line_text(&line, " No Ident Type ");
+        } else {
+            line_text(&line, " Ident ");
+            line_text(&line, name);
+            line_text(&line, " Type ");
+        }
+        line_int(&line, type);
+        line_text(&line, " Colour ");
+        line_int(&line, colour);
+        line_text(&line, length == 0 ? "  ent type " : " ent type ");
+        line_text(&line, type_name);
+        line_char(&line, '\n');
+        if (line.whole) {
+            progress_write_ents_line(&line);
+            return;
+        }
         if (length == 0)
             progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d  ent type %s\n", index, (int)tag,
                                 type, colour, type_name);

@@ -1,6 +1,5 @@
 // Rules of the writer that need no NX session: angle ranges, object
 // names, work layers, paths and the identity placement.
-#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -51,8 +50,13 @@ void clean_ug_obj_name(char *name)
         start++;
     size_t out = 0;
     for (size_t i = start; i < end && out < 30; i++) {
-        unsigned char c = (unsigned char)name[i];
-        bool keep = (c < 128 && isalnum(c)) || strchr("-_.#/", c) != nullptr;
+        // The letters and digits of ASCII (the program keeps the C locale)
+        // and five marks stay; an object's name is cleaned for every
+        // entity written.
+        const unsigned char c = (unsigned char)name[i];
+        const unsigned char lower = (unsigned char)(c | 0x20);
+        const bool keep = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z') || c == '-' || c == '_' ||
+                          c == '.' || c == '#' || c == '/';
         name[out++] = keep ? (char)c : '_';
     }
     name[out] = '\0';

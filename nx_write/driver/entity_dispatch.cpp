@@ -158,9 +158,32 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     char tag_name[256] = "";
     bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
     const bool tag_line = has_tag_name && nx_writer.debug;
+    progress_line line;
+    line.whole = false;
     if (progress_lines_plain() && !tag_line) {
         // The line and its end in one message: the same bytes, one call
-        // of the run log for every entity written.
+        // of the run log for every entity written, put together here
+        // without the format's walk.
+        line_start(&line);
+        line_text(&line, "INFO : Processing Gco id ");
+        line_int(&line, index);
+        line_char(&line, ' ');
+        line_text(&line, source_id_label);
+        line_char(&line, ' ');
+        line_int(&line, (int)e->he_id);
+        line_text(&line, " type ");
+        line_int(&line, (int)e->header->entity_type);
+        line_text(&line, " realm ");
+        line_char(&line, e->header->realm);
+        line_text(&line, " id ");
+        line_int(&line, (int)e->header->realm_id);
+        line_text(&line, " layer ");
+        line_int(&line, (int)e->header->layer_number);
+        line_text(&line, " \n");
+    }
+    if (line.whole) {
+        progress_write_ents_line(&line);
+    } else if (progress_lines_plain() && !tag_line) {
         progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d \n", index,
                             source_id_label, (int)e->he_id, (int)e->header->entity_type, e->header->realm,
                             (int)e->header->realm_id, (int)e->header->layer_number);

@@ -393,6 +393,88 @@ TEST(HeldProgressFile, MessagesEndingAtTheEdgeOfTheBlockAreWrittenWhole)
     }
 }
 
+TEST(HeldProgressFile, MessagesWithLongTextsNearTheEdgeOfTheBlockAreWrittenWhole)
+{
+    // A message of numbers and texts, one of them long, after a line that
+    // leaves from no room to more than the message takes: the block fills
+    // before the message, within or after its long text, or just after it.
+    const size_t block = 64 * 1024;
+    const std::string long_text(90, 't');
+    const char *const format = "gco id %d ident %s layer %d %c|%.*s| id %u realm %s%%\n";
+    char line[512];
+    const int size =
+        snprintf(line, sizeof line, format, -2147483647 - 1, long_text.c_str(), 250, 'm', 3, "P934x", 4294967295u, "m");
+    for (size_t left = 0; left < size_t(size) + 80; left += left < 20 || left > size_t(size) - 20 ? 1 : 7) {
+        held_log log;
+        ASSERT_EQ(open_progress_file(), 0);
+        std::string filler(block - left - 1, 'f');
+        progress_read_ents("%s\n", filler.c_str());
+        progress_read_ents(format, -2147483647 - 1, long_text.c_str(), 250, 'm', 3, "P934x", 4294967295u, "m");
+        progress_read_ents("after %d\n", 1);
+        fclose(g_run_log.progress_file);
+        g_run_log.progress_file = nullptr;
+        EXPECT_TRUE(log.text() == filler + "\n" + line + "after 1\n") << left << " bytes left";
+    }
+}
+
+TEST(HeldProgressFile, LinesMadeByTheirCallersReadAsTheirFormatsWriteThem)
+{
+    // Texts, numbers of every width and sign, characters (a NUL too) and a
+    // null text, put together as a line and written as a read or a write
+    // line; a level that is off writes neither.
+    held_log log;
+    ASSERT_EQ(open_progress_file(), 0);
+    const int numbers[] = {0, 7, -7, 10, 99, -100, 12345, 809847, 2147483647, -2147483647 - 1};
+    std::string expected;
+    for (int n : numbers) {
+        for (int level = 0; level < 2; level++) {
+            g_run_log.progress_write_ents_enabled = n != 99;
+            progress_line line;
+            line_start(&line);
+            line_text(&line, "INFO : gco id ");
+            line_int(&line, n);
+            line_text(&line, " ident ");
+            line_text(&line, n == 7 ? nullptr : "P49957");
+            line_text(&line, " realm ");
+            line_char(&line, n == 10 ? '\0' : 'm');
+            line_text(&line, " layer ");
+            line_int(&line, -n / 3);
+            line_char(&line, '\n');
+            ASSERT_TRUE(line.whole);
+            if (level == 0)
+                progress_read_ents_line(&line);
+            else
+                progress_write_ents_line(&line);
+            if (level == 1 && n == 99)
+                continue;
+            char made[128];
+            const int size = snprintf(made, sizeof made, "INFO : gco id %d ident %s realm %c layer %d\n", n,
+                                      n == 7 ? "(null)" : "P49957", n == 10 ? '\0' : 'm', -n / 3);
+            expected.append(made, size_t(size));
+        }
+    }
+    // A line longer than its room is not whole, and writes nothing.
+    progress_line line;
+    line_start(&line);
+    const std::string text(PROGRESS_LINE_SIZE - 4, 'x');
+    line_text(&line, text.c_str());
+    line_int(&line, 123456);
+    line_text(&line, "end\n");
+    EXPECT_FALSE(line.whole);
+    // Numbers up to the last byte of the room.
+    progress_line full;
+    line_start(&full);
+    line_text(&full, std::string(PROGRESS_LINE_SIZE - 12, 'y').c_str());
+    line_int(&full, -2147483647 - 1);
+    line_char(&full, '\n');
+    EXPECT_TRUE(full.whole);
+    progress_read_ents_line(&full);
+    expected += std::string(PROGRESS_LINE_SIZE - 12, 'y') + "-2147483648\n";
+    fclose(g_run_log.progress_file);
+    g_run_log.progress_file = nullptr;
+    EXPECT_EQ(log.text(), expected);
+}
+
 TEST(HeldProgressFile, LevelsThatAreOffStillLetHeldLinesOutAfterTheInterval)
 {
     held_log log;

@@ -2,8 +2,10 @@
 // the identity placement and the angle rules of arcs and conics.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include "nx_write/core/curve_writers.h"
 #include "nx_write/core/nx_writer.h"
@@ -76,6 +78,16 @@ TEST(ObjectNames, CleanedToNxRules)
         snprintf(text, sizeof text, "%s", c.in);
         clean_ug_obj_name(text);
         EXPECT_STREQ(text, c.out) << c.in;
+    }
+    // Every byte between two letters: the letters and digits of ASCII and
+    // the five marks stay, any other byte becomes '_' (a blank too, inside
+    // a name).
+    for (int c = 1; c < 256; c++) {
+        char text[4] = {'x', char(c), 'y', '\0'};
+        clean_ug_obj_name(text);
+        const bool keep = (c < 128 && isalnum(c)) || (c != 0 && strchr("-_.#/", c) != nullptr);
+        EXPECT_EQ((unsigned char)text[1], keep ? c : '_') << "byte " << c;
+        EXPECT_STREQ(text + 2, "y") << "byte " << c;
     }
 }
 
