@@ -305,33 +305,6 @@ namespace {
 const long FORMAT_NO_ROOM = -1;
 const long FORMAT_NOT_PLAIN = -2;
 
-// "00" to "99": two digits of a number per division.
-const char digit_pairs[] =
-    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
-    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
-    "8081828384858687888990919293949596979899";
-
-// v in decimal (with a minus sign when negative), its last digit just
-// before end; its first character.
-char *put_decimal(char *end, unsigned v, bool negative)
-{
-    while (v >= 100) {
-        unsigned pair = v % 100;
-        v /= 100;
-        end -= 2;
-        memcpy(end, digit_pairs + 2 * pair, 2);
-    }
-    if (v >= 10) {
-        end -= 2;
-        memcpy(end, digit_pairs + 2 * v, 2);
-    } else {
-        *--end = char('0' + v);
-    }
-    if (negative)
-        *--end = '-';
-    return end;
-}
-
 // Puts one conversion of a plain format (c: d, i, u, s, c, % or S for
 // %.*s) with its argument at o, the terminator's place being last: the new
 // end, or null when it does not fit (*not_plain set where the C library
@@ -354,7 +327,7 @@ inline __attribute__((always_inline)) char *put_conversion(char *o, char *const 
         // by what follows or left outside the message.
         char number[32];
         char *const end = number + 16;
-        const char *first = put_decimal(end, v, negative);
+        const char *first = progress_put_decimal(end, v, negative);
         size_t size = size_t(end - first);
         size_t left = size_t(last - o);
         if (left >= 16)
@@ -596,10 +569,10 @@ inline __attribute__((always_inline)) char *put_decimal_at(char *o, unsigned v, 
         const unsigned pair = v % 100;
         v /= 100;
         e -= 2;
-        memcpy(e, digit_pairs + 2 * pair, 2);
+        memcpy(e, progress_line_digit_pairs + 2 * pair, 2);
     }
     if (v >= 10)
-        memcpy(e - 2, digit_pairs + 2 * v, 2);
+        memcpy(e - 2, progress_line_digit_pairs + 2 * v, 2);
     else
         e[-1] = char('0' + v);
     return end;

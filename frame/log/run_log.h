@@ -133,6 +133,26 @@ inline constexpr char progress_line_digit_pairs[] =
     "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
+// v in decimal (with a minus sign when negative), its last digit just
+// before end; its first character.
+QX_LINE_INLINE char *progress_put_decimal(char *end, unsigned v, bool negative)
+{
+    while (v >= 100) {
+        const unsigned pair = v % 100;
+        v /= 100;
+        end -= 2;
+        memcpy(end, progress_line_digit_pairs + 2 * pair, 2);
+    }
+    if (v >= 10) {
+        end -= 2;
+        memcpy(end, progress_line_digit_pairs + 2 * v, 2);
+    } else {
+        *--end = char('0' + v);
+    }
+    if (negative)
+        *--end = '-';
+    return end;
+}
 // A number as "%d" writes it.
 QX_LINE_INLINE void line_int(progress_line *l, int value)
 {
@@ -140,22 +160,7 @@ QX_LINE_INLINE void line_int(progress_line *l, int value)
     // room for sixteen they are moved as one block.
     char digits[32];
     char *const end = digits + 16;
-    char *first = end;
-    unsigned v = value < 0 ? 0u - unsigned(value) : unsigned(value);
-    while (v >= 100) {
-        const unsigned pair = v % 100;
-        v /= 100;
-        first -= 2;
-        memcpy(first, progress_line_digit_pairs + 2 * pair, 2);
-    }
-    if (v >= 10) {
-        first -= 2;
-        memcpy(first, progress_line_digit_pairs + 2 * v, 2);
-    } else {
-        *--first = char('0' + v);
-    }
-    if (value < 0)
-        *--first = '-';
+    const char *first = progress_put_decimal(end, value < 0 ? 0u - unsigned(value) : unsigned(value), value < 0);
     const size_t size = size_t(end - first);
     if (size_t(l->text + PROGRESS_LINE_SIZE - l->at) < 16) {
         line_bytes(l, first, size);

@@ -239,6 +239,16 @@ void keep_cache(const pcurve *pc, uint64_t key, const pcurve_cache *built)
     k.key = key;
 }
 
+// The curve's distinct knots and their multiplicities, as its samples are
+// planned from them; the caller frees both.
+void distinct_knots(const pcurve *pc, int *nd, double **values, int **mults)
+{
+    if (pc->form == 'n')
+        get_knot_multiplicities(pc->knots, pc->npoints + pc->degree - 1, nd, values, mults);
+    else
+        make_uniform_knot_mults(pc->degree, pc->npoints, nd, values, mults);
+}
+
 }  // namespace
 
 void forget_kept_pcurve_caches()
@@ -259,10 +269,7 @@ int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
     int nd = 0;
     double *values = nullptr;
     int *mults = nullptr;
-    if (pc->form == 'n')
-        get_knot_multiplicities(pc->knots, pc->npoints + d - 1, &nd, &values, &mults);
-    else
-        make_uniform_knot_mults(d, pc->npoints, &nd, &values, &mults);
+    distinct_knots(pc, &nd, &values, &mults);
     int status = -1;
     if (nd >= 2) {
         sample_plan plan;
@@ -301,10 +308,7 @@ int build_pcurve_cache(pcurve *pc)
     int nd = 0;
     double *values = nullptr;
     int *mults = nullptr;
-    if (pc->form == 'n')
-        get_knot_multiplicities(pc->knots, pc->npoints + d - 1, &nd, &values, &mults);
-    else
-        make_uniform_knot_mults(d, pc->npoints, &nd, &values, &mults);
+    distinct_knots(pc, &nd, &values, &mults);
     if (nd < 2) {
         std::free(values);
         std::free(mults);
