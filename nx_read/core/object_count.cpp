@@ -439,17 +439,6 @@ int entity_table_count(int n, int body_share, int bodies)
     return n - body_share + (bodies > 0 ? bodies : 0);
 }
 
-// A surface or plane is read as one entry (its boundaries are not read
-// apart from it): the fed part of 100,000 elements, a tenth of them
-// rational surfaces, counted 812,069 for the some 100,000 entries its read
-// filled, every one of them made free at once.
-int plain_part_table_count(int n, int boundary_share)
-{
-    if (boundary_share <= 0 || boundary_share >= n)
-        return n;
-    return n - boundary_share;
-}
-
 int estimate_body_entries_ug(tag_t body)
 {
     int factor = 1;
@@ -541,7 +530,6 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
     bool code_debug = env_set("QXL_CODE_DEBUG");
     int count = 0, n = 0, nsol = 0, end = 0, error = 0;
     counted_body_entries = 0;
-    counted_boundary_entries = 0;
     tag_t previous = NULL_TAG;
     std::unordered_map<tag_t, tag_t> trimmed_sheets;
     const std::unordered_set<tag_t> held = trimmed_sheet_curves(&trimmed_sheets);
@@ -608,11 +596,9 @@ int count_ents_ug(tag_t **list, int *listed, int *solids)
         }
         if (required && !end && !error) {
             tags[n++] = tag;
-            if ((type >= 16 && type <= 20) || type == 43 || type == 46 || type == 200) {
-                const int weight = estimate_boundary_entries_ug(tag);
-                count += weight;
-                counted_boundary_entries += weight - 1;
-            } else if (type == 70 || type == 201) {
+            if ((type >= 16 && type <= 20) || type == 43 || type == 46 || type == 200)
+                count += estimate_boundary_entries_ug(tag);
+            else if (type == 70 || type == 201) {
                 const int weight = estimate_body_entries_ug(tag);
                 count += weight;
                 counted_body_entries += weight;

@@ -11,8 +11,7 @@
 // had or the walk runs past its limit, -2 when it stopped on an NX error),
 // with the list of their tags (for the caller to free), its length and the
 // number of solids. The bodies' share of the count is left in
-// counted_body_entries, the boundary objects' weights beyond one entry each
-// in counted_boundary_entries.
+// counted_body_entries.
 int count_ents_ug(tag_t **list, int *listed, int *solids);
 
 // The count the entity table is made or grown for: the weighted count n with
@@ -20,13 +19,6 @@ int count_ents_ug(tag_t **list, int *listed, int *solids);
 // body's worst faces) taken out and one entry left for each of the bodies.
 // n itself when there is no share or it is more than n.
 int entity_table_count(int n, int body_share, int bodies);
-
-// The count the entity table of a part without bodies (and not an
-// assembly) is made for: the count n with the room the boundary objects'
-// weights give beyond their own entry (boundary_share, left in
-// counted_boundary_entries) taken out. n itself when there is no share or
-// it is n or more.
-int plain_part_table_count(int n, int boundary_share);
 
 // The next object after `previous` (0 at the start of a walk) in the walk
 // order, or the end flag.

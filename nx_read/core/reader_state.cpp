@@ -26,7 +26,6 @@ double model_extents_min[3] = {100000, 100000, 100000};
 double model_extents_max[3] = {-100000, -100000, -100000};
 int entity_table_capacity = 0;
 int counted_body_entries = 0;
-int counted_boundary_entries = 0;
 
 int32_t *colour_cache = nullptr;
 int colour_cache_count = 0;

@@ -44,9 +44,6 @@ extern double model_extents_max[3];
 extern int entity_table_capacity;
 // The share of the bodies (their weights) in the last weighted count.
 extern int counted_body_entries;
-// The room the boundary objects' weights (surfaces and planes) add to the
-// last weighted count beyond one entry for each of them.
-extern int counted_boundary_entries;
 
 // Colours: packed RGB per NX colour number (colour_cache_count entries),
 // the customer default object colour and NX's creation colour.

@@ -631,7 +631,6 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     int listed = 0, counted_solids = 0;
     int n = count_ents_ug(&list, &listed, &counted_solids);
     const int body_share = n > 0 ? counted_body_entries : 0;
-    const int boundary_share = n > 0 ? counted_boundary_entries : 0;
     bool no_model = false;
     if (n < 1 && o->draft_mode < 1) {
         progress_error("Error in counting UG entities \n");
@@ -684,13 +683,7 @@ int read_nx_part(const char *part_path, gco_block *store, const char *output_pat
     // An assembly keeps the ladder's room: its walk reserves each
     // component's count in the table and says so when the table grows.
     const bool assembly = part != NULL_TAG && UF_ASSEM_ask_root_part_occ(part) != NULL_TAG;
-    // A part without bodies keeps the ladder, on the count without the
-    // surfaces' room: each is read as one entry, and the entity loop grows
-    // the table ahead of the readers should a part fill it.
-    int table_count = entity_table_count(n, body_share, counted_solids);
-    if (!assembly && body_share <= 0)
-        table_count = plain_part_table_count(table_count, boundary_share);
-    if (!allocate_entity_table(store, table_count, assembly ? 0 : body_share)) {
+    if (!allocate_entity_table(store, entity_table_count(n, body_share, counted_solids), assembly ? 0 : body_share)) {
         o->read_status = 1;
         free(list);
         return finish_read(-1);

@@ -56,23 +56,6 @@ TEST(NxEntityTable, BodiesLeaveTheirWeightsOutOfTheFirstTable)
         EXPECT_EQ(c[3], entity_table_count(c[0], c[1], c[2])) << c[0] << " " << c[1] << " " << c[2];
 }
 
-TEST(NxEntityTable, APartWithoutBodiesCountsEachSurfaceAsOneEntry)
-{
-    // n, the room the surfaces' weights add beyond their own entry, the
-    // count the table is made for.
-    const int cases[][3] = {
-        {16, 0, 16},               // points and lines alone: the count itself
-        {128, 112, 16},            // two surfaces of 57 entries each among 14 objects
-        {812069, 612080, 199989},  // 10,930 surfaces among 100,000 objects
-        {57, 57, 57},              // a share of the whole count is no share
-        {40, 90, 40},              // nor one past it
-        {-1, 0, -1},               // a failed count is handed on as it is
-        {0, 0, 0},
-    };
-    for (const auto &c : cases)
-        EXPECT_EQ(c[2], plain_part_table_count(c[0], c[1])) << c[0] << " " << c[1];
-}
-
 TEST_F(NxReaderEntry, APartOfManyBodiesHasATableOfWhatItsBodiesUse)
 {
     // 300 boxes of 2 x 3 x 4 mm: their weights (301 entries each) would
