@@ -9,6 +9,7 @@
 // lies nearer than half the foot's distance, the nearer end where no foot
 // is found). Lengths in metres.
 #include "platform/kernel_store/kernel_occt.h"
+#include "tests/platform/polyline_fixture.h"
 
 #include <GeomAPI_ProjectPointOnCurve.hxx>
 #include <Geom_BSplineCurve.hxx>
@@ -25,22 +26,6 @@
 #include <vector>
 
 namespace {
-
-// Degree 1 through the points as poles, the knots from `start` a `step`
-// apart.
-Handle(Geom_BSplineCurve) ends_polyline(const std::vector<gp_Pnt> &points, double start, double step)
-{
-    const int n = static_cast<int>(points.size());
-    TColgp_Array1OfPnt p(1, n);
-    TColStd_Array1OfReal knots(1, n);
-    TColStd_Array1OfInteger mults(1, n);
-    for (int i = 0; i < n; i++) {
-        p(i + 1) = points[static_cast<size_t>(i)];
-        knots(i + 1) = start + i * step;
-        mults(i + 1) = i == 0 || i == n - 1 ? 2 : 1;
-    }
-    return new Geom_BSplineCurve(p, knots, mults, 1);
-}
 
 // The foot as the library's search and parameter_on's end rules find it.
 bool ends_searched(const Handle(Geom_Curve) & c, const gp_Pnt &p, double *t)
@@ -103,37 +88,41 @@ std::vector<EndsCase> ends_cases()
     std::vector<EndsCase> out;
     for (int end : {0, 1, 2}) {
         const std::string at = end == 0 ? "_first" : end == 1 ? "_last" : "_near_first";
-        out.push_back({"box_edge" + at, [] { return ends_polyline({gp_Pnt(0, 0, 0), gp_Pnt(0.1, 0, 0)}, 0, 1); }, end});
-        out.push_back({"slanted" + at, [] { return ends_polyline({ENDS_A, ENDS_B}, 0, 1); }, end});
+        out.push_back({"box_edge" + at,
+                       [] {
+                           return polyline_curve({gp_Pnt(0, 0, 0), gp_Pnt(0.1, 0, 0)}, 0, 1);
+                       },
+                       end});
+        out.push_back({"slanted" + at, [] { return polyline_curve({ENDS_A, ENDS_B}, 0, 1); }, end});
         out.push_back({"micron" + at,
                        [] {
-                           return ends_polyline({ENDS_A, ENDS_A.Translated(gp_Vec(1e-6, 3e-7, -2e-7))}, 0, 1);
+                           return polyline_curve({ENDS_A, ENDS_A.Translated(gp_Vec(1e-6, 3e-7, -2e-7))}, 0, 1);
                        },
                        end});
         out.push_back({"kilometre" + at,
                        [] {
-                           return ends_polyline({gp_Pnt(-500, 250, 3), gp_Pnt(480.5, -17, 1e-3)}, 0, 1);
+                           return polyline_curve({gp_Pnt(-500, 250, 3), gp_Pnt(480.5, -17, 1e-3)}, 0, 1);
                        },
                        end});
-        out.push_back({"trimmed" + at, [] { return ends_trimmed(ends_polyline({ENDS_A, ENDS_B}, 0, 1), 0, 1); }, end});
-        out.push_back({"turned_round" + at, [] { return ends_polyline({ENDS_A, ENDS_B}, 0, 1)->Reversed(); }, end});
+        out.push_back({"trimmed" + at, [] { return ends_trimmed(polyline_curve({ENDS_A, ENDS_B}, 0, 1), 0, 1); }, end});
+        out.push_back({"turned_round" + at, [] { return polyline_curve({ENDS_A, ENDS_B}, 0, 1)->Reversed(); }, end});
         // Other ranges, and curves that are not straight pieces: the
         // library's search answers them.
-        out.push_back({"inch_knots" + at, [] { return ends_polyline({ENDS_B, ENDS_A}, 2.54, 0.0254 / 7); }, end});
+        out.push_back({"inch_knots" + at, [] { return polyline_curve({ENDS_B, ENDS_A}, 2.54, 0.0254 / 7); }, end});
         out.push_back({"unit_range_from_minus_a_half" + at,
                        [] {
-                           return ends_polyline({ENDS_A, ENDS_B}, -0.5, 1.5);
+                           return polyline_curve({ENDS_A, ENDS_B}, -0.5, 1.5);
                        },
                        end});
         out.push_back({"trimmed_inside" + at,
                        [] {
-                           return ends_trimmed(ends_polyline({ENDS_A, ENDS_B}, 0, 1), 0.125, 0.8);
+                           return ends_trimmed(polyline_curve({ENDS_A, ENDS_B}, 0, 1), 0.125, 0.8);
                        },
                        end});
-        out.push_back({"bent" + at, [] { return ends_polyline({ENDS_A, gp_Pnt(0.2, 0.2, 0.2), ENDS_B}, 0, 1); }, end});
+        out.push_back({"bent" + at, [] { return polyline_curve({ENDS_A, gp_Pnt(0.2, 0.2, 0.2), ENDS_B}, 0, 1); }, end});
         out.push_back({"closed" + at,
                        [] {
-                           return ends_polyline({ENDS_A, ENDS_B, gp_Pnt(0.3, 0, 0), ENDS_A}, 0, 1);
+                           return polyline_curve({ENDS_A, ENDS_B, gp_Pnt(0.3, 0, 0), ENDS_A}, 0, 1);
                        },
                        end});
     }
@@ -160,7 +149,8 @@ TEST(CurveEnds, AnyStraightPiecesEndsAreTheSearchedFeet)
         const gp_Pnt a(off + scale * (next() - 0.5), scale * (next() - 0.5), off + scale * (next() - 0.5));
         const gp_Pnt b(off + scale * (next() - 0.5), scale * (next() - 0.5), off + scale * (next() - 0.5));
         const bool unit = i % 5 != 0;
-        Handle(Geom_Curve) c = unit ? ends_polyline({a, b}, 0, 1) : ends_polyline({a, b}, next() - 0.5, 0.01 + next());
+        Handle(Geom_Curve) c =
+            unit ? polyline_curve({a, b}, 0, 1) : polyline_curve({a, b}, next() - 0.5, 0.01 + next());
         if (i % 2 == 1)
             c = ends_trimmed(c, c->FirstParameter(), c->LastParameter());
         if (i % 7 == 3)

@@ -6,6 +6,7 @@
 // curve through Open CASCADE's own evaluation of the surface. Lengths in
 // metres.
 #include "platform/kernel_store/kernel_occt.h"
+#include "tests/platform/polyline_fixture.h"
 #include "tests/platform/wavy_patch_fixture.h"
 
 #include <GC_MakeSegment.hxx>
@@ -43,21 +44,6 @@ Handle(Geom_Curve) straight_bezier(const std::vector<gp_Pnt> &poles)
     TColStd_Array1OfInteger mults(1, 2);
     mults.Init(static_cast<int>(poles.size()));
     return new Geom_BSplineCurve(p, knots, mults, static_cast<int>(poles.size()) - 1);
-}
-
-// Two poles of degree 1 and more: the corner of a bent line.
-Handle(Geom_Curve) straight_polyline(const std::vector<gp_Pnt> &points)
-{
-    const int n = static_cast<int>(points.size());
-    TColgp_Array1OfPnt p(1, n);
-    TColStd_Array1OfReal knots(1, n);
-    TColStd_Array1OfInteger mults(1, n);
-    for (int i = 0; i < n; i++) {
-        p(i + 1) = points[static_cast<size_t>(i)];
-        knots(i + 1) = i;
-        mults(i + 1) = i == 0 || i == n - 1 ? 2 : 1;
-    }
-    return new Geom_BSplineCurve(p, knots, mults, 1);
 }
 
 // An iso curve of the wavy patch, its middle poles moved by `lift` along z.
@@ -133,7 +119,7 @@ INSTANTIATE_TEST_SUITE_P(
                      false},
         StraightCase{"a line of degree 1 with a corner within the plane", straight_plane,
                      [] {
-                         return straight_polyline({straight_a, gp_Pnt(0.01, 0.005 + 1e-6, 0.01), straight_b});
+                         return polyline_curve({straight_a, gp_Pnt(0.01, 0.005 + 1e-6, 0.01), straight_b});
                      },
                      false},
         StraightCase{"an iso curve in u at an inner knot", wavy_bicubic_patch,
