@@ -84,6 +84,11 @@ struct converter_run {
     solid_converter_totals totals;
     std::vector<int> bodies;   // every body made, in solid order
     bool other_kinds = false;  // a facetted, primitive or CSG solid was asked for
+    // The room for one solid's body tags, kept from solid to solid: the
+    // writers read no slot past the tags they wrote, so it is not cleared,
+    // and a run of many small solids does not zero a room the size of the
+    // store for each of them.
+    std::vector<int> tag_slots;
 };
 
 // Whether any of the bodies is a solid body.
@@ -261,7 +266,11 @@ bool convert_solid(converter_run &run, int id)
         translator_options.heal = 0;
     }
     int faces = solid_face_count(run.store, id);
-    std::vector<int> tags(tag_room(run.store.num_ents), 0);
+    const size_t room = static_cast<size_t>(tag_room(run.store.num_ents));
+    if (run.tag_slots.size() < room)
+        run.tag_slots.resize(room, 0);
+    int *const tags = run.tag_slots.data();
+    const int capacity = static_cast<int>(room);
     int ntags = 0, face_bodies = 0, failed_faces = 0;
     ps_solid_error_flag = 0;
     reset_ps_redundant_face_tolerance();
@@ -269,10 +278,8 @@ bool convert_solid(converter_run &run, int id)
     // the B-rep writer (which the native 2D curves of ps_use2d rule out).
     bool open_writer =
         entry_type(run.store, id) == OPENSOL && !(translator_options.ps_fix_osol && !translator_options.ps_use2d);
-    int status = open_writer ? put_open_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
-                                                 &face_bodies, &failed_faces)
-                             : put_brep_solid_ps(entries, solid, tags.data(), static_cast<int>(tags.size()), &ntags,
-                                                 &face_bodies, &failed_faces);
+    int status = open_writer ? put_open_solid_ps(entries, solid, tags, capacity, &ntags, &face_bodies, &failed_faces)
+                             : put_brep_solid_ps(entries, solid, tags, capacity, &ntags, &face_bodies, &failed_faces);
     translator_options.heal = heal;
     if (prepared.gco_data != nullptr)
         free_gco_block(&prepared);
@@ -299,14 +306,14 @@ bool convert_solid(converter_run &run, int id)
     // solid body does not close: it arrives as a sheet, and says so. (Faces
     // asked for apart, unsewn or split, are no such loss.)
     const bool sewn = translator_options.pssew != 0 && !translator_options.split_brep;
-    if (!failed && sewn && ntags > 0 && entry_type(run.store, id) == BREPSOL && !any_solid_body(tags.data(), ntags)) {
+    if (!failed && sewn && ntags > 0 && entry_type(run.store, id) == BREPSOL && !any_solid_body(tags, ntags)) {
         progress_warning(
             "Warning - volume %d (he_id %d) does not close: it arrives as a sheet, %d of its edges "
             "bound one face only\n",
             id, run.store.gco_data[id].he_id, count_open_edges(run.store, id));
         failed = true;
     }
-    check_once_for_heal(tags.data(), ntags);
+    check_once_for_heal(tags, ntags);
     for (int k = 0; k < ntags; k++)
         run.bodies.push_back(tags[k]);
     if (failed) {

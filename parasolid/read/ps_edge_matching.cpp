@@ -40,13 +40,9 @@ int entry_type(const gco_data *entries, int id)
     return entries[id].header != nullptr ? entries[id].header->entity_type : 0;
 }
 
-// The curve's points at the normalised parameters given; the failure line
-// (with `what` naming the edge) on failure.
-int curve_points(gco_data *entries, int curve, int n, const double *u, double *out, const char *what)
+// The failure line of a curve's evaluation (with `what` naming the edge).
+void say_curve_failed(const gco_data *entries, int curve, int code, const char *what)
 {
-    int code = eval_gco_curve(entries, curve, n, u, 1, out);
-    if (code == 0)
-        return 0;
     progress_error("Error '%d' from eval_gco_curve for %s%d (type %d)", code, what, curve, entry_type(entries, curve));
     if (entry_type(entries, curve) == PCURVE) {
         const pcurve *p = static_cast<const pcurve *>(entries[curve].entity);
@@ -55,6 +51,30 @@ int curve_points(gco_data *entries, int curve, int n, const double *u, double *o
     progress_continue("\n");
     if (entry_type(entries, curve) == PCURVE)
         print_pcurve(static_cast<const pcurve *>(entries[curve].entity));
+}
+
+// The curve's points at the normalised parameters given; the failure line
+// (with `what` naming the edge) on failure.
+int curve_points(gco_data *entries, int curve, int n, const double *u, double *out, const char *what)
+{
+    int code = eval_gco_curve(entries, curve, n, u, 1, out);
+    if (code == 0)
+        return 0;
+    say_curve_failed(entries, curve, code, what);
+    return -1;
+}
+
+// The points of the curve of use j (edge e) of a face, its failure line
+// naming the use; the name is put together only when the evaluation fails,
+// as nearly none does.
+int use_curve_points(gco_data *entries, int e, int j, int curve, int n, const double *u, double *out)
+{
+    int code = eval_gco_curve(entries, curve, n, u, 1, out);
+    if (code == 0)
+        return 0;
+    char what[64];
+    std::snprintf(what, sizeof what, "edge %d, %d curve ", e, j);
+    say_curve_failed(entries, curve, code, what);
     return -1;
 }
 
@@ -100,26 +120,26 @@ struct use_points {
 };
 
 int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *scratch, int curve_id,
-                                    std::vector<use_points> *kept, int *edge_id);
+                                    std::vector<use_points> *kept, bool debug, int *edge_id);
 
 }  // namespace
 
 int match_edge_by_curve_points(gco_data *entries, int face_id, gco_data *scratch, int curve_id, int *edge_id)
 {
-    return match_edge_by_curve_points_kept(entries, face_id, scratch, curve_id, nullptr, edge_id);
+    return match_edge_by_curve_points_kept(entries, face_id, scratch, curve_id, nullptr, qxl_debug(), edge_id);
 }
 
 namespace {
 
 int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *scratch, int curve_id,
-                                    std::vector<use_points> *kept, int *edge_id)
+                                    std::vector<use_points> *kept, bool debug, int *edge_id)
 {
     *edge_id = -1;
     double u[3] = {0, 0.5, 1}, S[9];
     if (curve_points(scratch, curve_id, 3, u, S, "Curve ") != 0)
         return -1;
     const double *M = S + 3, *E = S + 6;
-    if (qxl_debug()) {
+    if (debug) {
         progress_info("<DIAGS> - curve %d to match, (type %d)\n", curve_id, entry_type(scratch, curve_id));
         progress_info("<DIAGS> - start/End pt %f %f %f  %f %f %f\n", S[0], S[1], S[2], E[0], E[1], E[2]);
         progress_info("<DIAGS> - Middle pt %f %f %f\n", M[0], M[1], M[2]);
@@ -136,9 +156,7 @@ int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *sc
         double here[9];
         double *s = kept != nullptr ? (*kept)[j].s : here;
         if (kept == nullptr || !(*kept)[j].known) {
-            char what[64];
-            std::snprintf(what, sizeof what, "edge %d, %d curve ", e, static_cast<int>(j));
-            if (curve_points(entries, curve, 3, u, s, what) != 0)
+            if (use_curve_points(entries, e, static_cast<int>(j), curve, 3, u, s) != 0)
                 continue;
             if (kept != nullptr)
                 (*kept)[j].known = true;
@@ -146,7 +164,7 @@ int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *sc
         const double *m = s + 3, *en = s + 6;
         bool middle = gap(M, m) < tol;
         bool ends = (gap(S, s) < tol && gap(E, en) < tol) || (gap(S, en) < tol && gap(E, s) < tol);
-        if (qxl_debug()) {
+        if (debug) {
             progress_info("<DIAGS> - checking edge %d, id %d, curve %d (type %d)\n", static_cast<int>(j), e, curve,
                           entry_type(entries, curve));
             progress_info("<DIAGS> - distm = %f\n", gap(M, m));
@@ -156,12 +174,12 @@ int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *sc
         }
         if (ends && middle) {
             *edge_id = e;
-            if (qxl_debug())
+            if (debug)
                 progress_info(" Matching edge (ends + mid) %d, gco id %d, he_id = %d\n", static_cast<int>(j), e,
                               entries[e].he_id);
         } else if (ends && *edge_id == -1) {
             *edge_id = e;
-            if (qxl_debug())
+            if (debug)
                 progress_info(" Matching edge (ends only) %d, gco id %d, he_id = %d\n", static_cast<int>(j), e,
                               entries[e].he_id);
         }
@@ -174,12 +192,13 @@ int match_edge_by_curve_points_kept(gco_data *entries, int face_id, gco_data *sc
 int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, int scratch_edge, int *edge_id)
 {
     *edge_id = -1;
+    const bool debug = qxl_debug();
     const edge *se = static_cast<const edge *>(scratch[scratch_edge].entity);
     if (se == nullptr || se->vertid[0] < 0 || se->vertid[1] < 0)
         return -1;
     const double *V1 = static_cast<const vertex *>(scratch[se->vertid[0]].entity)->org;
     const double *V2 = static_cast<const vertex *>(scratch[se->vertid[1]].entity)->org;
-    if (qxl_debug()) {
+    if (debug) {
         progress_info("<DIAGS> - curve %d to match, (type %d)\n", se->curvid, entry_type(scratch, se->curvid));
         progress_info("<DIAGS> - start/End pt %f %f %f  %f %f %f\n", V1[0], V1[1], V1[2], V2[0], V2[1], V2[2]);
     }
@@ -191,17 +210,15 @@ int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, in
             continue;
         int curve = static_cast<const edge *>(entries[e].entity)->curvid;
         double s[6];
-        char what[64];
-        std::snprintf(what, sizeof what, "edge %d, %d curve ", e, static_cast<int>(j));
-        if (curve_points(entries, curve, 2, u, s, what) != 0)
+        if (use_curve_points(entries, e, static_cast<int>(j), curve, 2, u, s) != 0)
             continue;
         if ((gap(V1, s) < tol && gap(V2, s + 3) < tol) || (gap(V1, s + 3) < tol && gap(V2, s) < tol)) {
             *edge_id = e;
-            if (qxl_debug())
+            if (debug)
                 progress_info(" Matching edge %d, gco id %d, he_id = %d\n", static_cast<int>(j), e, entries[e].he_id);
             return 0;
         }
-        if (qxl_debug())
+        if (debug)
             progress_info("<DIAGS> - dists = %f, diste = %f, distsv = %f, distev = %f\n", gap(V1, s), gap(V2, s + 3),
                           gap(V1, s + 3), gap(V2, s));
     }
@@ -210,6 +227,8 @@ int match_edge_by_vertices(gco_data *entries, int face_id, gco_data *scratch, in
 
 void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
 {
+    // The debug switch is read once a face, not at every edge and use.
+    const bool debug = qxl_debug();
     int list = 0, count = 0, ifail = 0, klass = KI_class_edge, ignored = 0;
     IDCOEN(&face_tag, &klass, &list, &count, &ifail);
     if (ifail != 0) {
@@ -228,7 +247,7 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
         attach_ps_attributes(entries, face_id, face_tag);
         return;
     }
-    if (qxl_debug())
+    if (debug)
         progress_info("INFO : %d edges found for face %d\n", count, face_tag);
     gco_block scratch;
     init_gco_block(&scratch, -1);
@@ -243,7 +262,7 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
             continue;
         }
         const edge *se = static_cast<const edge *>(scratch.gco_data[scratch_edge].entity);
-        if (qxl_debug()) {
+        if (debug) {
             progress_info("INFO : edge curve (vgco id %d) created, num_ents created = %d\n", scratch_edge,
                           scratch.num_ents);
             progress_info("INFO :     PS edge tag = %d\n", tags[k]);
@@ -255,12 +274,13 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
         if (translator_options.no_match)
             continue;
         int found = -1;
-        if (match_edge_by_curve_points_kept(entries, face_id, scratch.gco_data, se->curvid, &kept, &found) != 0) {
-            if (qxl_debug()) {
+        if (match_edge_by_curve_points_kept(entries, face_id, scratch.gco_data, se->curvid, &kept, debug, &found) !=
+            0) {
+            if (debug) {
                 progress_info("INFO : unable to match edge %d, tag %d\n", k, tags[k]);
                 print_scratch_curve(scratch.gco_data, se->curvid);
             }
-            if (match_edge_by_vertices(entries, face_id, scratch.gco_data, scratch_edge, &found) != 0 && qxl_debug())
+            if (match_edge_by_vertices(entries, face_id, scratch.gco_data, scratch_edge, &found) != 0 && debug)
                 progress_info("INFO : unable to match edge ends %d, tag %d\n", k, tags[k]);
         }
         gco_edge_ids[k] = found;
@@ -270,7 +290,7 @@ void match_ps_face_edges(gco_data *entries, int face_id, int face_tag)
         int id = gco_edge_ids[k];
         if (id < 0)
             continue;
-        if (qxl_debug()) {
+        if (debug) {
             progress_info("INFO : gco_edge_ids[%d] = %d he_id %d\n", k, id, entries[id].he_id);
             flush_progress_file();
         }

@@ -79,6 +79,7 @@ struct SheetCall {
     int face_tag = 0;
     int p = 0, c = 0;
     bool reversed = false;
+    bool debug = false;  // QXL_DEBUG, read once a face
     // Free kernel entities of the current attempt (surface, curves, lists):
     // deleted when the attempt is dropped and when the call ends.
     std::vector<int> made;
@@ -204,7 +205,7 @@ int sheet_curves_from_edge(SheetCall &s, int k, int *count, int *list)
 int sheet_use_curves(SheetCall &s, int k, int *trimmed)
 {
     const face *f = s.f;
-    bool debug = sheet_env("QXL_DEBUG");
+    const bool debug = s.debug;
     if (debug)
         progress_debug("DEBUG : processing edge %d\n", k);
     bool psurface = sheet_entry_type(s.entries, f->surfid) == PSURFACE;
@@ -265,7 +266,7 @@ int sheet_build_loops(SheetCall &s)
     sheet_track(s, s.surface);
     const gco_data &se = s.entries[f->surfid];
     print_gco_tag_map(se.tg_id > 0 ? se.tg_id : f->surfid, se.he_id, s.surface, 0, s.kind);
-    if (sheet_env("QXL_DEBUG"))
+    if (s.debug)
         sheet_trace_face(s);
     int n = face_entry_count(f);
     std::vector<int> trimmed(static_cast<size_t>(n), 0);
@@ -584,6 +585,7 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
     s.body = body;
     s.error_code = error_code;
     s.face_state = face_state;
+    s.debug = sheet_env("QXL_DEBUG");
     if (s.f->surfid < 0 || entries[s.f->surfid].entity == nullptr ||
         (s.f->ndom > 0 && (s.f->nedges == nullptr || s.f->edgeptr == nullptr))) {
         progress_error("Error in creation of surface id %d for face %d\n", s.f->surfid, face_id);
@@ -708,7 +710,7 @@ int create_ps_sheet_from_face(gco_data *entries, int face_id, int *body, int *er
             progress_error("ERROR : in resetting nocheck requirements for single face %d %d\n", c12, c10);
     }
     if (result == 0) {
-        if (sheet_env("QXL_DEBUG"))
+        if (s.debug)
             progress_info("INFO : face (%d) has been created by CRTSFA\n", s.face_tag);
         match_ps_face_edges(entries, face_id, s.face_tag);
     } else {

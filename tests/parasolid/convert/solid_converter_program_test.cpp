@@ -456,6 +456,30 @@ TEST(SolidConverterProgram, AssocPutsTheStoreIdentityOnEveryFaceAndEdge)
         }
 }
 
+// Unsewn, each solid hands on its own face sheets, whatever the solid
+// before it made: the box's six, then the cylinder's four, then the open
+// box's five, each sheet once and in solid order (the room the writers put
+// a solid's tags in is kept from solid to solid).
+TEST(SolidConverterProgram, UnsewnSolidsEachHandOnTheirOwnSheets)
+{
+    ConvRun run;
+    program_run r = run.convert({"nocheck", "nosew"});
+    const std::string progress = run.progress();
+    ASSERT_EQ(0, r.exit_code) << progress;
+    std::vector<int> made;
+    for (size_t at = progress.find("INFO : Solid "); at != std::string::npos;
+         at = progress.find("INFO : Solid ", at + 1)) {
+        int id = 0, he = 0, n = 0;
+        if (std::sscanf(progress.c_str() + at, "INFO : Solid %d (he_id %d): %d bod", &id, &he, &n) == 3)
+            made.push_back(n);
+    }
+    EXPECT_EQ((std::vector<int>{6, 4, 5}), made) << progress;
+    std::vector<std::string> bodies = conv_body_lines(run.scratch.dir);
+    ASSERT_EQ(15u, bodies.size());
+    for (const std::string &line : bodies)
+        EXPECT_NE(std::string::npos, line.find(": sheet, 1 shells, 1 faces,")) << line;
+}
+
 TEST(SolidConverterProgram, UnbuildableFaceFailsItsSolidWithFaceCounts)
 {
     scratch_dir scratch;
