@@ -35,6 +35,7 @@
 #include "platform/kernel_ki/ki_session.h"
 #include "platform/kernel_ki/ki_topology.h"
 
+#include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstdint>
@@ -84,10 +85,9 @@ struct converter_run {
     solid_converter_totals totals;
     std::vector<int> bodies;   // every body made, in solid order
     bool other_kinds = false;  // a facetted, primitive or CSG solid was asked for
-    // The room for one solid's body tags, kept from solid to solid: the
-    // writers read no slot past the tags they wrote, so it is not cleared,
-    // and a run of many small solids does not zero a room the size of the
-    // store for each of them.
+    // The room for one solid's body tags, kept from solid to solid: each
+    // solid clears only the slots it wrote, so a run of many small solids
+    // does not zero a room the size of the store for each of them.
     std::vector<int> tag_slots;
 };
 
@@ -281,6 +281,9 @@ bool convert_solid(converter_run &run, int id)
     int status = open_writer ? put_open_solid_ps(entries, solid, tags, capacity, &ntags, &face_bodies, &failed_faces)
                              : put_brep_solid_ps(entries, solid, tags, capacity, &ntags, &face_bodies, &failed_faces);
     translator_options.heal = heal;
+    // The slots this solid wrote are cleared when it is done, so the next
+    // solid finds the room as a fresh one would be.
+    const int written = ntags > 0 && ntags <= capacity ? ntags : 0;
     if (prepared.gco_data != nullptr)
         free_gco_block(&prepared);
     if (status != 0 || ntags == 0) {
@@ -323,6 +326,7 @@ bool convert_solid(converter_run &run, int id)
     }
     progress_info("INFO : Solid %d (he_id %d): %d %s made%s\n", id, run.store.gco_data[id].he_id, ntags,
                   ntags == 1 ? "body" : "bodies", failed ? " with failures" : "");
+    std::fill(tags, tags + written, 0);
     return !failed;
 }
 
