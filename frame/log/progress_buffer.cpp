@@ -66,20 +66,20 @@ long long now_ns(void)
     return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec;
 }
 
-// write(2) of every byte (async-signal-safe); false when the file refuses
-// them.
-bool write_all(int fd, const char *data, size_t size)
+// write(2) of every byte (async-signal-safe): what the file took, all of
+// them unless it refused the rest.
+size_t write_taken(int fd, const char *data, size_t size)
 {
-    while (size > 0) {
-        ssize_t n = write(fd, data, size);
+    size_t taken = 0;
+    while (taken < size) {
+        ssize_t n = write(fd, data + taken, size - taken);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return false;
-        data += n;
-        size -= static_cast<size_t>(n);
+            break;
+        taken += static_cast<size_t>(n);
     }
-    return true;
+    return taken;
 }
 
 // The file's last bytes as written (up to TAIL_ROOM of them), for the note
@@ -790,24 +790,53 @@ void flush_progress_file_at_signal(void)
     held.written = to;
 }
 
+namespace {
+// The end of the last line that ends within data[from, to), or `from` when
+// none does.
+size_t last_line_end(const char *data, size_t from, size_t to)
+{
+    while (to > from && data[to - 1] != '\n')
+        --to;
+    return to;
+}
+}  // namespace
+
 int write_progress_lines(int fd, const char *data, size_t size, long long *offset)
 {
     const size_t page = 4096;
     while (size > 0) {
-        size_t to_boundary = page - static_cast<size_t>(*offset % static_cast<long long>(page));
+        const size_t to_boundary = page - static_cast<size_t>(*offset % static_cast<long long>(page));
         size_t piece = size;
+        // Where the line that crosses the boundary ends, when the piece
+        // starts with it.
+        size_t crossing_end = 0;
         if (size > to_boundary) {
-            piece = to_boundary;
-            while (piece > 0 && data[piece - 1] != '\n')
-                --piece;
+            piece = last_line_end(data, 0, to_boundary);
             if (piece == 0) {
+                // The first line crosses the boundary. The lines after it
+                // that end before the next boundary go with it: a write
+                // cut at a boundary it crosses then loses the tail of that
+                // line and what follows it, never a line before it.
                 piece = to_boundary + 1;
                 while (piece < size && data[piece - 1] != '\n')
                     ++piece;
+                crossing_end = piece;
+                if (piece < size) {
+                    const size_t next =
+                        piece + page -
+                        static_cast<size_t>((*offset + static_cast<long long>(piece)) % static_cast<long long>(page));
+                    piece = size <= next ? size : last_line_end(data, piece, next);
+                }
             }
         }
-        if (!write_all(fd, data, piece))
+        const size_t taken = write_taken(fd, data, piece);
+        if (taken < piece) {
+            // The file's bytes count as taken up to where a write of the
+            // crossing line alone would have ended.
+            if (crossing_end > 0 && crossing_end < piece && taken >= crossing_end)
+                *offset += static_cast<long long>(crossing_end);
             return -1;
+        }
         data += piece;
         size -= piece;
         *offset += static_cast<long long>(piece);

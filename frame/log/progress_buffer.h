@@ -9,9 +9,9 @@
 //     notices the interval within a few dozen calls);
 //   - everything goes out before a child process starts, when the file is
 //     closed, at exit, and from the handler of a fatal signal.
-// Only whole lines are written while the run goes on, and no write crosses
-// a page of the file but for a line that does, so a run killed outright
-// leaves a file that ends in a whole line.
+// Only whole lines are written while the run goes on, and a write crosses
+// pages of the file only within the line it starts with, so a run killed
+// outright leaves a file that ends in a whole line.
 #ifndef QX_FRAME_PROGRESS_BUFFER_H
 #define QX_FRAME_PROGRESS_BUFFER_H
 
@@ -63,9 +63,15 @@ void flush_progress_file_at_signal(void);
 // Writes size bytes to fd, whose next byte goes to *offset of the file
 // (advanced by what was written): 0, or -1 when the file refuses them. The
 // file takes a write page by page, and a process killed outright in the
-// middle of one keeps the pages done; so no write crosses a page boundary
-// of the file unless it holds the one line that crosses it, and every
-// write ends at a line end when the bytes have one. Async-signal-safe.
+// middle of one keeps the pages done; so every page boundary a write
+// crosses lies within its first line or at that line's end, and every
+// write ends at a line end when the bytes have one: a write cut at a
+// boundary loses the tail of the line across it and the lines after it,
+// never a line before it. One write a page: the line across a boundary
+// goes out with the lines after it that end before the next one. When the
+// file refuses bytes, *offset counts the pieces it took whole, a piece
+// being the lines that end before a boundary or the one line across it.
+// Async-signal-safe.
 int write_progress_lines(int fd, const char *data, size_t size, long long *offset);
 
 #endif

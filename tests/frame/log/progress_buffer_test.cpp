@@ -15,7 +15,9 @@
 #include <cstdlib>
 #include <functional>
 #include <string>
+#include <fcntl.h>
 #include <sys/mman.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -568,16 +570,44 @@ TEST(HeldProgressFile, RunEndedByAFatalSignalLeavesEveryLine)
     }
 }
 
-TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
+namespace {
+// Lines of 10 to 99 bytes over three pages, one line longer than a page,
+// and a last line without its end.
+std::string lines_over_pages()
 {
-    // Each write arrives as one packet, so the writes can be seen one by one.
-    int pair[2];
-    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
     std::string text;
     for (int i = 0; text.size() < 3 * 4096; i++)
         text += std::string(size_t(10 + (i * 37) % 90), char('a' + i % 26)) + "\n";
     text += std::string(5000, 'L') + "\n";  // a line longer than a page
     text += "no end";
+    return text;
+}
+
+// Where a write of text put at file offset `start` may be cut, file
+// offsets: the last line end at or before each page boundary and the end of
+// the line across it, the pieces that go out whole.
+std::vector<long long> piece_ends(const std::string &text, long long start)
+{
+    std::vector<long long> ends;
+    for (long long boundary = (start / 4096 + 1) * 4096; boundary < start + (long long)text.size(); boundary += 4096) {
+        size_t to = size_t(boundary - start);
+        size_t before = text.rfind('\n', to - 1);
+        if (before != std::string::npos)
+            ends.push_back(start + (long long)before + 1);
+        size_t after = text.find('\n', to);
+        if (text[to - 1] != '\n' && after != std::string::npos)
+            ends.push_back(start + (long long)after + 1);
+    }
+    return ends;
+}
+}  // namespace
+
+TEST(HeldProgressFile, WritesCrossPagesOnlyWithinTheirFirstLineOneWriteAPage)
+{
+    // Each write arrives as one packet, so the writes can be seen one by one.
+    int pair[2];
+    ASSERT_EQ(socketpair(AF_UNIX, SOCK_SEQPACKET, 0, pair), 0);
+    const std::string text = lines_over_pages();
     const long long starts[] = {0, 100, 4095, 4096 * 3 - 7};
     for (long long start : starts) {
         long long offset = start;
@@ -585,19 +615,24 @@ TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
         EXPECT_EQ(offset, start + (long long)text.size());
         std::string got;
         long long at = start;
+        int writes = 0;
         static char packet[1 << 16];
         // Every write is queued by now: a missing one fails, never waits.
         while (got.size() < text.size()) {
             ssize_t n = recv(pair[1], packet, sizeof packet, MSG_DONTWAIT | MSG_TRUNC);
             ASSERT_GT(n, 0) << "fewer bytes arrived than were written";
             ASSERT_LE(size_t(n), sizeof packet);
+            writes++;
             std::string piece(packet, size_t(n));
-            bool crosses = at / 4096 != (at + n - 1) / 4096;
             size_t first_end = piece.find('\n');
             bool last = got.size() + size_t(n) == text.size();
-            if (crosses) {
-                EXPECT_TRUE(first_end == piece.size() - 1 || (last && first_end == std::string::npos))
-                    << "a write across a page holds more than one line, from " << at;
+            // The last boundary strictly inside the write, as an index of
+            // the piece: it must lie within the first line or at its end.
+            long long last_boundary = (at + n - 1) / 4096 * 4096;
+            if (last_boundary > at) {
+                size_t inside = size_t(last_boundary - at);
+                EXPECT_TRUE(first_end == std::string::npos ? last : inside <= first_end + 1)
+                    << "a write crosses a page past its first line, from " << at;
             }
             if (!last) {
                 EXPECT_EQ(piece.back(), '\n') << "from " << at;
@@ -606,7 +641,63 @@ TEST(HeldProgressFile, NoWriteCrossesAPageButForTheOneLineThatDoes)
             at += n;
         }
         EXPECT_EQ(got, text);
+        // One write a page the text touches, and one for the lines before
+        // the first boundary.
+        long long pages = (start + (long long)text.size() - 1) / 4096 - start / 4096 + 1;
+        EXPECT_LE(writes, pages + 1) << "from " << start;
     }
     close(pair[0]);
     close(pair[1]);
+}
+
+TEST(HeldProgressFile, AFileThatRefusesBytesCountsThePiecesItTookWhole)
+{
+    // The file-size limit refuses the bytes past it, as a full disk does:
+    // the offset stops at the end of the last piece the file took whole,
+    // whatever it took of the piece after.
+    scratch_dir dir;
+    const std::string text = lines_over_pages();
+    void (*old_handler)(int) = signal(SIGXFSZ, SIG_IGN);
+    struct rlimit old_limit;
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old_limit), 0);
+    struct Case {
+        long long start;  // where the text goes in the file
+        long long room;   // bytes of it the file takes
+    } cases[] = {
+        {0, 10},
+        {0, 4090},
+        {0, 4100},
+        {0, 4096 * 2 + 30},
+        {100, 4000},
+        {100, 4096},
+        {100, 8000},
+        {4095, 1},
+        {4095, 5000},
+        {4096 * 3 - 7, 6},
+        {4096 * 3 - 7, 300},
+        {0, 4096 * 3 + 100},
+        {0, (long long)text.size() - 3},
+    };
+    for (const Case &c : cases) {
+        const std::string path = dir.file("refusing.log");
+        int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(lseek(fd, c.start, SEEK_SET), c.start);
+        struct rlimit limit = old_limit;
+        limit.rlim_cur = rlim_t(c.start + c.room);
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+        long long offset = c.start;
+        int result = write_progress_lines(fd, text.data(), text.size(), &offset);
+        setrlimit(RLIMIT_FSIZE, &old_limit);
+        close(fd);
+        long long expected = c.start;
+        for (long long end : piece_ends(text, c.start))
+            if (end <= c.start + c.room && end > expected)
+                expected = end;
+        EXPECT_EQ(result, -1) << c.start << " " << c.room;
+        EXPECT_EQ(offset, expected) << c.start << " " << c.room;
+        // The file took every byte up to its limit.
+        EXPECT_EQ(read_file(path).substr(size_t(c.start)), text.substr(0, size_t(c.room))) << c.start << " " << c.room;
+    }
+    signal(SIGXFSZ, old_handler);
 }
