@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 int cat_scan_set = 0;
@@ -297,16 +298,22 @@ struct replay_step {
     int entered;
 };
 
+// The answers go to one walk, from the start, and each is let go once
+// given: the element loop's store grows as the answers shrink.
 struct walk_replay {
     bool valid = false;
     replay_key key;
-    std::vector<replay_step> steps;
-    size_t next = 0;
+    std::deque<replay_step> steps;
+    // Whether a walk from the start took the first answer, and the element
+    // the answer given last found.
+    bool started = false;
+    int last_found = 0;
     void forget()
     {
         valid = false;
-        std::vector<replay_step>().swap(steps);
-        next = 0;
+        std::deque<replay_step>().swap(steps);
+        started = false;
+        last_found = 0;
     }
 };
 walk_replay g_replay;
@@ -316,29 +323,30 @@ walk_replay g_replay;
 bool replayed_walk(int model, int ntyp, const int *types, int jadp, int *jadf, int *iend)
 {
     walk_replay &r = g_replay;
-    if (!r.valid || types != r.key.types || ntyp != r.key.ntyp)
+    if (!r.valid || types != r.key.types || ntyp != r.key.ntyp || r.steps.empty())
         return false;
-    // A walk from the start takes the first answer, any other call the one
-    // after the answer given last, when it goes on from that answer's element.
-    const size_t at = jadp == 0 ? 0 : r.next;
-    if (at >= r.steps.size() || (jadp != 0 && (at == 0 || r.steps[at - 1].found != jadp)))
+    // A walk from the start takes the first answer, any later call of it the
+    // next, when it goes on from the element the last answer found.
+    if (jadp == 0 ? r.started : !r.started || r.last_found != jadp)
         return false;
     replay_key now;
     if (!replay_key_now(model, types, ntyp, &now) || !(now == r.key))
         return false;
-    const replay_step step = r.steps[at];
-    r.next = at + 1;
+    const replay_step step = r.steps.front();
+    r.steps.pop_front();
+    r.started = true;
+    r.last_found = step.found;
     if (step.entered >= 0) {
         int header = step.entered;
         set_cat_scan_pos(&header);
     }
-    if (step.found < 0) {
+    if (step.found < 0)
         *iend = 1;
-        // The walk that took the last answer is done with them.
-        r.forget();
-    } else {
+    else
         *jadf = step.found;
-    }
+    // The walk that took the last answer is done with them.
+    if (r.steps.empty())
+        r.forget();
     return true;
 }
 
@@ -702,7 +710,7 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
     // The calls of this walk, kept for the element loop's walk (the same
     // calls) while none writes an error line.
     replay_key key;
-    std::vector<replay_step> steps;
+    std::deque<replay_step> steps;
     bool keeping = false;
     if (from_start) {
         trace.clear();
@@ -718,8 +726,8 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
         g_replay.valid = true;
         g_replay.key = key;
         g_replay.steps.swap(steps);
-        // This walk made those calls itself: it goes on past them.
-        g_replay.next = g_replay.steps.size();
+        g_replay.started = false;
+        g_replay.last_found = 0;
     };
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
