@@ -117,10 +117,12 @@ void add_identity(read_pass *p, const element &el, int id)
     const int32_t colour[2] = {100, packed_colour(p, el.col)};
     gco_data *e = &p->store->gco_data[id];
     if (!e->attributes) {
-        e->attributes = named ? create_attributes(ATTRIBUTES_ARRAYS, 2, ATTR_TAG, int(ATTR_KNOWN), "TAG", int('t'), 1,
-                                                  &tag, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR", int('i'), 2, colour)
-                              : create_attributes(ATTRIBUTES_ARRAYS, 1, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR",
-                                                  int('i'), 2, colour);
+        // Room for the display the element's visibility appends next.
+        e->attributes =
+            named ? create_attributes_with_room(3, ATTRIBUTES_ARRAYS, 2, ATTR_TAG, int(ATTR_KNOWN), "TAG", int('t'), 1,
+                                                &tag, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR", int('i'), 2, colour)
+                  : create_attributes_with_room(2, ATTRIBUTES_ARRAYS, 1, ATTR_COLOUR, int(ATTR_UNKNOWN), "COLOUR",
+                                                int('i'), 2, colour);
         if (e->attributes)
             return;
     }

@@ -8,6 +8,8 @@
 #include "catia4_read/file/element_access.h"
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/file/reader_services.h"
+#include "frame/log/error_count.h"
+#include "frame/log/translator_options.h"
 
 #include <cstring>
 
@@ -279,13 +281,92 @@ int single_desc(int element, int type, unsigned char *d, int size)
 }
 }  // namespace
 
+namespace {
+// The size of the element sized last, with all it was taken from: the
+// element loop sizes each element as the walk gives it and again when it
+// reads its description. A solid's or a composite's size is not kept (the
+// CSG pass's own records and the composite's members decide them).
+struct size_key {
+    int element = 0, serial = 0, bpln = 0, bound = 0, csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0,
+        full_dra = 0;
+    bool operator==(const size_key &o) const
+    {
+        return element == o.element && serial == o.serial && bpln == o.bpln && bound == o.bound &&
+               csg_reading == o.csg_reading && skin_reading == o.skin_reading && polyhedral == o.polyhedral &&
+               csg_entity == o.csg_entity && full_dra == o.full_dra;
+    }
+};
+
+size_key size_key_now(int element)
+{
+    size_key k;
+    k.element = element;
+    k.serial = cat_block_content_serial();
+    get_cat_cur_bpln(&k.bpln);
+    k.bound = cat_walk_bound();
+    k.csg_reading = cat_csg_reading;
+    k.skin_reading = cat_skin_reading;
+    k.polyhedral = translator_options.allow_catia_pol_ent;
+    k.csg_entity = translator_options.csg_entity;
+    k.full_dra = translator_options.kov_full_dra;
+    return k;
+}
+
+struct kept_size {
+    bool valid = false;
+    size_key key;
+    int size = 0, type = 0;
+};
+kept_size g_last_size;
+
+bool size_may_be_kept(int type)
+{
+    return type != 117 && type != 217 && type != 163 && type != 164;
+}
+
+void element_size(int element, int *lmat_out, int *status, int *type_out);
+}  // namespace
+
+namespace {
+// cirsiz, with the element's reader type when the size is known.
+void sized(int element, int *lmat_out, int *type_out, int *status)
+{
+    const size_key key = size_key_now(element);
+    if (g_last_size.valid && g_last_size.key == key) {
+        *lmat_out = g_last_size.size;
+        *type_out = g_last_size.type;
+        *status = 0;
+        return;
+    }
+    g_last_size.valid = false;
+    const long errors = progress_errors_reported();
+    int type = 0;
+    element_size(element, lmat_out, status, &type);
+    *type_out = type;
+    if (*status == 0 && progress_errors_reported() == errors && size_may_be_kept(type)) {
+        g_last_size.valid = true;
+        g_last_size.key = key;
+        g_last_size.size = *lmat_out;
+        g_last_size.type = type;
+    }
+}
+}  // namespace
+
 void cirsiz(int, int element, int *lmat_out, int *status)
+{
+    int type = 0;
+    sized(element, lmat_out, &type, status);
+}
+
+namespace {
+void element_size(int element, int *lmat_out, int *status, int *type_out)
 {
     int type = 0;
     *lmat_out = 0;
     *status = type_of(element, &type);
     if (*status != 0)
         return;
+    *type_out = type;
     int size = 0;
     if (type == 3 || type == 203) {
         int kind = curve_kind(element);
@@ -323,11 +404,12 @@ void cirsiz(int, int element, int *lmat_out, int *status)
     if (*status == 0)
         *lmat_out = size;
 }
+}  // namespace
 
 void get_cat_ent_desc(int, int element, int *lmat, void *desc, int *status)
 {
-    int size = 0;
-    cirsiz(0, element, &size, status);
+    int size = 0, type = 0;
+    sized(element, &size, &type, status);
     if (*status != 0)
         return;
     if (*lmat > 0 && *lmat < size) {
@@ -339,8 +421,6 @@ void get_cat_ent_desc(int, int element, int *lmat, void *desc, int *status)
         return;  // a CSG solid: nothing to fill
     unsigned char *d = static_cast<unsigned char *>(desc);
     memset(d, 0, size_t(size) * 8);
-    int type = 0;
-    type_of(element, &type);
     switch (type) {
     case 2:
     case 202:

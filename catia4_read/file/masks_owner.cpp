@@ -159,19 +159,45 @@ void get_cat_ent_set(int model, int element, int *set_kind, int *set, int *owner
         head = owner_from_scan();
     if (head < 0)
         return;
-    head_of(head, &type, &subtype);
-    int set_entry = -1;
-    if (is_set_subtype(subtype)) {
-        set_entry = head;
-    } else {
-        set_entry = set_of_owner(head, status);
-        if (set_entry >= 0)
-            head_of(set_entry, &type, &subtype);
+    // What a header gives every element under it, kept for the header
+    // asked last: the elements of a chain follow one another.
+    static struct {
+        bool valid;
+        int head, serial, bound, full_dra;
+        int owner, set, subtype, status;
+        bool in_set;
+    } kept = {};
+    const int serial = cat_block_content_serial(), bound = cat_walk_bound();
+    if (!(kept.valid && kept.head == head && kept.serial == serial && kept.bound == bound &&
+          kept.full_dra == translator_options.kov_full_dra)) {
+        kept.valid = false;
+        int found = 0;
+        head_of(head, &type, &subtype);
+        int set_entry = -1;
+        if (is_set_subtype(subtype)) {
+            set_entry = head;
+        } else {
+            set_entry = set_of_owner(head, &found);
+            if (set_entry >= 0)
+                head_of(set_entry, &type, &subtype);
+        }
+        kept.owner = element_of(head);
+        kept.in_set = set_entry >= 0;
+        kept.set = kept.in_set ? element_of(set_entry) : CAT_NO_OWNER;
+        kept.subtype = subtype;
+        kept.status = found;
+        kept.head = head;
+        kept.serial = serial;
+        kept.bound = bound;
+        kept.full_dra = translator_options.kov_full_dra;
+        kept.valid = true;
     }
-    *owner = element_of(head);
-    if (set_entry >= 0) {
-        *set = element_of(set_entry);
-        *set_kind = subtype;
+    if (kept.status != 0)
+        *status = kept.status;
+    *owner = kept.owner;
+    if (kept.in_set) {
+        *set = kept.set;
+        *set_kind = kept.subtype;
     }
 }
 

@@ -258,9 +258,40 @@ int append_cat_facet_colours(const unsigned char *bytes, int count)
     return 0;
 }
 
+namespace {
+// The display of the element asked last, with what it was read under: the
+// element loop asks it of each element as the walk gives it and again when
+// it sets the element's display. Not kept for the colours past 124, which
+// the environment decides.
+struct kept_display {
+    bool valid = false;
+    int element = 0, serial = 0, csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0, bound = 0;
+    int show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line_type = 0;
+    bool fits(int e) const
+    {
+        return valid && element == e && serial == cat_block_content_serial() && csg_reading == cat_csg_reading &&
+               skin_reading == cat_skin_reading && polyhedral == translator_options.allow_catia_pol_ent &&
+               csg_entity == translator_options.csg_entity && bound == cat_walk_bound();
+    }
+};
+kept_display g_display;
+}  // namespace
+
 void cirvis(int, int element, int *show, int *pick, int *colour, int *blank, int *thickness, int *line_type,
             int *status)
 {
+    const kept_display &k = g_display;
+    if (k.fits(element)) {
+        *show = k.show;
+        *pick = k.pick;
+        *colour = k.colour;
+        *blank = k.blank;
+        *thickness = k.thickness;
+        *line_type = k.line_type;
+        *status = 0;
+        return;
+    }
+    g_display.valid = false;
     int entry = visual_entry(element);
     int32_t b[4] = {};
     for (int i = 0; entry >= 0 && i < 4; ++i)
@@ -294,6 +325,23 @@ void cirvis(int, int element, int *show, int *pick, int *colour, int *blank, int
     *blank = (b[1] >> 7) & 1;
     *thickness = b[2];
     *line_type = (b[3] >> 4) + 1;
+    if (c < 125) {
+        kept_display &keep = g_display;
+        keep.valid = true;
+        keep.element = element;
+        keep.serial = cat_block_content_serial();
+        keep.csg_reading = cat_csg_reading;
+        keep.skin_reading = cat_skin_reading;
+        keep.polyhedral = translator_options.allow_catia_pol_ent;
+        keep.csg_entity = translator_options.csg_entity;
+        keep.bound = cat_walk_bound();
+        keep.show = s;
+        keep.pick = p;
+        keep.colour = col;
+        keep.blank = *blank;
+        keep.thickness = *thickness;
+        keep.line_type = *line_type;
+    }
 }
 
 void cirlay(int, int element, int *layer, int *status)

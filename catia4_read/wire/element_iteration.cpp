@@ -11,12 +11,14 @@
 #include "catia4_read/file/element_relations.h"
 #include "catia4_read/wire/plane_search.h"
 #include "catia4_read/file/reader_services.h"
+#include "frame/log/error_count.h"
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <vector>
 
 int cat_scan_set = 0;
@@ -87,6 +89,9 @@ struct walk_trace {
     std::vector<int> others;
     long positions;
     int entered;
+    // Headers made the scan position so far: a call that makes none leaves
+    // the position as it found it.
+    long enters;
     // The entry the last call stopped at and its type: the next must go on
     // from it, or the calls are no longer one walk.
     int stopped_at, stopped_type;
@@ -97,6 +102,7 @@ struct walk_trace {
         others.clear();
         positions = 0;
         entered = -1;
+        enters = 0;
         stopped_at = -1;
         stopped_type = 0;
         broken = false;
@@ -141,8 +147,10 @@ bool enter_next_header(int header, int head, int *pos, int *iend, int *ier)
         return false;
     }
     set_cat_scan_pos(&next);
-    if (g_trace != nullptr)
+    if (g_trace != nullptr) {
         g_trace->entered = next;
+        g_trace->enters++;
+    }
     *pos = link_of(next, 7);
     if (*pos < 0) {
         *ier = CAT_IT_BROKEN_LINK;
@@ -251,6 +259,97 @@ bool census_finds_nothing(int model, int ntyp, const int *types)
     return true;
 }
 
+// The calls of a kind pass's walk from the workspace's start, kept so that
+// the element loop's walk, which makes the same calls with the same scan
+// list, takes each call's answer instead of walking the chains again: what
+// one call gives depends only on the element it goes on from and the state
+// below. A step keeps the element found (-1 at the end) and the header the
+// call made the scan position (-1 when it made none, and so left the
+// position as it found it), which the set owners of the colour modes read.
+// No call that wrote an error line is kept, nor any after it.
+struct replay_key {
+    walk_state state;
+    int csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0;
+    const int *types = nullptr;
+    int ntyp = 0;
+    bool operator==(const replay_key &o) const
+    {
+        return state == o.state && csg_reading == o.csg_reading && skin_reading == o.skin_reading &&
+               polyhedral == o.polyhedral && csg_entity == o.csg_entity && types == o.types && ntyp == o.ntyp;
+    }
+};
+
+bool replay_key_now(int model, const int *types, int ntyp, replay_key *k)
+{
+    if (translator_options.debug_level != 0 || cat_scan_set > 0 || !state_now(model, &k->state))
+        return false;
+    // The reader types of the entries the walk passes depend on these.
+    k->csg_reading = cat_csg_reading;
+    k->skin_reading = cat_skin_reading;
+    k->polyhedral = translator_options.allow_catia_pol_ent;
+    k->csg_entity = translator_options.csg_entity;
+    k->types = types;
+    k->ntyp = ntyp;
+    return true;
+}
+
+struct replay_step {
+    int found;
+    int entered;
+};
+
+// The answers go to one walk, from the start, and each is let go once
+// given: the element loop's store grows as the answers shrink.
+struct walk_replay {
+    bool valid = false;
+    replay_key key;
+    std::deque<replay_step> steps;
+    // Whether a walk from the start took the first answer, and the element
+    // the answer given last found.
+    bool started = false;
+    int last_found = 0;
+    void forget()
+    {
+        valid = false;
+        std::deque<replay_step>().swap(steps);
+        started = false;
+        last_found = 0;
+    }
+};
+walk_replay g_replay;
+
+// The kept answer of the call going on from jadp, when the calls kept are
+// of these types and the state is still theirs.
+bool replayed_walk(int model, int ntyp, const int *types, int jadp, int *jadf, int *iend)
+{
+    walk_replay &r = g_replay;
+    if (!r.valid || types != r.key.types || ntyp != r.key.ntyp || r.steps.empty())
+        return false;
+    // A walk from the start takes the first answer, any later call of it the
+    // next, when it goes on from the element the last answer found.
+    if (jadp == 0 ? r.started : !r.started || r.last_found != jadp)
+        return false;
+    replay_key now;
+    if (!replay_key_now(model, types, ntyp, &now) || !(now == r.key))
+        return false;
+    const replay_step step = r.steps.front();
+    r.steps.pop_front();
+    r.started = true;
+    r.last_found = step.found;
+    if (step.entered >= 0) {
+        int header = step.entered;
+        set_cat_scan_pos(&header);
+    }
+    if (step.found < 0)
+        *iend = 1;
+    else
+        *jadf = step.found;
+    // The walk that took the last answer is done with them.
+    if (r.steps.empty())
+        r.forget();
+    return true;
+}
+
 void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, int *iend, int *ier)
 {
     *jadf = k_not_found;
@@ -264,6 +363,8 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
         return;
     }
     walk_trace *const t = g_trace;
+    if (t == nullptr && replayed_walk(model, ntyp, types, jadp, jadf, iend))
+        return;
     if (model < 0) {
         *ier = CAT_IT_NEGATIVE_MODEL;
     } else {
@@ -285,8 +386,10 @@ void workspace_walk(int model, int ntyp, const int *types, int jadp, int *jadf, 
     }
     if (go && jadp == 0) {
         set_cat_scan_pos(&head);
-        if (t != nullptr)
+        if (t != nullptr) {
             t->entered = head;
+            t->enters++;
+        }
         pos = link_of(head, 7);
     } else if (go) {
         int from = entry_word_of_element(jadp);
@@ -604,22 +707,48 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
     }
     std::vector<int> kinds;
     walk_trace trace, found;
+    // The calls of this walk, kept for the element loop's walk (the same
+    // calls) while none writes an error line.
+    replay_key key;
+    std::deque<replay_step> steps;
+    bool keeping = false;
     if (from_start) {
         trace.clear();
         found.clear();
+        g_replay.forget();
+        keeping = replay_key_now(model, scan, nscan, &key);
     }
+    // The calls kept, as answers for later walks of the same state.
+    auto keep_steps = [&]() {
+        replay_key now;
+        if (steps.empty() || !replay_key_now(model, scan, nscan, &now) || !(now == key))
+            return;
+        g_replay.valid = true;
+        g_replay.key = key;
+        g_replay.steps.swap(steps);
+        g_replay.started = false;
+        g_replay.last_found = 0;
+    };
     const int rounds = cat_element_walk_rounds();
     for (int round = 0; round < rounds; ++round) {
         int jadf = 0;
         g_trace = from_start ? &trace : nullptr;
+        const long errors = keeping ? progress_errors_reported() : 0;
+        const long enters = trace.enters;
         int ier = scan_with(model, jadp, nscan, scan, &jadf, "Debug: in next_entity() ntyp %d jadp %d jadf %d ier %d\n",
                             "Error: in next entity search gisetl %d\n");
         g_trace = nullptr;
         if (ier != 0)
             return ier;
+        if (keeping && progress_errors_reported() != errors)
+            keeping = false;
+        if (keeping)
+            steps.push_back({jadf == -1 ? -1 : jadf, trace.enters != enters ? trace.entered : -1});
         if (jadf == -1) {
-            if (from_start)
+            if (from_start) {
                 take_census(model, kinds, trace);
+                keep_steps();
+            }
             *jadp = -1;
             return 0;
         }
@@ -636,8 +765,11 @@ int next_entity_of_types(int model, int *jadp, const int *types, int ntyp, int *
             continue;
         int type = 0, spare = 0, at = 0;
         cirtps(&model, &jadf, &type, stype, &spare, &at);
-        if (at != 0 || in_list(type, ntyp, types))
+        if (at != 0 || in_list(type, ntyp, types)) {
+            if (from_start)
+                keep_steps();
             return element_of_walk(model, jadf, ptype, stype, lmat, lay, sho, col, col_adjusted);
+        }
     }
     return CAT_IT_BOUND;
 }

@@ -263,17 +263,19 @@ static int fill_values_from_array(Gco_attribute *item, const void *array, int fi
     return 0;
 }
 
-static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap)
+static attributes *fill_from_items(attributes *list, int16_t mode, va_list *ap, int room)
 {
     int n = va_arg(*ap, int);
     if (n <= 0)
         return list;
     if (n > INT16_MAX)
         return nullptr;
-    list->items = new_items(n);
+    if (room < n || room > INT16_MAX)
+        room = n;
+    list->items = new_items(room);
     if (!list->items)
         return nullptr;
-    list->room = (int16_t)n;
+    list->room = (int16_t)room;
     for (int k = 0; k < n; k++) {
         Gco_attribute *item = &list->items[k];
         int code = va_arg(*ap, int);
@@ -385,15 +387,13 @@ unsigned char *view_mask_to_change(Gco_attribute *item)
     return static_cast<unsigned char *>(item->values[1].p);
 }
 
-attributes *create_attributes(int mode, ...)
+static attributes *create_list(int room, int mode, va_list &ap)
 {
     attributes *list = (attributes *)gco_pool_alloc(sizeof *list);
     if (!list) {
         gco_error(GCO_ALLOC_FAILED, "create_attributes");
         return nullptr;
     }
-    va_list ap;
-    va_start(ap, mode);
     int16_t m = (int16_t)mode;
     attributes *result = list;
     switch (m) {
@@ -402,7 +402,7 @@ attributes *create_attributes(int mode, ...)
         break;
     case ATTRIBUTES_ARGS:
     case ATTRIBUTES_ARRAYS:
-        result = fill_from_items(list, m, &ap);
+        result = fill_from_items(list, m, &ap, room);
         break;
     case ATTRIBUTES_COPY: {
         int n = va_arg(ap, int);
@@ -412,17 +412,33 @@ attributes *create_attributes(int mode, ...)
         break;
     }
     default:
-        va_end(ap);
         free_attributes(&list);
         gco_error(GCO_BAD_CREATE_ARG, "create_attributes");
         return nullptr;
     }
-    va_end(ap);
     if (!result) {
         free_attributes(&list);
         gco_error(GCO_ALLOC_FAILED, "create_attributes");
     }
     return result;
+}
+
+attributes *create_attributes(int mode, ...)
+{
+    va_list ap;
+    va_start(ap, mode);
+    attributes *list = create_list(0, mode, ap);
+    va_end(ap);
+    return list;
+}
+
+attributes *create_attributes_with_room(int room, int mode, ...)
+{
+    va_list ap;
+    va_start(ap, mode);
+    attributes *list = create_list(room, mode, ap);
+    va_end(ap);
+    return list;
 }
 
 attributes *copy_attributes(attributes **address)

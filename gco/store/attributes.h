@@ -65,6 +65,11 @@ enum {
 char *copy_attribute_text(const char *text);
 
 attributes *create_attributes(int mode, ...);
+// create_attributes with room for `room` items kept in a list of arrays
+// (mode 1902) or arguments, when it holds fewer: an item appended after
+// (append_attribute) then takes no new array. Room under the count made is
+// the count.
+attributes *create_attributes_with_room(int room, int mode, ...);
 // Appends one item made from an array of `count` values of the type's
 // natural width (as mode 1902 makes it) to the list at `address`, making
 // the list when there is none: the one-item list and its copy that adding

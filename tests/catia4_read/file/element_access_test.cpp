@@ -219,6 +219,83 @@ TEST_F(ElementAccessTest, SubRecordsInTheRecordAndItsContinuation)
     EXPECT_EQ(0.6, util_get_ieee_double(desc + 16));  // x of the unit direction
 }
 
+// An element's size and display are asked of each element twice in a row
+// (as the walk gives it and as it is read): asked again after its INDEX
+// entry or the reading flags that decide its type changed, they follow the
+// change.
+TEST_F(ElementAccessTest, SizesAndDisplaysFollowTheirEntryAndTheReadingFlags)
+{
+    tmw_model m = tmw_example_model("AGAIN", TMW_AIX, 1.0);
+    const size_t point = m.elements.size();
+    m.elements.push_back(tmw_point_element("P", 1, 2, 3, TMW_AIX));
+    m.elements.push_back(tmw_point_element("Q", 4, 5, 6, TMW_AIX));
+    const size_t face = m.elements.size();
+    tmw_element ref = plain(254, 0);
+    for (int i = 0; i < 3; ++i)
+        tmw_put_double(ref.subs[0].data, 2.0 + i, TMW_AIX);
+    m.elements.push_back(ref);
+    m.elements.push_back(plain(253, 52));
+    load(m);
+    auto size_of = [](int element, int *status) {
+        int lmat = 0;
+        cirsiz(0, element, &lmat, status);
+        return lmat;
+    };
+    const int p = m.elements[point].data_dw, q = m.elements[point + 1].data_dw;
+    int status = -1;
+    EXPECT_EQ(3, size_of(p, &status));
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(3, size_of(p, &status));
+    EXPECT_EQ(3, size_of(q, &status));
+    // The point's entry made a line's.
+    const double a[3] = {0, 0, 0}, b[3] = {1, 0, 0};
+    const int32_t line = tmw_line_element("L", a, b, TMW_AIX).type;
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry_of(m.elements[point]) + 4, 1, &line));
+    EXPECT_EQ(8, size_of(p, &status));
+    EXPECT_EQ(0, status);
+    // A solid reference is a face while a CSG element is asked for.
+    const int r = m.elements[face].data_dw;
+    translator_options.csg_entity = 1;
+    EXPECT_GT(size_of(r, &status), 0);
+    EXPECT_EQ(0, status);
+    translator_options.csg_entity = 0;
+    EXPECT_EQ(0, size_of(r, &status));
+    EXPECT_NE(0, status);
+
+    struct display {
+        int show, pick, colour, blank, thickness, line_type, status;
+    };
+    auto display_of = [](int element) {
+        display d{};
+        cirvis(0, element, &d.show, &d.pick, &d.colour, &d.blank, &d.thickness, &d.line_type, &d.status);
+        return d;
+    };
+    // Display bytes written to the point's entry, each asked twice.
+    struct row {
+        int32_t flags, colour;
+        int show, colour_seen;
+    } rows[] = {{0x84, 5, 1, 6}, {0x84, 9, 1, 10}, {0x04, 9, 1, 0}, {0x80, 9, 0, 10}};
+    for (const row &w : rows) {
+        const int32_t bytes[2] = {w.flags, w.colour};
+        ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry_of(m.elements[point]) + 12, 2, bytes));
+        for (int twice = 0; twice < 2; ++twice) {
+            const display d = display_of(p);
+            EXPECT_EQ(0, d.status);
+            EXPECT_EQ(w.show, d.show) << "flags " << w.flags << " colour " << w.colour;
+            EXPECT_EQ(w.colour_seen, d.colour) << "flags " << w.flags << " colour " << w.colour;
+        }
+    }
+    // A skin's face takes its show flag from another bit while a skin is read.
+    const int32_t shown_low[1] = {0x04};
+    ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry_of(m.elements[face + 1]) + 12, 1, shown_low));
+    const int skin = m.elements[face + 1].data_dw;
+    EXPECT_EQ(1, display_of(skin).show);
+    cat_skin_reading = 1;
+    EXPECT_EQ(0, display_of(skin).show);
+    cat_skin_reading = 0;
+    EXPECT_EQ(1, display_of(skin).show);
+}
+
 TEST_F(ElementAccessTest, MemberElementsAreMadeInMemory)
 {
     tmw_model m = tmw_example_model("MEMBERS", TMW_MVS, 1.0);

@@ -494,3 +494,78 @@ TEST_F(ElementScanTest, AWalkOfKindsNoEntryHasEndsAsTheWholeWalkDid)
     ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry + 4, 1, &line_type));
     EXPECT_EQ(walk({2}).jadf, m.elements[0].data_dw);
 }
+
+// The element walk after a kind pass walked the workspace to its end meets
+// the elements, values and scan positions a walk of its own meets, headers
+// entered on the way included, and a scan position moved between two calls
+// stays where it was moved when the next call enters no header; an entry
+// changed after the kind pass is met as it is now.
+TEST_F(ElementScanTest, TheElementWalkAfterAKindPassMeetsWhatItsOwnWalkMeets)
+{
+    struct met {
+        int jent, ptype, stype, lmat, lay, sho, col, scan_pos, status;
+        bool operator==(const met &o) const
+        {
+            return jent == o.jent && ptype == o.ptype && stype == o.stype && lmat == o.lmat && lay == o.lay &&
+                   sho == o.sho && col == o.col && scan_pos == o.scan_pos && status == o.status;
+        }
+    };
+    // Every call of the element walk; the scan position is set to `moved`
+    // after each call when it is not 0.
+    auto element_walk = [](int moved) {
+        std::vector<met> out;
+        int jadp = 0;
+        for (int guard = 0; guard < 100; ++guard) {
+            met f{};
+            int adjusted = 0;
+            f.status = next_entity(1, &jadp, &f.ptype, &f.stype, &f.lmat, &f.lay, &f.sho, &f.col, &adjusted);
+            f.jent = jadp;
+            get_cat_scan_pos(&f.scan_pos);
+            out.push_back(f);
+            if (moved != 0)
+                set_cat_scan_pos(&moved);
+            if (jadp == -1 || f.status != 0)
+                break;
+        }
+        return out;
+    };
+    auto kind_pass = []() {
+        const int csg[3] = {17, 117, 317};
+        int jadp = 0, ptype = 0, stype = 0, lmat = 0, lay = 0, sho = 0, col = 0, adjusted = 0;
+        EXPECT_EQ(0, next_entity_of_types(1, &jadp, csg, 3, &ptype, &stype, &lmat, &lay, &sho, &col, &adjusted));
+        EXPECT_EQ(-1, jadp);
+    };
+    const double a[3] = {0, 0, 0}, b[3] = {1, 2, 3};
+    for (int moved : {0, 7}) {
+        tmw_model m;
+        for (int i = 0; i < 7; ++i)
+            m.elements.push_back(i == 3 ? tmw_line_element("L", a, b, TMW_AIX)
+                                        : tmw_point_element("P" + std::to_string(i), i, 0, 0, TMW_AIX));
+        tmw_add_workspace(m, "*MASTER", {0}, {{0, {1, 2}}, {0, {}}, {35, {3, 4}}, {0, {5, 6}}}, true);
+        load(m);
+        const std::vector<met> own = element_walk(moved);
+        ASSERT_EQ(8u, own.size()) << "moved " << moved;
+        kind_pass();
+        EXPECT_TRUE(element_walk(moved) == own) << "moved " << moved;
+        // Twice over, and once more after a walk of its own.
+        kind_pass();
+        EXPECT_TRUE(element_walk(moved) == own) << "moved " << moved;
+        EXPECT_TRUE(element_walk(moved) == own) << "moved " << moved;
+
+        // The fifth point's entry made a line's after the kind pass.
+        kind_pass();
+        const int32_t line_type = tmw_line_element("L2", a, b, TMW_AIX).type;
+        const int entry = cat_entry_of_element(m.elements[5].data_dw);
+        ASSERT_GE(entry, 0);
+        ASSERT_EQ(0, store_cat_block(CAT_BLOCK_INDEX, 1, entry + 4, 1, &line_type));
+        const std::vector<met> changed = element_walk(moved);
+        ASSERT_EQ(own.size(), changed.size());
+        for (size_t i = 0; i < own.size(); ++i) {
+            const int expected = own[i].jent == m.elements[5].data_dw ? 2 : own[i].ptype;
+            EXPECT_EQ(expected, changed[i].ptype) << "call " << i;
+            EXPECT_EQ(own[i].jent, changed[i].jent) << "call " << i;
+            EXPECT_EQ(own[i].scan_pos, changed[i].scan_pos) << "call " << i;
+        }
+        reset_cat_state();
+    }
+}

@@ -48,4 +48,45 @@ TEST(AttributeGrowth, ThreeItemsTakeRoomForThree)
     free_attributes(&entry.attributes);
 }
 
+// A list made with room for more takes an appended item in its own array,
+// with the items and values a list made at its size then grown holds; room
+// under the count made (or none) is the count.
+TEST(AttributeGrowth, RoomMadeAheadTakesTheNextItemInPlace)
+{
+    const char *tag = "NAME";
+    const int32_t colour[2] = {100, 7};
+    const int32_t row[3] = {4, 5, 6};
+    struct room_case {
+        int asked, items, room_made, room_after;
+    } cases[] = {{3, 2, 3, 3}, {2, 1, 2, 2}, {0, 2, 2, 3}, {1, 2, 2, 3}, {5, 1, 5, 5}};
+    for (const room_case &c : cases) {
+        attributes *list =
+            c.items == 2
+                ? create_attributes_with_room(c.asked, ATTRIBUTES_ARRAYS, 2, 1, 1, "TAG", int('t'), 1, &tag, 2, 0,
+                                              "COLOUR", int('i'), 2, colour)
+                : create_attributes_with_room(c.asked, ATTRIBUTES_ARRAYS, 1, 2, 0, "COLOUR", int('i'), 2, colour);
+        ASSERT_NE(nullptr, list) << "room " << c.asked;
+        EXPECT_EQ(c.items, list->count);
+        EXPECT_EQ(c.room_made, list->room) << "room " << c.asked;
+        const Gco_attribute *before = list->items;
+        ASSERT_EQ(0, append_attribute(&list, 9, 1, "ROW", 'i', 3, row));
+        EXPECT_EQ(c.room_after, list->room) << "room " << c.asked;
+        if (c.room_made > c.items) {
+            EXPECT_EQ(before, list->items) << "room " << c.asked;
+        }
+        ASSERT_EQ(c.items + 1, list->count);
+        const Gco_attribute &colour_item = list->items[c.items - 1];
+        EXPECT_EQ(2, colour_item.code);
+        EXPECT_STREQ("COLOUR", colour_item.name);
+        EXPECT_EQ(7, colour_item.values[1].i);
+        if (c.items == 2) {
+            EXPECT_STREQ("NAME", list->items[0].values[0].t);
+        }
+        const Gco_attribute &last = list->items[c.items];
+        EXPECT_EQ(9, last.code);
+        EXPECT_EQ(6, last.values[2].i);
+        free_attributes(&list);
+    }
+}
+
 }  // namespace
