@@ -2081,21 +2081,15 @@ struct KeptSource {
     }
 };
 
-// Bytes of the last file into the new one at its end: by the kernel where
-// it copies between the two files, through the stream where it refuses.
+// Bytes of the last file into the new one at its end, read in large blocks
+// into the stream: the kernel's own copy between the two files
+// (copy_file_range, a splice on this file system) cost more system time
+// than the read and write of the same bytes.
 bool copy_kept_run(FILE *f, int from, uint64_t offset, uint64_t size)
 {
-    if (std::fflush(f) != 0)
-        return false;
+    static char bytes[1 << 20];
     off_t in = (off_t)offset;
     uint64_t left = size;
-    while (left > 0) {
-        ssize_t n = copy_file_range(from, &in, fileno(f), nullptr, (size_t)left, 0);
-        if (n <= 0)
-            break;
-        left -= (uint64_t)n;
-    }
-    static char bytes[1 << 16];
     while (left > 0) {
         ssize_t n = pread(from, bytes, (size_t)std::min<uint64_t>(left, sizeof bytes), in);
         if (n <= 0 || fwrite_unlocked(bytes, 1, (size_t)n, f) != (size_t)n)
@@ -2128,11 +2122,15 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
 {
     // What the last save kept is taken for this one: whatever this save
     // leaves, only its own lines are kept after it.
+    // Each slot's entry is read for the last save and then set for this
+    // one, in the same array: a part of many objects would otherwise have
+    // the pages of a new one mapped at every save.
     KeptSource kept;
     kept.fd = open_kept_file(part, path);
-    std::vector<KeptLine> last;
-    if (kept.fd >= 0)
-        last.swap(part->kept_lines);
+    std::vector<KeptLine> lines;
+    lines.swap(part->kept_lines);
+    if (kept.fd < 0)
+        std::fill(lines.begin(), lines.end(), KeptLine());
     forget_kept_lines(part);
     part->lines_stale = false;
     part->lines_copied = 0;
@@ -2178,22 +2176,23 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
     const PartRows &table = rows();
     auto lists = part->object_lists.cbegin();
     const auto lists_end = part->object_lists.cend();
-    // Where this save writes each object's line, kept for the next.
-    std::vector<KeptLine> lines(part->count);
+    lines.resize(part->count);
     uint64_t run_from = 0, run_size = 0;  // the run of the last file to copy
     for (const Object *o = nullptr; (o = next_object(part, o));) {
         // The objects come in rising slot order, as the lists are kept.
         while (lists != lists_end && lists->first < o->index)
             ++lists;
-        if (o->pid == 0)
-            continue;  // part occurrences live only in the session
         if (o->index >= lines.size())
             lines.resize(o->index + 1);
+        KeptLine &k = lines[o->index];
+        if (o->pid == 0) {
+            k = KeptLine();
+            continue;  // part occurrences live only in the session
+        }
         count++;
-        if (o->index < last.size() && last[o->index].size != 0) {
+        if (k.size != 0) {
             // Unchanged since the last save: its line is copied from that
             // file, with the unchanged lines next to it there in one run.
-            const KeptLine &k = last[o->index];
             if (run_size != 0 && run_from + run_size != k.offset) {
                 if (!copy_kept_run(f, kept.fd, run_from, run_size))
                     return fail_write(f, tmp);
@@ -2203,7 +2202,7 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
                 run_from = k.offset;
             run_size += k.size;
             part->lines_copied++;
-            lines[o->index] = KeptLine{at, k.size};
+            k.offset = at;
             at += k.size;
             continue;
         }
@@ -2222,8 +2221,7 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
         // so each of its many lines goes in without taking the stream's lock.
         if (fwrite_unlocked(line.data(), 1, line.size(), f) != line.size())
             return fail_write(f, tmp);
-        if (line.size() <= UINT32_MAX && line_may_be_copied(o))
-            lines[o->index] = KeptLine{at, (uint32_t)line.size()};
+        k = line.size() <= UINT32_MAX && line_may_be_copied(o) ? KeptLine{at, (uint32_t)line.size()} : KeptLine();
         at += line.size();
     }
     if (run_size != 0 && !copy_kept_run(f, kept.fd, run_from, run_size))
