@@ -78,7 +78,7 @@ extern "C" int UF_GDT_set_tolerancing_standard(tag_t part, int standard)
     if (standard < 1 || standard > UF_GDT_MAX_STANDARD)
         return NX_ERR_BAD_ARGUMENT;
     if (p->gdt_standard != standard)
-        p->modified = true;
+        part_changed(p);
     p->gdt_standard = standard;
     return 0;
 }

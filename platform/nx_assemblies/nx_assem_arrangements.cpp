@@ -259,7 +259,7 @@ extern "C" int nx_assem_create_arrangement(tag_t part, const char *name, tag_t *
         p->default_arrangement = o->index;
     if (live_slot(p, p->active_arrangement) == nullptr)
         p->active_arrangement = o->index;
-    p->modified = true;
+    part_changed(p);
     *arrangement = o->tag;
     return 0;
 }
@@ -316,7 +316,7 @@ extern "C" int UF_ASSEM_reposition_instance(tag_t instance, double new_origin[3]
     } else {
         in->positions[slot] = pose;
     }
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -343,7 +343,7 @@ int set_arrangement_of_part(tag_t arrangement, bool active)
         return status;
     uint32_t &slot = active ? a->part->active_arrangement : a->part->default_arrangement;
     if (slot != a->index)
-        a->part->modified = true;
+        part_changed(a->part);
     slot = a->index;
     return 0;
 }
@@ -433,7 +433,7 @@ extern "C" int UF_ASSEM_set_used_arrangement(tag_t component, tag_t arrangement)
     std::string name = name_of(a);
     if (in->used_arrangement != name) {
         in->used_arrangement = name;
-        inst->part->modified = true;
+        part_changed(inst->part);
     }
     if (occurrence)
         set_occurrence_arrangement(component, NULL_TAG);

@@ -149,7 +149,7 @@ extern "C" int UF_ASSEM_create_explosion(tag_t part, const char *name, tag_t *ex
         return NX_ERR_NO_MEMORY;
     }
     p->explosions[o->index] = Explosion();
-    p->modified = true;
+    part_changed(p);
     *explosion = o->tag;
     return 0;
 }
@@ -188,7 +188,7 @@ extern "C" int UF_ASSEM_set_view_explosion(tag_t view, tag_t explosion)
     }
     if (e != nullptr)
         p->explosions[e->index].views.push_back(v->index);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -233,7 +233,7 @@ extern "C" int UF_ASSEM_explode_component(tag_t explosion, tag_t component, doub
         own->path = path;
     }
     std::memcpy(own->transform, t, sizeof t);
-    e->part->modified = true;
+    part_changed(e->part);
     return 0;
 }
 

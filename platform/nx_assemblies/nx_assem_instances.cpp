@@ -127,7 +127,9 @@ int add_members(Object *set, RefSet &rs, int count, const tag_t *members)
         if (!known)
             rs.members.push_back(slot);
     }
-    set->part->modified = true;
+    // The members are kept in the set's record, on a line of its own after
+    // the objects: no object line holds them, the set's own aside.
+    object_changed(set->part, set);
     return 0;
 }
 
@@ -464,9 +466,14 @@ extern "C" int UF_ASSEM_create_ref_set(const char *ref_set_name, double origin[3
     if (name == model_refset_name())
         shape.subtype = UF_reference_design_model_subtype;
     shape.named = true;
+    // A set touches no other object's line: it has a slot of its own and no
+    // frame, and its record is a line after the objects.
+    const bool stale = p->lines_stale;
     Object *o = create_object(p, shape);
+    p->lines_stale = stale;
     if (o == nullptr)
         return NX_ERR_NO_MEMORY;
+    object_changed(p, o);
     set_object_name(o, name);
     RefSet &stored = p->ref_sets[o->index] = rs;
     add_members(o, stored, member_count, members);

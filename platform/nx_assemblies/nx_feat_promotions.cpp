@@ -95,7 +95,7 @@ extern "C" int UF_MODL_create_promotion(tag_t body, tag_t *promotion)
     rec.source = base_name(source->part->file_name);
     rec.data = {(double)source->pid};
     keep_state(p, rec);
-    p->modified = true;
+    part_changed(p);
     *promotion = f->tag;
     return 0;
 }

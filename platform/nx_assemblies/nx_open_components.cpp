@@ -132,7 +132,7 @@ void commit(general_properties_builder &builder)
         instances.push_back(instance_object(c));  // all live before any changes
     for (Object *inst : instances) {
         inst->color = builder.specific_color ? builder.color : inst->part->def_color;
-        inst->part->modified = true;
+        part_changed(inst->part);
     }
 }
 

@@ -140,7 +140,7 @@ extern "C" int UF_BREP_heal_body(tag_t body, int level, double tolerance, int *n
     if (!heap_copy(found, states))
         return NX_ERR_NO_MEMORY;
     *num_states = (int)found.size();
-    b->part->modified = true;
+    part_changed(b->part);
     return 0;
 }
 

@@ -119,7 +119,7 @@ extern "C" void uf6548(const tag_t *body, const double *density, const int *unit
     if (!std::isfinite(rho))
         return;
     b->part->body_densities[b->index] = rho;
-    b->part->modified = true;
+    part_changed(b->part);
     if (failed != nullptr)
         *failed = 0;
 }

@@ -252,7 +252,7 @@ extern "C" int UF_FACET_add_facet_to_model(tag_t model, int num_vertices, const 
     }
     append_facet(*m, points, normals != nullptr ? normal_ids : nullptr, adjacent_facet_ids, (uint32_t)n);
     m->edits_done = false;
-    o->part->modified = true;
+    part_changed(o->part);
     *new_facet_id = facet_count(*m) - 1;
     return 0;
 }
@@ -320,7 +320,7 @@ extern "C" int UF_FACET_rebuild_adjacencies(tag_t model)
             i = j;
         }
     }
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -335,7 +335,7 @@ extern "C" int UF_FACET_model_edits_done(tag_t model)
     m->edits_done = true;
     m->point_pool = ValuePool();
     m->normal_pool = ValuePool();
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 

@@ -171,7 +171,7 @@ extern "C" int UF_ATTR_assign(tag_t object, const char *title, UF_ATTR_value_t v
     status = make_attr(title, value.type, value.value.integer, value.value.real, value.value.time, text, &a);
     if (status != 0)
         return status;
-    owner->modified = true;
+    part_changed(owner);
     int same = find_attr_title(owner, title);
     for (int i = *head; same >= 0 && i >= 0; i = attr_at(owner, i).next) {
         AttrRec &old = attr_at(owner, i);
@@ -228,7 +228,7 @@ extern "C" int UF_ATTR_set_user_attribute(tag_t object, const UF_ATTR_info_t *in
     if (status != 0)
         return status;
     a.array_index = info->index;
-    owner->modified = true;
+    part_changed(owner);
     // The elements of an array stay together: a new one follows the last
     // element of its title, an existing one is replaced.
     int last = -1;
@@ -437,10 +437,10 @@ int set_value(const char *name, tag_t object, const char *title, int index, Attr
         if (old.locked)
             return NX_ERR_ATTR_LOCKED;
         set_attr(owner, old, a, same);
-        owner->modified = true;
+        part_changed(owner);
         return 0;
     }
-    owner->modified = true;
+    part_changed(owner);
     append_attr(owner, head, a, same);
     return 0;
 }

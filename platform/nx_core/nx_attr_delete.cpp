@@ -41,6 +41,6 @@ extern "C" int UF_ATTR_delete(tag_t object, int type, const char *title)
         else
             link = &a.next;
     }
-    owner->modified = true;
+    part_changed(owner);
     return 0;
 }

@@ -71,7 +71,7 @@ extern "C" int UF_DISP_set_color(int color_num, int color_model, const char *col
     Color &c = p->palette[color_num];
     c.name = color_name;
     std::memcpy(c.rgb, clr_values, sizeof c.rgb);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -107,7 +107,7 @@ extern "C" int UF_DISP_set_system_parameters(const UF_DISP_system_params_t *para
     if (params == nullptr)
         return NX_ERR_BAD_ARGUMENT;
     std::memcpy(p->sysparams, params->values, sizeof p->sysparams);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -123,7 +123,7 @@ extern "C" int UF_LAYER_set_status(int layer, int status)
             p->layers[p->work_layer].status = UF_LAYER_ACTIVE_LAYER;
             p->work_layer = layer;
             p->layers[layer].status = UF_LAYER_WORK_LAYER;
-            p->modified = true;
+            part_changed(p);
         }
         return 0;
     }
@@ -134,7 +134,7 @@ extern "C" int UF_LAYER_set_status(int layer, int status)
     if ((p->layers[layer].status == UF_LAYER_INACTIVE_LAYER) != (status == UF_LAYER_INACTIVE_LAYER))
         note_view_input_change();
     p->layers[layer].status = status;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

@@ -132,7 +132,7 @@ extern "C" int UF_GROUP_add_member_to_group(tag_t member, tag_t group)
     if (o->part != g->part || o == g)
         return NX_ERR_BAD_ARGUMENT;
     add_member(g, o);
-    g->part->modified = true;
+    part_changed(g->part);
     return 0;
 }
 
@@ -151,7 +151,7 @@ extern "C" int UF_GROUP_del_member_from_group(tag_t member, tag_t group)
         return NX_ERR_NOT_FOUND;
     members.erase(it);
     list_of(g)->member_set.erase(o->index);
-    g->part->modified = true;
+    part_changed(g->part);
     return 0;
 }
 

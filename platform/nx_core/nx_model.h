@@ -692,6 +692,23 @@ private:
     size_t size_ = 0;
 };
 
+// Where the last save of a part wrote an object's line: its offset and size
+// in that file (size 0: no line kept, the next save makes it).
+struct KeptLine {
+    uint64_t offset = 0;
+    uint32_t size = 0;
+};
+
+// The file the last save wrote, as it was just after the save: a later save
+// copies its lines only from that very file (same path, device, inode, size
+// and times), so that a file another program replaced or touched is never
+// read as the save's own.
+struct KeptFile {
+    std::string path;
+    uint64_t device = 0, inode = 0, size = 0;
+    long long mtime_sec = 0, mtime_nsec = 0, ctime_sec = 0, ctime_nsec = 0;
+};
+
 struct Part {
     tag_t tag = 0;
     std::string file_name;  // '\' mapped to '/', ending in ".prt"
@@ -825,7 +842,46 @@ struct Part {
     // file row that keeps it (nx_part_rows.h: part_row_data); each row
     // releases its own with the part.
     std::vector<void *> row_data;
+    // What a later save may copy of the last one's file. `lines_stale` says
+    // that a change since may touch any line (the word every mutator gives
+    // by part_changed): the next save then makes every line. A mutator that
+    // knows the one object whose line it changes says so by object_changed,
+    // which forgets that object's kept line alone.
+    bool lines_stale = true;
+    bool saving = false;               // a save is writing the part's file
+    std::vector<KeptLine> kept_lines;  // by object slot
+    KeptFile kept_file;
+    uint64_t lines_copied = 0;  // by the last save
 };
+
+// A change that may touch what any line of the part's file holds: the part
+// is modified and the next save makes every line.
+inline void part_changed(Part *p)
+{
+    p->modified = true;
+    p->lines_stale = true;
+}
+
+// A change to what the part record alone holds (its settings, layouts, the
+// work view), or the lines after the objects: every save makes those, so
+// no object line is touched.
+inline void part_record_changed(Part *p)
+{
+    p->modified = true;
+}
+
+// A change to what the line of `o` alone holds (its own fields, or a slot
+// made new): the part is modified and the next save makes that line again.
+inline void object_changed(Part *p, const Object *o)
+{
+    p->modified = true;
+    if (o->index < p->kept_lines.size())
+        p->kept_lines[o->index].size = 0;
+    // During a save the kept lines are the save's own: a change then may
+    // fall after the line was written.
+    if (p->saving)
+        p->lines_stale = true;
+}
 
 // A mark of the class interface's undo, with what the work part held when
 // it was set.

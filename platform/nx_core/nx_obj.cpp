@@ -140,7 +140,7 @@ extern "C" int UF_OBJ_ask_display_properties(tag_t object, UF_OBJ_disp_props_t *
         if (&o->field == &o->blank && nx::fit_reads_kind(o->type) && o->blank != value) \
             nx::note_view_input_change();                                               \
         o->field = (decltype(o->field))value;                                           \
-        o->part->modified = true;                                                       \
+        nx::part_changed(o->part);                                                      \
         return 0;                                                                       \
     }
 
@@ -158,7 +158,7 @@ extern "C" int UF_OBJ_set_color(tag_t object, int color)
     if (color < 1 || color >= NUM_COLORS)
         return NX_ERR_BAD_COLOR;
     o->color = color;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -174,7 +174,7 @@ extern "C" int UF_OBJ_set_layer(tag_t object, int layer)
     if (fit_reads_kind(o->type) && o->layer != layer)
         note_view_input_change();
     o->layer = layer;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -216,7 +216,7 @@ extern "C" int UF_OBJ_set_name(tag_t object, const char *name)
         o->type == UF_view_type || o->type == UF_drawing_type ? rename_with_views(o, text) : set_object_name(o, text);
     if (status != 0)
         return status;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -341,7 +341,7 @@ extern "C" int UF_OBJ_set_def_cre_settings(const UF_OBJ_cre_settings_t *settings
     p->def_color = settings->color;
     p->def_font = settings->font;
     p->def_width = settings->width;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -351,7 +351,7 @@ extern "C" int UF_OBJ_set_def_cre_width(int width)
     if (!valid_width(width))
         return NX_ERR_BAD_ARGUMENT;
     p->def_width = width;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -361,6 +361,6 @@ extern "C" int UF_OBJ_set_def_cre_line_font(int font)
     if (font < 0 || font > FONT_MAX)
         return NX_ERR_BAD_ARGUMENT;
     p->def_font = font;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }

@@ -435,7 +435,7 @@ Object *create_object(Part *part, const Shape &shape)
     set_matrix(o, shape.matrix);
     append_to(part, part->by_kind[{o->type, o->subtype}], o, &Object::next_kind);
     append_to(part, part->by_type[o->type], o, &Object::next_type);
-    part->modified = true;
+    part_changed(part);
     s.by_tag[tag - s.tag_base] = o;
     return o;
 }
@@ -472,7 +472,7 @@ void delete_object(Object *obj)
     obj->part->constraint_assocs.erase(obj->index);
     forget_object_in_rows(obj);
     obj->alive = false;
-    p->modified = true;
+    part_changed(p);
     s.by_tag[obj->tag - s.tag_base] = nullptr;
     if (obj->type == CATEGORY_TYPE)
         p->categories.erase(obj->index);

@@ -202,7 +202,7 @@ void replace_view(tag_t part, tag_t old_view, tag_t new_view, bool adjust)
     if (old_v != p->work_view)
         fail(NX_ERR_NOT_FOUND);
     if (p->work_view != new_v)
-        p->modified = true;
+        part_changed(p);
     p->work_view = new_v;
     nx::show_work_view_in_layout(p);
 }

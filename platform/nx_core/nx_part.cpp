@@ -131,7 +131,7 @@ extern "C" int UF_PART_new(const char *part_name, int units, tag_t *part)
         return NX_ERR_EXISTS;
     Part *p = create_part(name, units);
     add_part_furniture(p);
-    p->modified = true;
+    part_changed(p);
     make_current(p);
     *part = p->tag;
     return 0;

@@ -2000,17 +2000,51 @@ void leave_body_out(Part *part, Object *body)
 
 int save_part_file_once(Part *part, const std::string &path, Object **refused);
 
+// Whether a file's state is the one a save kept of the file it wrote: a
+// file another program replaced, rewrote or touched since differs in one of
+// these (the change time moves with every write, rename and touch).
+bool same_file(const struct stat &st, const KeptFile &k)
+{
+    return (uint64_t)st.st_dev == k.device && (uint64_t)st.st_ino == k.inode && (uint64_t)st.st_size == k.size &&
+           (long long)st.st_mtim.tv_sec == k.mtime_sec && (long long)st.st_mtim.tv_nsec == k.mtime_nsec &&
+           (long long)st.st_ctim.tv_sec == k.ctime_sec && (long long)st.st_ctim.tv_nsec == k.ctime_nsec;
+}
+
+void keep_file_state(const struct stat &st, const std::string &path, KeptFile &k)
+{
+    k.path = path;
+    k.device = (uint64_t)st.st_dev;
+    k.inode = (uint64_t)st.st_ino;
+    k.size = (uint64_t)st.st_size;
+    k.mtime_sec = (long long)st.st_mtim.tv_sec;
+    k.mtime_nsec = (long long)st.st_mtim.tv_nsec;
+    k.ctime_sec = (long long)st.st_ctim.tv_sec;
+    k.ctime_nsec = (long long)st.st_ctim.tv_nsec;
+}
+
+void forget_kept_lines(Part *part)
+{
+    std::vector<KeptLine>().swap(part->kept_lines);
+    part->kept_file = KeptFile();
+    part->lines_stale = true;
+}
+
 }  // namespace
 
 // The part saved less the bodies it cannot file: a save meets such a body
 // rarely, and then starts again without it, so a save writes each body's
-// text once and holds one at a time.
+// text once and holds one at a time. A save that fails, or leaves a body
+// out, keeps nothing of its file for the next.
 int save_part_file(Part *part, const std::string &path)
 {
     part->left_out_on_save = 0;
     for (;;) {
         Object *refused = nullptr;
+        part->saving = true;
         int status = save_part_file_once(part, path, &refused);
+        part->saving = false;
+        if (status != 0 || refused != nullptr)
+            forget_kept_lines(part);
         if (refused == nullptr)
             return status == 0 && part->left_out_on_save > 0 ? NX_ERR_BODIES_LEFT_OUT : status;
         leave_body_out(part, refused);
@@ -2019,8 +2053,87 @@ int save_part_file(Part *part, const std::string &path)
 
 namespace {
 
+// The file the last save of the part wrote, opened again for this save to
+// copy its lines from: -1 when a change since may touch any line, nothing
+// is kept, this save goes elsewhere, or the file is no longer the one that
+// save left.
+int open_kept_file(const Part *part, const std::string &path)
+{
+    if (part->lines_stale || part->kept_lines.empty() || part->kept_file.path != path)
+        return -1;
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    struct stat st;
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || !same_file(st, part->kept_file)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+struct KeptSource {
+    int fd = -1;
+    ~KeptSource()
+    {
+        if (fd >= 0)
+            close(fd);
+    }
+};
+
+// Bytes of the last file into the new one at its end, read in large blocks
+// into the stream: the kernel's own copy between the two files
+// (copy_file_range, a splice on this file system) cost more system time
+// than the read and write of the same bytes.
+bool copy_kept_run(FILE *f, int from, uint64_t offset, uint64_t size)
+{
+    static char bytes[1 << 20];
+    off_t in = (off_t)offset;
+    uint64_t left = size;
+    while (left > 0) {
+        ssize_t n = pread(from, bytes, (size_t)std::min<uint64_t>(left, sizeof bytes), in);
+        if (n <= 0 || fwrite_unlocked(bytes, 1, (size_t)n, f) != (size_t)n)
+            return false;
+        in += n;
+        left -= (uint64_t)n;
+    }
+    return true;
+}
+
+// Whether a later save may copy the object's line rather than make it. A
+// body's line asks the kernel for its text, and a feature's or a facet
+// model's may ask it of their bodies, which gives the kernel's entities
+// their identifiers as it goes: the texts of the bodies written after
+// depend on it having been asked, so those lines are made by every save.
+inline bool line_may_be_copied(const Object *o)
+{
+    return o->type != UF_solid_type && o->type != FEATURE_TYPE && o->type != UF_faceted_model_type;
+}
+
+bool put_counted_line(FILE *f, const json &j, uint64_t &at)
+{
+    std::string s = j.dump();
+    s += '\n';
+    at += s.size();
+    return std::fwrite(s.data(), 1, s.size(), f) == s.size();
+}
+
 int save_part_file_once(Part *part, const std::string &path, Object **refused)
 {
+    // What the last save kept is taken for this one: whatever this save
+    // leaves, only its own lines are kept after it.
+    // Each slot's entry is read for the last save and then set for this
+    // one, in the same array: a part of many objects would otherwise have
+    // the pages of a new one mapped at every save.
+    KeptSource kept;
+    kept.fd = open_kept_file(part, path);
+    std::vector<KeptLine> lines;
+    lines.swap(part->kept_lines);
+    if (kept.fd < 0)
+        std::fill(lines.begin(), lines.end(), KeptLine());
+    forget_kept_lines(part);
+    part->lines_stale = false;
+    part->lines_copied = 0;
     std::string dir = ".";
     size_t slash = path.rfind('/');
     if (slash != std::string::npos)
@@ -2051,7 +2164,8 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
     static char out_buffer[1 << 16];
     setvbuf(f, out_buffer, _IOFBF, sizeof out_buffer);
     json header = {{"format", FORMAT}, {"version", VERSION}, {"units", part->units}};
-    if (!put_line(f, header) || !put_line(f, part_to_json(part)))
+    uint64_t at = 0;  // bytes of the file so far
+    if (!put_counted_line(f, header, at) || !put_counted_line(f, part_to_json(part), at))
         return fail_write(f, tmp);
     // A test may make the write fail here, half way through the file.
     if (take_failure("nx_part_file_write") != 0)
@@ -2062,12 +2176,41 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
     const PartRows &table = rows();
     auto lists = part->object_lists.cbegin();
     const auto lists_end = part->object_lists.cend();
+    lines.resize(part->count);
+    uint64_t run_from = 0, run_size = 0;  // the run of the last file to copy
     for (const Object *o = nullptr; (o = next_object(part, o));) {
         // The objects come in rising slot order, as the lists are kept.
         while (lists != lists_end && lists->first < o->index)
             ++lists;
-        if (o->pid == 0)
+        if (o->index >= lines.size())
+            lines.resize(o->index + 1);
+        KeptLine &k = lines[o->index];
+        if (o->pid == 0) {
+            k = KeptLine();
             continue;  // part occurrences live only in the session
+        }
+        count++;
+        if (k.size != 0) {
+            // Unchanged since the last save: its line is copied from that
+            // file, with the unchanged lines next to it there in one run.
+            if (run_size != 0 && run_from + run_size != k.offset) {
+                if (!copy_kept_run(f, kept.fd, run_from, run_size))
+                    return fail_write(f, tmp);
+                run_size = 0;
+            }
+            if (run_size == 0)
+                run_from = k.offset;
+            run_size += k.size;
+            part->lines_copied++;
+            k.offset = at;
+            at += k.size;
+            continue;
+        }
+        if (run_size != 0) {
+            if (!copy_kept_run(f, kept.fd, run_from, run_size))
+                return fail_write(f, tmp);
+            run_size = 0;
+        }
         const ObjectList *list = lists != lists_end && lists->first == o->index ? &lists->second : nullptr;
         if (!object_line(o, table, list, kept_attrs, line)) {
             if (o->type == UF_solid_type && o->subtype == 0)
@@ -2078,8 +2221,11 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
         // so each of its many lines goes in without taking the stream's lock.
         if (fwrite_unlocked(line.data(), 1, line.size(), f) != line.size())
             return fail_write(f, tmp);
-        count++;
+        k = line.size() <= UINT32_MAX && line_may_be_copied(o) ? KeptLine{at, (uint32_t)line.size()} : KeptLine();
+        at += line.size();
     }
+    if (run_size != 0 && !copy_kept_run(f, kept.fd, run_from, run_size))
+        return fail_write(f, tmp);
     for (const PartRow *row : rows().rows)
         if (row->save_lines != nullptr && !row->save_lines(f, part))
             return fail_write(f, tmp);
@@ -2092,6 +2238,14 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
     if (std::rename(tmp.c_str(), path.c_str()) != 0)
         return fail_write(nullptr, tmp);
     os_unlist_temp(tmp.c_str());
+    // The file as this save left it, for the next to copy from (the lines
+    // after the objects are made again by every save); a line longer than
+    // a kept size holds is made again.
+    struct stat st;
+    if (stat(path.c_str(), &st) == 0 && (uint64_t)st.st_size >= at) {
+        keep_file_state(st, path, part->kept_file);
+        part->kept_lines.swap(lines);
+    }
     return 0;
 }
 

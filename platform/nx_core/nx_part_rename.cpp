@@ -19,7 +19,7 @@ extern "C" int UF_PART_rename(tag_t part, const char *new_name)
         return NX_ERR_PART_LOADED;
     if (name != p->file_name) {
         p->file_name = name;
-        p->modified = true;
+        part_changed(p);
     }
     return 0;
 }

@@ -363,3 +363,9 @@ extern "C" long long nx_ask_persistent_id(tag_t object)
     Object *o = find_object(object);
     return o == nullptr ? 0 : o->pid;
 }
+
+extern "C" long long nx_test_lines_copied(tag_t part)
+{
+    const nx::Part *p = nx::find_part(part);
+    return p == nullptr ? -1 : (long long)p->lines_copied;
+}

@@ -52,6 +52,9 @@ int nx_test_lock_attribute(tag_t object, const char *title);
 // The persistent id of an object inside its part file (kept across saves and
 // opens, unlike tags); 0 for a tag that names no live object.
 long long nx_ask_persistent_id(tag_t object);
+// How many object lines the part's last save took from the file the save
+// before it wrote, rather than making them (-1 for no part).
+long long nx_test_lines_copied(tag_t part);
 
 #ifdef __cplusplus
 }

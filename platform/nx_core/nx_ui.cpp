@@ -157,7 +157,7 @@ extern "C" int nx_test_mark_part_modified(tag_t part)
     nx::Part *p = nx::find_part(part);
     if (p == nullptr)
         return NX_ERR_BAD_TAG;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

@@ -74,7 +74,7 @@ int restore_body(Part *part, const UndoBodyState &state)
         s.by_tag[o->tag - s.tag_base] = o;
     }
     link_body_object(o, ps);
-    part->modified = true;
+    part_changed(part);
     return 0;
 }
 

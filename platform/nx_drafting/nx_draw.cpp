@@ -27,7 +27,7 @@ void open_drawing(Object *drawing)
 {
     Part *p = drawing->part;
     if (p->current_drawing != drawing)
-        p->modified = true;
+        part_changed(p);
     p->current_drawing = drawing;
     session().display_state = UF_DRAW_DRAWING_STATE;
 }
@@ -104,7 +104,7 @@ extern "C" int UF_DRAW_create_drawing(const char *drawing_name, const UF_DRAW_in
         return NX_ERR_NO_MEMORY;
     }
     open_drawing(o);
-    p->modified = true;
+    part_changed(p);
     *drawing = o->tag;
     return 0;
 }

@@ -186,7 +186,7 @@ extern "C" int UF_DRAW_import_view_nocheck(tag_t drawing, tag_t view, const doub
     auto layers = p->view_layers.find(v->index);
     if (layers != p->view_layers.end())
         p->view_layers[m->index] = layers->second;
-    p->modified = true;
+    part_changed(p);
     *member_view = m->tag;
     return 0;
 }
@@ -203,7 +203,7 @@ extern "C" int UF_DRAW_define_view_manual_rect(tag_t view, const double bounds[4
     ViewData &d = view_data(v);
     std::memcpy(d.rect, bounds, sizeof d.rect);
     d.manual_rect = true;
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }
 
@@ -237,7 +237,7 @@ extern "C" int uc6484(const char *drawing_name, const char *view_name, const dou
         return NX_ERR_NOT_FOUND;
     ViewData &data = view_data(v);
     data.ref_point[0] = ref_point[0], data.ref_point[1] = ref_point[1];
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -271,6 +271,6 @@ extern "C" int UF_DRAW_set_sxview_display(tag_t view, const UF_DRAW_sxview_prfs_
         if (x != 0 && x != 1)
             return NX_ERR_BAD_ARGUMENT;
     std::memcpy(view_data(v).section, values, sizeof values);
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }

@@ -139,7 +139,7 @@ extern "C" int nx_draw_create_sxline(tag_t parent_view, int kind, const double s
     for (uint32_t s : l.segments)
         set_dependency(object_at(p, s), v);
     p->section_lines[line->index] = l;
-    p->modified = true;
+    part_changed(p);
     *sxline = line->tag;
     return 0;
 }
@@ -158,7 +158,7 @@ extern "C" int nx_draw_add_sxview(tag_t sxline, tag_t section_view)
         return NX_ERR_WRONG_TYPE;
     if (std::find(l.views.begin(), l.views.end(), v->index) == l.views.end())
         l.views.push_back(v->index);
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -191,7 +191,7 @@ extern "C" int UF_DRAW_set_sxline_display(tag_t sxline, const UF_DRAW_sxline_prf
     l.arrow_length = prefs->arrowhead_length;
     l.arrow_angle = prefs->arrowhead_angle;
     l.arrow_style = prefs->arrowhead_style;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 

@@ -198,7 +198,7 @@ extern "C" int UF_DRAW_create_simple_sxview(tag_t drawing, double scale, const d
         delete_object(m);
         return status;
     }
-    p->modified = true;
+    part_changed(p);
     *section_view = m->tag;
     return 0;
 }

@@ -81,7 +81,7 @@ extern "C" int UF_DRAW_set_auto_update(tag_t view, logical auto_update)
         return status;
     bool value = auto_update != 0;
     if (view_data(v).auto_update != value)
-        v->part->modified = true;
+        part_changed(v->part);
     view_data(v).auto_update = value;
     return 0;
 }
@@ -113,7 +113,7 @@ extern "C" int UF_DRF_update_views(const char *drawing_name, int num_views, cons
         if (view_data(v).out_of_date) {
             view_data(v).out_of_date = false;
             note_member_view_change();
-            p->modified = true;
+            part_changed(p);
         }
     return 0;
 }
@@ -163,7 +163,7 @@ extern "C" int nx_test_move_object(tag_t object, const double delta[3])
     note_view_input_change();
     for (int i = 0; i < 3 * points; i++)
         o->d[i] += delta[i % 3];
-    o->part->modified = true;
+    part_changed(o->part);
     mark_views_showing(o);
     return 0;
 }

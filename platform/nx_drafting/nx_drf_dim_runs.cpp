@@ -437,7 +437,7 @@ extern "C" int UF_DRF_set_appended_text(tag_t dimension, int num_text, const UF_
     for (int s = 0; s < 4; s++)
         own->appended[s] = std::move(sites[s]);
     n->dim = own;
-    o->part->modified = true;
+    part_changed(o->part);
     return build_runs(o, *n);
 }
 

@@ -131,7 +131,7 @@ extern "C" int UF_UGFONT_add_font(tag_t font_table_tag, int *index, const char *
     if (fonts->size() >= UF_UGFONT_MAX_FONTS)
         return NX_ERR_BAD_STATE;
     fonts->push_back(name);
-    o->part->modified = true;
+    part_changed(o->part);
     *index = (int)fonts->size();
     return 0;
 }

@@ -47,6 +47,6 @@ extern "C" int UF_CSYS_edit_matrix_of_object(tag_t object, tag_t matrix_id)
         build_runs(o, *note);
         return status;
     }
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }

@@ -123,7 +123,7 @@ int nx::make_note(Part *p, const double origin[3], std::vector<std::string> line
     n.utf8 = session().text_mode == 1;
     n.view = sheet_view;
     build_runs(o, n);
-    p->modified = true;
+    part_changed(p);
     *note = o->tag;
     return 0;
 }

@@ -223,7 +223,7 @@ extern "C" int UF_DRF_set_object_preferences(tag_t object, const int mpi[UF_DRF_
     uint32_t index = intern_prefs(drf, p);
     if (index != n->prefs) {
         n->prefs = index;
-        o->part->modified = true;
+        part_changed(o->part);
         return build_runs(o, *n);
     }
     return 0;
@@ -248,7 +248,7 @@ extern "C" int uc5521(const int mpi[UF_DRF_MPI_COUNT], const double mpr[UF_DRF_M
     if (status != 0)
         return status;
     set_part_prefs(p, d);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -271,7 +271,7 @@ extern "C" int uf5524(const int ints[UF_DRF_CHAR_INTS], const double reals[UF_DR
     DrfPart &drf = drf_of(p);
     std::memcpy(drf.char_ints, ints, sizeof drf.char_ints);
     std::memcpy(drf.char_reals, reals, sizeof drf.char_reals);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -283,7 +283,7 @@ extern "C" int UF_OBJ_set_cre_width(int type, int subtype, int width)
         return NX_ERR_BAD_ARGUMENT;
     int &slot = drf_of(p).cre_widths[{type, subtype}];
     if (slot != width)
-        p->modified = true;
+        part_changed(p);
     slot = width;
     return 0;
 }

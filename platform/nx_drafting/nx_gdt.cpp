@@ -456,7 +456,7 @@ extern "C" int UF_GDT_set_non_feature_edge_selection(int mode)
     if (mode < 0 || mode > 3)
         return NX_ERR_BAD_ARGUMENT;
     gdt_of(p).edge_selection = mode;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -533,7 +533,7 @@ int put_tolerance(const UF_GDT_feature_parms_t *parms, tag_t existing, int subty
         (gdt_of(part).*table)[to->index] = std::move(tol);
         if (feature != nullptr)
             *feature = fo->tag;
-        part->modified = true;
+        part_changed(part);
         return 0;
     } catch (const std::bad_alloc &) {
         return NX_ERR_NO_MEMORY;
@@ -583,7 +583,7 @@ extern "C" int UF_GDT_set_appended_text(tag_t fcf, int location, int num_lines, 
         GdtFcf &f = o->part->gdt->fcfs[o->index];
         f.text.assign(lines, lines + num_lines);
         f.text_location = location;
-        o->part->modified = true;
+        part_changed(o->part);
         return 0;
     } catch (const std::bad_alloc &) {
         return NX_ERR_NO_MEMORY;
@@ -645,7 +645,7 @@ extern "C" int UF_GDT_set_directed_dimension(tag_t object, const UF_GDT_directed
         s.directed = true;
         s.directed_kind = directed->kind;
         g.sizes[size_slot] = std::move(s);
-        o->part->modified = true;
+        part_changed(o->part);
         return 0;
     } catch (const std::bad_alloc &) {
         return NX_ERR_NO_MEMORY;
@@ -694,7 +694,7 @@ extern "C" int UF_GDT_add_datum_identifier(tag_t feature, const UF_GDT_datum_t *
     try {
         f->label = datum->label;
         f->datum = true;
-        fo->part->modified = true;
+        part_changed(fo->part);
         return 0;
     } catch (const std::bad_alloc &) {
         return NX_ERR_NO_MEMORY;

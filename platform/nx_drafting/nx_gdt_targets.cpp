@@ -301,7 +301,7 @@ extern "C" int UF_GDT_set_instance_display_information(int information)
     if (information != 0 && information != 1)
         return NX_ERR_BAD_ARGUMENT;
     gdt_of(p).instance_display = information;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

@@ -64,8 +64,9 @@ extern "C" int uc6460(const char *layout_name, int arrangement, const char view_
     l.name = layout_name;
     l.views.push_back(v->index);
     l.scale = scale;
+    // Layouts are kept in the part record alone.
     p->layouts.push_back(l);
-    p->modified = true;
+    part_record_changed(p);
     return 0;
 }
 
@@ -84,8 +85,9 @@ extern "C" int uc6468(const char *layout_name, int fit, double scale)
             return NX_ERR_NOT_FOUND;
         p->work_view = first;
     }
+    // The open layout and the work view are kept in the part record alone.
     if (p->current_layout != index)
-        p->modified = true;
+        part_record_changed(p);
     p->current_layout = index;
     return 0;
 }

@@ -118,7 +118,7 @@ bool fit_model_view(Object *v)
     ModelView &mv = model_view(v);
     mv.fitted = true;
     mv.fit_box[0] = lo[0], mv.fit_box[1] = lo[1], mv.fit_box[2] = hi[0], mv.fit_box[3] = hi[1];
-    v->part->modified = true;
+    part_changed(v->part);
     return true;
 }
 
@@ -289,7 +289,7 @@ extern "C" int UF_VIEW_rename(tag_t view, const char *new_name)
         return NX_ERR_EXISTS;
     status = rename_with_views(v, new_name);
     if (status == 0)
-        v->part->modified = true;
+        part_changed(v->part);
     return status;
 }
 
@@ -303,7 +303,7 @@ extern "C" int UF_VIEW_delete(tag_t view)
     if (v == v->part->work_view)
         return NX_ERR_BAD_STATE;
     v->part->model_views.erase(v->index);
-    v->part->modified = true;
+    part_changed(v->part);
     delete_object(v);
     return 0;
 }
@@ -333,7 +333,7 @@ extern "C" int UF_VIEW_zoom_view(tag_t view, double factor)
     if (!std::isfinite(factor) || !(factor > 0) || !std::isfinite(zoom) || !(zoom > 0))
         return NX_ERR_BAD_ARGUMENT;
     model_view(v).zoom = zoom;
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }
 

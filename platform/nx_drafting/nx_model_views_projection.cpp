@@ -24,7 +24,7 @@ extern "C" int UF_VIEW_set_perspective(tag_t view, int option, double distance, 
     if (status != 0)
         return status;
     model_view(v).eye_distance = option == 2 ? distance : 0;
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }
 

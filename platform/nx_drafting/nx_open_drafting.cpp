@@ -112,7 +112,7 @@ void commit(edit_view_settings_builder &builder)
     for (nx::Object *v : views) {
         nx::ViewData &d = nx::view_data(v);
         if (d.perspective != builder.perspective)
-            v->part->modified = true;
+            part_changed(v->part);
         d.perspective = builder.perspective;
     }
 }

@@ -108,7 +108,7 @@ tag_t lw_section_full_builder::commit()
     LwSection &kept = model_view(v).lw;
     kept = settings;
     unit(kept.arrow_direction, kept.arrow_direction);
-    v->part->modified = true;
+    part_changed(v->part);
     follow_cutting_plane_symbol(view, model_view(v).section_origin, corners, kept);
     return view;
 }

@@ -74,7 +74,7 @@ void set_view_origin(tag_t view, const double origin[3])
     if (!finite3(origin))
         raise_status(NX_ERR_BAD_ARGUMENT);
     std::memcpy(view_data(v).center, origin, sizeof(double) * 3);
-    v->part->modified = true;
+    part_changed(v->part);
 }
 
 double view_scale(tag_t view)
@@ -90,7 +90,7 @@ void set_view_scale(tag_t view, double scale)
     if (!std::isfinite(scale) || !(scale > 0))
         raise_status(NX_ERR_BAD_ARGUMENT);
     view_data(v).scale = scale;
-    v->part->modified = true;
+    part_changed(v->part);
 }
 
 void view_matrix(tag_t view, double matrix[9])
@@ -127,7 +127,7 @@ void set_view_synchronize(tag_t view, bool on)
     enter_call("View::SetSynchroniseViews");
     Object *v = view_object(view);
     model_view(v).synchronize = on;
-    v->part->modified = true;
+    part_changed(v->part);
 }
 
 std::vector<tag_t> view_visible_objects(tag_t view)
@@ -259,7 +259,7 @@ tag_t camera_builder::commit()
         Object *c;
         check(typed_object(camera, UF_camera_type, &c));
         std::memcpy(c->d, s.d, sizeof(double) * CAMERA_VALUES);
-        c->part->modified = true;
+        part_changed(c->part);
         return camera;
     }
     Part *p = session().display;
@@ -270,7 +270,7 @@ tag_t camera_builder::commit()
         delete_object(c);
         raise_status(NX_ERR_NO_MEMORY);
     }
-    p->modified = true;
+    part_changed(p);
     camera = c->tag;
     return camera;
 }
@@ -290,7 +290,7 @@ void apply_camera_to_view(tag_t camera, tag_t view)
     camera_rows(c->d + CAMERA_POSITION, c->d + CAMERA_TARGET, v->d);
     std::memcpy(view_data(v).center, c->d + CAMERA_TARGET, sizeof(double) * 3);
     model_view(v).camera = c->index;
-    v->part->modified = true;
+    part_changed(v->part);
 }
 
 tag_t view_camera(tag_t view)
@@ -381,7 +381,7 @@ tag_t lightweight_section_builder::commit()
     std::memcpy(m.section_origin, origin, sizeof origin);
     std::memcpy(m.section_normal, n, sizeof n);
     m.sectioned = cut;
-    p->modified = true;
+    part_changed(p);
     return section_view;
 }
 
@@ -428,7 +428,7 @@ void hide_components_builder::commit()
     for (uint32_t s : slots)
         if (std::find(m.hidden.begin(), m.hidden.end(), s) == m.hidden.end())
             m.hidden.push_back(s);
-    p->modified = true;
+    part_changed(p);
 }
 
 void hide_components_builder::destroy()

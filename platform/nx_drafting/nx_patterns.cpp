@@ -112,7 +112,7 @@ extern "C" int uc5823(const char *file, const char *pattern_name, int scale_opti
     data.archive = path;
     data.scale_option = scale_option;
     data.content = content;
-    p->modified = true;
+    part_changed(p);
     *pattern = o->tag;
     return 0;
 }
@@ -152,7 +152,7 @@ extern "C" int UF_PATT_set_params(tag_t pattern, int origin_marker, int boundary
         return NX_ERR_BAD_ARGUMENT;
     const int params[3] = {origin_marker, boundary, content_display};
     if (std::memcmp(params, data->params, sizeof params) != 0)
-        o->part->modified = true;
+        part_changed(o->part);
     std::memcpy(data->params, params, sizeof params);
     return 0;
 }

@@ -448,7 +448,7 @@ extern "C" int nx_test_create_tabular_note(const nx_test_tabular_note_t *note, t
     t->heads.assign(t->heights.size(), UF_TABNOT_cfw_t{o->color, 1, o->width});
     size_tags(*t);
     drf_of(p).tabnotes[o->index] = std::move(t);
-    p->modified = true;
+    part_changed(p);
     *tabular_note = o->tag;
     return 0;
 }
@@ -466,7 +466,7 @@ extern "C" int nx_test_set_cell_prefs(tag_t cell, const UF_TABNOT_cell_prefs_t *
         return NX_ERR_BAD_ARGUMENT;
     t->cells[index].own = true;
     t->cells[index].prefs = *prefs;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -483,7 +483,7 @@ extern "C" int nx_test_set_row_head_cfw(tag_t row, const UF_TABNOT_cfw_t *cfw)
         !valid_width(cfw->width))
         return NX_ERR_BAD_ARGUMENT;
     t->heads[index] = *cfw;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 

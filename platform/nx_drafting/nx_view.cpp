@@ -285,7 +285,7 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
     if (kind == 1) {
         if (p->view_layers.erase(v->index) != 0) {
             note_view_state_change();
-            p->modified = true;
+            part_changed(p);
         }
         return 0;
     }
@@ -298,7 +298,7 @@ extern "C" int uc6447(const char *view_name, int kind, const int layers[256])
     note_view_state_change();
     std::vector<uint8_t> &own = p->view_layers[v->index];
     own.assign(layers, layers + NUM_LAYERS);
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -318,7 +318,7 @@ extern "C" int uc6449(const char *view_name)
     if (v == nullptr)
         return NX_ERR_NOT_FOUND;
     if (p->work_view != v)
-        p->modified = true;
+        part_changed(p);
     p->work_view = v;
     show_work_view_in_layout(p);
     return 0;

@@ -193,6 +193,6 @@ extern "C" int UF_DRAW_set_view_display(tag_t view, const UF_DRAW_view_prfs_t *p
     for (int i = 0; i < NUM_VIEW_DISPLAY_EXTRA; i++)
         d.display_extra[i] = get_int(prefs, EXTRAS[i].offset, EXTRAS[i].byte);
     d.tolerance = prefs->tolerance;
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }

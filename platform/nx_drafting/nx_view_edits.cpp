@@ -53,7 +53,7 @@ extern "C" int uc6400(const char *view_name, tag_t object)
     note_view_state_change();
     forget_fit_chunk(o);
     o->part->view_edits[o->index].push_back(e);
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 
@@ -93,7 +93,7 @@ extern "C" int uc6406(const char *view_name, tag_t object, const double range[2]
     }
     if (edits.empty())
         o->part->view_edits.erase(o->index);
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }
 

@@ -225,7 +225,7 @@ int set_dependency(Object *obj, Object *view)
     if (Note *n = note_of(obj)) {
         std::string name = view != nullptr ? name_of(view) : std::string();
         if (n->view != name)
-            p->modified = true;
+            part_changed(p);
         n->view = name;
         return 0;
     }
@@ -238,7 +238,7 @@ int set_dependency(Object *obj, Object *view)
         for (size_t i = 0; i < it->second.size(); i++)
             if (it->second[i].kind == ViewEdit::DEPENDENT) {
                 it->second.erase(it->second.begin() + (long)i);
-                p->modified = true;
+                part_changed(p);
                 break;
             }
     if (view != nullptr) {
@@ -246,7 +246,7 @@ int set_dependency(Object *obj, Object *view)
         e.kind = ViewEdit::DEPENDENT;
         e.view = view->index;
         p->view_edits[obj->index].push_back(e);
-        p->modified = true;
+        part_changed(p);
     }
     return 0;
 }

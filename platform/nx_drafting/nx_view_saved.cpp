@@ -126,7 +126,7 @@ extern "C" int uc6450(const char *view_name, const char *new_view_name, int flag
     auto layers = p->view_layers.find(v->index);
     if (layers != p->view_layers.end())
         p->view_layers[copy->index] = layers->second;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -153,8 +153,9 @@ extern "C" int uc6434(const char *view_name, int mode, tag_t object, const doubl
     int status = UF_MTX3_initialize(values, values + 3, m);
     if (status != 0)
         return status;
+    // The view's own values, on its own line alone.
     std::memcpy(v->d, m, sizeof m);
-    p->modified = true;
+    object_changed(p, v);
     return 0;
 }
 
@@ -183,7 +184,7 @@ extern "C" int uc6431(const char *view_name, const double center[3], double scal
     ViewData &d = view_data(v);
     std::memcpy(d.center, center, sizeof d.center);
     d.scale = scale;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -219,7 +220,8 @@ extern "C" int uc6432(const char *view_name, int mode)
     ViewData &d = view_data(v);
     for (int c = 0; c < 3; c++)
         d.center[c] = v->d[c] * mid[0] + v->d[3 + c] * mid[1] + v->d[6 + c] * mid[2];
-    p->modified = true;
+    // A view's data is written on its own line alone.
+    object_changed(p, v);
     return 0;
 }
 
@@ -249,7 +251,7 @@ extern "C" int uc6445(const char *view_name, const int settings[6])
     if (v == nullptr)
         return NX_ERR_NOT_FOUND;
     std::memcpy(view_data(v).settings, settings, 6 * sizeof(int));
-    p->modified = true;
+    object_changed(p, v);
     return 0;
 }
 
@@ -278,7 +280,7 @@ extern "C" int uc6443(const char *view_name, const double ref_point[2], double s
     ViewData &d = view_data(v);
     d.ref_point[0] = ref_point[0], d.ref_point[1] = ref_point[1];
     d.draw_scale = scale;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -310,7 +312,7 @@ extern "C" int uc6437(const char *view_name, const int status[2], const double d
     ViewData &d = view_data(v);
     for (int i = 0; i < 2; i++)
         d.clip_status[i] = status[i], d.clip_distance[i] = distance[i];
-    p->modified = true;
+    object_changed(p, v);
     return 0;
 }
 
@@ -327,6 +329,6 @@ extern "C" int UF_DRAW_set_view_angle(tag_t view, double angle)
         return NX_ERR_WRONG_TYPE;
     double a = std::fmod(angle, 360.0);
     view_data(v).angle = a < 0 ? a + 360.0 : a;
-    v->part->modified = true;
+    part_changed(v->part);
     return 0;
 }

@@ -336,7 +336,7 @@ extern "C" int UF_MODL_rename_exp(const char *old_name, const char *new_name)
     for (auto &e : p->expressions)
         e.second.formula = renamed(e.second.formula, from, to);
     p->expressions[o->index].name = to;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -355,7 +355,7 @@ extern "C" int UF_MODL_edit_exp(const char *expression)
     if (reaches(p, formula, name, seen))
         return NX_ERR_BAD_STATE;
     p->expressions[o->index].formula = formula;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 
@@ -470,7 +470,7 @@ extern "C" int UF_MODL_reorder_feature(tag_t target, uf_list_p_t features, int m
     if (method == 2 && at != order.end())
         ++at;
     order.insert(at, moving.begin(), moving.end());
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

@@ -127,7 +127,7 @@ int sew_sheets(Part *p, const std::vector<Object *> &sheets, const std::vector<i
     for (size_t i = 1; i < sheets.size(); i++)
         delete_object(sheets[i]);
     *body = sheets[0];
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

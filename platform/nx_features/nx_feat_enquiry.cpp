@@ -165,7 +165,7 @@ extern "C" int UF_MODL_set_angle_tolerance(double tolerance)
     if (!(tolerance > 0) || !std::isfinite(tolerance))
         return NX_ERR_BAD_ARGUMENT;
     if (p->angle_tolerance != tolerance)
-        p->modified = true;
+        part_changed(p);
     p->angle_tolerance = tolerance;
     return 0;
 }

@@ -46,7 +46,7 @@ extern "C" int nx_test_create_link_body(const char *type, tag_t source, tag_t *f
     p->object_lists[f->index].parents.push_back(b->index);
     rec.roles.push_back(ROLE_TOOL);
     keep_state(p, rec);
-    p->modified = true;
+    part_changed(p);
     *feature = f->tag;
     return 0;
 }

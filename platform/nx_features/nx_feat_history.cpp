@@ -349,7 +349,7 @@ int apply_suppression(Part *p, const std::set<uint32_t> &suppressed)
     }
     for (Object *g : live_members(p, p->feature_order))
         p->features[g->index].suppressed = suppressed.count(g->index) > 0;
-    p->modified = true;
+    part_changed(p);
     return 0;
 }
 

@@ -17,7 +17,7 @@ extern "C" int nx_test_add_feature_parent(tag_t feature, tag_t parent)
         !q->alive || f->part != q->part)
         return NX_ERR_BAD_ARGUMENT;
     list_of(f)->parents.push_back(q->index);
-    f->part->modified = true;
+    part_changed(f->part);
     return 0;
 }
 

@@ -64,7 +64,7 @@ Object *add_solid_feature(Part *part, const std::string &type, const std::string
         rec.roles.push_back(p.role);
     }
     keep_state(part, rec);
-    part->modified = true;
+    part_changed(part);
     return f;
 }
 

@@ -213,7 +213,7 @@ void body_comes_back(Part *p, uint32_t body, int ps_body)
     s.by_tag[o->tag - s.tag_base] = o;
     link_body_object(o, ps_body);
     gone().erase({p->tag, body});
-    p->modified = true;
+    part_changed(p);
 }
 
 void forget_gone_bodies()

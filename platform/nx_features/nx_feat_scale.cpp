@@ -140,6 +140,6 @@ extern "C" int nx_test_set_scale_type(tag_t feature, int type)
         return status;
     f->data.resize(4, 0.0);
     f->data[3] = type;
-    o->part->modified = true;
+    part_changed(o->part);
     return 0;
 }

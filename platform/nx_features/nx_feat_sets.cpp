@@ -125,7 +125,7 @@ extern "C" int nx_test_create_feature_set(const char *type, int n, const tag_t *
                 return NX_ERR_NO_MEMORY;
             }
         }
-    p->modified = true;
+    part_changed(p);
     *set = s->tag;
     return 0;
 }

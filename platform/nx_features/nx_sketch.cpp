@@ -351,7 +351,7 @@ extern "C" int UF_SKET_add_objects(tag_t sketch, int count, const tag_t objects[
         std::snprintf(name, sizeof name, "%s_%d", name_of(k).c_str(), (int)list->members.size());
         set_object_name(o, name);
     }
-    k->part->modified = true;
+    part_changed(k->part);
     return 0;
 }
 

@@ -204,6 +204,6 @@ extern "C" int nx_test_set_sketch_subtype(tag_t sketch, int subtype)
     if (subtype < 0 || subtype > 2)
         return NX_ERR_BAD_ARGUMENT;
     k->subtype = (int16_t)subtype;
-    k->part->modified = true;
+    part_changed(k->part);
     return 0;
 }

@@ -133,7 +133,7 @@ extern "C" int UF_CSYS_set_wcs(tag_t wcs_id)
     if (o->part != p)
         return NX_ERR_BAD_ARGUMENT;
     if (p->wcs != o)
-        p->modified = true;
+        part_changed(p);
     p->wcs = o;
     return 0;
 }

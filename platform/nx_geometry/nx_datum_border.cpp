@@ -175,7 +175,7 @@ void datum_plane_set_corner_points(tag_t tag, const double corner1[3], const dou
         o->nd = (uint8_t)nx::DATUM_PLANE_BORDERED;
     }
     std::memcpy(o->d, d, sizeof d);
-    o->part->modified = true;
+    part_changed(o->part);
 }
 
 }  // namespace nx_open

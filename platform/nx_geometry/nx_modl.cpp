@@ -44,7 +44,7 @@ extern "C" int UF_MODL_set_distance_tolerance(double tolerance)
     if (!(tolerance > 0) || !finite_values(&tolerance, 1))
         return NX_ERR_BAD_ARGUMENT;
     if (p->distance_tolerance != tolerance)
-        p->modified = true;
+        part_changed(p);
     p->distance_tolerance = tolerance;
     return 0;
 }

@@ -117,7 +117,7 @@ int transform(Object *o, const double m[12])
         if (values == nullptr)
             return NX_ERR_NO_MEMORY;
         std::memcpy(values, frame.d, sizeof frame.d[0] * 9);
-        p->modified = true;
+        part_changed(p);
     } else {
         Object *plane = create_object(p, frame);
         if (plane == nullptr)
@@ -229,7 +229,7 @@ extern "C" void uf5947(const double matrix[12], const tag_t objects[], const int
         }
         if (*dest_layer != 0)
             o->layer = (int16_t)(*dest_layer == -1 ? o->part->work_layer : *dest_layer);
-        o->part->modified = true;
+        part_changed(o->part);
         // A moved object no longer stands where the drawings show it.
         if (*move_or_copy == 1)
             mark_views_showing(o);

@@ -155,6 +155,6 @@ extern "C" int UF_CURVE_edit_trim_curve(tag_t curve, tag_t bounding_object, cons
     note_view_input_change();
     c->d[0] = start;
     c->d[1] = end;
-    c->part->modified = true;
+    part_changed(c->part);
     return 0;
 }

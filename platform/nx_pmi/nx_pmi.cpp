@@ -857,7 +857,7 @@ tag_t commit(pmi_builder &b)
         p->pmi->undo.push_back({marks.back().id, nx::find_object(b.annotation)->index, i.data});
     i.data = made;
     // A changed annotation is a change of the part: a save writes it.
-    p->modified = true;
+    part_changed(p);
     return b.annotation;
 }
 

@@ -212,7 +212,7 @@ int pmi_edit_matrix(Object *obj, Object *matrix)
     for (int i = 0; i < 6; i++)
         d->plane[3 + i] = matrix->d[i];
     set_matrix(obj, matrix);
-    obj->part->modified = true;
+    part_changed(obj->part);
     return 0;
 }
 

@@ -368,7 +368,7 @@ extern "C" int UF_GDT_create_instance(int instance_type, tag_t object, tag_t vie
     for (uint32_t t : i.texts)
         g.text_instances[t] = io->index;
     g.instances[io->index] = std::move(i);
-    p->modified = true;
+    part_changed(p);
     *instance = io->tag;
     return 0;
 }
