@@ -83,7 +83,7 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
             progress_error("ERROR : %s\n", message);
         }
     }
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    char name[UF_OBJ_NAME_BUFSIZE];
     int length = 0;
     if (known && known->name) {
         // As NX gives it back: the name set, cut to the buffer.

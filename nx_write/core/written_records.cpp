@@ -281,9 +281,16 @@ int release_written_record_moving_colour(gco_data *entries, int num_ents, int id
             if (code == ATTR_COLOUR)
                 colour_row = k;
         }
+        // The one COLOUR item left is the one get_colour_attribute reads.
         int32_t kind = INT32_MIN, value = 0;
-        if (left == 0 || (left == 1 && colour_row >= 0 && get_colour_attribute(entries, id, &kind, &value) == 0 &&
-                          kind != INT32_MIN)) {
+        if (left == 1 && colour_row >= 0) {
+            const Gco_attribute &a = list->items[colour_row];
+            if (a.type == 'i' && a.count >= 2 && a.values) {
+                kind = a.values[0].i;
+                value = a.values[1].i;
+            }
+        }
+        if (left == 0 || kind != INT32_MIN) {
             if (kind != INT32_MIN)
                 keep_moved_colour(moved, num_ents, id, kind, value);
             free_attributes(&e->attributes);

@@ -156,7 +156,8 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
                      const double placement[12])
 {
     gco_data *e = &entries[index];
-    char tag_name[256] = "";
+    char tag_name[256];
+    tag_name[0] = '\0';
     bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
     const bool tag_line = has_tag_name && nx_writer.debug;
     if (progress_lines_plain() && !tag_line) {
@@ -378,18 +379,22 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         nx_writer.pass_created_count++;
         nx_writer.total_created_count++;
         e->tg_id = (int32_t)tag;
-        char text[256] = "";
-        // An axis system's own name wins over its TAG name.
+        // An axis system's own name wins over its TAG name, which is
+        // cleaned where it was copied.
+        char axes_name[256];
+        char *text = nullptr;
         const espace *axes = type == ESPACE ? (const espace *)e->entity : nullptr;
-        if (axes && axes->name && axes->name[0])
-            util_copy_cut(text, sizeof text, axes->name);
-        else if (has_tag_name)
-            util_copy_cut(text, sizeof text, tag_name);
+        if (axes && axes->name && axes->name[0]) {
+            util_copy_cut(axes_name, sizeof axes_name, axes->name);
+            text = axes_name;
+        } else if (has_tag_name) {
+            text = tag_name;
+        }
         if (!own_display) {
             known.colour = set_entity_colour_ug(entries, index, tag);
             if (own_name) {
                 // named by its writer
-            } else if (text[0]) {
+            } else if (text && text[0]) {
                 clean_ug_obj_name(text);
                 if (text[0] != ' ' && text[0]) {
                     if (UF_OBJ_set_name(tag, text) == 0)
