@@ -1,6 +1,6 @@
 // The two progress lines of every entity written ("Processing Gco id" and
 // the line of the object written) put together in a plain progress file
-// without a look at the room left before each piece: the caller knows the
+// without a look at the room left before each text and number: the caller knows the
 // line's longest form (numbers take eleven characters at most, its texts are
 // measured first) and that it fits the line's buffer with sixteen bytes to
 // spare, since a number is moved as a block of sixteen. The bytes are those
@@ -13,11 +13,11 @@
 
 #include "frame/log/run_log.h"
 
-// Room a line's pieces leave at most besides its texts: every fixed text and
+// Room a line takes at most besides its variable texts: every fixed text and
 // number of either line, with the sixteen bytes of the last number's block.
 const size_t ENTITY_LINE_FIXED_MAX = 240;
 
-// The pieces are put in place where the line is made.
+// Texts and numbers are put in place where the line is made.
 #define QX_ENTITY_LINE_INLINE inline __attribute__((always_inline))
 
 // A text known where the line is made, moved by its size.
