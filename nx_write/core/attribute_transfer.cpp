@@ -296,11 +296,23 @@ int wr_part_attributes_ug(gco_data *entries, int index, tag_t part, int *count)
 int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
 {
     int rows = row_count(entries, index);
-    int type = 0, subtype = 0;
-    if (rows > 0)
-        UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
-    progress_debug("\n<ATTR> - Adding %d attrs to ent %d (tag %d) (type %d, %d)\n", rows, index, (int)tag, type,
-                   subtype);
+    // The debug lines, and the object's type they give, are made only when
+    // they can be written (the level on) or the writer's diagnostics are
+    // on. With the level off the run log is told once, at the end, when the
+    // last message of the transfer would have been a debug line, so that a
+    // continuation after this finds the run log as each line would have
+    // left it.
+    const bool lines = g_run_log.progress_debug_enabled || nx_writer.debug;
+    bool owed = false;
+    if (lines) {
+        int type = 0, subtype = 0;
+        if (rows > 0)
+            UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
+        progress_debug("\n<ATTR> - Adding %d attrs to ent %d (tag %d) (type %d, %d)\n", rows, index, (int)tag, type,
+                       subtype);
+    } else {
+        owed = true;
+    }
     int status = 0;
     for (int row = 0; row < rows; ++row) {
         const Gco_attribute *a = row_of(entries, index, row);
@@ -312,34 +324,40 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
         switch (a->type) {
         case 'd':
         case 'i':
-            if (a->count > 1)
-                progress_debug(a->type == 'd' ? "INFO : size from util_attr_get_double = %d (%d)\n"
-                                              : "INFO : size from util_attr_get_integer = %d (%d)\n",
-                               a->count, a->count);
+            if (a->count > 1) {
+                if (lines)
+                    progress_debug(a->type == 'd' ? "INFO : size from util_attr_get_double = %d (%d)\n"
+                                                  : "INFO : size from util_attr_get_integer = %d (%d)\n",
+                                   a->count, a->count);
+                else
+                    owed = true;
+            }
             for (int k = 0; k < a->count && a->values; ++k) {
                 if (a->type == 'd') {
                     status = report_attr_status_ug(
                         "UF_ATTR_set_real_user_attribute for real ",
                         UF_ATTR_set_real_user_attribute(tag, a->name, index_of(a, k), a->values[k].d, TRUE), a->name,
                         index);
-                    if (status == 0)
+                    if (status == 0 && lines)
                         progress_debug("<ATTR> - double attr '%f' successfully assigned\n", a->values[k].d);
                 } else {
                     status = report_attr_status_ug(
                         "UF_ATTR_set_integer_user_attribute for integer ",
                         UF_ATTR_set_integer_user_attribute(tag, a->name, index_of(a, k), a->values[k].i, TRUE), a->name,
                         index);
-                    if (status == 0)
+                    if (status == 0 && lines)
                         progress_debug("<ATTR> - integer attr '%d' successfully assigned\n", a->values[k].i);
                 }
+                owed = status == 0;
             }
             break;
         case 'n':
             status = report_attr_status_ug("UF_ATTR_set_null_user_attribute for null ",
                                            UF_ATTR_set_null_user_attribute(tag, a->name, UF_ATTR_NOT_ARRAY, TRUE),
                                            a->name, index);
-            if (status == 0)
+            if (status == 0 && lines)
                 progress_debug("<ATTR> - null attr successfully assigned\n");
+            owed = status == 0;
             break;
         case 't':
             if (a->code == PARAM_NAME) {
@@ -347,24 +365,32 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
                 const Gco_attribute *next = row_of(entries, index, row + 1);
                 if (!next || next->code != PARAM_VALUE || next->type != 't') {
                     progress_warning("PARAMETER_NAME attribute found without PARAMETER_VALUE\n");
+                    owed = false;
                     break;
                 }
                 status = report_attr_status_ug(
                     "UF_ATTR_set_string_user_attribute for parameter ",
                     UF_ATTR_set_string_user_attribute(tag, first_text(a), UF_ATTR_NOT_ARRAY, first_text(next), TRUE),
                     first_text(a), index);
+                if (status != 0)
+                    owed = false;
                 ++row;
                 break;
             }
-            if (a->count > 1)
-                progress_debug("INFO : size from util_attr_get_text_array = %d (%d)\n", a->count, a->count);
+            if (a->count > 1) {
+                if (lines)
+                    progress_debug("INFO : size from util_attr_get_text_array = %d (%d)\n", a->count, a->count);
+                else
+                    owed = true;
+            }
             for (int k = 0; k < a->count && a->values; ++k) {
                 const char *text = a->values[k].t ? a->values[k].t : "";
                 status = report_attr_status_ug(
                     "UF_ATTR_set_string_user_attribute for string ",
                     UF_ATTR_set_string_user_attribute(tag, a->name, index_of(a, k), text, TRUE), a->name, index);
-                if (status == 0)
+                if (status == 0 && lines)
                     progress_debug("<ATTR> - string attr '%s' successfully assigned\n", text);
+                owed = status == 0;
             }
             break;
         default:
@@ -373,6 +399,8 @@ int wr_entity_attributes_ug(gco_data *entries, int index, tag_t tag)
             break;
         }
     }
+    if (owed && !lines)
+        progress_debug("%s", "");
     return status;
 }
 

@@ -58,11 +58,23 @@ void fail_text(int status, char *message)
 struct closest_colour_cache {
     tag_t part = NULL_TAG;
     std::unordered_map<int32_t, int> index;
+    // The last colour asked for, which the next entity mostly asks again.
+    bool has_last = false;
+    int32_t last_value = 0;
+    int last_index = 0;
 } closest_colours;
 
 void forget_closest_colours()
 {
     closest_colours.index.clear();
+    closest_colours.has_last = false;
+}
+
+void keep_last_colour(int32_t value, int index)
+{
+    closest_colours.has_last = true;
+    closest_colours.last_value = value;
+    closest_colours.last_index = index;
 }
 
 struct rgb_use {
@@ -131,9 +143,14 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index)
             forget_closest_colours();
             closest_colours.part = part;
         }
+        if (closest_colours.has_last && closest_colours.last_value == value) {
+            *index = closest_colours.last_index;
+            return;
+        }
         auto known = closest_colours.index.find(value);
         if (known != closest_colours.index.end()) {
             *index = known->second;
+            keep_last_colour(value, *index);
             return;
         }
         double rgb[3];
@@ -143,6 +160,7 @@ void map_gco_colour_ug(int32_t kind, int32_t value, int *index)
             *index = 7;
         } else {
             closest_colours.index[value] = *index;
+            keep_last_colour(value, *index);
         }
     } else {
         *index = 2;

@@ -48,25 +48,27 @@ int nx_width_of_code(int value)
     }
 }
 
-void set_entity_colour_ug(gco_data *entries, int index, tag_t tag)
+int set_entity_colour_ug(gco_data *entries, int index, tag_t tag)
 {
     int32_t kind = 0, value = 0;
     if (get_colour_attribute(entries, index, &kind, &value) != 0) {
         const char *def = getenv("QX_DEF_NO_COLOUR");
         if (!def)
-            return;
+            return -1;
         int colour = atoi(def);
-        if (check_uf_status("no colour - UF_OBJ_set_color", UF_OBJ_set_color(tag, colour)) == 0 && getenv("QXL_DEBUG"))
+        if (check_uf_status("no colour - UF_OBJ_set_color", UF_OBJ_set_color(tag, colour)) != 0)
+            return -1;
+        if (getenv("QXL_DEBUG"))
             progress_debug("<INFO> - Entity %d with no colour, has had its colour set to %d\n", (int)tag, colour);
-        return;
+        return colour;
     }
     UF_OBJ_disp_props_t props = {};
     check_uf_status("UF_OBJ_ask_display_properties", UF_OBJ_ask_display_properties(tag, &props));
     if (value < 0)
-        return;
+        return -1;
     int colour = 0;
     map_gco_colour_ug(kind, value, &colour);
-    check_uf_status("UF_OBJ_set_color", UF_OBJ_set_color(tag, colour));
+    return check_uf_status("UF_OBJ_set_color", UF_OBJ_set_color(tag, colour)) == 0 ? colour : -1;
 }
 
 void set_curve_width_from_attrs_ug(gco_data *entries, int index, tag_t tag)

@@ -12,8 +12,8 @@ int nx_width_of_mm(double mm);
 // NX width code of a LINE_WIDTH value: 1 thin, 2 normal, 3 thick.
 int nx_width_of_code(int value);
 // The colour of the entry's COLOUR attribute (or QX_DEF_NO_COLOUR when it
-// has none) on the object.
-void set_entity_colour_ug(gco_data *entries, int index, tag_t tag);
+// has none) on the object: the NX colour set, or -1 when none was.
+int set_entity_colour_ug(gco_data *entries, int index, tag_t tag);
 // Width (code 11112 rows LINE_WIDTH_MM and LINE_WIDTH) and font (first row
 // of code 11111) of curves: conics, strings and pcurves.
 void set_curve_width_from_attrs_ug(gco_data *entries, int index, tag_t tag);

@@ -113,12 +113,27 @@ int restore_load_options_ug(void);
 // cycle of 256 (257 -> 1, 512 -> 256), else 256.
 int map_work_layer(int layer, int base_layer, int cycle_layer);
 void clean_ug_obj_name(char *name);
+// Names an object "ENT<tag>"; NX's status is not looked at.
 int set_ent_name_ug(tag_t tag);
+// The same with the name made and NX's status.
+const int ENT_NAME_SIZE = 32;
+int name_ent_ug(tag_t tag, char name[ENT_NAME_SIZE]);
 // Names an object; NX's status is not looked at.
 void set_obj_name_ug(tag_t tag, const char *name);
 // The object's name into name (UF_OBJ_NAME_BUFSIZE bytes) and its length
 // into *length; an empty name and 0 when NX gives none. NX's status.
 int ask_ug_obj_name(tag_t tag, char *name, int *length);
-void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name);
+// What the entity writer itself set on the object it wrote, for the
+// object's progress line: the colour (-1 when it set none) and the name
+// (null when it set none), each only while nothing since may have changed
+// it. The line asks NX for the rest.
+struct written_display {
+    int colour;
+    const char *name;
+};
+// The progress line of a written object (an error line for a status other
+// than 0, none for a null tag).
+void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name,
+                             const written_display *known = nullptr);
 
 #endif

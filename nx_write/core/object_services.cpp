@@ -8,6 +8,7 @@
 #include "frame/log/run_log.h"
 #include "frame/log/translator_options.h"
 #include "frame/log/uf_check.h"
+#include "nx_write/core/entity_lines.h"
 #include "nx_write/core/line_styles.h"
 #include "platform/nx_ugopen/uf.h"
 #include "platform/nx_ugopen/uf_layer.h"
@@ -44,13 +45,18 @@ int ask_ug_obj_name(tag_t tag, char *name, int *length)
 
 int set_ent_name_ug(tag_t tag)
 {
-    char name[32];
-    snprintf(name, sizeof name, "ENT%d", (int)tag);
-    set_obj_name_ug(tag, name);
+    char name[ENT_NAME_SIZE];
+    name_ent_ug(tag, name);
     return 0;
 }
 
-void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name)
+int name_ent_ug(tag_t tag, char name[ENT_NAME_SIZE])
+{
+    snprintf(name, ENT_NAME_SIZE, "ENT%d", (int)tag);
+    return UF_OBJ_set_name(tag, name);
+}
+
+void print_entity_written_ug(int index, tag_t tag, int status, const char *type_name, const written_display *known)
 {
     if (status != 0) {
         progress_error("ERROR : Error in NX write on gco id %d   type %s\n", index, type_name);
@@ -62,7 +68,9 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
     UF_OBJ_ask_type_and_subtype(tag, &type, &subtype);
     int displayable = 0;
     UF_OBJ_is_type_displayable(type, &displayable);
-    if (displayable) {
+    if (displayable && known && known->colour >= 0) {
+        colour = known->colour;
+    } else if (displayable) {
         UF_OBJ_disp_props_t props = {};
         int s = UF_OBJ_ask_display_properties(tag, &props);
         if (s == 0) {
@@ -75,38 +83,55 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
             progress_error("ERROR : %s\n", message);
         }
     }
-    char name[UF_OBJ_NAME_BUFSIZE] = "";
+    char name[UF_OBJ_NAME_BUFSIZE];
     int length = 0;
-    ask_ug_obj_name(tag, name, &length);
+    if (known && known->name) {
+        // As NX gives it back: the name set, cut to the buffer.
+        size_t size = strlen(known->name);
+        if (size > UF_OBJ_NAME_NCHARS)
+            size = UF_OBJ_NAME_NCHARS;
+        memcpy(name, known->name, size);
+        name[size] = '\0';
+        length = (int)size;
+    } else {
+        ask_ug_obj_name(tag, name, &length);
+    }
     if (length != 0)
         name[99] = '\0';
-    if (progress_lines_plain()) {
+    if (type_name == nullptr)
+        type_name = "(null)";  // as "%s" writes it
+    const size_t type_size = strlen(type_name);
+    if (progress_lines_plain() && type_size <= PROGRESS_LINE_SIZE - ENTITY_LINE_FIXED_MAX - UF_OBJ_NAME_NCHARS) {
         // The line and its continuation in one message: the same bytes,
         // one call of the run log for every object written, put together
         // here without the format's walk.
         progress_line line;
-        line_start(&line);
-        line_text(&line, "INFO : gco id ");
-        line_int(&line, index);
-        line_text(&line, " NX id ");
-        line_int(&line, (int)tag);
+        line.at = line.text;
+        line.whole = true;
+        entity_line_literal(&line, "INFO : gco id ");
+        entity_line_int(&line, index);
+        entity_line_literal(&line, " NX id ");
+        entity_line_int(&line, (int)tag);
         if (length == 0) {
-            line_text(&line, " No Ident Type ");
+            entity_line_literal(&line, " No Ident Type ");
         } else {
-            line_text(&line, " Ident ");
-            line_text(&line, name);
-            line_text(&line, " Type ");
+            entity_line_literal(&line, " Ident ");
+            entity_line_text(&line, name, size_t(length < 99 ? length : 99));
+            entity_line_literal(&line, " Type ");
         }
-        line_int(&line, type);
-        line_text(&line, " Colour ");
-        line_int(&line, colour);
-        line_text(&line, length == 0 ? "  ent type " : " ent type ");
-        line_text(&line, type_name);
-        line_char(&line, '\n');
-        if (line.whole) {
-            progress_write_ents_line(&line);
-            return;
-        }
+        entity_line_int(&line, type);
+        entity_line_literal(&line, " Colour ");
+        entity_line_int(&line, colour);
+        if (length == 0)
+            entity_line_literal(&line, "  ent type ");
+        else
+            entity_line_literal(&line, " ent type ");
+        entity_line_text(&line, type_name, type_size);
+        entity_line_char(&line, '\n');
+        progress_write_ents_line(&line);
+        return;
+    }
+    if (progress_lines_plain()) {
         if (length == 0)
             progress_write_ents("INFO : gco id %d NX id %d No Ident Type %d Colour %d  ent type %s\n", index, (int)tag,
                                 type, colour, type_name);

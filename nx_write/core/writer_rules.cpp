@@ -35,6 +35,28 @@ void join_path_ug(const char *dir, const char *name, char *out, int size)
     snprintf(out, (size_t)size, "%s", joined.c_str());
 }
 
+namespace {
+// The characters an object's name keeps: the letters and digits of ASCII
+// (the program keeps the C locale) and five marks; an object's name is
+// cleaned for every entity written, so each character is one look-up.
+struct name_characters {
+    bool kept[256];
+};
+
+constexpr name_characters make_name_characters()
+{
+    name_characters n{};
+    for (int c = 0; c < 256; c++) {
+        const int lower = c | 0x20;
+        n.kept[c] = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z') || c == '-' || c == '_' || c == '.' ||
+                    c == '#' || c == '/';
+    }
+    return n;
+}
+
+constexpr name_characters k_name_characters = make_name_characters();
+}  // namespace
+
 void clean_ug_obj_name(char *name)
 {
     if (!name)
@@ -50,14 +72,8 @@ void clean_ug_obj_name(char *name)
         start++;
     size_t out = 0;
     for (size_t i = start; i < end && out < 30; i++) {
-        // The letters and digits of ASCII (the program keeps the C locale)
-        // and five marks stay; an object's name is cleaned for every
-        // entity written.
         const unsigned char c = (unsigned char)name[i];
-        const unsigned char lower = (unsigned char)(c | 0x20);
-        const bool keep = (c >= '0' && c <= '9') || (lower >= 'a' && lower <= 'z') || c == '-' || c == '_' ||
-                          c == '.' || c == '#' || c == '/';
-        name[out++] = keep ? (char)c : '_';
+        name[out++] = k_name_characters.kept[c] ? (char)c : '_';
     }
     name[out] = '\0';
 }

@@ -190,18 +190,30 @@ int release_view_dependent_record(gco_data *entries, int id, const std::vector<c
     return 1;
 }
 
-int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views)
+namespace {
+
+// A written standalone point or string of the model realm (with `no_views`
+// also a conic, B-spline curve or surface) of usage 'n', without relations,
+// not kept.
+bool releasable_written_record(const gco_data *e, int id, const std::vector<char> &kept, int no_views)
 {
-    gco_data *e = &entries[id];
     if (!e->header || !e->entity || e->tg_id <= 0 || e->relations)
-        return 0;
+        return false;
     if ((size_t)id < kept.size() && kept[(size_t)id])
-        return 0;
+        return false;
     const entity_header *h = e->header;
     const int type = h->entity_type;
     const bool geometry =
         type == POINT || type == STRING || (no_views && (type == CONIC || type == PCURVE || type == PSURFACE));
-    if (h->realm != 'm' || h->usage != 'n' || !geometry)
+    return h->realm == 'm' && h->usage == 'n' && geometry;
+}
+
+}  // namespace
+
+int release_written_record(gco_data *entries, int id, const std::vector<char> &kept, int no_views)
+{
+    gco_data *e = &entries[id];
+    if (!releasable_written_record(e, id, kept, no_views))
         return 0;
     free_gco_entity(entries, id);
     if (e->entity)
@@ -211,6 +223,21 @@ int release_written_record(gco_data *entries, int id, const std::vector<char> &k
     delete_attributes_and_fit(entries, id, no_views ? 2 : 1, dead);
     return 1;
 }
+
+namespace {
+
+// Keeps entry id's colour in the table, which grows with the ids moved, a
+// few thousand entries ahead, so that its pages come as the pass reaches
+// them rather than for the whole store at its first entry.
+void keep_moved_colour(moved_colours *moved, int num_ents, int id, int32_t kind, int32_t value)
+{
+    if (moved->kind_value.size() < 2 * (size_t)id + 2)
+        moved->kind_value.resize(2 * std::min((size_t)num_ents, (size_t)id + 4096), INT32_MIN);
+    moved->kind_value[2 * (size_t)id] = kind;
+    moved->kind_value[2 * (size_t)id + 1] = value;
+}
+
+}  // namespace
 
 int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *moved)
 {
@@ -224,16 +251,55 @@ int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *
     if (list->count == 1 && (!list->items || list->items[0].code != ATTR_COLOUR ||
                              get_colour_attribute(entries, id, &kind, &value) != 0 || kind == INT32_MIN))
         return 0;
-    if (kind != INT32_MIN) {
-        // The table grows with the ids moved, a few thousand entries ahead,
-        // so that its pages come as the pass reaches them rather than for
-        // the whole store at its first entry.
-        if (moved->kind_value.size() < 2 * (size_t)id + 2)
-            moved->kind_value.resize(2 * std::min((size_t)num_ents, (size_t)id + 4096), INT32_MIN);
-        moved->kind_value[2 * (size_t)id] = kind;
-        moved->kind_value[2 * (size_t)id + 1] = value;
-    }
+    if (kind != INT32_MIN)
+        keep_moved_colour(moved, num_ents, id, kind, value);
     free_attributes(&e->attributes);
+    return 1;
+}
+
+int release_written_record_moving_colour(gco_data *entries, int num_ents, int id, const std::vector<char> &kept,
+                                         moved_colours *moved)
+{
+    gco_data *e = &entries[id];
+    if (!releasable_written_record(e, id, kept, 1))
+        return 0;
+    free_gco_entity(entries, id);
+    if (e->entity)
+        return 0;
+    // The list goes whole when nothing but the identifier, the display
+    // records and one COLOUR item is in it: no list fitted to the COLOUR
+    // item alone only to be given back at once.
+    attributes *list = e->attributes;
+    if (moved && list && list->items && id < num_ents) {
+        int left = 0;
+        int colour_row = -1;
+        for (int k = 0; k < list->count; k++) {
+            const int code = list->items[k].code;
+            if (code == ATTR_TAG || code == ATTR_DISPLAY_RECORD)
+                continue;
+            left++;
+            if (code == ATTR_COLOUR)
+                colour_row = k;
+        }
+        // The one COLOUR item left is the one get_colour_attribute reads.
+        int32_t kind = INT32_MIN, value = 0;
+        if (left == 1 && colour_row >= 0) {
+            const Gco_attribute &a = list->items[colour_row];
+            if (a.type == 'i' && a.count >= 2 && a.values) {
+                kind = a.values[0].i;
+                value = a.values[1].i;
+            }
+        }
+        if (left == 0 || kind != INT32_MIN) {
+            if (kind != INT32_MIN)
+                keep_moved_colour(moved, num_ents, id, kind, value);
+            free_attributes(&e->attributes);
+            return 1;
+        }
+    }
+    const int dead[2] = {ATTR_TAG, ATTR_DISPLAY_RECORD};
+    delete_attributes_and_fit(entries, id, 2, dead);
+    move_written_colour(entries, num_ents, id, moved);
     return 1;
 }
 

@@ -113,6 +113,12 @@ struct moved_colours {
 // attribute list (the entry's attributes are then null); a list with no item
 // goes too. 1 when the list went, else 0 (it stays as it was).
 int move_written_colour(gco_data *entries, int num_ents, int id, moved_colours *moved);
+// In a store without views, release_written_record (with `no_views`)
+// followed, when it released the record, by move_written_colour: the same
+// entries, attributes and moved colours after it. 1 when the record was
+// released.
+int release_written_record_moving_colour(gco_data *entries, int num_ents, int id, const std::vector<char> &kept,
+                                         moved_colours *moved);
 
 // The colour moved for entry id: 0 with *kind and *value, -1 when none was
 // (or moved is null).

@@ -350,8 +350,9 @@ int wr_visattr_ug(tag_t tag, gco_data *entries, int count, int id, int target)
         if (none && a.view_number == -1) {
             int displayable = 0;
             if (UF_OBJ_is_type_displayable(nx_type, &displayable) == 0 && displayable) {
+                // The display as it stands is asked for the diagnostics only.
                 UF_OBJ_disp_props_t props{};
-                if (UF_OBJ_ask_display_properties(tag, &props) == 0 && nx_writer.debug) {
+                if (nx_writer.debug && UF_OBJ_ask_display_properties(tag, &props) == 0) {
                     progress_debug("INFO :   current font (new) = %d (%d), colour (new) = %d (%d)\n", props.font, font,
                                    props.color, -1);
                     progress_debug("INFO :   current width (new) = %d (%d)\n", props.line_width, width);

@@ -22,6 +22,7 @@
 #include "gco/store/store.h"
 #include "nx_write/core/csys_writers.h"
 #include "nx_write/core/curve_writers.h"
+#include "nx_write/core/entity_lines.h"
 #include "nx_write/core/line_styles.h"
 #include "nx_write/core/attribute_maps.h"
 #include "nx_write/core/attribute_transfer.h"
@@ -155,38 +156,33 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
                      const double placement[12])
 {
     gco_data *e = &entries[index];
-    char tag_name[256] = "";
+    char tag_name[256];
+    tag_name[0] = '\0';
     bool has_tag_name = copy_tag_attribute(entries, index, tag_name, sizeof tag_name) == 0;
     const bool tag_line = has_tag_name && nx_writer.debug;
-    progress_line line;
-    line.whole = false;
     if (progress_lines_plain() && !tag_line) {
         // The line and its end in one message: the same bytes, one call
         // of the run log for every entity written, put together here
-        // without the format's walk.
-        line_start(&line);
-        line_text(&line, "INFO : Processing Gco id ");
-        line_int(&line, index);
-        line_char(&line, ' ');
-        line_text(&line, source_id_label);
-        line_char(&line, ' ');
-        line_int(&line, (int)e->he_id);
-        line_text(&line, " type ");
-        line_int(&line, (int)e->header->entity_type);
-        line_text(&line, " realm ");
-        line_char(&line, e->header->realm);
-        line_text(&line, " id ");
-        line_int(&line, (int)e->header->realm_id);
-        line_text(&line, " layer ");
-        line_int(&line, (int)e->header->layer_number);
-        line_text(&line, " \n");
-    }
-    if (line.whole) {
+        // without the format's walk (the label is at most 19 characters).
+        progress_line line;
+        line.at = line.text;
+        line.whole = true;
+        entity_line_literal(&line, "INFO : Processing Gco id ");
+        entity_line_int(&line, index);
+        entity_line_char(&line, ' ');
+        entity_line_text(&line, source_id_label, strnlen(source_id_label, sizeof source_id_label));
+        entity_line_char(&line, ' ');
+        entity_line_int(&line, (int)e->he_id);
+        entity_line_literal(&line, " type ");
+        entity_line_int(&line, (int)e->header->entity_type);
+        entity_line_literal(&line, " realm ");
+        entity_line_char(&line, e->header->realm);
+        entity_line_literal(&line, " id ");
+        entity_line_int(&line, (int)e->header->realm_id);
+        entity_line_literal(&line, " layer ");
+        entity_line_int(&line, (int)e->header->layer_number);
+        entity_line_literal(&line, " \n");
         progress_write_ents_line(&line);
-    } else if (progress_lines_plain() && !tag_line) {
-        progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d \n", index,
-                            source_id_label, (int)e->he_id, (int)e->header->entity_type, e->header->realm,
-                            (int)e->header->realm_id, (int)e->header->layer_number);
     } else {
         progress_write_ents("INFO : Processing Gco id %d %s %d type %d realm %c id %d layer %d ", index,
                             source_id_label, (int)e->he_id, (int)e->header->entity_type, e->header->realm,
@@ -377,27 +373,37 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     }
 
+    written_display known = {-1, nullptr};
+    char ent_name[ENT_NAME_SIZE];
     if (status == 0 && tag != NULL_TAG) {
         nx_writer.pass_created_count++;
         nx_writer.total_created_count++;
         e->tg_id = (int32_t)tag;
-        char text[256] = "";
-        // An axis system's own name wins over its TAG name.
+        // An axis system's own name wins over its TAG name, which is
+        // cleaned where it was copied.
+        char axes_name[256];
+        char *text = nullptr;
         const espace *axes = type == ESPACE ? (const espace *)e->entity : nullptr;
-        if (axes && axes->name && axes->name[0])
-            util_copy_cut(text, sizeof text, axes->name);
-        else if (has_tag_name)
-            util_copy_cut(text, sizeof text, tag_name);
+        if (axes && axes->name && axes->name[0]) {
+            util_copy_cut(axes_name, sizeof axes_name, axes->name);
+            text = axes_name;
+        } else if (has_tag_name) {
+            text = tag_name;
+        }
         if (!own_display) {
-            set_entity_colour_ug(entries, index, tag);
+            known.colour = set_entity_colour_ug(entries, index, tag);
             if (own_name) {
                 // named by its writer
-            } else if (text[0]) {
+            } else if (text && text[0]) {
                 clean_ug_obj_name(text);
-                if (text[0] != ' ' && text[0] && UF_OBJ_set_name(tag, text) != 0)
-                    set_ent_name_ug(tag);
-            } else {
-                set_ent_name_ug(tag);
+                if (text[0] != ' ' && text[0]) {
+                    if (UF_OBJ_set_name(tag, text) == 0)
+                        known.name = text;
+                    else if (name_ent_ug(tag, ent_name) == 0)
+                        known.name = ent_name;
+                }
+            } else if (name_ent_ug(tag, ent_name) == 0) {
+                known.name = ent_name;
             }
         }
         if (e->header->visible == 'n')
@@ -406,6 +412,10 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
             set_curve_width_from_attrs_ug(entries, index, tag);
         if (kept_font == -1)
             set_curve_font_from_attrs_ug(entries, index, tag);
+        // The mapped attributes may change or delete the object: its line
+        // asks NX again.
+        if (e->attributes && writer_attrs.valid_attr_list_in_use)
+            known = {-1, nullptr};
         if (e->attributes && writer_attrs.valid_attr_list_in_use &&
             wr_mapped_attributes_ug(entries, index, &tag) == ATTR_OBJECT_DELETED) {
             // The AUTOANN map says the object is not to be translated: it
@@ -419,7 +429,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
     }
     restore_layer_defaults(kept_width, kept_font);
     if (written_kind || status != 0)
-        print_entity_written_ug(index, tag, status, type_name ? type_name : "");
+        print_entity_written_ug(index, tag, status, type_name ? type_name : "", &known);
     return status;
 }
 }  // namespace

@@ -418,11 +418,10 @@ void model_pass(const char *name, gco_block *block, int first, int last, moved_c
             move_written_colour(entries, block->num_ents, id, moved);
             return;
         }
-        if (!release_written_record(entries, id, kept, no_views)) {
-            if (!release_written_solid(entries, block->num_ents, id, kept, owner))
-                release_written_pipe(entries, block->num_ents, id, kept, pipe_owner);
-        } else if (no_views)
-            move_written_colour(entries, block->num_ents, id, moved);
+        const int released = no_views ? release_written_record_moving_colour(entries, block->num_ents, id, kept, moved)
+                                      : release_written_record(entries, id, kept, no_views);
+        if (!released && !release_written_solid(entries, block->num_ents, id, kept, owner))
+            release_written_pipe(entries, block->num_ents, id, kept, pipe_owner);
     };
     std::vector<int> deferred;
     for (int i = first; i < last; i++) {

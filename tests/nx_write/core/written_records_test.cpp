@@ -423,6 +423,103 @@ TEST(WrittenRecordsColours, OnlyAListOfOneColourMovesOut)
     }
 }
 
+// The model pass's release in a store without views gives back in one step
+// what the release followed by the colour move gives back: the same record,
+// list and moved colour, whatever the list holds beside the identifier and
+// the display records.
+TEST(WrittenRecordsColours, ReleaseMovingTheColourLeavesWhatReleaseThenMoveLeave)
+{
+    enum { TAG = 1, DISPLAY = 2, COLOUR = 4, USER = 8, ODD_COLOUR = 16, SECOND_COLOUR = 32 };
+    const struct {
+        const char *what;
+        int items;
+        bool kept;      // another entry names the record
+        bool table;     // a table of moved colours is given
+        int list_left;  // items left (-1: the list went)
+    } cases[] = {
+        {"identifier, display and colour", TAG | DISPLAY | COLOUR, false, true, -1},
+        {"identifier and colour", TAG | COLOUR, false, true, -1},
+        {"identifier and display only", TAG | DISPLAY, false, true, -1},
+        {"nothing but the colour", COLOUR, false, true, -1},
+        {"a user attribute beside the colour", TAG | DISPLAY | COLOUR | USER, false, true, 2},
+        {"a user attribute alone", TAG | USER, false, true, 1},
+        {"a colour of one value", TAG | DISPLAY | ODD_COLOUR, false, true, 1},
+        {"two colours", TAG | COLOUR | SECOND_COLOUR, false, true, 2},
+        {"record kept", TAG | DISPLAY | COLOUR, true, true, 3},
+        {"no table", TAG | DISPLAY | COLOUR, false, false, 1},
+    };
+    auto make = [](gco_block *store, int items) {
+        init_gco_block(store, 1);
+        ASSERT_EQ(0, expand_gco_block(store, 2));
+        store->num_ents = 2;
+        for (int id = 0; id < 2; id++) {
+            gco_data *e = &store->gco_data[id];
+            e->he_id = 10 + id;
+            e->tg_id = 5 + id;
+            e->header = create_entity_header(HEADER_FIELDS, POINT, 3, int('m'), int('y'), int('y'), int('n'));
+            e->entity = create_point(100, 1.0, 2.0, 3.0);
+        }
+        gco_data *e = &store->gco_data[0];
+        e->attributes = create_attributes(ATTRIBUTES_EMPTY);
+        const int32_t display[8] = {-1, -1, 0, -1, 0, 2, -1, -1};
+        if (items & TAG) {
+            ASSERT_EQ(0, add_tag_attribute(store->gco_data, 0, "P17"));
+        }
+        if (items & COLOUR) {
+            ASSERT_EQ(0, add_colour_attribute(store->gco_data, 0, 100, 16777215));
+        }
+        if (items & DISPLAY) {
+            ASSERT_EQ(
+                0, append_attribute(&e->attributes, ATTR_DISPLAY_RECORD, ATTR_KNOWN, "ENT VIS ATTR", 'i', 8, display));
+        }
+        if (items & USER) {
+            ASSERT_EQ(0, add_int_attribute(store->gco_data, 0, 30001, "USER", 7));
+        }
+        if (items & ODD_COLOUR) {
+            ASSERT_EQ(0, add_int_attribute(store->gco_data, 0, ATTR_COLOUR, "COLOUR", 3));
+        }
+        if (items & SECOND_COLOUR) {
+            const int32_t values[2] = {1, 44};
+            ASSERT_EQ(0, add_int_arr_attribute(store->gco_data, 0, ATTR_COLOUR, "COLOUR", 2, values));
+        }
+    };
+    for (const auto &c : cases) {
+        gco_block before, after;
+        make(&before, c.items);
+        make(&after, c.items);
+        std::vector<char> kept(2, 0);
+        kept[0] = c.kept ? 1 : 0;
+        moved_colours moved_before, moved_after;
+        moved_colours *table_before = c.table ? &moved_before : nullptr;
+        moved_colours *table_after = c.table ? &moved_after : nullptr;
+        int released = release_written_record(before.gco_data, 0, kept, 1);
+        if (released)
+            move_written_colour(before.gco_data, before.num_ents, 0, table_before);
+        EXPECT_EQ(released, release_written_record_moving_colour(after.gco_data, after.num_ents, 0, kept, table_after))
+            << c.what;
+        const gco_data *b = &before.gco_data[0], *a = &after.gco_data[0];
+        EXPECT_EQ(b->entity == nullptr, a->entity == nullptr) << c.what;
+        ASSERT_EQ(b->attributes == nullptr, a->attributes == nullptr) << c.what;
+        EXPECT_EQ(c.list_left, a->attributes ? a->attributes->count : -1) << c.what;
+        if (a->attributes && b->attributes) {
+            ASSERT_EQ(b->attributes->count, a->attributes->count) << c.what;
+            EXPECT_EQ(b->attributes->room, a->attributes->room) << c.what;
+            for (int k = 0; k < a->attributes->count; k++) {
+                EXPECT_EQ(b->attributes->items[k].code, a->attributes->items[k].code) << c.what;
+                EXPECT_EQ(b->attributes->items[k].count, a->attributes->items[k].count) << c.what;
+            }
+        }
+        int32_t kind_b = 0, value_b = 0, kind_a = 0, value_a = 0;
+        const int has_b = moved_colour(table_before, 0, &kind_b, &value_b);
+        EXPECT_EQ(has_b, moved_colour(table_after, 0, &kind_a, &value_a)) << c.what;
+        EXPECT_EQ(kind_b, kind_a) << c.what;
+        EXPECT_EQ(value_b, value_a) << c.what;
+        EXPECT_EQ(moved_before.kind_value, moved_after.kind_value) << c.what;
+        free_gco_block(&before);
+        free_gco_block(&after);
+    }
+}
+
 // Whether the store holds anything that reads written model entries after
 // the model pass: a view, a 3D view or a drawing; erased entries do not count.
 TEST(WrittenRecordsViews, AViewA3dViewOrADrawingKeepsTheWiderRelease)

@@ -153,6 +153,46 @@ TEST_F(AttributeTransfer, EntityAttributesInTheirKinds)
     EXPECT_NE(log.find("PARAMETER_NAME attribute found without PARAMETER_VALUE\n"), std::string::npos);
 }
 
+// The debug lines of the transfer come with the debug level on only; with it
+// off a continuation line after the transfer still finds the run log as the
+// transfer's last message left it: after a debug line nothing is continued,
+// after a reported failure the continuation follows the report.
+TEST_F(AttributeTransfer, DebugLinesOnlyWithTheLevelAndTheLastMessageKept)
+{
+    const struct {
+        const char *what;
+        int debug;
+        bool fail_last;  // the last value set is refused
+        bool continued;  // a continuation after the transfer is written
+    } cases[] = {
+        {"level on", 1, false, true},
+        {"level off, all set", 0, false, false},
+        {"level off, last refused", 0, true, true},
+        {"level on, last refused", 1, true, true},
+    };
+    for (const auto &c : cases) {
+        int point = add_point(1, 2, 3);
+        add_values(point, "HOLES", 'i', {4, 5});
+        const double xyz[3] = {1, 2, 3};
+        tag_t object = NULL_TAG;
+        ASSERT_EQ(UF_CURVE_create_point(xyz, &object), 0);
+        if (c.fail_last)
+            nx_test_fail_after("UF_ATTR_set_integer_user_attribute", 1, NX_ERR_BAD_ARGUMENT);
+        g_run_log.progress_debug_enabled = c.debug;
+        const size_t before = progress().size();
+        wr_entity_attributes_ug(store_.gco_data, point, object);
+        progress_continue("CONTINUED\n");
+        g_run_log.progress_debug_enabled = 0;
+        const std::string log = progress().substr(before);
+        EXPECT_EQ(c.debug != 0, log.find("<ATTR> - Adding 1 attrs to ent") != std::string::npos) << c.what << log;
+        EXPECT_EQ(c.debug != 0, log.find("<ATTR> - integer attr '4' successfully assigned\n") != std::string::npos)
+            << c.what << log;
+        EXPECT_EQ(c.fail_last, log.find("ERROR : UF_ATTR_set_integer_user_attribute for integer") != std::string::npos)
+            << c.what << log;
+        EXPECT_EQ(c.continued, log.find("CONTINUED\n") != std::string::npos) << c.what << log;
+    }
+}
+
 TEST_F(AttributeTransfer, StatusReports)
 {
     struct status_case {
