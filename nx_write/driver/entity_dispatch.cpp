@@ -373,15 +373,17 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         break;
     }
 
+    // The name the object's line takes lives in one of these until the
+    // line is written, after the block that sets it.
     written_display known = {-1, nullptr};
     char ent_name[ENT_NAME_SIZE];
+    char axes_name[256];
     if (status == 0 && tag != NULL_TAG) {
         nx_writer.pass_created_count++;
         nx_writer.total_created_count++;
         e->tg_id = (int32_t)tag;
         // An axis system's own name wins over its TAG name, which is
         // cleaned where it was copied.
-        char axes_name[256];
         char *text = nullptr;
         const espace *axes = type == ESPACE ? (const espace *)e->entity : nullptr;
         if (axes && axes->name && axes->name[0]) {

@@ -88,7 +88,15 @@ TEST_F(WriterTest, AxisSystemsBecomeCoordinateSystemsWithTheirAxes)
     }
     EXPECT_EQ(c[0].name, "Base_axes");  // its own name wins over the TAG
     EXPECT_EQ(c[1].name, "TURNED");
-    EXPECT_EQ(progress().find("dumb"), std::string::npos);
+    // The line of each object written names it as it was named.
+    const std::string log = progress();
+    EXPECT_NE(log.find("INFO : gco id 0 NX id " + std::to_string(store_.gco_data[0].tg_id) + " Ident Base_axes "),
+              std::string::npos)
+        << log;
+    EXPECT_NE(log.find("INFO : gco id 1 NX id " + std::to_string(store_.gco_data[1].tg_id) + " Ident TURNED "),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("dumb"), std::string::npos);
 }
 
 TEST_F(WriterTest, LeftHandedAxisSystemIsReportedCountedAndNotMade)
