@@ -106,8 +106,7 @@ void print_entity_written_ug(int index, tag_t tag, int status, const char *type_
         // one call of the run log for every object written, put together
         // here without the format's walk.
         progress_line line;
-        line.at = line.text;
-        line.whole = true;
+        line_start(&line);
         entity_line_literal(&line, "INFO : gco id ");
         entity_line_int(&line, index);
         entity_line_literal(&line, " NX id ");

@@ -165,8 +165,7 @@ int write_one_entity(const char *name, gco_data *entries, int num_ents, int inde
         // of the run log for every entity written, put together here
         // without the format's walk (the label is at most 19 characters).
         progress_line line;
-        line.at = line.text;
-        line.whole = true;
+        line_start(&line);
         entity_line_literal(&line, "INFO : Processing Gco id ");
         entity_line_int(&line, index);
         entity_line_char(&line, ' ');
