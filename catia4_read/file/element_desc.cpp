@@ -287,28 +287,17 @@ namespace {
 // reads its description. A solid's or a composite's size is not kept (the
 // CSG pass's own records and the composite's members decide them).
 struct size_key {
-    int element = 0, serial = 0, bpln = 0, bound = 0, csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0,
-        full_dra = 0;
-    bool operator==(const size_key &o) const
-    {
-        return element == o.element && serial == o.serial && bpln == o.bpln && bound == o.bound &&
-               csg_reading == o.csg_reading && skin_reading == o.skin_reading && polyhedral == o.polyhedral &&
-               csg_entity == o.csg_entity && full_dra == o.full_dra;
-    }
+    int element = 0, bpln = 0;
+    cat_reading_state state;
+    bool operator==(const size_key &o) const { return element == o.element && bpln == o.bpln && state == o.state; }
 };
 
 size_key size_key_now(int element)
 {
     size_key k;
     k.element = element;
-    k.serial = cat_block_content_serial();
     get_cat_cur_bpln(&k.bpln);
-    k.bound = cat_walk_bound();
-    k.csg_reading = cat_csg_reading;
-    k.skin_reading = cat_skin_reading;
-    k.polyhedral = translator_options.allow_catia_pol_ent;
-    k.csg_entity = translator_options.csg_entity;
-    k.full_dra = translator_options.kov_full_dra;
+    k.state = cat_reading_state_now();
     return k;
 }
 

@@ -258,6 +258,19 @@ int append_cat_facet_colours(const unsigned char *bytes, int count)
     return 0;
 }
 
+cat_reading_state cat_reading_state_now(void)
+{
+    cat_reading_state s;
+    s.serial = cat_block_content_serial();
+    s.bound = cat_walk_bound();
+    s.full_dra = translator_options.kov_full_dra;
+    s.csg_reading = cat_csg_reading;
+    s.skin_reading = cat_skin_reading;
+    s.polyhedral = translator_options.allow_catia_pol_ent;
+    s.csg_entity = translator_options.csg_entity;
+    return s;
+}
+
 namespace {
 // The display of the element asked last, with what it was read under: the
 // element loop asks it of each element as the walk gives it and again when
@@ -265,14 +278,10 @@ namespace {
 // the environment decides.
 struct kept_display {
     bool valid = false;
-    int element = 0, serial = 0, csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0, bound = 0;
+    int element = 0;
+    cat_reading_state state;
     int show = 0, pick = 0, colour = 0, blank = 0, thickness = 0, line_type = 0;
-    bool fits(int e) const
-    {
-        return valid && element == e && serial == cat_block_content_serial() && csg_reading == cat_csg_reading &&
-               skin_reading == cat_skin_reading && polyhedral == translator_options.allow_catia_pol_ent &&
-               csg_entity == translator_options.csg_entity && bound == cat_walk_bound();
-    }
+    bool fits(int e) const { return valid && element == e && state == cat_reading_state_now(); }
 };
 kept_display g_display;
 }  // namespace
@@ -329,12 +338,7 @@ void cirvis(int, int element, int *show, int *pick, int *colour, int *blank, int
         kept_display &keep = g_display;
         keep.valid = true;
         keep.element = element;
-        keep.serial = cat_block_content_serial();
-        keep.csg_reading = cat_csg_reading;
-        keep.skin_reading = cat_skin_reading;
-        keep.polyhedral = translator_options.allow_catia_pol_ent;
-        keep.csg_entity = translator_options.csg_entity;
-        keep.bound = cat_walk_bound();
+        keep.state = cat_reading_state_now();
         keep.show = s;
         keep.pick = p;
         keep.colour = col;

@@ -11,6 +11,20 @@
 extern int cat_skin_reading;
 extern int cat_csg_reading;
 
+// What the answers about an element (its type, size, display) are read
+// under besides the element itself: the block's contents, the walk's bound,
+// the drafting and polyhedral settings and the readers' flags. An answer
+// kept for later asks is given again only while this is the same.
+struct cat_reading_state {
+    int serial = 0, bound = 0, full_dra = 0, csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0;
+    bool operator==(const cat_reading_state &o) const
+    {
+        return serial == o.serial && bound == o.bound && full_dra == o.full_dra && csg_reading == o.csg_reading &&
+               skin_reading == o.skin_reading && polyhedral == o.polyhedral && csg_entity == o.csg_entity;
+    }
+};
+cat_reading_state cat_reading_state_now(void);
+
 // Numbered lists of fixed-size items (list numbers and item numbers from
 // 1). Appends an item of item_size bytes to list *list; *list 0 makes a new
 // list in the lowest free slot and returns its number there (the very first

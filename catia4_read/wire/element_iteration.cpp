@@ -269,13 +269,12 @@ bool census_finds_nothing(int model, int ntyp, const int *types)
 // No call that wrote an error line is kept, nor any after it.
 struct replay_key {
     walk_state state;
-    int csg_reading = 0, skin_reading = 0, polyhedral = 0, csg_entity = 0;
+    cat_reading_state reading;
     const int *types = nullptr;
     int ntyp = 0;
     bool operator==(const replay_key &o) const
     {
-        return state == o.state && csg_reading == o.csg_reading && skin_reading == o.skin_reading &&
-               polyhedral == o.polyhedral && csg_entity == o.csg_entity && types == o.types && ntyp == o.ntyp;
+        return state == o.state && reading == o.reading && types == o.types && ntyp == o.ntyp;
     }
 };
 
@@ -284,10 +283,7 @@ bool replay_key_now(int model, const int *types, int ntyp, replay_key *k)
     if (translator_options.debug_level != 0 || cat_scan_set > 0 || !state_now(model, &k->state))
         return false;
     // The reader types of the entries the walk passes depend on these.
-    k->csg_reading = cat_csg_reading;
-    k->skin_reading = cat_skin_reading;
-    k->polyhedral = translator_options.allow_catia_pol_ent;
-    k->csg_entity = translator_options.csg_entity;
+    k->reading = cat_reading_state_now();
     k->types = types;
     k->ntyp = ntyp;
     return true;
