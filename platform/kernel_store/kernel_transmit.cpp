@@ -6,6 +6,7 @@
 // and its B-rep text. A check sum over both lets a damaged body be refused
 // before the B-rep reader sees it.
 #include "platform/kernel_store/kernel_brep_text.h"
+#include "platform/kernel_store/kernel_brep_write.h"
 #include "platform/kernel_store/kernel_occt.h"
 #include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/os/os_files.h"
@@ -44,7 +45,6 @@
 #include <utility>
 #include <vector>
 #include <istream>
-#include <ostream>
 #include <streambuf>
 #include <string_view>
 #include <unordered_set>
@@ -77,39 +77,6 @@ uint64_t check_sum(const char *data, size_t n, uint64_t h = CHECK_SUM_START)
         h *= 1099511628211ull;
     }
     return h;
-}
-
-// A stream buffer appending to a string: the library's writer puts a body's
-// B-rep text straight into the string it is filed from, not into a string
-// stream whose text is then copied out.
-class AppendBuf : public std::streambuf {
-public:
-    explicit AppendBuf(std::string *to) : to_(to) {}
-
-protected:
-    int_type overflow(int_type c) override
-    {
-        if (!traits_type::eq_int_type(c, traits_type::eof()))
-            to_->push_back(traits_type::to_char_type(c));
-        return traits_type::not_eof(c);
-    }
-    std::streamsize xsputn(const char *s, std::streamsize n) override
-    {
-        to_->append(s, static_cast<size_t>(n));
-        return n;
-    }
-
-private:
-    std::string *to_;
-};
-
-std::string brep_text(const TopoDS_Shape &shape)
-{
-    std::string text;
-    AppendBuf to(&text);
-    std::ostream out(&to);
-    BRepTools::Write(shape, out);
-    return text;
 }
 
 // The shelf of B-rep texts kept for shapes: one scratch file of the
