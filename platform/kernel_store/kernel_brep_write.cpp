@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cmath>
 #include <ios>
 #include <ostream>
 #include <streambuf>
@@ -29,6 +30,8 @@ namespace {
 // the largest double, 309 digits before the point) then fits the buffer.
 const std::streamsize MAX_PRECISION = 64;
 const int NUMBER_ROOM = 400;
+// Whole numbers below this are exact in a long long and a double alike.
+const double WHOLE_BELOW = 1e15;
 
 // The classic conversion of numbers but for doubles in the forms printf
 // gives exactly as std::to_chars does. The classic numpunct (a point, no
@@ -57,6 +60,22 @@ protected:
         // conversion takes it.
         const int digits = precision < 0 ? 6 : static_cast<int>(precision);
         char room[NUMBER_ROOM];
+        // Most of a body's numbers are whole (zeros, knots, degrees, unit
+        // directions): the default form prints a whole number of no more
+        // digits than the precision as the integer it is ("-0" for the
+        // negative zero), which the integer conversion gives in a tenth of
+        // the time.
+        if (form == std::chars_format::general && std::fabs(v) < WHOLE_BELOW) {
+            const long long whole = static_cast<long long>(v);
+            if (static_cast<double>(whole) == v) {
+                char *at = room;
+                if (whole == 0 && std::signbit(v))
+                    *at++ = '-';
+                const std::to_chars_result made = std::to_chars(at, room + NUMBER_ROOM, whole);
+                if (made.ec == std::errc() && made.ptr - at - (whole < 0 ? 1 : 0) <= std::max(digits, 1))
+                    return std::copy(room, made.ptr, out);
+            }
+        }
         const std::to_chars_result made = std::to_chars(room, room + NUMBER_ROOM, v, form, digits);
         if (made.ec != std::errc())
             return std::num_put<char>::do_put(out, io, fill, v);

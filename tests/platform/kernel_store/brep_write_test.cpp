@@ -48,7 +48,8 @@ double from_bits(uint64_t bits)
 // smallest and largest subnormals, the extremes, fractions with no short
 // binary form, exact ties at the rounding digit (printf rounds the exact
 // binary value, ties to even), the general form's switch points between
-// fixed and exponent, and what is not a number.
+// fixed and exponent, whole numbers of as many digits as the precision and
+// one more, and what is not a number.
 std::vector<double> edge_values()
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -91,7 +92,14 @@ std::vector<double> edge_values()
             1.0,
             -1.0,
             7.0,
+            -7.0,
+            10.0,
+            99.0,
+            100.0,
             4096.0,
+            -123456789012345.0,
+            999999999999999.0,
+            999999999999999.5,
             1e-7,
             3.1415926535897931,
             6.2831853071795862,
@@ -159,7 +167,8 @@ TEST(BrepNumbers, EdgeValuesPrintAsTheClassicLocalePrintsThem)
 }
 
 // Doubles of every magnitude (random bits) and of the kinds a body's text
-// holds (short fractions scaled by powers of two and ten), in the forms
+// holds (short fractions scaled by powers of two and ten, whole numbers of
+// every length), in the forms
 // and precisions the writer uses and the fixed and scientific forms.
 TEST(BrepNumbers, RandomValuesPrintAsTheClassicLocalePrintsThem)
 {
@@ -172,8 +181,10 @@ TEST(BrepNumbers, RandomValuesPrintAsTheClassicLocalePrintsThem)
             v = std::ldexp(static_cast<double>(random() % 100000000), -static_cast<int>(random() % 80));
         else if (i % 3 == 2)
             v = static_cast<double>(random() % 2000001) / static_cast<double>(1 + random() % 1000) - 1000.0;
+        if (i % 7 == 0)  // whole numbers of every length
+            v = std::trunc(v * std::pow(10.0, static_cast<double>(random() % 18)));
         for (const StreamState &state : {STATES[0], STATES[1], STATES[2]})
-            for (std::streamsize precision : {6, 15, 17})
+            for (std::streamsize precision : {1, 3, 6, 15, 17})
                 ASSERT_EQ(printed(classic, v, state.set, state.mask, precision, 0, ' '),
                           printed(fast, v, state.set, state.mask, precision, 0, ' '))
                     << state.name << ", precision " << precision << ", value bits " << std::hexfloat << v;
