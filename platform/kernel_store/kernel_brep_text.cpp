@@ -21,7 +21,6 @@
 #include <cstdint>
 #include <cmath>
 #include <cstdlib>
-#include <cstdio>
 #include <cstring>
 #include <string>
 #include <system_error>
@@ -45,6 +44,15 @@ const long long MAX_LOCATION_ITEMS = 4096;
 // The deepest nesting the record names list (a trimmed curve of an offset
 // curve of ...); deeper kinds are read as before, not named.
 const int NAMED_KINDS = 4;
+
+// White space as the C locale has it (the space and \t \n \v \f \r), the
+// locale the programs run in: tested inline, not through the C library's
+// isspace, which was asked for every byte of the text.
+inline bool blank(char c)
+{
+    const unsigned char b = static_cast<unsigned char>(c);
+    return b == ' ' || (b >= '\t' && b <= '\r');
+}
 
 struct Cursor {
     const char *p;
@@ -84,13 +92,15 @@ struct Cursor {
             unlike();
             return;
         }
+        // As printf's "%.17g" prints them, which std::to_chars gives too.
         char digits[32];
         std::string text;
         for (int i = 0; i < n; i++) {
-            std::snprintf(digits, sizeof digits, "%.17g", made[i]);
+            const std::to_chars_result r =
+                std::to_chars(digits, digits + sizeof digits, made[i], std::chars_format::general, 17);
             if (i > 0)
                 text += ' ';
-            text += digits;
+            text.append(digits, r.ptr);
         }
         rewrites->push_back(
             BrepTextRewrite{static_cast<size_t>(from - start), static_cast<size_t>(p - from), std::move(text)});
@@ -135,7 +145,7 @@ struct Cursor {
     {
         if (why == nullptr) {
             const char *stop = word;
-            while (stop < end && stop - word < 40 && !std::isspace(static_cast<unsigned char>(*stop)))
+            while (stop < end && stop - word < 40 && !blank(*stop))
                 stop++;
             std::string r = record();
             said = (r.empty() ? std::string() : r + ", ") + "field " + field + ": " +
@@ -146,7 +156,7 @@ struct Cursor {
     }
     void skip()
     {
-        while (p < end && std::isspace(static_cast<unsigned char>(*p)))
+        while (p < end && blank(*p))
             p++;
     }
     size_t left() const { return static_cast<size_t>(end - p); }
@@ -169,7 +179,7 @@ struct Cursor {
     {
         skip();
         const char *s = p;
-        while (p < end && !std::isspace(static_cast<unsigned char>(*p)))
+        while (p < end && !blank(*p))
             p++;
         if (p == s)
             return fail("the text ends early");
@@ -213,8 +223,7 @@ struct Cursor {
         }
         if (p == digits)
             return p == end ? fail("the text ends early") : fail_field(field, start);
-        if (p < end && !std::isspace(static_cast<unsigned char>(*p)) &&
-            !(glued && std::isalpha(static_cast<unsigned char>(*p))))
+        if (p < end && !blank(*p) && !(glued && std::isalpha(static_cast<unsigned char>(*p))))
             return fail_field(field, start);
         if (*start == '-')
             v = -v;

@@ -3,7 +3,9 @@
 // text, character for character, over the forms, precisions and flags a
 // stream can be given (those the faster conversion leaves to the classic
 // one included); and a body's whole text is the library's own writer's,
-// with every real of it going through the swapped-in conversion.
+// with every real of it going through the swapped-in conversion. The
+// check that reads a text back takes white space as the C locale does.
+#include "platform/kernel_store/kernel_brep_text.h"
 #include "platform/kernel_store/kernel_brep_write.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
@@ -247,6 +249,33 @@ TEST(BrepNumbers, ABodysTextIsTheWritersOwnWithEveryRealConvertedAsSwappedIn)
         EXPECT_NE(std::string::npos, marked.find('#'));
         EXPECT_NE(std::string::npos, marked.find("TShapes"));
         EXPECT_NE(std::string::npos, text.find('.'));
+    }
+}
+
+// The words of a text are parted by the C locale's white space, the
+// space and \t to \r, and by nothing else: a text whose blanks after its
+// version line are each of those passes the check as written; the bytes
+// just outside that run, and a no-break space, part nothing.
+TEST(BrepNumbers, TheTextCheckPartsWordsByTheCLocalesWhiteSpace)
+{
+    const std::string text = kernel::brep_text(BRepPrimAPI_MakeCylinder(0.025, 0.1).Shape());
+    const size_t body = text.find("Locations");
+    ASSERT_NE(std::string::npos, body);
+    std::string why;
+    ASSERT_EQ(0, kernel::check_brep_text(text.data(), text.size(), &why)) << why;
+    struct Blank {
+        char c;
+        int verdict;
+    };
+    const Blank blanks[] = {{'\t', 0},  {'\n', 0},    {'\v', 0},    {'\f', 0},   {'\r', 0},
+                            {'\b', -1}, {'\x0e', -1}, {'\x1f', -1}, {'\xa0', -1}};
+    for (const Blank &b : blanks) {
+        std::string parted = text;
+        for (size_t i = body; i < parted.size(); i++)
+            if (parted[i] == ' ')
+                parted[i] = b.c;
+        EXPECT_EQ(b.verdict, kernel::check_brep_text(parted.data(), parted.size(), &why))
+            << "byte " << static_cast<int>(static_cast<unsigned char>(b.c));
     }
 }
 
