@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <ios>
 #include <ostream>
 #include <streambuf>
@@ -32,6 +33,13 @@ const std::streamsize MAX_PRECISION = 64;
 const int NUMBER_ROOM = 400;
 // Whole numbers below this are exact in a long long and a double alike.
 const double WHOLE_BELOW = 1e15;
+
+// The stream's word that points to its KeptNumbers, if any.
+int kept_numbers_index()
+{
+    static const int index = std::ios_base::xalloc();
+    return index;
+}
 
 // The classic conversion of numbers but for doubles in the forms printf
 // gives exactly as std::to_chars does. The classic numpunct (a point, no
@@ -76,9 +84,27 @@ protected:
                     return std::copy(room, made.ptr, out);
             }
         }
+        KeptNumbers *kept = nullptr;
+        KeptNumber *slot = nullptr;
+        unsigned long long bits = 0;
+        if (form == std::chars_format::general)
+            kept = static_cast<KeptNumbers *>(io.pword(kept_numbers_index()));
+        if (kept != nullptr) {
+            std::memcpy(&bits, &v, sizeof bits);
+            slot = &kept->slots[(bits * 0x9e3779b97f4a7c15ull) >> (64 - KEPT_NUMBER_BITS)];
+            if (slot->bits == bits && slot->precision == digits)
+                return std::copy(slot->text, slot->text + slot->size, out);
+        }
         const std::to_chars_result made = std::to_chars(room, room + NUMBER_ROOM, v, form, digits);
         if (made.ec != std::errc())
             return std::num_put<char>::do_put(out, io, fill, v);
+        const size_t size = static_cast<size_t>(made.ptr - room);
+        if (slot != nullptr && size <= sizeof slot->text) {
+            slot->bits = bits;
+            slot->precision = digits;
+            slot->size = static_cast<unsigned char>(size);
+            std::memcpy(slot->text, room, size);
+        }
         return std::copy(room, made.ptr, out);
     }
 };
@@ -129,6 +155,11 @@ const std::locale &brep_number_locale()
     return locale;
 }
 
+void attach_kept_numbers(std::ios_base &stream, KeptNumbers *kept)
+{
+    stream.pword(kept_numbers_index()) = kept;
+}
+
 std::string brep_text_in(const TopoDS_Shape &shape, const std::locale &numbers)
 {
     std::string text;
@@ -136,7 +167,10 @@ std::string brep_text_in(const TopoDS_Shape &shape, const std::locale &numbers)
     std::ostream out(&to);
     out.imbue(numbers);
     to.serve(&out);
+    KeptNumbers kept;
+    attach_kept_numbers(out, &kept);
     BRepTools::Write(shape, out);
+    attach_kept_numbers(out, nullptr);
     return text;
 }
 

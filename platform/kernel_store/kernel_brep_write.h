@@ -11,6 +11,7 @@
 #ifndef QX_PLATFORM_KERNEL_BREP_WRITE_H
 #define QX_PLATFORM_KERNEL_BREP_WRITE_H
 
+#include <ios>
 #include <locale>
 #include <string>
 
@@ -32,6 +33,27 @@ std::string brep_text_in(const TopoDS_Shape &shape, const std::locale &numbers);
 // precision up to 64 with no width; any other flag (showpos, showpoint,
 // uppercase, hexadecimal, a width) is left to the classic conversion.
 const std::locale &brep_number_locale();
+
+// The texts of the doubles a stream printed, kept for those it prints
+// again: a body's text prints each of its reals that are not whole some
+// six times over. A stream in brep_number_locale() that a KeptNumbers is
+// attached to copies the text kept for the same double (to the bit) at
+// the same precision in the default form, and keeps what it converts
+// there; a slot holds the last of the doubles that share it.
+const int KEPT_NUMBER_BITS = 8;  // 256 slots
+struct KeptNumber {
+    unsigned long long bits = 0;
+    int precision = -1;  // -1: empty
+    unsigned char size = 0;
+    char text[27] = {};
+};
+struct KeptNumbers {
+    KeptNumber slots[1 << KEPT_NUMBER_BITS];
+};
+
+// Attaches `kept` to the stream (nullptr detaches it); the stream does not
+// own it, and it must be detached or outlive the stream's printing.
+void attach_kept_numbers(std::ios_base &stream, KeptNumbers *kept);
 
 }  // namespace kernel
 

@@ -111,17 +111,22 @@ std::vector<double> edge_values()
             -nan};
 }
 
-// What a stream in `locale` prints for v with the given state.
+// What a stream in `locale` prints for v with the given state, twice
+// (the second from the kept texts where they are attached).
 std::string printed(const std::locale &locale, double v, std::ios_base::fmtflags set, std::ios_base::fmtflags mask,
-                    std::streamsize precision, std::streamsize width, char fill)
+                    std::streamsize precision, std::streamsize width, char fill, bool keep = false)
 {
     std::ostringstream out;
     out.imbue(locale);
+    kernel::KeptNumbers kept;
+    if (keep)
+        kernel::attach_kept_numbers(out, &kept);
     out.setf(set, mask);
     out.precision(precision);
     out.width(width);
     out.fill(fill);
     out << v << '|' << v;  // the width holds for the first only
+    kernel::attach_kept_numbers(out, nullptr);
     return out.str();
 }
 
@@ -163,9 +168,11 @@ TEST(BrepNumbers, EdgeValuesPrintAsTheClassicLocalePrintsThem)
     for (const StreamState &state : STATES)
         for (std::streamsize precision : PRECISIONS)
             for (double v : edge_values())
-                ASSERT_EQ(printed(classic, v, state.set, state.mask, precision, state.width, state.fill),
-                          printed(fast, v, state.set, state.mask, precision, state.width, state.fill))
-                    << state.name << ", precision " << precision << ", value bits " << std::hexfloat << v;
+                for (bool keep : {false, true})
+                    ASSERT_EQ(printed(classic, v, state.set, state.mask, precision, state.width, state.fill),
+                              printed(fast, v, state.set, state.mask, precision, state.width, state.fill, keep))
+                        << state.name << ", precision " << precision << ", value bits " << std::hexfloat << v
+                        << (keep ? ", texts kept" : "");
 }
 
 // Doubles of every magnitude (random bits) and of the kinds a body's text
@@ -191,6 +198,34 @@ TEST(BrepNumbers, RandomValuesPrintAsTheClassicLocalePrintsThem)
                           printed(fast, v, state.set, state.mask, precision, 0, ' '))
                     << state.name << ", precision " << precision << ", value bits " << std::hexfloat << v;
     }
+}
+
+// One stream printing thousands of doubles, each again at once and later,
+// at the writer's two precisions in turn: the kept texts (each slot taken
+// over by later doubles many times) give what the classic locale prints.
+TEST(BrepNumbers, KeptTextsPrintAsTheClassicLocalePrintsThem)
+{
+    std::ostringstream classic, fast;
+    classic.imbue(std::locale::classic());
+    fast.imbue(kernel::brep_number_locale());
+    kernel::KeptNumbers kept;
+    kernel::attach_kept_numbers(fast, &kept);
+    std::mt19937_64 random(20270102);
+    std::vector<double> values;
+    for (int i = 0; i < 2000; i++)
+        values.push_back(i % 2 == 0
+                             ? from_bits(random())
+                             : std::ldexp(static_cast<double>(random() % 1000000), -static_cast<int>(random() % 40)));
+    for (int round = 0; round < 2; round++)
+        for (size_t i = 0; i < values.size(); i++) {
+            const std::streamsize precision = (i + round) % 2 == 0 ? 15 : 17;
+            for (std::ostringstream *out : {&classic, &fast}) {
+                out->precision(precision);
+                *out << values[i] << ' ' << values[i] << ' ' << values[(i * 7) % values.size()] << '\n';
+            }
+        }
+    kernel::attach_kept_numbers(fast, nullptr);
+    EXPECT_EQ(classic.str(), fast.str());
 }
 
 // A conversion that prints a mark instead of each double, to see that the
