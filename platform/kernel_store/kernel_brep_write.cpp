@@ -42,10 +42,24 @@ int kept_numbers_index()
 }
 
 // The classic conversion of numbers but for doubles in the forms printf
-// gives exactly as std::to_chars does. The classic numpunct (a point, no
+// gives exactly as std::to_chars does, and longs in plain decimals. The classic numpunct (a point, no
 // grouping) is assumed: the facet lives only in brep_number_locale().
 class BrepNumberPut : public std::num_put<char> {
 protected:
+    // Whole numbers (the writer's counts, indexes and flags, 52,800 over 30
+    // holed boxes) in decimals with no sign asked for and no width, as the
+    // classic conversion prints them; any other base or flag is its own.
+    iter_type do_put(iter_type out, std::ios_base &io, char fill, long v) const override
+    {
+        const std::ios_base::fmtflags flags = io.flags();
+        const std::ios_base::fmtflags base = flags & std::ios_base::basefield;
+        if ((base != std::ios_base::fmtflags() && base != std::ios_base::dec) ||
+            (flags & std::ios_base::showpos) != std::ios_base::fmtflags() || io.width() != 0)
+            return std::num_put<char>::do_put(out, io, fill, v);
+        char room[24];
+        const std::to_chars_result made = std::to_chars(room, room + sizeof room, v);
+        return std::copy(room, made.ptr, out);
+    }
     iter_type do_put(iter_type out, std::ios_base &io, char fill, double v) const override
     {
         const std::ios_base::fmtflags flags = io.flags();

@@ -175,6 +175,56 @@ TEST(BrepNumbers, EdgeValuesPrintAsTheClassicLocalePrintsThem)
                         << (keep ? ", texts kept" : "");
 }
 
+// Whole numbers (longs, and ints, which a stream prints as longs) print as
+// in the classic locale in every base and with every flag and width.
+TEST(BrepNumbers, WholeNumbersPrintAsTheClassicLocalePrintsThem)
+{
+    const long values[] = {0,
+                           1,
+                           -1,
+                           7,
+                           10,
+                           99,
+                           100,
+                           -100,
+                           123456789,
+                           -2147483648L,
+                           2147483647L,
+                           std::numeric_limits<long>::min(),
+                           std::numeric_limits<long>::max()};
+    const std::ios_base::fmtflags HEX = std::ios_base::hex, OCT = std::ios_base::oct;
+    const StreamState states[] = {
+        {"default", NONE, NONE, 0, ' '},
+        {"decimal", std::ios_base::dec, std::ios_base::basefield, 0, ' '},
+        {"hexadecimal", HEX, std::ios_base::basefield, 0, ' '},
+        {"octal", OCT, std::ios_base::basefield, 0, ' '},
+        {"octal and hexadecimal", OCT | HEX, std::ios_base::basefield, 0, ' '},
+        {"hexadecimal, base, capitals", HEX | std::ios_base::showbase | std::ios_base::uppercase,
+         std::ios_base::basefield | std::ios_base::showbase | std::ios_base::uppercase, 0, ' '},
+        {"showpos", std::ios_base::showpos, std::ios_base::showpos, 0, ' '},
+        {"width right", std::ios_base::right, std::ios_base::adjustfield, 12, '*'},
+        {"width internal", std::ios_base::internal, std::ios_base::adjustfield, 12, '_'},
+    };
+    for (const StreamState &state : states)
+        for (long v : values) {
+            std::string printed_by[2];
+            const std::locale *locales[2] = {&std::locale::classic(), &kernel::brep_number_locale()};
+            for (int i = 0; i < 2; i++) {
+                std::ostringstream out;
+                out.imbue(*locales[i]);
+                out.setf(state.set, state.mask);
+                out.fill(state.fill);
+                out.width(state.width);
+                out << v << '|';
+                out.width(state.width);
+                if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max())
+                    out << static_cast<int>(v);
+                printed_by[i] = out.str();
+            }
+            EXPECT_EQ(printed_by[0], printed_by[1]) << state.name << ", value " << v;
+        }
+}
+
 // Doubles of every magnitude (random bits) and of the kinds a body's text
 // holds (short fractions scaled by powers of two and ten, whole numbers of
 // every length), in the forms
