@@ -543,6 +543,44 @@ double one_wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
     return wire_area(wire, face, false).area;
 }
 
+// The areas of a face's wires (more than one) for the turning of its loops,
+// which reads only each area's sign and which is the largest in size. Each
+// wire is taken from its chords where every piece is straight, else
+// sampled through adaptors, each within its bound of the sampled area (the
+// bounds of one_wire_area); where every sign and the largest clear those
+// bounds, these areas give the same turning as the sampled ones, which are
+// taken otherwise. A hole of arcs (a holed box's lid) is sampled through
+// its adaptors and its outer polygon from its corners.
+std::vector<double> wire_areas(const std::vector<TopoDS_Shape> &wires, const TopoDS_Face &face)
+{
+    std::vector<double> area(wires.size()), bound(wires.size());
+    bool sure = true;
+    for (size_t i = 0; i < wires.size() && sure; i++) {
+        const WireArea chords = wire_area(wires[i], face, true);
+        if (chords.straight) {
+            area[i] = chords.area;
+            bound[i] = 8 * std::numeric_limits<double>::epsilon() * (chords.terms + 1) * chords.sizes;
+        } else {
+            const WireArea cached = wire_area(wires[i], face, false, true);
+            area[i] = cached.area;
+            bound[i] = SURE_AREA_SHARE * cached.sizes;
+        }
+        sure = std::isfinite(area[i]) && std::isfinite(bound[i]) && std::fabs(area[i]) > bound[i];
+    }
+    if (sure) {
+        size_t outer = 0;
+        for (size_t i = 1; i < wires.size(); i++)
+            if (std::fabs(area[i]) > std::fabs(area[outer]))
+                outer = i;
+        for (size_t i = 0; i < wires.size() && sure; i++)
+            sure = i == outer || std::fabs(area[outer]) - bound[outer] > std::fabs(area[i]) + bound[i];
+    }
+    if (!sure)
+        for (size_t i = 0; i < wires.size(); i++)
+            area[i] = wire_area(wires[i], face, false).area;
+    return area;
+}
+
 // A sheet's copy of its surface searched through the surface given, for as
 // long as the sheet is being made. A face against its surface is searched
 // through the given surface turned in u: those searches go with the sheet
@@ -945,15 +983,16 @@ int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned
         bool joins;   // uses a seam both ways
     };
     std::vector<Wire> wires;
-    int wire_count = 0;
+    std::vector<TopoDS_Shape> shapes;
     for (TopoDS_Iterator x(face); x.More(); x.Next())
-        wire_count++;
-    for (TopoDS_Iterator x(face); x.More(); x.Next()) {
-        const TagEntry *e = live(shape->tag_of(x.Value()));
+        shapes.push_back(x.Value());
+    // A face's one wire is judged by the sign of its area alone.
+    const std::vector<double> areas =
+        shapes.size() == 1 ? std::vector<double>{one_wire_area(shapes[0], face)} : wire_areas(shapes, face);
+    for (size_t i = 0; i < shapes.size(); i++) {
+        const TagEntry *e = live(shape->tag_of(shapes[i]));
         int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
-        // A face's one wire is judged by the sign of its area alone.
-        const double area = wire_count == 1 ? one_wire_area(x.Value(), face) : wire_area(x.Value(), face, false).area;
-        wires.push_back({loop, area, joins_loops(x.Value())});
+        wires.push_back({loop, areas[i], joins_loops(shapes[i])});
     }
     if (wires.empty())
         return 0;

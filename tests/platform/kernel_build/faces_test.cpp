@@ -162,6 +162,84 @@ int faces_arc(const P3 &centre, const P3 &a, const P3 &b)
     return faces_trim(c, t0, t1);
 }
 
+// The quarter arcs of a circle in the plane z = 0, running anticlockwise
+// round it or, with `clockwise`, the other way.
+std::vector<P3> faces_circle_points(const P3 &centre, double r)
+{
+    std::vector<P3> out;
+    for (int q = 0; q < 4; q++)
+        out.push_back({centre[0] + r * std::cos(q * M_PI / 2), centre[1] + r * std::sin(q * M_PI / 2), 0});
+    return out;
+}
+
+std::vector<int> faces_round_loop(int surface, const P3 &centre, double r, bool clockwise)
+{
+    std::vector<P3> k = faces_circle_points(centre, r);
+    if (clockwise)
+        std::reverse(k.begin(), k.end());
+    std::vector<int> out;
+    for (size_t i = 0; i < k.size(); i++)
+        for (int sp : faces_sp_curves(surface, faces_arc(centre, k[i], k[(i + 1) % k.size()])))
+            out.push_back(sp);
+    return out;
+}
+
+// Plates with more than one loop, some of arcs, each loop given either way
+// round: the loop enclosing the most becomes the outer one, running
+// anticlockwise, the others holes, and the face checks clean with its
+// closed-form area whichever way each loop was given.
+TEST_F(Faces, PlatesWithRoundLoopsAreTurnedToTheirOuterLoopAndHoles)
+{
+    // A loop is a polygon's corners, or (with a radius) a circle's quarter arcs.
+    struct Loop {
+        std::vector<P3> corners;
+        P3 centre;
+        double r;
+        bool clockwise;
+    };
+    auto polygon = [](std::vector<P3> corners) { return Loop{corners, {0, 0, 0}, 0, false}; };
+    auto round = [](P3 centre, double r, bool clockwise) { return Loop{{}, centre, r, clockwise}; };
+    const Loop square = polygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    const Loop square_clockwise = polygon({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}});
+    const Loop small = polygon({{0.2, 0.2, 0}, {0.4, 0.2, 0}, {0.4, 0.4, 0}, {0.2, 0.4, 0}});
+    const Loop small_clockwise = polygon({{0.2, 0.2, 0}, {0.2, 0.4, 0}, {0.4, 0.4, 0}, {0.4, 0.2, 0}});
+    struct Case {
+        const char *name;
+        std::vector<Loop> loops;
+        double area;
+    };
+    const double hole = M_PI * 0.25, disc = M_PI * 4;
+    const Case cases[] = {
+        {"square with a round hole running clockwise", {square, round({1, 1, 0}, 0.5, true)}, 4 - hole},
+        {"square with a round hole running anticlockwise", {square, round({1, 1, 0}, 0.5, false)}, 4 - hole},
+        {"clockwise square with a round hole", {square_clockwise, round({1, 1, 0}, 0.5, false)}, 4 - hole},
+        {"round hole given before its square", {round({1, 1, 0}, 0.5, true), square}, 4 - hole},
+        {"square with a square and a round hole",
+         {square, small_clockwise, round({1.2, 1.2, 0}, 0.5, false)},
+         4 - hole - 0.04},
+        {"disc with a square hole", {round({0.3, 0.3, 0}, 2, false), small}, disc - 0.04},
+        {"clockwise disc with a square hole", {round({0.3, 0.3, 0}, 2, true), small_clockwise}, disc - 0.04},
+        {"disc with a round hole", {round({0, 0, 0}, 2, true), round({0.5, 0.5, 0}, 0.5, true)}, disc - hole},
+        // The disc encloses little more than its square hole: the areas
+        // of arcs and of corners are weighed against each other.
+        {"disc just round a square hole", {square_clockwise, round({1, 1, 0}, 1.5, true)}, M_PI * 2.25 - 4},
+        {"disc just round a square hole given first", {round({1, 1, 0}, 1.5, false), square}, M_PI * 2.25 - 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        std::vector<std::vector<int>> loops;
+        for (const Loop &l : c.loops)
+            loops.push_back(l.r > 0 ? faces_round_loop(surface, l.centre, l.r, l.clockwise)
+                                    : faces_polygon(surface, l.corners));
+        FaceMade m = faces_sheet(surface, loops);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(c.area, mass(m.body).amount, 1e-7 * c.area);
+    }
+}
+
 // Quarter faces of a cone whose two generators meet at its apex, and of a
 // sphere whose two meridians meet at a pole, each at its own angle round
 // the axis: the face needs the collapsed side between them, on every
