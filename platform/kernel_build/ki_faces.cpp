@@ -101,6 +101,72 @@ double sp_deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & u
     return worst;
 }
 
+// A curve's B-spline through its trims, where that is polynomial and not
+// periodic (clamped at both ends, as every such B-spline of the library is).
+Handle(Geom_BSplineCurve) polynomial_spline(const Handle(Geom_Curve) & c)
+{
+    Handle(Geom_Curve) basis = c;
+    while (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(basis);
+    return !b.IsNull() && !b->IsRational() && !b->IsPeriodic() ? b : Handle(Geom_BSplineCurve)();
+}
+
+Handle(Geom2d_BSplineCurve) polynomial_spline(const Handle(Geom2d_Curve) & c)
+{
+    Handle(Geom2d_Curve) basis = c;
+    while (Handle(Geom2d_TrimmedCurve) t = Handle(Geom2d_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom2d_BSplineCurve) b = Handle(Geom2d_BSplineCurve)::DownCast(basis);
+    return !b.IsNull() && !b->IsRational() && !b->IsPeriodic() ? b : Handle(Geom2d_BSplineCurve)();
+}
+
+// The share of the sizes met (the poles' coordinates, the plane's origin)
+// by which a deviation sampled through adaptors may stray from the one the
+// poles bound: their evaluations round at some 1e-13 of those sizes on
+// degree-9 spans, far below it.
+const double SURE_DEVIATION_SHARE = 1e-9;
+
+// Whether an SP-curve on a plane surely lies within the tolerance of its
+// curve at sp_deviation's samples, from their poles alone: where the
+// SP-curve and the curve are polynomial B-splines of the same degree, knots
+// and multiplicities (a B-spline projected onto a plane is its poles
+// projected), the plane's point at the SP-curve's point of a parameter and
+// the curve's point there are the same convex combination of the plane's
+// points at the SP-curve's poles and of the curve's poles, so their
+// distance is at most the largest distance between matching poles. Sure
+// where that, with SURE_DEVIATION_SHARE of the sizes added, is within the
+// tolerance; false where it cannot tell (sp_deviation then measures).
+bool sp_surely_within(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
+                      double f, double l, double tolerance)
+{
+    Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
+    if (plane.IsNull() || c.IsNull() || uv.IsNull())
+        return false;
+    Handle(Geom_BSplineCurve) b = polynomial_spline(c);
+    Handle(Geom2d_BSplineCurve) p = polynomial_spline(uv);
+    if (b.IsNull() || p.IsNull() || b->Degree() != p->Degree() || b->NbPoles() != p->NbPoles() ||
+        b->NbKnots() != p->NbKnots())
+        return false;
+    for (int i = 1; i <= b->NbKnots(); i++)
+        if (!same_bits(b->Knot(i), p->Knot(i)) || b->Multiplicity(i) != p->Multiplicity(i))
+            return false;
+    // The samples lie on the knots' range, where the basis functions are
+    // none negative and sum to one.
+    const double lo = b->FirstParameter(), hi = b->LastParameter();
+    if (!(std::min(f, l) >= lo && std::max(f, l) <= hi))
+        return false;
+    double worst = 0, size = plane->Location().XYZ().Modulus();
+    for (int i = 1; i <= b->NbPoles(); i++) {
+        const gp_Pnt2d q = p->Pole(i);
+        const gp_Pnt on = plane->Value(q.X(), q.Y()), pole = b->Pole(i);
+        worst = std::max(worst, on.Distance(pole));
+        size = std::max({size, pole.XYZ().Modulus(), on.XYZ().Modulus()});
+    }
+    const double bound = worst + SURE_DEVIATION_SHARE * size;
+    return std::isfinite(bound) && bound <= tolerance;
+}
+
 // A B-spline whose parameters run linearly over another range than the
 // curve's, its knots moved onto the curve's range.
 Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, double f, double l)
@@ -129,7 +195,8 @@ Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, doub
 bool fit_follows(const Handle(Geom2d_BSplineCurve) & fitted, const TColStd_Array1OfReal &parameters,
                  const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f, double l, double tolerance)
 {
-    if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance)
+    if (fitted.IsNull() ||
+        (!sp_surely_within(c, fitted, s, f, l, tolerance) && sp_deviation(c, fitted, s, f, l) > tolerance))
         return false;
     for (int i = parameters.Lower(); i < parameters.Upper(); i++) {
         const double t = 0.5 * (parameters(i) + parameters(i + 1));
@@ -188,11 +255,13 @@ Handle(Geom2d_BSplineCurve)
     Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
     if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
         std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
-        (measured || sp_deviation(c, converted, s, f, l) <= tolerance))
+        (measured || sp_surely_within(c, converted, s, f, l, tolerance) ||
+         sp_deviation(c, converted, s, f, l) <= tolerance))
         return converted;
     Handle(Geom2d_BSplineCurve) polynomial =
         on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
-    if (!polynomial.IsNull() && sp_deviation(c, polynomial, s, f, l) <= tolerance)
+    if (!polynomial.IsNull() &&
+        (sp_surely_within(c, polynomial, s, f, l, tolerance) || sp_deviation(c, polynomial, s, f, l) <= tolerance))
         return polynomial;
     const int n = 4 * SAMPLES;
     TColgp_Array1OfPnt2d points(1, n + 1);
@@ -946,7 +1015,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
                         double f, double l, double tolerance)
 {
-    return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
+    return covers(uv, f, l) &&
+           (sp_surely_within(c, uv, s, f, l, tolerance) || sp_deviation(c, uv, s, f, l) <= tolerance);
 }
 
 // Whether a wire uses an edge both ways: the seam joining a band's two

@@ -576,6 +576,25 @@ TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance)
 // points in closed form (the height over the plane, the distance from the
 // cylinder's axis less its radius), lies within the tolerance, and refused
 // with "not on surface" where it lies beyond.
+// A cubic B-spline of 35 poles along the x axis of the plane z = 0 on
+// uniform knots 0..32, its fourth pole lifted by `lift`: the bump (two
+// thirds of the lift at t = 2) lies between the curve's eighths.
+int faces_bumped_spline(double lift)
+{
+    const int n = 35, order = 4;
+    std::vector<double> poles;
+    for (int i = 0; i < n; i++)
+        for (double x : {0.001 * i, 0.0, i == 3 ? lift : 0.0})
+            poles.push_back(x);
+    std::vector<double> knots;
+    for (int i = 0; i < n + order; i++)
+        knots.push_back(std::min(std::max(i - (order - 1), 0), n - order + 1));
+    int dim = 3, o = order, count = n, tag = 0, ifail = 0;
+    CRBSPC(&dim, &o, &count, poles.data(), knots.data(), &tag, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return tag;
+}
+
 TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheTolerance)
 {
     const double tol = 1e-6, R = 0.02;
@@ -583,6 +602,9 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
         const char *name;
         bool on_plane;  // else on the cylinder of radius R about z
         std::function<int()> curve;
+        // The answer where the curve strays past the tolerance: off the
+        // surface at its eighths, or (a bump between them) no SP-curve.
+        int refused = KI_not_on_surface;
     };
     const Case cases[] = {
         {"line on the plane", true,
@@ -617,6 +639,14 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
          [&] {
              return faces_trim(circle({0, 0, 0}, {3 * tol / R, 0, 1}, R), 0, 2 * M_PI);
          }},
+        // A polynomial B-spline's SP-curve on a plane is its poles
+        // projected: held within the tolerance by its poles where they
+        // clear it, measured where they do not, and refused where the bump
+        // rises past it between the eighths.
+        {"B-spline with a bump of a fifth of it", true, [&] { return faces_bumped_spline(0.3 * tol); }},
+        {"B-spline with a bump of two thirds of it", true, [&] { return faces_bumped_spline(1.0 * tol); }},
+        {"B-spline with a bump of three times it", true, [&] { return faces_bumped_spline(4.5 * tol); },
+         KI_failed_to_create_sp},
         {"circle on the cylinder", false,
          [&] {
              return faces_trim(circle({0, 0, 0.01}, {0, 0, 1}, R), 0, 4);
@@ -648,7 +678,7 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
         double tolerance = tol;
         int zero = 0, one = 1, count = 0, list = 0;
         CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
-        EXPECT_EQ(off <= tol ? 0 : int(KI_not_on_surface), ifail) << "brute-force distance " << off;
+        EXPECT_EQ(off <= tol ? 0 : c.refused, ifail) << "brute-force distance " << off;
         EXPECT_EQ(off <= tol ? 1 : 0, count);
         if (count != 1)
             continue;
