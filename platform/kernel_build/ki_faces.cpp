@@ -342,6 +342,16 @@ bool same_frame(const gp_Ax2 &a, const gp_Ax2 &b)
            same_direction(a.XDirection(), b.XDirection()) && same_direction(a.YDirection(), b.YDirection());
 }
 
+// Two arrays of the same length the same to the bit, element by element
+// (points, reals and integers are stored without gaps between them).
+static_assert(sizeof(gp_Pnt) == 3 * sizeof(double), "a point is its three coordinates");
+template <class Array>
+bool same_array_bits(const Array &a, const Array &b)
+{
+    return a.Length() == b.Length() &&
+           (a.Length() == 0 || std::memcmp(&a.First(), &b.First(), sizeof(a.First()) * a.Length()) == 0);
+}
+
 // Whether two curves are the same curve to the bit, so that every
 // evaluation of one gives the other's: the same object, or a copy of it
 // (the sheet's edges are copies of the curves their SP-curves were made
@@ -364,13 +374,11 @@ bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
         if (ba->Degree() != bb->Degree() || ba->IsPeriodic() != bb->IsPeriodic() ||
             ba->IsRational() != bb->IsRational() || ba->NbPoles() != bb->NbPoles() || ba->NbKnots() != bb->NbKnots())
             return false;
-        for (int i = 1; i <= ba->NbKnots(); i++)
-            if (!same_bits(ba->Knot(i), bb->Knot(i)) || ba->Multiplicity(i) != bb->Multiplicity(i))
-                return false;
-        for (int i = 1; i <= ba->NbPoles(); i++)
-            if (!same_point(ba->Pole(i), bb->Pole(i)) || !same_bits(ba->Weight(i), bb->Weight(i)))
-                return false;
-        return true;
+        // The poles first: curves of one face differ there at once. A
+        // polynomial B-spline's weights are all one.
+        return same_array_bits(ba->Poles(), bb->Poles()) && same_array_bits(ba->Knots(), bb->Knots()) &&
+               same_array_bits(ba->Multiplicities(), bb->Multiplicities()) &&
+               (!ba->IsRational() || same_array_bits(*ba->Weights(), *bb->Weights()));
     }
     if (Handle(Geom_Line) la = Handle(Geom_Line)::DownCast(a)) {
         const gp_Ax1 pa = la->Position(), pb = Handle(Geom_Line)::DownCast(b)->Position();
