@@ -357,29 +357,43 @@ bool same_array_bits(const Array &a, const Array &b)
 // (the sheet's edges are copies of the curves their SP-curves were made
 // from). Lines, circles, ellipses, B-splines and trims of them are told
 // apart by their data; any other kind only as the same object.
+bool same_spline_data(const Geom_BSplineCurve &a, const Geom_BSplineCurve &b)
+{
+    if (a.Degree() != b.Degree() || a.IsPeriodic() != b.IsPeriodic() || a.IsRational() != b.IsRational() ||
+        a.NbPoles() != b.NbPoles() || a.NbKnots() != b.NbKnots())
+        return false;
+    // The poles first: curves of one face differ there at once. A
+    // polynomial B-spline's weights are all one.
+    return same_array_bits(a.Poles(), b.Poles()) && same_array_bits(a.Knots(), b.Knots()) &&
+           same_array_bits(a.Multiplicities(), b.Multiplicities()) &&
+           (!a.IsRational() || same_array_bits(*a.Weights(), *b.Weights()));
+}
+
 bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
 {
     if (a == b)
         return true;
     if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
         return false;
+    // The kinds a face's curves are (trims of B-splines) told by their type,
+    // the same for both, without the casts' searches.
+    const Handle(Standard_Type) &type = a->DynamicType();
+    if (type == STANDARD_TYPE(Geom_TrimmedCurve)) {
+        const Geom_TrimmedCurve &ta = static_cast<const Geom_TrimmedCurve &>(*a);
+        const Geom_TrimmedCurve &tb = static_cast<const Geom_TrimmedCurve &>(*b);
+        return same_bits(ta.FirstParameter(), tb.FirstParameter()) &&
+               same_bits(ta.LastParameter(), tb.LastParameter()) && same_curve_data(ta.BasisCurve(), tb.BasisCurve());
+    }
+    if (type == STANDARD_TYPE(Geom_BSplineCurve))
+        return same_spline_data(static_cast<const Geom_BSplineCurve &>(*a), static_cast<const Geom_BSplineCurve &>(*b));
     if (Handle(Geom_TrimmedCurve) ta = Handle(Geom_TrimmedCurve)::DownCast(a)) {
         Handle(Geom_TrimmedCurve) tb = Handle(Geom_TrimmedCurve)::DownCast(b);
         return same_bits(ta->FirstParameter(), tb->FirstParameter()) &&
                same_bits(ta->LastParameter(), tb->LastParameter()) &&
                same_curve_data(ta->BasisCurve(), tb->BasisCurve());
     }
-    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a)) {
-        Handle(Geom_BSplineCurve) bb = Handle(Geom_BSplineCurve)::DownCast(b);
-        if (ba->Degree() != bb->Degree() || ba->IsPeriodic() != bb->IsPeriodic() ||
-            ba->IsRational() != bb->IsRational() || ba->NbPoles() != bb->NbPoles() || ba->NbKnots() != bb->NbKnots())
-            return false;
-        // The poles first: curves of one face differ there at once. A
-        // polynomial B-spline's weights are all one.
-        return same_array_bits(ba->Poles(), bb->Poles()) && same_array_bits(ba->Knots(), bb->Knots()) &&
-               same_array_bits(ba->Multiplicities(), bb->Multiplicities()) &&
-               (!ba->IsRational() || same_array_bits(*ba->Weights(), *bb->Weights()));
-    }
+    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a))
+        return same_spline_data(*ba, *Handle(Geom_BSplineCurve)::DownCast(b));
     if (Handle(Geom_Line) la = Handle(Geom_Line)::DownCast(a)) {
         const gp_Ax1 pa = la->Position(), pb = Handle(Geom_Line)::DownCast(b)->Position();
         return same_point(pa.Location(), pb.Location()) && same_direction(pa.Direction(), pb.Direction());
