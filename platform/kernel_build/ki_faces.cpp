@@ -352,11 +352,7 @@ bool same_array_bits(const Array &a, const Array &b)
            (a.Length() == 0 || std::memcmp(&a.First(), &b.First(), sizeof(a.First()) * a.Length()) == 0);
 }
 
-// Whether two curves are the same curve to the bit, so that every
-// evaluation of one gives the other's: the same object, or a copy of it
-// (the sheet's edges are copies of the curves their SP-curves were made
-// from). Lines, circles, ellipses, B-splines and trims of them are told
-// apart by their data; any other kind only as the same object.
+// Two B-splines of the same data, to the bit.
 bool same_spline_data(const Geom_BSplineCurve &a, const Geom_BSplineCurve &b)
 {
     if (a.Degree() != b.Degree() || a.IsPeriodic() != b.IsPeriodic() || a.IsRational() != b.IsRational() ||
@@ -369,6 +365,11 @@ bool same_spline_data(const Geom_BSplineCurve &a, const Geom_BSplineCurve &b)
            (!a.IsRational() || same_array_bits(*a.Weights(), *b.Weights()));
 }
 
+// Whether two curves are the same curve to the bit, so that every
+// evaluation of one gives the other's: the same object, or a copy of it
+// (the sheet's edges are copies of the curves their SP-curves were made
+// from). Lines, circles, ellipses, B-splines and trims of them are told
+// apart by their data; any other kind only as the same object.
 bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
 {
     if (a == b)
