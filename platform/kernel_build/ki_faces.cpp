@@ -101,6 +101,72 @@ double sp_deviation(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & u
     return worst;
 }
 
+// A curve's B-spline through its trims, where that is polynomial and not
+// periodic (clamped at both ends, as every such B-spline of the library is).
+Handle(Geom_BSplineCurve) polynomial_spline(const Handle(Geom_Curve) & c)
+{
+    Handle(Geom_Curve) basis = c;
+    while (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(basis);
+    return !b.IsNull() && !b->IsRational() && !b->IsPeriodic() ? b : Handle(Geom_BSplineCurve)();
+}
+
+Handle(Geom2d_BSplineCurve) polynomial_spline(const Handle(Geom2d_Curve) & c)
+{
+    Handle(Geom2d_Curve) basis = c;
+    while (Handle(Geom2d_TrimmedCurve) t = Handle(Geom2d_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom2d_BSplineCurve) b = Handle(Geom2d_BSplineCurve)::DownCast(basis);
+    return !b.IsNull() && !b->IsRational() && !b->IsPeriodic() ? b : Handle(Geom2d_BSplineCurve)();
+}
+
+// The share of the sizes met (the poles' coordinates, the plane's origin)
+// by which a deviation sampled through adaptors may stray from the one the
+// poles bound: their evaluations round at some 1e-13 of those sizes on
+// degree-9 spans, far below it.
+const double SURE_DEVIATION_SHARE = 1e-9;
+
+// Whether an SP-curve on a plane surely lies within the tolerance of its
+// curve at sp_deviation's samples, from their poles alone: where the
+// SP-curve and the curve are polynomial B-splines of the same degree, knots
+// and multiplicities (a B-spline projected onto a plane is its poles
+// projected), the plane's point at the SP-curve's point of a parameter and
+// the curve's point there are the same convex combination of the plane's
+// points at the SP-curve's poles and of the curve's poles, so their
+// distance is at most the largest distance between matching poles. Sure
+// where that, with SURE_DEVIATION_SHARE of the sizes added, is within the
+// tolerance; false where it cannot tell (sp_deviation then measures).
+bool sp_surely_within(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
+                      double f, double l, double tolerance)
+{
+    Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(s);
+    if (plane.IsNull() || c.IsNull() || uv.IsNull())
+        return false;
+    Handle(Geom_BSplineCurve) b = polynomial_spline(c);
+    Handle(Geom2d_BSplineCurve) p = polynomial_spline(uv);
+    if (b.IsNull() || p.IsNull() || b->Degree() != p->Degree() || b->NbPoles() != p->NbPoles() ||
+        b->NbKnots() != p->NbKnots())
+        return false;
+    for (int i = 1; i <= b->NbKnots(); i++)
+        if (!same_bits(b->Knot(i), p->Knot(i)) || b->Multiplicity(i) != p->Multiplicity(i))
+            return false;
+    // The samples lie on the knots' range, where the basis functions are
+    // none negative and sum to one.
+    const double lo = b->FirstParameter(), hi = b->LastParameter();
+    if (!(std::min(f, l) >= lo && std::max(f, l) <= hi))
+        return false;
+    double worst = 0, size = plane->Location().XYZ().Modulus();
+    for (int i = 1; i <= b->NbPoles(); i++) {
+        const gp_Pnt2d q = p->Pole(i);
+        const gp_Pnt on = plane->Value(q.X(), q.Y()), pole = b->Pole(i);
+        worst = std::max(worst, on.Distance(pole));
+        size = std::max({size, pole.XYZ().Modulus(), on.XYZ().Modulus()});
+    }
+    const double bound = worst + SURE_DEVIATION_SHARE * size;
+    return std::isfinite(bound) && bound <= tolerance;
+}
+
 // A B-spline whose parameters run linearly over another range than the
 // curve's, its knots moved onto the curve's range.
 Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, double f, double l)
@@ -129,7 +195,8 @@ Handle(Geom2d_BSplineCurve) on_range(const Handle(Geom2d_BSplineCurve) & b, doub
 bool fit_follows(const Handle(Geom2d_BSplineCurve) & fitted, const TColStd_Array1OfReal &parameters,
                  const Handle(Geom_Curve) & c, const Handle(Geom_Surface) & s, double f, double l, double tolerance)
 {
-    if (fitted.IsNull() || sp_deviation(c, fitted, s, f, l) > tolerance)
+    if (fitted.IsNull() ||
+        (!sp_surely_within(c, fitted, s, f, l, tolerance) && sp_deviation(c, fitted, s, f, l) > tolerance))
         return false;
     for (int i = parameters.Lower(); i < parameters.Upper(); i++) {
         const double t = 0.5 * (parameters(i) + parameters(i + 1));
@@ -188,11 +255,13 @@ Handle(Geom2d_BSplineCurve)
     Handle(Geom2d_BSplineCurve) converted = Geom2dConvert::CurveToBSplineCurve(piece);
     if (!converted.IsNull() && std::fabs(converted->FirstParameter() - f) < 1e-12 * (1 + std::fabs(f)) &&
         std::fabs(converted->LastParameter() - l) < 1e-12 * (1 + std::fabs(l)) &&
-        (measured || sp_deviation(c, converted, s, f, l) <= tolerance))
+        (measured || sp_surely_within(c, converted, s, f, l, tolerance) ||
+         sp_deviation(c, converted, s, f, l) <= tolerance))
         return converted;
     Handle(Geom2d_BSplineCurve) polynomial =
         on_range(Geom2dConvert::CurveToBSplineCurve(piece, Convert_Polynomial), f, l);
-    if (!polynomial.IsNull() && sp_deviation(c, polynomial, s, f, l) <= tolerance)
+    if (!polynomial.IsNull() &&
+        (sp_surely_within(c, polynomial, s, f, l, tolerance) || sp_deviation(c, polynomial, s, f, l) <= tolerance))
         return polynomial;
     const int n = 4 * SAMPLES;
     TColgp_Array1OfPnt2d points(1, n + 1);
@@ -273,6 +342,29 @@ bool same_frame(const gp_Ax2 &a, const gp_Ax2 &b)
            same_direction(a.XDirection(), b.XDirection()) && same_direction(a.YDirection(), b.YDirection());
 }
 
+// Two arrays of the same length the same to the bit, element by element
+// (points, reals and integers are stored without gaps between them).
+static_assert(sizeof(gp_Pnt) == 3 * sizeof(double), "a point is its three coordinates");
+template <class Array>
+bool same_array_bits(const Array &a, const Array &b)
+{
+    return a.Length() == b.Length() &&
+           (a.Length() == 0 || std::memcmp(&a.First(), &b.First(), sizeof(a.First()) * a.Length()) == 0);
+}
+
+// Two B-splines of the same data, to the bit.
+bool same_spline_data(const Geom_BSplineCurve &a, const Geom_BSplineCurve &b)
+{
+    if (a.Degree() != b.Degree() || a.IsPeriodic() != b.IsPeriodic() || a.IsRational() != b.IsRational() ||
+        a.NbPoles() != b.NbPoles() || a.NbKnots() != b.NbKnots())
+        return false;
+    // The poles first: curves of one face differ there at once. A
+    // polynomial B-spline's weights are all one.
+    return same_array_bits(a.Poles(), b.Poles()) && same_array_bits(a.Knots(), b.Knots()) &&
+           same_array_bits(a.Multiplicities(), b.Multiplicities()) &&
+           (!a.IsRational() || same_array_bits(*a.Weights(), *b.Weights()));
+}
+
 // Whether two curves are the same curve to the bit, so that every
 // evaluation of one gives the other's: the same object, or a copy of it
 // (the sheet's edges are copies of the curves their SP-curves were made
@@ -284,25 +376,25 @@ bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
         return true;
     if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
         return false;
+    // The kinds a face's curves are (trims of B-splines) told by their type,
+    // the same for both, without the casts' searches.
+    const Handle(Standard_Type) &type = a->DynamicType();
+    if (type == STANDARD_TYPE(Geom_TrimmedCurve)) {
+        const Geom_TrimmedCurve &ta = static_cast<const Geom_TrimmedCurve &>(*a);
+        const Geom_TrimmedCurve &tb = static_cast<const Geom_TrimmedCurve &>(*b);
+        return same_bits(ta.FirstParameter(), tb.FirstParameter()) &&
+               same_bits(ta.LastParameter(), tb.LastParameter()) && same_curve_data(ta.BasisCurve(), tb.BasisCurve());
+    }
+    if (type == STANDARD_TYPE(Geom_BSplineCurve))
+        return same_spline_data(static_cast<const Geom_BSplineCurve &>(*a), static_cast<const Geom_BSplineCurve &>(*b));
     if (Handle(Geom_TrimmedCurve) ta = Handle(Geom_TrimmedCurve)::DownCast(a)) {
         Handle(Geom_TrimmedCurve) tb = Handle(Geom_TrimmedCurve)::DownCast(b);
         return same_bits(ta->FirstParameter(), tb->FirstParameter()) &&
                same_bits(ta->LastParameter(), tb->LastParameter()) &&
                same_curve_data(ta->BasisCurve(), tb->BasisCurve());
     }
-    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a)) {
-        Handle(Geom_BSplineCurve) bb = Handle(Geom_BSplineCurve)::DownCast(b);
-        if (ba->Degree() != bb->Degree() || ba->IsPeriodic() != bb->IsPeriodic() ||
-            ba->IsRational() != bb->IsRational() || ba->NbPoles() != bb->NbPoles() || ba->NbKnots() != bb->NbKnots())
-            return false;
-        for (int i = 1; i <= ba->NbKnots(); i++)
-            if (!same_bits(ba->Knot(i), bb->Knot(i)) || ba->Multiplicity(i) != bb->Multiplicity(i))
-                return false;
-        for (int i = 1; i <= ba->NbPoles(); i++)
-            if (!same_point(ba->Pole(i), bb->Pole(i)) || !same_bits(ba->Weight(i), bb->Weight(i)))
-                return false;
-        return true;
-    }
+    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a))
+        return same_spline_data(*ba, *Handle(Geom_BSplineCurve)::DownCast(b));
     if (Handle(Geom_Line) la = Handle(Geom_Line)::DownCast(a)) {
         const gp_Ax1 pa = la->Position(), pb = Handle(Geom_Line)::DownCast(b)->Position();
         return same_point(pa.Location(), pb.Location()) && same_direction(pa.Direction(), pb.Direction());
@@ -541,6 +633,44 @@ double one_wire_area(const TopoDS_Shape &wire, const TopoDS_Face &face)
     if (std::fabs(cached.area) > SURE_AREA_SHARE * cached.sizes)
         return cached.area > 0 ? 1 : -1;
     return wire_area(wire, face, false).area;
+}
+
+// The areas of a face's wires (more than one) for the turning of its loops,
+// which reads only each area's sign and which is the largest in size. Each
+// wire is taken from its chords where every piece is straight, else
+// sampled through adaptors, each within its bound of the sampled area (the
+// bounds of one_wire_area); where every sign and the largest clear those
+// bounds, these areas give the same turning as the sampled ones, which are
+// taken otherwise. A hole of arcs (a holed box's lid) is sampled through
+// its adaptors and its outer polygon from its corners.
+std::vector<double> wire_areas(const std::vector<TopoDS_Shape> &wires, const TopoDS_Face &face)
+{
+    std::vector<double> area(wires.size()), bound(wires.size());
+    bool sure = true;
+    for (size_t i = 0; i < wires.size() && sure; i++) {
+        const WireArea chords = wire_area(wires[i], face, true);
+        if (chords.straight) {
+            area[i] = chords.area;
+            bound[i] = 8 * std::numeric_limits<double>::epsilon() * (chords.terms + 1) * chords.sizes;
+        } else {
+            const WireArea cached = wire_area(wires[i], face, false, true);
+            area[i] = cached.area;
+            bound[i] = SURE_AREA_SHARE * cached.sizes;
+        }
+        sure = std::isfinite(area[i]) && std::isfinite(bound[i]) && std::fabs(area[i]) > bound[i];
+    }
+    if (sure) {
+        size_t outer = 0;
+        for (size_t i = 1; i < wires.size(); i++)
+            if (std::fabs(area[i]) > std::fabs(area[outer]))
+                outer = i;
+        for (size_t i = 0; i < wires.size() && sure; i++)
+            sure = i == outer || std::fabs(area[outer]) - bound[outer] > std::fabs(area[i]) + bound[i];
+    }
+    if (!sure)
+        for (size_t i = 0; i < wires.size(); i++)
+            area[i] = wire_area(wires[i], face, false).area;
+    return area;
 }
 
 // A sheet's copy of its surface searched through the surface given, for as
@@ -908,7 +1038,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
                         double f, double l, double tolerance)
 {
-    return covers(uv, f, l) && sp_deviation(c, uv, s, f, l) <= tolerance;
+    return covers(uv, f, l) &&
+           (sp_surely_within(c, uv, s, f, l, tolerance) || sp_deviation(c, uv, s, f, l) <= tolerance);
 }
 
 // Whether a wire uses an edge both ways: the seam joining a band's two
@@ -945,15 +1076,16 @@ int orient_face_loops(const char *routine, Body &b, int face_index, bool *turned
         bool joins;   // uses a seam both ways
     };
     std::vector<Wire> wires;
-    int wire_count = 0;
+    std::vector<TopoDS_Shape> shapes;
     for (TopoDS_Iterator x(face); x.More(); x.Next())
-        wire_count++;
-    for (TopoDS_Iterator x(face); x.More(); x.Next()) {
-        const TagEntry *e = live(shape->tag_of(x.Value()));
+        shapes.push_back(x.Value());
+    // A face's one wire is judged by the sign of its area alone.
+    const std::vector<double> areas =
+        shapes.size() == 1 ? std::vector<double>{one_wire_area(shapes[0], face)} : wire_areas(shapes, face);
+    for (size_t i = 0; i < shapes.size(); i++) {
+        const TagEntry *e = live(shape->tag_of(shapes[i]));
         int loop = e != nullptr && e->cls == KI_class_loop ? e->index : -1;
-        // A face's one wire is judged by the sign of its area alone.
-        const double area = wire_count == 1 ? one_wire_area(x.Value(), face) : wire_area(x.Value(), face, false).area;
-        wires.push_back({loop, area, joins_loops(x.Value())});
+        wires.push_back({loop, areas[i], joins_loops(shapes[i])});
     }
     if (wires.empty())
         return 0;

@@ -162,6 +162,84 @@ int faces_arc(const P3 &centre, const P3 &a, const P3 &b)
     return faces_trim(c, t0, t1);
 }
 
+// The quarter arcs of a circle in the plane z = 0, running anticlockwise
+// round it or, with `clockwise`, the other way.
+std::vector<P3> faces_circle_points(const P3 &centre, double r)
+{
+    std::vector<P3> out;
+    for (int q = 0; q < 4; q++)
+        out.push_back({centre[0] + r * std::cos(q * M_PI / 2), centre[1] + r * std::sin(q * M_PI / 2), 0});
+    return out;
+}
+
+std::vector<int> faces_round_loop(int surface, const P3 &centre, double r, bool clockwise)
+{
+    std::vector<P3> k = faces_circle_points(centre, r);
+    if (clockwise)
+        std::reverse(k.begin(), k.end());
+    std::vector<int> out;
+    for (size_t i = 0; i < k.size(); i++)
+        for (int sp : faces_sp_curves(surface, faces_arc(centre, k[i], k[(i + 1) % k.size()])))
+            out.push_back(sp);
+    return out;
+}
+
+// Plates with more than one loop, some of arcs, each loop given either way
+// round: the loop enclosing the most becomes the outer one, running
+// anticlockwise, the others holes, and the face checks clean with its
+// closed-form area whichever way each loop was given.
+TEST_F(Faces, PlatesWithRoundLoopsAreTurnedToTheirOuterLoopAndHoles)
+{
+    // A loop is a polygon's corners, or (with a radius) a circle's quarter arcs.
+    struct Loop {
+        std::vector<P3> corners;
+        P3 centre;
+        double r;
+        bool clockwise;
+    };
+    auto polygon = [](std::vector<P3> corners) { return Loop{corners, {0, 0, 0}, 0, false}; };
+    auto round = [](P3 centre, double r, bool clockwise) { return Loop{{}, centre, r, clockwise}; };
+    const Loop square = polygon({{0, 0, 0}, {2, 0, 0}, {2, 2, 0}, {0, 2, 0}});
+    const Loop square_clockwise = polygon({{0, 0, 0}, {0, 2, 0}, {2, 2, 0}, {2, 0, 0}});
+    const Loop small = polygon({{0.2, 0.2, 0}, {0.4, 0.2, 0}, {0.4, 0.4, 0}, {0.2, 0.4, 0}});
+    const Loop small_clockwise = polygon({{0.2, 0.2, 0}, {0.2, 0.4, 0}, {0.4, 0.4, 0}, {0.4, 0.2, 0}});
+    struct Case {
+        const char *name;
+        std::vector<Loop> loops;
+        double area;
+    };
+    const double hole = M_PI * 0.25, disc = M_PI * 4;
+    const Case cases[] = {
+        {"square with a round hole running clockwise", {square, round({1, 1, 0}, 0.5, true)}, 4 - hole},
+        {"square with a round hole running anticlockwise", {square, round({1, 1, 0}, 0.5, false)}, 4 - hole},
+        {"clockwise square with a round hole", {square_clockwise, round({1, 1, 0}, 0.5, false)}, 4 - hole},
+        {"round hole given before its square", {round({1, 1, 0}, 0.5, true), square}, 4 - hole},
+        {"square with a square and a round hole",
+         {square, small_clockwise, round({1.2, 1.2, 0}, 0.5, false)},
+         4 - hole - 0.04},
+        {"disc with a square hole", {round({0.3, 0.3, 0}, 2, false), small}, disc - 0.04},
+        {"clockwise disc with a square hole", {round({0.3, 0.3, 0}, 2, true), small_clockwise}, disc - 0.04},
+        {"disc with a round hole", {round({0, 0, 0}, 2, true), round({0.5, 0.5, 0}, 0.5, true)}, disc - hole},
+        // The disc encloses little more than its square hole: the areas
+        // of arcs and of corners are weighed against each other.
+        {"disc just round a square hole", {square_clockwise, round({1, 1, 0}, 1.5, true)}, M_PI * 2.25 - 4},
+        {"disc just round a square hole given first", {round({1, 1, 0}, 1.5, false), square}, M_PI * 2.25 - 4},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        int surface = plane({0, 0, 0}, {0, 0, 1});
+        std::vector<std::vector<int>> loops;
+        for (const Loop &l : c.loops)
+            loops.push_back(l.r > 0 ? faces_round_loop(surface, l.centre, l.r, l.clockwise)
+                                    : faces_polygon(surface, l.corners));
+        FaceMade m = faces_sheet(surface, loops);
+        ASSERT_EQ(0, m.ifail) << kernel_failure_text();
+        EXPECT_EQ(KI_face_valid, m.state);
+        EXPECT_TRUE(check(m.body).empty());
+        EXPECT_NEAR(c.area, mass(m.body).amount, 1e-7 * c.area);
+    }
+}
+
 // Quarter faces of a cone whose two generators meet at its apex, and of a
 // sphere whose two meridians meet at a pole, each at its own angle round
 // the axis: the face needs the collapsed side between them, on every
@@ -498,6 +576,25 @@ TEST_F(Faces, SpCurvesOfACircleOnACylinderLieWithinTheTolerance)
 // points in closed form (the height over the plane, the distance from the
 // cylinder's axis less its radius), lies within the tolerance, and refused
 // with "not on surface" where it lies beyond.
+// A cubic B-spline of 35 poles along the x axis of the plane z = 0 on
+// uniform knots 0..32, its fourth pole lifted by `lift`: the bump (two
+// thirds of the lift at t = 2) lies between the curve's eighths.
+int faces_bumped_spline(double lift)
+{
+    const int n = 35, order = 4;
+    std::vector<double> poles;
+    for (int i = 0; i < n; i++)
+        for (double x : {0.001 * i, 0.0, i == 3 ? lift : 0.0})
+            poles.push_back(x);
+    std::vector<double> knots;
+    for (int i = 0; i < n + order; i++)
+        knots.push_back(std::min(std::max(i - (order - 1), 0), n - order + 1));
+    int dim = 3, o = order, count = n, tag = 0, ifail = 0;
+    CRBSPC(&dim, &o, &count, poles.data(), knots.data(), &tag, &ifail);
+    EXPECT_EQ(0, ifail) << kernel_failure_text();
+    return tag;
+}
+
 TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheTolerance)
 {
     const double tol = 1e-6, R = 0.02;
@@ -505,6 +602,9 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
         const char *name;
         bool on_plane;  // else on the cylinder of radius R about z
         std::function<int()> curve;
+        // The answer where the curve strays past the tolerance: off the
+        // surface at its eighths, or (a bump between them) no SP-curve.
+        int refused = KI_not_on_surface;
     };
     const Case cases[] = {
         {"line on the plane", true,
@@ -539,6 +639,14 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
          [&] {
              return faces_trim(circle({0, 0, 0}, {3 * tol / R, 0, 1}, R), 0, 2 * M_PI);
          }},
+        // A polynomial B-spline's SP-curve on a plane is its poles
+        // projected: held within the tolerance by its poles where they
+        // clear it, measured where they do not, and refused where the bump
+        // rises past it between the eighths.
+        {"B-spline with a bump of a fifth of it", true, [&] { return faces_bumped_spline(0.3 * tol); }},
+        {"B-spline with a bump of two thirds of it", true, [&] { return faces_bumped_spline(1.0 * tol); }},
+        {"B-spline with a bump of three times it", true, [&] { return faces_bumped_spline(4.5 * tol); },
+         KI_failed_to_create_sp},
         {"circle on the cylinder", false,
          [&] {
              return faces_trim(circle({0, 0, 0.01}, {0, 0, 1}, R), 0, 4);
@@ -570,7 +678,7 @@ TEST_F(Faces, CurvesAreTakenOnASurfaceWhereTheirDistanceOffItIsWithinTheToleranc
         double tolerance = tol;
         int zero = 0, one = 1, count = 0, list = 0;
         CRSPTC(&surface, &curve, &tolerance, &zero, &one, &count, &list, &ifail);
-        EXPECT_EQ(off <= tol ? 0 : int(KI_not_on_surface), ifail) << "brute-force distance " << off;
+        EXPECT_EQ(off <= tol ? 0 : c.refused, ifail) << "brute-force distance " << off;
         EXPECT_EQ(off <= tol ? 1 : 0, count);
         if (count != 1)
             continue;
