@@ -39,7 +39,7 @@ public:
             new (room_) Fn(std::forward<F>(f));
             ops_ = &in_place_ops<Fn>;
         } else {
-            *reinterpret_cast<Fn **>(room_) = new Fn(std::forward<F>(f));
+            new (room_) Fn *(new Fn(std::forward<F>(f)));
             ops_ = &on_heap_ops<Fn>;
         }
     }
@@ -95,7 +95,11 @@ private:
     {
         (**static_cast<Fn **>(room))();
     }
-    static void move_on_heap(void *from, void *to) { *static_cast<void **>(to) = *static_cast<void **>(from); }
+    template <class Fn>
+    static void move_on_heap(void *from, void *to)
+    {
+        new (to) Fn *(*static_cast<Fn **>(from));
+    }
     template <class Fn>
     static void drop_on_heap(void *room)
     {
@@ -104,7 +108,7 @@ private:
     template <class Fn>
     static constexpr Ops in_place_ops = {&run_in_place<Fn>, &move_in_place<Fn>, &drop_in_place<Fn>};
     template <class Fn>
-    static constexpr Ops on_heap_ops = {&run_on_heap<Fn>, &move_on_heap, &drop_on_heap<Fn>};
+    static constexpr Ops on_heap_ops = {&run_on_heap<Fn>, &move_on_heap<Fn>, &drop_on_heap<Fn>};
 
     void take(UndoAction &other) noexcept
     {
