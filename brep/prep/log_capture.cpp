@@ -97,6 +97,11 @@ int begin_log_capture(FILE **saved, char **path)
         delete c;
         return -1;
     }
+    // Unbuffered: each write goes straight into the held text, so the stream
+    // takes no buffer of its own. A stdio buffer is a large allocation, and
+    // made once a capture (dozens a solid, after the kernel's many small
+    // frees) it made the allocator gather its free lists every time.
+    setvbuf(stream, nullptr, _IONBF, 0);
     c->serial = capture_serial;
     c->handed = name;
     capture_table()[c->name] = c;

@@ -11,8 +11,8 @@
 
 #include <cstddef>
 #include <deque>
-#include <functional>
 #include <memory>
+#include <new>
 #include <stdexcept>
 #include <type_traits>
 #include <unordered_set>
@@ -21,9 +21,118 @@
 
 namespace kernel {
 
+// One thing to put back: what a table wrote down of one entry, run when the
+// log goes back past its mark and released when its mark goes. The log
+// holds one a change of an entry, tens of thousands a run, so the common
+// ones (a tag's entry, a geometry record, an object or shape handle, an
+// SP-curve) are held in place; larger old values (a body, a list, an
+// attribute) go on the heap. Moved, never copied.
+class UndoAction {
+public:
+    UndoAction() = default;
+    template <class F,
+              class = typename std::enable_if<!std::is_same<typename std::decay<F>::type, UndoAction>::value>::type>
+    explicit UndoAction(F &&f)
+    {
+        using Fn = typename std::decay<F>::type;
+        if constexpr (held_in_place<Fn>()) {
+            new (room_) Fn(std::forward<F>(f));
+            ops_ = &in_place_ops<Fn>;
+        } else {
+            new (room_) Fn *(new Fn(std::forward<F>(f)));
+            ops_ = &on_heap_ops<Fn>;
+        }
+    }
+    UndoAction(UndoAction &&other) noexcept { take(other); }
+    UndoAction &operator=(UndoAction &&other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            take(other);
+        }
+        return *this;
+    }
+    UndoAction(const UndoAction &) = delete;
+    UndoAction &operator=(const UndoAction &) = delete;
+    ~UndoAction() { reset(); }
+
+    void operator()() { ops_->run(room_); }
+
+private:
+    static const size_t ROOM = 56;
+    struct Ops {
+        void (*run)(void *room);
+        void (*move)(void *from, void *to);  // leaves `from` empty of its value
+        void (*drop)(void *room);
+    };
+    template <class Fn>
+    static constexpr bool held_in_place()
+    {
+        // What is held in place (integers, small records, the modelling
+        // library's handles, shared pointers, vectors) moves without
+        // throwing, whether or not its move says so.
+        return sizeof(Fn) <= ROOM && alignof(Fn) <= alignof(void *);
+    }
+    template <class Fn>
+    static void run_in_place(void *room)
+    {
+        (*static_cast<Fn *>(room))();
+    }
+    template <class Fn>
+    static void move_in_place(void *from, void *to)
+    {
+        Fn *f = static_cast<Fn *>(from);
+        new (to) Fn(std::move(*f));
+        f->~Fn();
+    }
+    template <class Fn>
+    static void drop_in_place(void *room)
+    {
+        static_cast<Fn *>(room)->~Fn();
+    }
+    template <class Fn>
+    static void run_on_heap(void *room)
+    {
+        (**static_cast<Fn **>(room))();
+    }
+    template <class Fn>
+    static void move_on_heap(void *from, void *to)
+    {
+        new (to) Fn *(*static_cast<Fn **>(from));
+    }
+    template <class Fn>
+    static void drop_on_heap(void *room)
+    {
+        delete *static_cast<Fn **>(room);
+    }
+    template <class Fn>
+    static constexpr Ops in_place_ops = {&run_in_place<Fn>, &move_in_place<Fn>, &drop_in_place<Fn>};
+    template <class Fn>
+    static constexpr Ops on_heap_ops = {&run_on_heap<Fn>, &move_on_heap<Fn>, &drop_on_heap<Fn>};
+
+    void take(UndoAction &other) noexcept
+    {
+        ops_ = other.ops_;
+        if (ops_ != nullptr) {
+            ops_->move(other.room_, room_);
+            other.ops_ = nullptr;
+        }
+    }
+    void reset() noexcept
+    {
+        if (ops_ != nullptr) {
+            ops_->drop(room_);
+            ops_ = nullptr;
+        }
+    }
+
+    alignas(void *) unsigned char room_[ROOM];
+    const Ops *ops_ = nullptr;
+};
+
 // The changes written down since one mark, up to the next.
 struct UndoSegment {
-    std::vector<std::function<void()>> undo;
+    std::vector<UndoAction> undo;
     size_t tags_at_start = 0;  // the size of the tag table at the mark
 };
 
@@ -215,7 +324,7 @@ private:
         if (!seen_.add(k))
             return;
         const_iterator it = Map::find(k);
-        std::vector<std::function<void()>> &undo = log.segments.back().undo;
+        std::vector<UndoAction> &undo = log.segments.back().undo;
         if (it == Map::end())
             undo.emplace_back([this, k] {
                 Map::erase(k);

@@ -15,7 +15,6 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <functional>
 #include <vector>
 
 namespace kernel {
@@ -71,7 +70,7 @@ int set_mark()
     // later mark of the row.
     if (marks().row.size() == MOST_MARKS) {
         marks().row.pop_front();
-        std::vector<std::function<void()>> &oldest = log.segments.front().undo;
+        std::vector<UndoAction> &oldest = log.segments.front().undo;
         if (oldest.capacity() <= 2 * oldest.size() + 16) {
             segment.undo.swap(oldest);
             segment.undo.clear();

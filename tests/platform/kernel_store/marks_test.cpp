@@ -3,7 +3,8 @@
 // marks switched off, PK marks); without a live mark nothing changes. The
 // error handler is kept and handed back. Dead tags give up their room. The
 // keys a table notes between marks answer as a set, and a table's entries
-// are put back whatever the order of their changes.
+// are put back whatever the order of their changes. An undo record runs and
+// releases what it holds once, in place or on the heap.
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/ki_attributes.h"
@@ -11,7 +12,9 @@
 #include "platform/kernel_ki/ki_transform.h"
 #include "platform/kernel_store/kernel_model.h"
 
+#include <array>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -516,6 +519,47 @@ TEST(Marks, GoingBackPutsATablesEntriesBackWhateverTheOrderOfChanges)
 }
 
 void marks_handler(void) {}
+
+// An undo record, whether held in place or on the heap, runs its own work
+// and releases what it holds exactly once: after being moved through a
+// growing list, when its list is emptied, and when it is moved over.
+TEST(Marks, AnUndoRecordRunsOnceAndReleasesWhatItHoldsOnce)
+{
+    struct Case {
+        const char *name;
+        size_t padding;  // bytes the record holds beside its value
+    };
+    const std::vector<Case> cases = {{"small, in place", 0}, {"at the room's size", 32}, {"large, on the heap", 200}};
+    for (const Case &c : cases) {
+        auto held = std::make_shared<int>(0);
+        std::vector<int> ran;
+        {
+            std::vector<kernel::UndoAction> list;
+            for (int i = 0; i < 40; i++) {
+                if (c.padding > 32)
+                    list.emplace_back([held, &ran, i, big = std::array<char, 200>()] { ran.push_back(i + big[0]); });
+                else if (c.padding > 0)
+                    list.emplace_back([held, &ran, i, mid = std::array<char, 24>()] { ran.push_back(i + mid[0]); });
+                else
+                    list.emplace_back([held, &ran, i] { ran.push_back(i); });
+            }
+            EXPECT_EQ(41, held.use_count()) << c.name;
+            for (size_t k = list.size(); k-- > 0;)
+                list[k]();
+            kernel::UndoAction moved(std::move(list[0]));
+            moved();
+            list[1] = std::move(list[2]);
+            EXPECT_EQ(40, held.use_count()) << c.name;  // the record moved over is released
+            list.clear();
+            EXPECT_EQ(2, held.use_count()) << c.name;  // `moved` still holds its value
+        }
+        EXPECT_EQ(1, held.use_count()) << c.name;
+        ASSERT_EQ(41u, ran.size()) << c.name;
+        for (int i = 0; i < 40; i++)
+            EXPECT_EQ(39 - i, ran[static_cast<size_t>(i)]) << c.name;
+        EXPECT_EQ(0, ran[40]) << c.name;
+    }
+}
 
 TEST(Marks, TheErrorHandlerIsKeptAndHandedBack)
 {
