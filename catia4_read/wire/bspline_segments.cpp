@@ -136,15 +136,18 @@ void power_to_bezier_segment(int p, const double *cx, const double *cy, const do
 {
     const double *c[3] = {cx, cy, cz};
     // Each ratio of binomials is made once a point, not once a coordinate;
-    // the same quotient, so the points keep their bits.
-    std::vector<double> ratio(size_t(p) + 1);
+    // the same quotient, so the points keep their bits. The orders the
+    // decoders take fit the room on the stack; a longer one is given room.
+    double room[CAT_MAX_ORDER];
+    std::vector<double> more(p < CAT_MAX_ORDER ? 0 : size_t(p) + 1);
+    double *ratio = p < CAT_MAX_ORDER ? room : more.data();
     for (int j = 0; j <= p; ++j) {
         for (int i = 0; i <= j; ++i)
-            ratio[size_t(i)] = binomial(j, i) / binomial(p, i);
+            ratio[i] = binomial(j, i) / binomial(p, i);
         for (int d = 0; d < 3; ++d) {
             double b = 0.0;
             for (int i = 0; i <= j; ++i)
-                b += ratio[size_t(i)] * c[d][i];
+                b += ratio[i] * c[d][i];
             points[3 * j + d] = b - origin[d];
         }
     }
