@@ -2,6 +2,7 @@
 #include "catia4_read/solids/face_assembly.h"
 
 #include "catia4_read/solids/face_loop_check.h"
+#include "catia4_read/solids/loop_ends.h"
 #include "catia4_read/solids/uv_curve_links.h"
 #include "catia4_read/solids/vertex_reconcile.h"
 #include "frame/log/run_log.h"
@@ -9,7 +10,6 @@
 #include "gco/records/rec_topology.h"
 #include "gco/store/entity_header.h"
 #include "gco/store/store.h"
-#include "geometry/entity_ops/curve_eval.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -240,9 +240,8 @@ int build_catia_face(const unsigned char *desc, size_t desc_bytes, int *ngco, in
             edge *e = static_cast<edge *>(entries[id].entity);
             if (entries[e->curvid].header)
                 entries[e->curvid].header->usage = 'g';
-            static const double params[2] = {0.0, 1.0};
             double P[6] = {0, 0, 0, 0, 0, 0};
-            if (eval_gco_curve(entries, e->curvid, 2, params, 1, P) != 0) {
+            if (edge_curve_ends(entries, e->curvid, P) != 0) {
                 progress_error("Error: failure to evaluate curve %d\n", e->curvid);
                 if (!allowed) {
                     failed = true;

@@ -44,10 +44,9 @@ int curve_ends_3d(gco_data *entries, const pcurve *uvc, double ends[6])
 {
     int surface = 0, curve = 0;
     get_uv_curve_links(uvc, &surface, &curve);
-    static const double params[2] = {0.0, 1.0};
     if (curve <= 0)
         return -1;
-    return eval_gco_curve(entries, curve, 2, params, 1, ends);
+    return edge_curve_ends(entries, curve, ends);
 }
 
 void set_pole(pcurve *pc, int index, const double target[3])
@@ -59,6 +58,107 @@ void set_pole(pcurve *pc, int index, const double target[3])
 }
 
 }  // namespace
+
+namespace {
+
+// The ends of a face's edge curves are asked when its loops are ordered
+// and again when its vertices are made, with the curves unchanged between:
+// a degree-9 arc's two ends cost some 5,000 instructions. The last answers
+// are kept with every value of the pcurve an evaluation reads (its form,
+// degree, pole count, flags, trim, origin, poles and knots) and given again
+// only to a curve whose values are still those, bit for bit: the answer its
+// own evaluation would give. Other kinds of curve are evaluated each time.
+struct kept_ends {
+    int curve = 0;
+    char form = 0, knotted = 0;
+    int16_t degree = 0, npoints = 0, trim = 0, uniform = 0, rational = 0;
+    double origin[3] = {0, 0, 0};
+    double range[2] = {0, 0};
+    std::vector<double> values;  // the poles, then the knots
+    double ends[6] = {0, 0, 0, 0, 0, 0};
+};
+
+const int KEPT_ENDS = 32;
+
+struct kept_ends_ring {
+    kept_ends slot[KEPT_ENDS];
+    int next = 0;
+};
+
+kept_ends_ring &kept_ends_of_run()
+{
+    thread_local kept_ends_ring ring;
+    return ring;
+}
+
+size_t values_of(const pcurve *pc)
+{
+    const size_t poles = static_cast<size_t>(pc->npoints) * GCO_POLE_SIZE;
+    return pc->knots ? poles + static_cast<size_t>(gco_knot_count(pc->npoints, pc->degree)) : poles;
+}
+
+bool same_curve(const kept_ends &k, int curve, const pcurve *pc)
+{
+    if (k.curve != curve || k.form != pc->form || k.degree != pc->degree || k.npoints != pc->npoints ||
+        k.trim != pc->trim || k.uniform != pc->uniform || k.rational != pc->rational ||
+        k.knotted != (pc->knots ? 1 : 0) || k.values.size() != values_of(pc) ||
+        std::memcmp(k.origin, pc->origin, sizeof k.origin) != 0 ||
+        std::memcmp(&k.range[0], &pc->trim_start, sizeof(double)) != 0 ||
+        std::memcmp(&k.range[1], &pc->trim_end, sizeof(double)) != 0)
+        return false;
+    const size_t poles = static_cast<size_t>(pc->npoints) * GCO_POLE_SIZE;
+    if (std::memcmp(k.values.data(), pc->points, poles * sizeof(double)) != 0)
+        return false;
+    return !pc->knots ||
+           std::memcmp(k.values.data() + poles, pc->knots, (k.values.size() - poles) * sizeof(double)) == 0;
+}
+
+void keep_ends(int curve, const pcurve *pc, const double ends[6])
+{
+    kept_ends_ring &ring = kept_ends_of_run();
+    kept_ends &k = ring.slot[ring.next];
+    ring.next = (ring.next + 1) % KEPT_ENDS;
+    k.curve = curve;
+    k.form = pc->form;
+    k.knotted = pc->knots ? 1 : 0;
+    k.degree = pc->degree;
+    k.npoints = pc->npoints;
+    k.trim = pc->trim;
+    k.uniform = pc->uniform;
+    k.rational = pc->rational;
+    std::memcpy(k.origin, pc->origin, sizeof k.origin);
+    k.range[0] = pc->trim_start;
+    k.range[1] = pc->trim_end;
+    const size_t poles = static_cast<size_t>(pc->npoints) * GCO_POLE_SIZE;
+    k.values.assign(pc->points, pc->points + poles);
+    if (pc->knots)
+        k.values.insert(k.values.end(), pc->knots, pc->knots + (values_of(pc) - poles));
+    std::memcpy(k.ends, ends, sizeof k.ends);
+}
+
+}  // namespace
+
+int edge_curve_ends(gco_data *entries, int curve, double ends[6])
+{
+    static const double params[2] = {0.0, 1.0};
+    const pcurve *pc = nullptr;
+    if (entries && curve > 0 && entries[curve].header && entries[curve].header->entity_type == PCURVE &&
+        entries[curve].entity) {
+        pc = static_cast<const pcurve *>(entries[curve].entity);
+        if (!pc->points)
+            pc = nullptr;
+    }
+    if (pc)
+        for (const kept_ends &k : kept_ends_of_run().slot)
+            if (same_curve(k, curve, pc)) {
+                std::memcpy(ends, k.ends, sizeof k.ends);
+                return 0;
+            }
+    const int status = eval_gco_curve(entries, curve, 2, params, 1, ends);
+    if (status == 0 && pc)
+        keep_ends(curve, pc, ends);
+    return status;
+}
 
 double loop_gap_tol(void)
 {

@@ -28,6 +28,11 @@ struct face_loop_lists {
     int capacity;
 };
 
+// The 3D start and end of the curve (eval_gco_curve at 0 and 1 of its
+// range), as its evaluation gives them; a pcurve unchanged since its ends
+// were last asked takes the kept answer. 0, or the evaluation's failure.
+int edge_curve_ends(gco_data *entries, int curve, double ends[6]);
+
 // Reverses the curve in place: pole order, and for a NURBS curve the knots
 // k -> k_last - k in reversed order and the trim (t0, t1) -> (k_last - t1,
 // k_last - t0). Its links stay.

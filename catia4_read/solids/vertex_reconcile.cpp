@@ -96,14 +96,16 @@ void build_left_caches(gco_data *entries, const std::vector<unbuilt_curve> &unbu
 }
 
 // The curve's foot of point P: projection, or for a pcurve that ends short
-// of P an extension up to it. With unbuilt, a point at a pcurve's start is
-// answered without building the curve's cache (the same answer), and the
-// curve is listed there.
+// of P an extension up to it. With unbuilt, a point at a pcurve's start or
+// (where the curve keeps clear of it elsewhere) its end is answered without
+// building the curve's cache (the same answer), and the curve is listed
+// there.
 bool foot_on_curve(gco_data *entries, int curve, const double P[3], double *t, double *d,
                    std::vector<unbuilt_curve> *unbuilt = nullptr)
 {
     double foot[3];
-    if (unbuilt && project_point_to_gco_curve_start(entries, curve, P, foot, t, d) == 1) {
+    if (unbuilt && (project_point_to_gco_curve_start(entries, curve, P, foot, t, d) == 1 ||
+                    project_point_to_gco_curve_end(entries, curve, P, foot, t, d) == 1)) {
         unbuilt->push_back(unbuilt_of(entries, curve));
         return true;
     }

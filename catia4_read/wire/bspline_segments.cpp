@@ -14,6 +14,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 enum { FIRST_SEGMENT = 4 };
@@ -134,13 +135,22 @@ void power_to_bezier_segment(int p, const double *cx, const double *cy, const do
                              double *points)
 {
     const double *c[3] = {cx, cy, cz};
-    for (int j = 0; j <= p; ++j)
+    // Each ratio of binomials is made once a point, not once a coordinate;
+    // the same quotient, so the points keep their bits. The orders the
+    // decoders take fit the room on the stack; a longer one is given room.
+    double room[CAT_MAX_ORDER];
+    std::vector<double> more(p < CAT_MAX_ORDER ? 0 : size_t(p) + 1);
+    double *ratio = p < CAT_MAX_ORDER ? room : more.data();
+    for (int j = 0; j <= p; ++j) {
+        for (int i = 0; i <= j; ++i)
+            ratio[i] = binomial(j, i) / binomial(p, i);
         for (int d = 0; d < 3; ++d) {
             double b = 0.0;
             for (int i = 0; i <= j; ++i)
-                b += binomial(j, i) / binomial(p, i) * c[d][i];
+                b += ratio[i] * c[d][i];
             points[3 * j + d] = b - origin[d];
         }
+    }
 }
 
 void trim_bezier_segment(int p, double *points, double t0, double t1)

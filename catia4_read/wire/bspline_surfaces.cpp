@@ -185,17 +185,43 @@ void get_cat_surface_coeffs(const void *xmat, const cat_patches &p, double *cx, 
 void power_to_bezier_patch(int pu, int pv, const double *cx, const double *cy, const double *cz, const double origin[3],
                            double *net)
 {
-    const double *c[3] = {cx, cy, cz};
-    const int ku = pu + 1;
+    const int ku = pu + 1, kv = pv + 1;
+    // Pole (j, k) is the sum over l <= k, i <= j of
+    // C(j, i) / C(pu, i) * C(k, l) / C(pv, l) times coefficient (i, l).
+    // The binomials are made once a patch and each term's weight once a
+    // pole, for its three coordinates together: a degree-9 patch took some
+    // 1.5 million instructions making the same binomials again. The weights
+    // are the same products and each coordinate's sum takes its terms in
+    // the same order, so the poles keep their bits.
+    const size_t nu = size_t(ku), nv = size_t(kv);
+    std::vector<double> ratio_u(nu * nu), binom_v(nv * nv), binom_pv(nv);
+    for (int j = 0; j <= pu; ++j)
+        for (int i = 0; i <= j; ++i)
+            ratio_u[size_t(j) * nu + size_t(i)] = binomial(j, i) / binomial(pu, i);
     for (int k = 0; k <= pv; ++k)
-        for (int j = 0; j <= pu; ++j)
-            for (int d = 0; d < 3; ++d) {
-                double b = 0.0;
-                for (int l = 0; l <= k; ++l)
-                    for (int i = 0; i <= j; ++i)
-                        b += binomial(j, i) / binomial(pu, i) * binomial(k, l) / binomial(pv, l) * c[d][l * ku + i];
-                net[3 * (size_t(k) * size_t(ku) + size_t(j)) + size_t(d)] = b - origin[d];
+        for (int l = 0; l <= k; ++l)
+            binom_v[size_t(k) * nv + size_t(l)] = binomial(k, l);
+    for (int l = 0; l <= pv; ++l)
+        binom_pv[size_t(l)] = binomial(pv, l);
+    for (int k = 0; k <= pv; ++k)
+        for (int j = 0; j <= pu; ++j) {
+            const double *ratio = ratio_u.data() + size_t(j) * nu;
+            double bx = 0.0, by = 0.0, bz = 0.0;
+            for (int l = 0; l <= k; ++l) {
+                const double across = binom_v[size_t(k) * nv + size_t(l)], whole = binom_pv[size_t(l)];
+                const size_t row = size_t(l) * nu;
+                for (int i = 0; i <= j; ++i) {
+                    const double w = ratio[i] * across / whole;
+                    bx += w * cx[row + size_t(i)];
+                    by += w * cy[row + size_t(i)];
+                    bz += w * cz[row + size_t(i)];
+                }
             }
+            double *pole = net + 3 * (size_t(k) * nu + size_t(j));
+            pole[0] = bx - origin[0];
+            pole[1] = by - origin[1];
+            pole[2] = bz - origin[2];
+        }
 }
 
 void cat_surface_polygon(const cat_patches &p, const double *cx, const double *cy, const double *cz,

@@ -169,6 +169,14 @@ int project_point_to_gco_curve_start(gco_data *entries, int id, const double poi
     return project_point_at_pcurve_start(static_cast<pcurve *>(entries[id].entity), point, 1e-6, foot, param, dist);
 }
 
+int project_point_to_gco_curve_end(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                                   double *dist)
+{
+    if (!entries || id < 0 || !entries[id].header || entries[id].header->entity_type != PCURVE || !entries[id].entity)
+        return 0;
+    return project_point_at_pcurve_end(static_cast<pcurve *>(entries[id].entity), point, 1e-6, foot, param, dist);
+}
+
 int project_point_to_gco_curve(gco_data *entries, int id, const double point[3], double foot[3], double *param,
                                double *dist)
 {

@@ -22,6 +22,11 @@ int project_point_to_gco_curve(gco_data *entries, int id, const double point[3],
 // that the caller reads).
 int project_point_to_gco_curve_start(gco_data *entries, int id, const double point[3], double foot[3], double *param,
                                      double *dist);
+// The same for a point within the tolerance of a pcurve's end, where the
+// curve shows every other sample of its cache far from it
+// (project_point_at_pcurve_end).
+int project_point_to_gco_curve_end(gco_data *entries, int id, const double point[3], double foot[3], double *param,
+                                   double *dist);
 // The same for a record given with its entity type.
 int project_point_to_curve(void *record, int type, const double point[3], double foot[3], double *param, double *dist);
 
@@ -67,6 +72,13 @@ int build_pcurve_cache(pcurve *pc);
 // rest of the cache: 0 only when a build of the curve would succeed; -1
 // when it would fail, when the record is rational, or without room.
 int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6]);
+
+// The last sample build_pcurve_cache would make for the curve, as
+// pcurve_cache_first_sample gives the first, and in gap a parameter
+// distance that every other sample of the build keeps from it (each lies
+// at least gap before it): 0 only when a build would succeed; -1 when it
+// would fail, when the record is rational, or without room.
+int pcurve_cache_last_sample(const pcurve *pc, double *t, double S[6], double *gap);
 
 // Lets go the caches kept for curves of the same values (a thread's own):
 // the next build of each curve is made afresh.

@@ -290,6 +290,40 @@ int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
     return status;
 }
 
+int pcurve_cache_last_sample(const pcurve *pc, double *t, double S[6], double *gap)
+{
+    // As pcurve_cache_first_sample, for the plan's last sample; the
+    // refinement puts samples after the last planned one but before the
+    // end no nearer to it than its last interval over the most parts a
+    // polynomial curve's interval is cut into (half of that is given, so
+    // that the parts' rounding cannot come nearer).
+    if (!pc || !pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1 || pc->rational > 0)
+        return -1;
+    const int d = pc->degree;
+    int nd = 0;
+    double *values = nullptr;
+    int *mults = nullptr;
+    distinct_knots(pc, &nd, &values, &mults);
+    int status = -1;
+    if (nd >= 2) {
+        sample_plan plan;
+        plan_samples(pc, nd, values, mults, &plan);
+        bool spans_fit = plan.spans.size() >= 2;
+        for (int fp : plan.spans)
+            spans_fit = spans_fit && fp >= 0 && fp <= pc->npoints - 1 - d;
+        const size_t last = plan.params.size() - 1;
+        if (spans_fit && eval_nurbs_pcurve_at_spans(const_cast<pcurve *>(pc), 1, plan.params.data() + last, 0,
+                                                    plan.spans.data() + last, 1, S) == 0) {
+            *t = plan.params[last];
+            *gap = 0.5 * (plan.params[last] - plan.params[last - 1]) / (d < 4 ? 4 : d + 1);
+            status = 0;
+        }
+    }
+    std::free(values);
+    std::free(mults);
+    return status;
+}
+
 int build_pcurve_cache(pcurve *pc)
 {
     if (!pc)

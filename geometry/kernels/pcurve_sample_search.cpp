@@ -253,6 +253,74 @@ int project_point_at_pcurve_start(pcurve *pc, const double Q[3], double tol, dou
     return 1;
 }
 
+namespace {
+
+// Whether every point of the curve at least gap before its end lies
+// farther than reach from the end point E: the curve's derivative is a
+// B-spline whose poles d (P[i+1] - P[i]) / (knot span) bound it (the ends
+// clamped, so that its basis sums to one over the whole knot range), and
+// where each has a component of at least m along the unit chord u from
+// the first pole to the last, the curve advances along u by at least m a
+// unit of parameter, and a point gap or more before the end lies at least
+// m gap from E. The margin of ten covers the rounding of the sums.
+bool end_stands_clear(const pcurve *pc, double gap, double reach)
+{
+    const int d = pc->degree, n = pc->npoints, nk = gco_knot_count(n, d);
+    const double *U = pc->knots;
+    for (int i = 1; i < d; i++)
+        if (U[i] != U[0] || U[nk - 1 - i] != U[nk - 1])
+            return false;
+    const double *first = pc->points, *last = pc->points + GCO_POLE_SIZE * (size_t)(n - 1);
+    double u[3] = {last[0] - first[0], last[1] - first[1], last[2] - first[2]};
+    const double chord = std::sqrt(dot(u, u));
+    if (!(chord > 0.0))
+        return false;
+    for (int x = 0; x < 3; x++)
+        u[x] /= chord;
+    double m = DBL_MAX;
+    for (int i = 0; i + 1 < n; i++) {
+        const double span = U[i + d] - U[i];
+        if (!(span > 0.0))
+            return false;
+        const double *A = pc->points + GCO_POLE_SIZE * (size_t)i, *B = A + GCO_POLE_SIZE;
+        const double step[3] = {B[0] - A[0], B[1] - A[1], B[2] - A[2]};
+        m = std::fmin(m, d * dot(step, u) / span);
+    }
+    return m > 0.0 && m * gap > 10.0 * reach;
+}
+
+}  // namespace
+
+int project_point_at_pcurve_end(pcurve *pc, const double Q[3], double tol, double point[3], double *param, double *dist)
+{
+    // The scan answers a point within tol of its last sample there, with
+    // the step its last test makes, unless a sample before it answers
+    // first: the start's own test reaches 1e-3 off the first sample, every
+    // other sample's tol. Where the hodograph puts every earlier sample
+    // farther off than that, the last sample alone gives the answer; a
+    // vanishing end derivative, whose step reads the sample before it, is
+    // left to the full search.
+    if (!pc || pc->cache || pc->form != 'n')
+        return 0;
+    double t1, S[6], gap = 0.0;
+    if (pcurve_cache_last_sample(pc, &t1, S, &gap) != 0)
+        return 0;
+    const double f = foot_value(Q, S);
+    const double d2 = foot_dist2(Q, S);
+    if (!(std::fabs(f) < tol) || !(d2 < tol * tol))
+        return 0;
+    const double g = dot(S + 3, S + 3);
+    if (!(g >= 1e-10) || !end_stands_clear(pc, gap, 1e-3 + tol))
+        return 0;
+    const double step = f / g;
+    for (int x = 0; x < 3; x++)
+        point[x] = S[x] + step * S[3 + x];
+    *param = t1 + step;
+    *dist = std::sqrt(foot_dist2(point, Q));
+    wrap_param_on_closed_pcurve(pc, param);
+    return 1;
+}
+
 int refine_pcurve_foot_in_span(pcurve *pc, const double Q[3], int i, double point[3], double *param, double *dist)
 {
     const pcurve_cache *c = pc->cache;

@@ -30,6 +30,14 @@ int locate_point_on_pcurve_samples(pcurve *pc, const double Q[3], double tol, do
 int project_point_at_pcurve_start(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
                                   double *dist);
 
+// The same for a point within tol of the end of a non-closed NURBS pcurve
+// without a sample cache, from the cache's last sample alone: answered
+// only where the curve's hodograph shows every other sample of the cache
+// farther from the point than any answer of the scan before the last
+// sample can be (1e-3); 0 when the full inversion must answer.
+int project_point_at_pcurve_end(pcurve *pc, const double Q[3], double tol, double point[3], double *param,
+                                double *dist);
+
 // Refines the foot in sample interval i (1 .. N - 1) by a few safeguarded
 // steps on the curve. dist comes in as the best distance so far; the
 // outputs change only when the refined point is at least as near. -1 for an

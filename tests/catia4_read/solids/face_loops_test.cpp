@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 namespace {
@@ -277,3 +278,50 @@ INSTANTIATE_TEST_SUITE_P(Gaps, SingleLoop,
                                            SingleLoopCase{0.11, -1}));
 
 }  // namespace
+
+// An edge curve's ends asked again are the evaluation's bits while the
+// curve is unchanged, and follow every change an evaluation reads: a pole
+// moved by a last bit, a knot, the trim and its flag, the origin, the
+// weights.
+TEST_F(FaceLoops, EdgeCurveEndsAreTheEvaluationsAndFollowTheCurvesChanges)
+{
+    struct change_case {
+        const char *name;
+        void (*change)(pcurve *pc);
+    };
+    const change_case cases[] = {
+        {"unchanged", [](pcurve *) {}},
+        {"a pole's last bit", [](pcurve *pc) { pc->points[4] = std::nextafter(pc->points[4], 10.0); }},
+        {"the last pole", [](pcurve *pc) { pc->points[4 * 4 + 1] += 0.25; }},
+        {"an inner knot", [](pcurve *pc) { pc->knots[3] = 0.4; }},
+        {"the trim",
+         [](pcurve *pc) {
+             pc->trim = 1;
+             pc->trim_start = 0.1;
+             pc->trim_end = 0.9;
+         }},
+        {"the origin", [](pcurve *pc) { pc->origin[2] += 1.0; }},
+        {"the weights",
+         [](pcurve *pc) {
+             pc->rational = 1;
+             pc->points[4 * 2 + 3] = 2.0;
+         }},
+    };
+    for (const change_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        FaceFixture fx;
+        // A cubic of five poles with one inner knot, trimmed to its middle.
+        const double poles[20] = {0, 0, 0, 1, 1, 2, 0, 1, 2, 2, 1, 1, 3, 1, 1, 1, 4, 0, 0, 1};
+        const double knots[7] = {0, 0, 0, 0.5, 1, 1, 1}, origin[3] = {1, 2, 3}, range[2] = {0.1, 0.9};
+        const int id = fx.add(PCURVE, create_pcurve(702, 3, 5, poles, knots, origin, 1, range, 0, 0, 0, 0, 0));
+        static const double params[2] = {0.0, 1.0};
+        double want[6], got[6];
+        ASSERT_EQ(eval_gco_curve(fx.e(), id, 2, params, 1, want), 0);
+        ASSERT_EQ(edge_curve_ends(fx.e(), id, got), 0);
+        EXPECT_EQ(std::memcmp(want, got, sizeof want), 0);
+        c.change(static_cast<pcurve *>(fx.e()[id].entity));
+        ASSERT_EQ(eval_gco_curve(fx.e(), id, 2, params, 1, want), 0);
+        ASSERT_EQ(edge_curve_ends(fx.e(), id, got), 0);
+        EXPECT_EQ(std::memcmp(want, got, sizeof want), 0);
+    }
+}

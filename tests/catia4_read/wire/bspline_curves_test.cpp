@@ -10,6 +10,7 @@
 #include "tests/support/cat/cat_poly_segments.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -373,4 +374,34 @@ TEST(BsplineEdges, DraftingCurveInItsPlane)
     EXPECT_NEAR(2.0, end[0], 1e-12);
     EXPECT_NEAR(3.0, end[1], 1e-12);
     free_pcurve(&c);
+}
+
+// A segment's Bezier points keep the bits of the sum written out term by
+// term, each ratio of binomials made where it is used.
+TEST(BsplineSegmentConversion, PointsAreTheTermByTermSumsBits)
+{
+    auto binomial = [](int n, int k) {
+        double b = 1.0;
+        for (int i = 1; i <= k; ++i)
+            b = b * (n - k + i) / i;
+        return b;
+    };
+    for (int p : {1, 2, 3, 5, 9, 15}) {
+        std::vector<double> c(3 * size_t(p + 1));
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = std::cos(0.61 * double(i) + p) * std::pow(10.0, double(i % 4) - 1.0);
+        const double *cx = c.data(), *cy = cx + p + 1, *cz = cy + p + 1;
+        const double origin[3] = {cx[0], cy[0], cz[0]};
+        std::vector<double> want(3 * size_t(p + 1)), got(want.size());
+        const double *cs[3] = {cx, cy, cz};
+        for (int j = 0; j <= p; ++j)
+            for (int d = 0; d < 3; ++d) {
+                double b = 0.0;
+                for (int i = 0; i <= j; ++i)
+                    b += binomial(j, i) / binomial(p, i) * cs[d][i];
+                want[size_t(3 * j + d)] = b - origin[d];
+            }
+        power_to_bezier_segment(p, cx, cy, cz, origin, got.data());
+        EXPECT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(double))) << "degree " << p;
+    }
 }

@@ -10,6 +10,7 @@
 #include "tests/support/cat/cat_poly_segments.h"
 
 #include <cmath>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -267,4 +268,51 @@ TEST_F(BsplineSurfacesTest, DamagedPatchTablesAreRefusedAndTheRestRead)
             EXPECT_EQ(1u, count_in_progress("Error: in reading surface data")) << c.name << read_progress();
             reset_read();
         }
+}
+
+namespace {
+double direct_binomial(int n, int k)
+{
+    double b = 1.0;
+    for (int i = 1; i <= k; ++i)
+        b = b * (n - k + i) / i;
+    return b;
+}
+
+// The conversion's sum written out term by term, each binomial made where
+// it is used: the poles a patch must give to the bit.
+void direct_bezier_patch(int pu, int pv, const std::vector<double> &c, const double origin[3], double *net)
+{
+    const int ku = pu + 1, block = (pu + 1) * (pv + 1);
+    for (int k = 0; k <= pv; ++k)
+        for (int j = 0; j <= pu; ++j)
+            for (int d = 0; d < 3; ++d) {
+                double b = 0.0;
+                for (int l = 0; l <= k; ++l)
+                    for (int i = 0; i <= j; ++i)
+                        b += direct_binomial(j, i) / direct_binomial(pu, i) * direct_binomial(k, l) /
+                             direct_binomial(pv, l) * c[size_t(d * block + l * ku + i)];
+                net[3 * (k * ku + j) + d] = b - origin[d];
+            }
+}
+}  // namespace
+
+// The patch conversion makes its binomials once a patch; its poles are the
+// term-by-term sums' bits on every degree pair a V4 model holds (the
+// degree-9 patches of spheres and tori, planes, mixed orders).
+TEST(BsplinePatchConversion, PolesAreTheTermByTermSumsBits)
+{
+    const int degrees[][2] = {{1, 1}, {3, 3}, {9, 1}, {1, 9}, {9, 9}, {5, 7}, {15, 2}};
+    for (const auto &dg : degrees) {
+        const int pu = dg[0], pv = dg[1], block = (pu + 1) * (pv + 1);
+        std::vector<double> c(3 * size_t(block));
+        for (size_t i = 0; i < c.size(); ++i)
+            c[i] = std::sin(0.37 * double(i) + pu) * std::pow(10.0, double(i % 5) - 2.0);
+        const double origin[3] = {c[0], c[size_t(block)], c[2 * size_t(block)]};
+        std::vector<double> want(3 * size_t(block)), got(want.size());
+        direct_bezier_patch(pu, pv, c, origin, want.data());
+        power_to_bezier_patch(pu, pv, c.data(), c.data() + block, c.data() + 2 * block, origin, got.data());
+        EXPECT_EQ(0, std::memcmp(want.data(), got.data(), want.size() * sizeof(double)))
+            << "degrees " << pu << " x " << pv;
+    }
 }

@@ -354,3 +354,172 @@ TEST(PcurveSampleSearch, StartAnsweredWithoutTheCache)
         free_pcurve(&full);
     }
 }
+
+namespace {
+
+struct end_case {
+    const char *name;
+    int kind;       // a curve of end_case_curve
+    double normal;  // offset off the curve, square to its end tangent
+    double along;   // the foot value (Q - C) . C' at the end (positive: beyond it)
+    bool answered;  // whether the end answers without the cache
+};
+
+// A gently bending curve along x: poles two apart, bent a little in y and z,
+// knots spread unevenly.
+random_curve bending_curve(int degree, int npoles, unsigned seed)
+{
+    random_curve c = make_random_curve(seed, degree, npoles, 0.0, 5.0, 0);
+    for (int i = 0; i < npoles; i++) {
+        c.poles[3 * i] = 2.0 * i + 0.1 * c.poles[3 * i];
+        c.poles[3 * i + 1] = std::sin(0.7 * i) + 0.1 * c.poles[3 * i + 1];
+        c.poles[3 * i + 2] = 0.3 * std::cos(1.1 * i);
+    }
+    return c;
+}
+
+// 0 a degree-9 quarter arc (a V4 cylinder's edge), 1 a gently bending
+// cubic of many spans, 2 a closed cubic, 3 rational, 4 a cubic that turns
+// back past its end, 5 an arc whose end derivative vanishes (its last two
+// poles one), 6 random poles (the hodograph cannot vouch).
+random_curve end_case_curve(int kind)
+{
+    switch (kind) {
+    case 0:
+    case 5: {
+        random_curve c = make_random_curve(21, 9, 10, 0.0, 1.0, 0);
+        for (int i = 0; i < 10; i++) {
+            const double a = 0.5 * 3.141592653589793 * i / 9.0;
+            c.poles[3 * i] = 10.0 * std::cos(a);
+            c.poles[3 * i + 1] = 10.0 * std::sin(a);
+            c.poles[3 * i + 2] = 0.0;
+        }
+        if (kind == 5)
+            for (int x = 0; x < 3; x++)
+                c.poles[3 * 8 + x] = c.poles[3 * 9 + x];
+        return c;
+    }
+    case 1:
+        return bending_curve(3, 12, 22);
+    case 2: {
+        random_curve c = make_random_curve(12, 3, 8, 0.0, 2.0, 0);
+        for (int x = 0; x < 3; x++)
+            c.poles[3 * 7 + x] = c.poles[x];
+        return c;
+    }
+    case 3:
+        return winding_curve(3, 12, 23);
+    case 4: {
+        random_curve c = make_random_curve(24, 3, 6, 0.0, 1.0, 0);
+        const double P[6][3] = {{0, 0, 0}, {10, 0, 0}, {10, 6, 0}, {4, 6, 0}, {4, -2, 0}, {6, 0.001, 0}};
+        for (int i = 0; i < 6; i++)
+            for (int x = 0; x < 3; x++)
+                c.poles[3 * i + x] = P[i][x];
+        return c;
+    }
+    case 7: {
+        random_curve c = make_random_curve(12, 3, 8, 0.0, 2.0, 0);
+        double u[3] = {c.poles[3] - c.poles[0], c.poles[4] - c.poles[1], c.poles[5] - c.poles[2]};
+        const double l = std::sqrt(dot(u, u));
+        for (int x = 0; x < 3; x++)
+            c.poles[3 * 7 + x] = c.poles[x] - 5e-4 * u[x] / l;
+        return c;
+    }
+    default:
+        return winding_curve(3, 12, 25);
+    }
+}
+
+}  // namespace
+
+// A point within the tolerance of a pcurve's end is answered from the
+// cache's last sample, to the bit as the full inversion answers it, and the
+// cache is not built, where the curve's hodograph keeps every other sample
+// away from the point; anything else is left to the full inversion.
+TEST(PcurveSampleSearch, EndAnsweredWithoutTheCacheWhereTheCurveKeepsClear)
+{
+    const end_case cases[] = {
+        {"arc, on the end", 0, 0.0, 0.0, true},
+        {"arc, a little off", 0, 3e-7, 0.0, true},
+        {"arc, a little before", 0, 1e-7, -4e-7, true},
+        {"arc, a little beyond", 0, 0.0, 5e-7, true},
+        {"arc, before by more than the tolerance", 0, 0.0, -3e-6, false},
+        {"arc, off beyond the tolerance", 0, 2e-6, 0.0, false},
+        {"bending cubic, on the end", 1, 0.0, 0.0, true},
+        {"bending cubic, a little before", 1, 2e-7, -3e-7, true},
+        {"winding far round, on the end", 6, 0.0, 0.0, false},
+        {"ending just short of the start, on the end", 7, 0.0, 0.0, false},
+        {"closed, on the end", 2, 0.0, 0.0, false},
+        {"rational, on the end", 3, 0.0, 0.0, false},
+        {"turning back past the end, on it", 4, 0.0, 0.0, false},
+        {"end derivative vanishing", 5, 0.0, 0.0, false},
+    };
+    for (const end_case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const random_curve rc = end_case_curve(c.kind);
+        const double origin[3] = {0.25, -1.5, 2.0};
+        const int rational = c.kind == 3 ? 1 : 0;
+        pcurve *fast = random_pcurve_record(rc, rational, origin);
+        pcurve *full = random_pcurve_record(rc, rational, origin);
+        double t1 = rc.knots.back(), S[6];
+        ASSERT_EQ(eval_nurbs_pcurve_deriv(full, 1, &t1, 0, S), 0);
+        const double len2 = dot(S + 3, S + 3);
+        double n[3] = {-S[4], S[3], 0.0};
+        const double nl = std::sqrt(dot(n, n));
+        double Q[3];
+        for (int x = 0; x < 3; x++)
+            Q[x] = S[x] + (nl > 0.0 ? c.normal * n[x] / nl : 0.0) + (len2 > 0.0 ? c.along * S[3 + x] / len2 : 0.0);
+        double fp[3], ft = 0, fd = 0;
+        const int answered = project_point_at_pcurve_end(fast, Q, 1e-6, fp, &ft, &fd);
+        EXPECT_EQ(answered, c.answered ? 1 : 0);
+        double p[3], t, d;
+        ASSERT_EQ(invert_point_on_pcurve(full, Q, 1e-6, p, &t, &d), 0);
+        if (answered == 1) {
+            EXPECT_EQ(fast->cache, nullptr);
+            for (int x = 0; x < 3; x++)
+                EXPECT_EQ(std::memcmp(&fp[x], &p[x], sizeof(double)), 0) << x;
+            EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << ft << " " << t;
+            EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << fd << " " << d;
+        }
+        EXPECT_EQ(project_point_at_pcurve_end(full, Q, 1e-6, fp, &ft, &fd), 0);
+        free_pcurve(&fast);
+        free_pcurve(&full);
+    }
+}
+
+// Over many bending and winding curves of several degrees and points
+// scattered about their ends, every end answer is the full inversion's, bit
+// for bit.
+TEST(PcurveSampleSearch, EndAnswersAreTheInversionsOnBendingCurves)
+{
+    int answers = 0;
+    for (int degree : {2, 3, 5, 9})
+        for (unsigned seed = 1; seed <= 8; seed++) {
+            const int npoles = degree + 1 + int(seed % 4);
+            const random_curve rc =
+                seed % 2 ? bending_curve(degree, npoles, 100 + seed) : winding_curve(degree, npoles, 100 + seed);
+            pcurve *probe = random_pcurve_record(rc, 0);
+            double t1 = rc.knots.back(), S[6];
+            ASSERT_EQ(eval_nurbs_pcurve_deriv(probe, 1, &t1, 0, S), 0);
+            std::mt19937 gen(seed * 7 + unsigned(degree));
+            std::uniform_real_distribution<double> off(-6e-7, 6e-7);
+            for (int k = 0; k < 8; k++) {
+                const double Q[3] = {S[0] + off(gen), S[1] + off(gen), S[2] + off(gen)};
+                pcurve *fast = random_pcurve_record(rc, 0);
+                double fp[3], ft = 0, fd = 0, p[3], t, d;
+                const int answered = project_point_at_pcurve_end(fast, Q, 1e-6, fp, &ft, &fd);
+                ASSERT_EQ(invert_point_on_pcurve(probe, Q, 1e-6, p, &t, &d), 0);
+                free_pcurve_cache(&probe->cache);
+                if (answered == 1) {
+                    answers++;
+                    EXPECT_EQ(fast->cache, nullptr);
+                    EXPECT_EQ(std::memcmp(fp, p, sizeof fp), 0) << degree << " " << seed << " " << k;
+                    EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << degree << " " << seed << " " << k;
+                    EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << degree << " " << seed << " " << k;
+                }
+                free_pcurve(&fast);
+            }
+            free_pcurve(&probe);
+        }
+    EXPECT_GT(answers, 80) << answers;
+}
