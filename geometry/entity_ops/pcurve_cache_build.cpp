@@ -258,11 +258,13 @@ void forget_kept_pcurve_caches()
     kept_caches().next = 0;
 }
 
-int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
+namespace {
+
+// The first or the last of the samples build_pcurve_cache plans, after
+// what it checks, in its order; a rational record is left to the build,
+// whose evaluations may refuse a sample this one does not show.
+int planned_sample(const pcurve *pc, bool last, double *t, double S[6], double *gap)
 {
-    // What build_pcurve_cache checks and plans, in its order; a rational
-    // record is left to the build, whose evaluations may refuse a sample
-    // the first one does not show.
     if (!pc || !pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1 || pc->rational > 0)
         return -1;
     const int d = pc->degree;
@@ -276,12 +278,20 @@ int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
         plan_samples(pc, nd, values, mults, &plan);
         // The build evaluates every planned sample and refuses the curve
         // when one span lies outside the poles.
-        bool spans_fit = !plan.spans.empty();
+        bool spans_fit = plan.spans.size() >= (last ? 2u : 1u);
         for (int fp : plan.spans)
             spans_fit = spans_fit && fp >= 0 && fp <= pc->npoints - 1 - d;
-        if (spans_fit && eval_nurbs_pcurve_at_spans(const_cast<pcurve *>(pc), 1, plan.params.data(), 0,
-                                                    plan.spans.data(), 1, S) == 0) {
-            *t = plan.params[0];
+        const size_t at = last ? plan.params.size() - 1 : 0;
+        if (spans_fit && eval_nurbs_pcurve_at_spans(const_cast<pcurve *>(pc), 1, plan.params.data() + at, 0,
+                                                    plan.spans.data() + at, 1, S) == 0) {
+            *t = plan.params[at];
+            // The refinement puts samples after the last planned one but
+            // before the end no nearer to it than its last interval over
+            // the most parts a polynomial curve's interval is cut into
+            // (half of that is given, so that the parts' rounding cannot
+            // come nearer).
+            if (last)
+                *gap = 0.5 * (plan.params[at] - plan.params[at - 1]) / (d < 4 ? 4 : d + 1);
             status = 0;
         }
     }
@@ -290,38 +300,16 @@ int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
     return status;
 }
 
+}  // namespace
+
+int pcurve_cache_first_sample(const pcurve *pc, double *t, double S[6])
+{
+    return planned_sample(pc, false, t, S, nullptr);
+}
+
 int pcurve_cache_last_sample(const pcurve *pc, double *t, double S[6], double *gap)
 {
-    // As pcurve_cache_first_sample, for the plan's last sample; the
-    // refinement puts samples after the last planned one but before the
-    // end no nearer to it than its last interval over the most parts a
-    // polynomial curve's interval is cut into (half of that is given, so
-    // that the parts' rounding cannot come nearer).
-    if (!pc || !pc->knots || !pc->points || pc->degree < 1 || pc->npoints < pc->degree + 1 || pc->rational > 0)
-        return -1;
-    const int d = pc->degree;
-    int nd = 0;
-    double *values = nullptr;
-    int *mults = nullptr;
-    distinct_knots(pc, &nd, &values, &mults);
-    int status = -1;
-    if (nd >= 2) {
-        sample_plan plan;
-        plan_samples(pc, nd, values, mults, &plan);
-        bool spans_fit = plan.spans.size() >= 2;
-        for (int fp : plan.spans)
-            spans_fit = spans_fit && fp >= 0 && fp <= pc->npoints - 1 - d;
-        const size_t last = plan.params.size() - 1;
-        if (spans_fit && eval_nurbs_pcurve_at_spans(const_cast<pcurve *>(pc), 1, plan.params.data() + last, 0,
-                                                    plan.spans.data() + last, 1, S) == 0) {
-            *t = plan.params[last];
-            *gap = 0.5 * (plan.params[last] - plan.params[last - 1]) / (d < 4 ? 4 : d + 1);
-            status = 0;
-        }
-    }
-    std::free(values);
-    std::free(mults);
-    return status;
+    return planned_sample(pc, true, t, S, gap);
 }
 
 int build_pcurve_cache(pcurve *pc)

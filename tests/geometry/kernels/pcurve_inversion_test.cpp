@@ -274,6 +274,23 @@ TEST(PcurveInversion, AgreesWithOpenCascade)
 
 namespace {
 
+// The full inversion of Q on `full` (which builds its cache); where the
+// quick search answered on `fast`, its foot, parameter and distance are the
+// inversion's bit for bit, and it built no cache.
+void invert_and_compare(const pcurve *fast, pcurve *full, const double Q[3], int answered, const double fp[3],
+                        double ft, double fd)
+{
+    double p[3], t, d;
+    ASSERT_EQ(invert_point_on_pcurve(full, Q, 1e-6, p, &t, &d), 0);
+    if (answered != 1)
+        return;
+    EXPECT_EQ(fast->cache, nullptr);
+    for (int x = 0; x < 3; x++)
+        EXPECT_EQ(std::memcmp(&fp[x], &p[x], sizeof(double)), 0) << x;
+    EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << ft << " " << t;
+    EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << fd << " " << d;
+}
+
 struct start_case {
     const char *name;
     int kind;       // 0 degree-9 Bezier, 1 cubic with repeated knots, 2 closed cubic, 3 rational
@@ -339,15 +356,7 @@ TEST(PcurveSampleSearch, StartAnsweredWithoutTheCache)
         double fp[3], ft = 0, fd = 0;
         const int answered = project_point_at_pcurve_start(fast, Q, 1e-6, fp, &ft, &fd);
         EXPECT_EQ(answered, c.answered ? 1 : 0);
-        double p[3], t, d;
-        ASSERT_EQ(invert_point_on_pcurve(full, Q, 1e-6, p, &t, &d), 0);
-        if (answered == 1) {
-            EXPECT_EQ(fast->cache, nullptr);
-            for (int x = 0; x < 3; x++)
-                EXPECT_EQ(std::memcmp(&fp[x], &p[x], sizeof(double)), 0) << x;
-            EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << ft << " " << t;
-            EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << fd << " " << d;
-        }
+        invert_and_compare(fast, full, Q, answered, fp, ft, fd);
         // A curve whose cache is built is searched as before.
         EXPECT_EQ(project_point_at_pcurve_start(full, Q, 1e-6, fp, &ft, &fd), 0);
         free_pcurve(&fast);
@@ -472,15 +481,7 @@ TEST(PcurveSampleSearch, EndAnsweredWithoutTheCacheWhereTheCurveKeepsClear)
         double fp[3], ft = 0, fd = 0;
         const int answered = project_point_at_pcurve_end(fast, Q, 1e-6, fp, &ft, &fd);
         EXPECT_EQ(answered, c.answered ? 1 : 0);
-        double p[3], t, d;
-        ASSERT_EQ(invert_point_on_pcurve(full, Q, 1e-6, p, &t, &d), 0);
-        if (answered == 1) {
-            EXPECT_EQ(fast->cache, nullptr);
-            for (int x = 0; x < 3; x++)
-                EXPECT_EQ(std::memcmp(&fp[x], &p[x], sizeof(double)), 0) << x;
-            EXPECT_EQ(std::memcmp(&ft, &t, sizeof(double)), 0) << ft << " " << t;
-            EXPECT_EQ(std::memcmp(&fd, &d, sizeof(double)), 0) << fd << " " << d;
-        }
+        invert_and_compare(fast, full, Q, answered, fp, ft, fd);
         EXPECT_EQ(project_point_at_pcurve_end(full, Q, 1e-6, fp, &ft, &fd), 0);
         free_pcurve(&fast);
         free_pcurve(&full);
