@@ -376,8 +376,9 @@ bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
         return true;
     if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
         return false;
-    // The kinds a face's curves are (trims of B-splines) told by their type,
-    // the same for both, without the casts' searches.
+    // Trims and B-splines (the kinds a face's curves are) told by their
+    // type, the same for both, without the casts' searches; no class derives
+    // from either.
     const Handle(Standard_Type) &type = a->DynamicType();
     if (type == STANDARD_TYPE(Geom_TrimmedCurve)) {
         const Geom_TrimmedCurve &ta = static_cast<const Geom_TrimmedCurve &>(*a);
@@ -387,14 +388,6 @@ bool same_curve_data(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b)
     }
     if (type == STANDARD_TYPE(Geom_BSplineCurve))
         return same_spline_data(static_cast<const Geom_BSplineCurve &>(*a), static_cast<const Geom_BSplineCurve &>(*b));
-    if (Handle(Geom_TrimmedCurve) ta = Handle(Geom_TrimmedCurve)::DownCast(a)) {
-        Handle(Geom_TrimmedCurve) tb = Handle(Geom_TrimmedCurve)::DownCast(b);
-        return same_bits(ta->FirstParameter(), tb->FirstParameter()) &&
-               same_bits(ta->LastParameter(), tb->LastParameter()) &&
-               same_curve_data(ta->BasisCurve(), tb->BasisCurve());
-    }
-    if (Handle(Geom_BSplineCurve) ba = Handle(Geom_BSplineCurve)::DownCast(a))
-        return same_spline_data(*ba, *Handle(Geom_BSplineCurve)::DownCast(b));
     if (Handle(Geom_Line) la = Handle(Geom_Line)::DownCast(a)) {
         const gp_Ax1 pa = la->Position(), pb = Handle(Geom_Line)::DownCast(b)->Position();
         return same_point(pa.Location(), pb.Location()) && same_direction(pa.Direction(), pb.Direction());
