@@ -246,6 +246,9 @@ struct SplineLists {
     int poles = 0, dimension = 0, order = 0, n_poles = 0, knots = 0, properties = 0;
 };
 SplineLists hand_out_bspline(const Handle(Geom_BSplineCurve) & curve);
+// The part of a curve between two of its parameters as a B-curve, as the
+// library's conversion of the trimmed curve gives it.
+Handle(Geom_BSplineCurve) bspline_between(const Handle(Geom_Curve) & c, double first, double last);
 // A periodic B-spline is handed out with pole j starting its span at knot
 // j - degree of the knots handed out (the first knot repeated once per
 // multiplicity): the library's poles are taken from this many places on

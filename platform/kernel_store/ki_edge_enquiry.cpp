@@ -6,6 +6,7 @@
 #include <BRep_Tool.hxx>
 #include <GeomConvert.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <Precision.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -31,6 +32,39 @@ int find_edge(const char *routine, const int *tag, Body **body, Edge **edge, int
 }
 
 }  // namespace
+
+namespace kernel {
+
+Handle(Geom_BSplineCurve) bspline_between(const Handle(Geom_Curve) & c, double first, double last)
+{
+    // A bounded B-curve cut within its range is what the library's
+    // conversion of the trimmed curve makes: a copy of the curve cut at the
+    // trim held to its range. Done here, the trimmed curve's own copy of the
+    // curve is not made. A trim the trimmed curve would turn or refuse goes
+    // the library's way.
+    // A trimmed curve is cut on its basis, as the library's trimmed curve does.
+    Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+    Handle(Geom_BSplineCurve) spline =
+        Handle(Geom_BSplineCurve)::DownCast(trimmed.IsNull() ? c : trimmed->BasisCurve());
+    if (!spline.IsNull() && !spline->IsPeriodic() && first < last &&
+        !(spline->FirstParameter() - first > Precision::PConfusion()) &&
+        !(last - spline->LastParameter() > Precision::PConfusion())) {
+        Handle(Geom_BSplineCurve) cut = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
+        const double from = std::max(first, spline->FirstParameter()), to = std::min(last, spline->LastParameter());
+        // Cut at its own ends, a curve whose end knots are full already is
+        // left as it is: the cut would insert no knot and keep every pole.
+        const int degree = spline->Degree();
+        const bool whole = from == spline->FirstParameter() && to == spline->LastParameter() &&
+                           spline->Multiplicity(1) == degree + 1 &&
+                           spline->Multiplicity(spline->NbKnots()) == degree + 1;
+        if (!whole)
+            cut->Segment(from, to);
+        return cut;
+    }
+    return GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
+}
+
+}  // namespace kernel
 
 extern "C" {
 
@@ -165,7 +199,10 @@ void OUBSED(const int *edge, const double *tolerance, int *poles, int *dimension
         Handle(Geom_Curve) c = BRep_Tool::Curve(shape->edges[index], first, last);
         if (c.IsNull())
             return fail(KI_missing_geom, "OUBSED: edge %d has no curve", *edge);
-        Handle(Geom_BSplineCurve) spline = Handle(Geom_BSplineCurve)::DownCast(c);
+        // A trimmed curve is cut on its basis, as the library's trimmed curve does.
+        Handle(Geom_TrimmedCurve) trimmed = Handle(Geom_TrimmedCurve)::DownCast(c);
+        Handle(Geom_BSplineCurve) spline =
+            Handle(Geom_BSplineCurve)::DownCast(trimmed.IsNull() ? c : trimmed->BasisCurve());
         // A ring edge once round a periodic B-curve from one of its period's
         // ends is that curve.
         bool whole = false;
@@ -177,7 +214,7 @@ void OUBSED(const int *edge, const double *tolerance, int *poles, int *dimension
         if (whole)
             spline = Handle(Geom_BSplineCurve)::DownCast(spline->Copy());
         else
-            spline = GeomConvert::CurveToBSplineCurve(new Geom_TrimmedCurve(c, first, last));
+            spline = bspline_between(c, first, last);
         put_spline_lists(hand_out_bspline(spline), poles, dimension, order, n_poles, knots, properties);
         return 0;
     });
