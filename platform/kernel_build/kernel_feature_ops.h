@@ -12,6 +12,7 @@
 #include <BRepBuilderAPI_MakeShape.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
 #include <BRepTools_History.hxx>
+#include <BRepTools_ReShape.hxx>
 #include <TopTools_ListOfShape.hxx>
 
 #include <memory>
@@ -52,6 +53,11 @@ public:
 private:
     Handle(BRepTools_History) history_;
 };
+
+// The record of replaced shapes for the library's sewing
+// (BRepBuilderAPI_Sewing::SetContext): the library's own, answering at once
+// for a shape none of whose parts it recorded (pk_sew.cpp).
+Handle(BRepTools_ReShape) sewing_record();
 
 // A copy of a body's shape for an algorithm, with its tags. 0 or a code.
 int input_copy(const char *routine, int body, InputShape *out);

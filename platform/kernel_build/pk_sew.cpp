@@ -54,6 +54,39 @@ const double NEAR_MISS = 100.0;
 // converter's 1e-4 m, 1e-5 m and more) sew the sheets as given.
 const double FINE_SEWING = 1e-6;
 
+// The sewing's record of the shapes it replaced, answering at once for a
+// shape of which neither itself nor any part at any depth is recorded: the
+// library's own Apply walks such a shape making an empty copy of each shape
+// it passes (an edge's copy takes copies of all its curves), and drops them
+// all to hand back the shape unchanged, with nothing recorded and a status
+// of 0. Where anything in the shape is recorded, the library's Apply runs as
+// before (and reaches this one again for each part it walks).
+class SewingRecord : public BRepTools_ReShape {
+public:
+    TopoDS_Shape Apply(const TopoDS_Shape &shape, const TopAbs_ShapeEnum until) override
+    {
+        if (shape.IsNull() || !untouched(shape))
+            return BRepTools_ReShape::Apply(shape, until);
+        myStatus = 0;
+        return shape;
+    }
+
+private:
+    // Neither the shape nor anything it holds has a record; parts are
+    // walked as the library's Apply walks them (orientation not composed).
+    bool untouched(const TopoDS_Shape &shape) const
+    {
+        if (IsRecorded(shape))
+            return false;
+        if (shape.ShapeType() == TopAbs_VERTEX)
+            return true;
+        for (TopoDS_Iterator x(shape, Standard_False); x.More(); x.Next())
+            if (!untouched(x.Value()))
+                return false;
+        return true;
+    }
+};
+
 // An open edge of a body after sewing.
 struct OpenEdge {
     int tag, face;
@@ -330,6 +363,7 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
         factor = fitting_scale(shapes);
     }
     BRepBuilderAPI_Sewing sewing(tolerance * factor);
+    sewing.SetContext(sewing_record());
     std::unordered_map<const void *, int> owner;  // a surface of the copies -> input position
     std::vector<TopoDS_Shape> copies;
     std::vector<std::shared_ptr<BRepBuilderAPI_ModifyShape>> copiers;
@@ -492,6 +526,11 @@ int sew(int n, const int *bodies, double tolerance, SewOut *out)
 }
 
 }  // namespace
+
+Handle(BRepTools_ReShape) kernel::sewing_record()
+{
+    return new SewingRecord();
+}
 
 extern "C" int PK_BODY_sew_bodies(int n_bodies, const int bodies[], double tolerance,
                                   const PK_BODY_sew_bodies_o_t *options, int *n_sewn_bodies, int **sewn_bodies,

@@ -7,12 +7,24 @@
 #include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_body_ops.h"
 #include "platform/kernel_ki/pk_sew.h"
+#include "platform/kernel_build/kernel_feature_ops.h"
 
+#include <BRepBuilderAPI_Copy.hxx>
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
+#include <BRepBuilderAPI_Sewing.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepCheck_Analyzer.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <algorithm>
@@ -470,6 +482,105 @@ TEST_F(Sew, FacesAndEdgesKeepTheirAttributes)
 TEST_F(Sew, FacesAndEdgesKeepTheirAttributesWhenSewnScaled)
 {
     sew_keeps_attributes(1e-6);
+}
+
+// The library's sewing given the stand-in's record of replaced shapes
+// (`sewing_record`) sews as with its own: the same sewn shape to the last
+// digit of its text (tolerances, curves, orientations), the same free,
+// multiple and contiguous edges, and each input face traced to the same
+// face of the result. Sheets of a box (faces out, turned in, one left
+// out so the shell stays open, one moved off beyond the tolerance), of a
+// cylinder (its side closed on itself by a seam) and of a box with a fin
+// on one edge (three sheets at an edge: two sew, the third's edge stays
+// free).
+struct SewnByLibrary {
+    std::string text;
+    int free = 0, multiple = 0, contiguous = 0;
+    std::vector<int> traced;  // each input face's image among the result's faces (0: none)
+};
+
+std::vector<TopoDS_Shape> own_faces(const TopoDS_Shape &solid)
+{
+    std::vector<TopoDS_Shape> faces;
+    for (TopExp_Explorer x(solid, TopAbs_FACE); x.More(); x.Next())
+        faces.push_back(BRepBuilderAPI_Copy(x.Current()).Shape());
+    return faces;
+}
+
+std::vector<TopoDS_Shape> library_sheets(int kind)
+{
+    std::vector<TopoDS_Shape> faces =
+        own_faces(kind == 4 ? BRepPrimAPI_MakeCylinder(1.5, 2).Shape() : BRepPrimAPI_MakeBox(1, 1, 1).Shape());
+    switch (kind) {
+    case 1:
+        for (TopoDS_Shape &f : faces)
+            f.Reverse();
+        break;
+    case 2:
+        faces.pop_back();
+        break;
+    case 3: {
+        gp_Trsf off;
+        off.SetTranslation(gp_Vec(0, 0, 1e-3));
+        faces.back() = BRepBuilderAPI_Transform(faces.back(), off, true).Shape();
+        break;
+    }
+    case 5: {
+        BRepBuilderAPI_MakePolygon fin(gp_Pnt(0, 1, 1), gp_Pnt(1, 1, 1), gp_Pnt(1, 2, 2), gp_Pnt(0, 2, 2), true);
+        faces.push_back(BRepBuilderAPI_MakeFace(fin.Wire(), true).Shape());
+        break;
+    }
+    default:
+        break;
+    }
+    return faces;
+}
+
+SewnByLibrary sew_by_library(const std::vector<TopoDS_Shape> &faces, bool record)
+{
+    BRepBuilderAPI_Sewing sewing(1e-4);
+    if (record)
+        sewing.SetContext(kernel::sewing_record());
+    for (const TopoDS_Shape &f : faces)
+        sewing.Add(f);
+    sewing.Perform();
+    SewnByLibrary out;
+    std::ostringstream text;
+    BRepTools::Write(sewing.SewedShape(), text);
+    out.text = text.str();
+    out.free = sewing.NbFreeEdges();
+    out.multiple = sewing.NbMultipleEdges();
+    out.contiguous = sewing.NbContigousEdges();
+    TopTools_IndexedMapOfShape result;
+    TopExp::MapShapes(sewing.SewedShape(), TopAbs_FACE, result);
+    for (const TopoDS_Shape &f : faces) {
+        TopoDS_Shape now = sewing.ModifiedSubShape(f);
+        out.traced.push_back(now.IsNull() ? 0 : result.FindIndex(now));
+    }
+    return out;
+}
+
+TEST(SewingRecord, SewsAsTheLibrarysOwnRecord)
+{
+    struct Case {
+        const char *name;
+        int kind;
+        int free;  // free edges the sewing leaves
+    };
+    for (Case c :
+         {Case{"box, faces out", 0, 0}, Case{"box, faces in", 1, 0}, Case{"box without its last face", 2, 4},
+          Case{"box with its last face moved off", 3, 8}, Case{"cylinder", 4, 0}, Case{"box with a fin", 5, 4}}) {
+        SCOPED_TRACE(c.name);
+        const SewnByLibrary own = sew_by_library(library_sheets(c.kind), false);
+        const SewnByLibrary ours = sew_by_library(library_sheets(c.kind), true);
+        EXPECT_EQ(c.free, own.free);
+        EXPECT_EQ(own.text, ours.text);
+        EXPECT_EQ(own.free, ours.free);
+        EXPECT_EQ(own.multiple, ours.multiple);
+        EXPECT_EQ(own.contiguous, ours.contiguous);
+        EXPECT_EQ(own.traced, ours.traced);
+        EXPECT_EQ(0, std::count(own.traced.begin(), own.traced.end(), 0));
+    }
 }
 
 }  // namespace
