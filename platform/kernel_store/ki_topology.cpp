@@ -168,14 +168,16 @@ void walk_loops(Body &b, const std::vector<int> &loops, Connected *c)
     }
 }
 
-// Down from a set of faces: their loops, fins, edges and vertices.
-void walk_faces(Body &b, const std::vector<int> &faces, Connected *c)
+// Down from a set of faces: their loops, fins, edges and vertices; only the
+// faces when nothing below them is asked for.
+void walk_faces(Body &b, const std::vector<int> &faces, bool below, Connected *c)
 {
+    c->faces.insert(c->faces.end(), faces.begin(), faces.end());
+    if (!below)
+        return;
     std::vector<int> loops;
-    for (int f : faces) {
-        c->faces.push_back(f);
+    for (int f : faces)
         loops.insert(loops.end(), b.faces[f].loops.begin(), b.faces[f].loops.end());
-    }
     walk_loops(b, loops, c);
 }
 
@@ -203,10 +205,14 @@ void add_shells_of_faces(Body &b, Connected *c)
     }
 }
 
-Connected connected(Body &b, const TagEntry &e)
+// What is connected to an entity; of a body, shell or face asked for its
+// shells, faces or surfaces, nothing below its faces is walked.
+Connected connected(Body &b, const TagEntry &e, int cls)
 {
     Connected c;
     c.body = b.tag;
+    const bool below =
+        !(cls == KI_class_body || cls == KI_class_shell || cls == KI_class_face || cls == KI_class_surface);
     switch (e.cls) {
     case KI_class_body: {
         std::vector<int> faces;
@@ -214,14 +220,14 @@ Connected connected(Body &b, const TagEntry &e)
             c.shells.push_back(static_cast<int>(s));
             faces.insert(faces.end(), b.shells[s].faces.begin(), b.shells[s].faces.end());
         }
-        walk_faces(b, faces, &c);
+        walk_faces(b, faces, below, &c);
         break;
     }
     case KI_class_shell:
-        walk_faces(b, b.shells[e.index].faces, &c);
+        walk_faces(b, b.shells[e.index].faces, below, &c);
         break;
     case KI_class_face:
-        walk_faces(b, {e.index}, &c);
+        walk_faces(b, {e.index}, below, &c);
         c.shells.push_back(b.faces[e.index].shell);
         break;
     case KI_class_loop:
@@ -278,7 +284,7 @@ bool connected_tags(Body &b, const TagEntry &e, int cls, std::vector<int> *tags)
 {
     if (cls == e.cls)
         return false;
-    Connected c = connected(b, e);
+    Connected c = connected(b, e, cls);
     switch (cls) {
     case KI_class_body:
         tags->push_back(b.tag);
