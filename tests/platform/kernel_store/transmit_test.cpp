@@ -5,6 +5,7 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -1167,4 +1169,127 @@ TEST_F(Transmit, AReceivedBodyFilesTheTextAFreshWriteGives)
                 }
             }
         }
+}
+
+// A body's text handed out alone is told unchanged, by the number it was
+// handed out with, exactly while making it again would give the same bytes
+// and change nothing: any change of what the text holds (an attribute, a
+// tolerance set in the shape, the schema, a roll-back past a change, the
+// body deleted), a later text of other bytes, and a call a test queued an
+// answer for or the journal lists all tell it changed. Bodies built from
+// their records, received and held, and received and let go alike.
+TEST_F(Transmit, ABodysTextIsToldUnchangedExactlyWhileItWouldBeTheSame)
+{
+    auto text_of = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+        std::string out(text != nullptr ? text : "", size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    auto first_of = [](int body, int cls) {
+        int list = 0, n = 0, ifail = 0;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        std::vector<int> all = list_ints(list);
+        DELENT(&list, &ifail);
+        return all.empty() ? 0 : all[0];
+    };
+    auto colour = [](int entity) {
+        const std::string name = "SDL/TYSA_COLOUR";
+        int length = static_cast<int>(name.size()), d = -1, ifail = 0, none = 0, three = 3, a = 0;
+        ENDFNM(&length, name.c_str(), &d, &ifail);
+        const double rgb[3] = {0.25, 0.5, 1};
+        CREATT(&entity, &d, &none, nullptr, &three, rgb, &none, nullptr, "", &a, &ifail);
+        EXPECT_EQ(0, ifail) << kernel_failure_text();
+    };
+    struct Case {
+        const char *what;
+        bool unchanged;
+        std::function<void(int body, int other)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", true, [](int, int) {}},
+        {"another body filed", true, [&](int, int other) { text_of(other); }},
+        {"the same text made again", true, [&](int body, int) { text_of(body); }},
+        {"an attribute on a face", false, [&](int body, int) { colour(first_of(body, KI_class_face)); }},
+        {"an attribute on the body", false, [&](int body, int) { colour(body); }},
+        {"a tolerance set on an edge", false,
+         [&](int body, int) {
+             int edge = first_of(body, KI_class_edge), list = 0, n = 0, ifail = 0;
+             double wider = 1e-4;
+             SETLEN(&edge, &wider, &list, &n, &ifail);
+             EXPECT_EQ(0, ifail) << kernel_failure_text();
+         }},
+        {"the schema asked", false, [](int, int) { kernel_transmit_set_schema(32); }},
+        {"gone back past an attribute, with its text made", false,
+         [&](int body, int) {
+             int mark = 0;
+             ASSERT_EQ(0, PK_MARK_create(&mark));
+             colour(first_of(body, KI_class_face));
+             text_of(body);
+             ASSERT_EQ(0, PK_MARK_goto(mark));
+         }},
+        {"a failure queued for the text", false,
+         [](int, int) { kernel_test_fail_next("kernel_transmit_text", KI_standin_failure); }},
+        {"the journal on", false, [](int, int) { kernel_journal_on(1); }},
+        {"the body deleted", false,
+         [](int body, int) {
+             int ifail = 0;
+             DELENT(&body, &ifail);
+             EXPECT_EQ(0, ifail);
+         }},
+    };
+    const std::string file = path("box.xmt_txt");
+    {
+        int box = box_solid(2, 3, 4).body;
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
+    }
+    // A built body, a received one held, and one received before more
+    // than the shapes held (its shape let go).
+    auto received = [&](int count) {
+        int last = 0;
+        for (int i = 0; i < count; i++) {
+            int n = 0, *got = nullptr;
+            EXPECT_EQ(0, kernel_receive(file.c_str(), &n, &got)) << kernel_failure_text();
+            if (n == 1 && (i == 0 || count == 1))
+                last = got[0];
+            PK_MEMORY_free(got);
+        }
+        return last;
+    };
+    const std::vector<std::pair<const char *, std::function<int()>>> kinds = {
+        {"built", [] { return box_solid(2, 3, 4).body; }},
+        {"received", [&] { return received(1); }},
+        {"received and let go", [&] { return received(40); }},
+    };
+    for (const auto &kind : kinds) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(kind.first) + ": " + c.what);
+            kernel_test_reset();
+            int body = kind.second();
+            int other = box_solid(1, 1, 1).body;
+            const std::string was = text_of(body);
+            const long long serial = kernel_transmit_text_serial(body);
+            ASSERT_GT(serial, 0);
+            EXPECT_EQ(0, kernel_transmit_text_unchanged(body, serial + 1));
+            EXPECT_EQ(0, kernel_transmit_text_unchanged(other, serial));
+            c.apply(body, other);
+            const int told = kernel_transmit_text_unchanged(body, serial);
+            EXPECT_EQ(c.unchanged ? 1 : 0, told);
+            kernel_journal_on(0);
+            kernel_transmit_set_schema(0);
+            char *text = nullptr;
+            size_t size = 0;
+            const int code = kernel_transmit_text(1, &body, &text, &size);
+            const std::string now(text != nullptr ? text : "", size);
+            PK_MEMORY_free(text);
+            if (told == 1) {
+                EXPECT_EQ(0, code);
+                EXPECT_EQ(was, now);
+                EXPECT_EQ(serial, kernel_transmit_text_serial(body));
+            }
+        }
+    }
+    kernel_test_reset();
 }
