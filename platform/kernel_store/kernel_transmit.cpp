@@ -16,7 +16,15 @@
 #include <BRep_Builder.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -724,23 +732,102 @@ bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Ge
     }
 }
 
+// The B-spline a curve's point at t is a point of, within its range: the
+// curve itself or the basis of a trimmed curve (whose point is its basis's
+// at the same parameter); null for any other curve or a t outside.
+template <class Spline, class Trimmed, class Curve>
+Handle(Spline) spline_at(const Handle(Curve) & c, double t)
+{
+    Handle(Spline) b = Handle(Spline)::DownCast(c);
+    if (b.IsNull()) {
+        Handle(Trimmed) trimmed = Handle(Trimmed)::DownCast(c);
+        if (!trimmed.IsNull())
+            b = Handle(Spline)::DownCast(trimmed->BasisCurve());
+    }
+    if (b.IsNull() || !(t >= b->FirstParameter() && t <= b->LastParameter()))
+        return Handle(Spline)();
+    return b;
+}
+
+// Whether a curve's point at t lies well within the bound without
+// evaluating it: a point of a B-spline within its range is a weighted mean
+// of its poles (the weights are positive), so it lies within the box of
+// the poles. A degree-9 edge curve takes some 1,400 instructions a point.
+bool curve_point_surely_within(const Handle(Geom_Curve) & c, double t)
+{
+    Handle(Geom_BSplineCurve) b = spline_at<Geom_BSplineCurve, Geom_TrimmedCurve>(c, t);
+    if (b.IsNull())
+        return false;
+    const double half = BODY_VALUE_BOUND / 2;
+    const TColgp_Array1OfPnt &poles = b->Poles();
+    for (int i = poles.Lower(); i <= poles.Upper(); i++) {
+        const gp_Pnt &p = poles(i);
+        if (!(std::fabs(p.X()) <= half && std::fabs(p.Y()) <= half && std::fabs(p.Z()) <= half))
+            return false;
+    }
+    return true;
+}
+
+// The same for the point of a surface that a curve on it gives at t, from
+// the box of the curve's poles (the curve's point lies in it): on a
+// B-spline patch that holds the box within its range and its poles within
+// half the bound, on a plane or a cylinder whose point there is bounded by
+// its frame's origin, radius and the box.
+bool surface_point_surely_within(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t,
+                                 const BoundingPatch &patch)
+{
+    Handle(Geom2d_BSplineCurve) b = spline_at<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(uv, t);
+    if (b.IsNull())
+        return false;
+    const double half = BODY_VALUE_BOUND / 2;
+    double box[4] = {half, -half, half, -half};  // u low, u high, v low, v high
+    const TColgp_Array1OfPnt2d &poles = b->Poles();
+    for (int i = poles.Lower(); i <= poles.Upper(); i++) {
+        const gp_Pnt2d &p = poles(i);
+        if (!(std::fabs(p.X()) <= half && std::fabs(p.Y()) <= half))
+            return false;
+        box[0] = std::min(box[0], p.X());
+        box[1] = std::max(box[1], p.X());
+        box[2] = std::min(box[2], p.Y());
+        box[3] = std::max(box[3], p.Y());
+    }
+    if (patch.holds)
+        return box[0] >= patch.u1 && box[1] <= patch.u2 && box[2] >= patch.v1 && box[3] <= patch.v2;
+    const double u = std::max(std::fabs(box[0]), std::fabs(box[1])), v = std::max(std::fabs(box[2]), std::fabs(box[3]));
+    // A plane's point is its origin and u and v along unit directions, a
+    // cylinder's its origin, the radius along a unit direction and v along
+    // the axis: each coordinate within the origin's and those lengths.
+    double reach = 0;
+    gp_Pnt origin;
+    if (surface->DynamicType() == STANDARD_TYPE(Geom_Plane)) {
+        origin = Handle(Geom_Plane)::DownCast(surface)->Location();
+        reach = u + v;
+    } else if (surface->DynamicType() == STANDARD_TYPE(Geom_CylindricalSurface)) {
+        Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(surface);
+        origin = cylinder->Location();
+        reach = cylinder->Radius() + v;
+    } else {
+        return false;
+    }
+    return std::fabs(origin.X()) + reach <= half && std::fabs(origin.Y()) + reach <= half &&
+           std::fabs(origin.Z()) + reach <= half;
+}
+
 // The shape's geometry where its edges take it: each edge's curve at the
 // ends of its range, and each of its curves on a face there with the
 // face's surface at the point it gives, finite and within the bound of the
 // text's numbers. Numbers the text check passed one by one can still take
 // a curve past it together (a hyperbola's range of a thousand reaches
 // cosh 1000); "" when none does, else what does.
-std::string geometry_past_bound(const TopoDS_Shape &shape)
+std::string geometry_past_bound(const TopoDS_Shape &shape, const TopTools_IndexedMapOfShape &edges)
 {
     char said[200];
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
     for (int i = 1; i <= edges.Extent(); i++) {
         const TopoDS_Edge &e = TopoDS::Edge(edges(i));
         double ends[2] = {0, 0};
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, ends[0], ends[1]);
         for (double t : ends)
-            if (!c.IsNull() && !curve_point_within_bound(c, t)) {
+            if (!c.IsNull() && !curve_point_surely_within(c, t) && !curve_point_within_bound(c, t)) {
                 std::snprintf(said, sizeof said, "edge %d: its curve at parameter %g lies past %g m", i, t,
                               BODY_VALUE_BOUND);
                 return said;
@@ -758,7 +845,8 @@ std::string geometry_past_bound(const TopoDS_Shape &shape)
             for (double t : ends) {
                 if (uv.IsNull() || surface.IsNull())
                     continue;
-                if (!surface_point_within_bound(uv, surface, t, patch)) {
+                if (!surface_point_surely_within(uv, surface, t, patch) &&
+                    !surface_point_within_bound(uv, surface, t, patch)) {
                     std::snprintf(said, sizeof said,
                                   "face %d: a curve on it at parameter %g lies past %g m or units of its surface",
                                   n_face, t, BODY_VALUE_BOUND);
@@ -862,13 +950,14 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     TopoDS_Shape shape = shape_of_text(brep, static_cast<size_t>(bytes));
     if (shape.IsNull())
         return body_damaged(path, number, "its B-rep text holds no shape");
-    std::string past = geometry_past_bound(shape);
-    if (!past.empty())
-        return body_damaged(path, number, past);
-    // One map of the sub-shapes serves the exact vertices, the seams, the
-    // names checked here and the records' identifiers and attributes.
+    // One map of the sub-shapes serves the bound check, the exact vertices,
+    // the seams, the names checked here and the records' identifiers and
+    // attributes.
     filed->subs = std::make_unique<SubShapes>(shape);
     const SubShapes &subs = *filed->subs;
+    std::string past = geometry_past_bound(shape, subs.edges);
+    if (!past.empty())
+        return body_damaged(path, number, past);
     const TopTools_IndexedMapOfShape &vertices = subs.vertices;
     if (vertices.Extent() != v)
         return body_damaged(path, number, "field vertices: " + std::to_string(v) + " does not match its shape");

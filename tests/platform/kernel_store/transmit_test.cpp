@@ -13,14 +13,22 @@
 #include "tests/platform/wavy_patch_fixture.h"
 #include "platform/kernel_store/kernel_occt.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
+#include <Geom_Plane.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -746,6 +754,96 @@ TEST_F(Transmit, ACurveOnASplineFacePastItsRangeIsRefused)
                 << c.name << ": " << kernel_failure_text();
         }
         PK_MEMORY_free(bodies);
+    }
+}
+
+// A plane face bounded by B-spline curves on it, whose points the bound
+// check takes within the bound from their poles and the plane's origin
+// without evaluating them, still has a curve refused where the plane's
+// origin and the curve's poles, each within the bound, reach past it
+// together; and so on a B-spline patch whose range the curve's poles leave.
+TEST_F(Transmit, CurvesOnPlanesAndPatchesBeyondTheBoundTogetherAreRefused)
+{
+    using namespace damaged_text;
+    // A unit square on the plane z = 0, its sides degree-1 B-splines on it.
+    auto square_on = [](const Handle(Geom_Surface) & surface) {
+        const gp_Pnt2d corners[4] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+        BRepBuilderAPI_MakeWire wire;
+        for (int i = 0; i < 4; i++) {
+            TColgp_Array1OfPnt2d poles(1, 2);
+            poles(1) = corners[i];
+            poles(2) = corners[(i + 1) % 4];
+            TColStd_Array1OfReal knots(1, 2);
+            knots(1) = 0;
+            knots(2) = 1;
+            TColStd_Array1OfInteger mults(1, 2);
+            mults.Init(2);
+            Handle(Geom2d_BSplineCurve) side = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+            TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(side, surface).Edge();
+            BRepLib::BuildCurves3d(edge);
+            wire.Add(edge);
+        }
+        BRepBuilderAPI_MakeFace face(surface, wire.Wire());
+        return face.Face();
+    };
+    struct Kind {
+        const char *name;
+        Handle(Geom_Surface) surface;
+        // The surface's line and the first curve on it, moved so that the
+        // two reach past the bound together.
+        const char *heading;
+        std::string far_surface;
+    };
+    const std::vector<Kind> kinds = {
+        {"plane", new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, 0), gp::DZ(), gp::DX())), "Surfaces",
+         "1 6e14 0 0 0 0 1 1 0 0 0 1 0 "},
+        {"patch", wavy_bicubic_patch(), "", ""},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        TopoDS_Face face = square_on(k.surface);
+        kernel::ShapeBody read;
+        ASSERT_EQ(0, kernel::analyse_shape("test", face, &read));
+        int body = kernel::new_tag(KI_class_body);
+        kernel::Body &made = kernel::session().bodies[body];
+        made.tag = body;
+        kernel::commit_shape(read, made);
+        ASSERT_EQ(0, kernel_transmit(path("square.xmt_txt").c_str(), 1, &body)) << kernel_failure_text();
+        const std::string good = read_file(path("square.xmt_txt"));
+        const std::string brep = transmit_brep_text(good);
+        // The first side's poles moved to u = 5e14 of the surface's
+        // parameters, past a patch's range [0, 1].
+        const size_t curves = brep.find("\nCurve2ds ");
+        ASSERT_NE(std::string::npos, curves);
+        const size_t first = brep.find('\n', curves + 1) + 1;
+        const size_t end = brep.find('\n', first);
+        const std::string side = brep.substr(first, end - first);
+        ASSERT_EQ(0u, side.rfind("7 0 0  1 2 2  ", 0)) << side;
+        std::string far_side = brep;
+        far_side.replace(first, end - first, "7 0 0  1 2 2  5e14 0.25  5e14 0.75 ");
+        std::vector<std::pair<const char *, std::string>> cases = {{"as filed", brep}};
+        if (*k.heading != '\0') {
+            cases.push_back({"the surface moved", replace_line_after(brep, k.heading, k.far_surface)});
+            cases.push_back(
+                {"the surface and a curve on it moved", replace_line_after(far_side, k.heading, k.far_surface)});
+        } else {
+            cases.push_back({"a curve on it moved past its range", far_side});
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.first);
+            ASSERT_FALSE(c.second.empty());
+            write_file(path("case.xmt_txt"), transmit_sealed(good, c.second));
+            int n = -1, *bodies = nullptr;
+            const bool past = std::strstr(c.first, "curve") != nullptr;
+            EXPECT_EQ(past ? KI_transmit_file_damaged : 0, kernel_receive(path("case.xmt_txt").c_str(), &n, &bodies))
+                << kernel_failure_text();
+            EXPECT_EQ(past ? 0 : 1, n);
+            if (past) {
+                EXPECT_NE(nullptr, std::strstr(kernel_failure_text(), "face 1: a curve on it at parameter"))
+                    << kernel_failure_text();
+            }
+            PK_MEMORY_free(bodies);
+        }
     }
 }
 
