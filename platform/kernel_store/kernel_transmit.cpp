@@ -77,12 +77,26 @@ const long long MAX_BODIES = 1000000;
 
 const uint64_t CHECK_SUM_START = 1469598103934665603ull;  // FNV-1a
 
-// The sum of bytes that follow those summed to `h`.
+// The sum of bytes that follow those summed to `h`: byte by byte, eight
+// taken in one load (a body's text is summed as it is received and as it
+// is filed, some 35 KB a holed box).
 uint64_t check_sum(const char *data, size_t n, uint64_t h = CHECK_SUM_START)
 {
-    for (size_t i = 0; i < n; i++) {
+    const uint64_t prime = 1099511628211ull;
+    size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        for (int k = 0; k < 8; k++) {
+            h ^= (w >> (8 * k)) & 0xff;
+            h *= prime;
+        }
+    }
+#endif
+    for (; i < n; i++) {
         h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
+        h *= prime;
     }
     return h;
 }
