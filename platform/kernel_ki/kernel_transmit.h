@@ -62,6 +62,17 @@ int kernel_transmit(const char *path, int n_bodies, const int bodies[]);
 // so a full or missing temporary folder does not keep a part from saving.
 int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *size);
 
+// The number of the last text kernel_transmit_text made of the body alone,
+// for kernel_transmit_text_unchanged; 0 when none can be told again.
+long long kernel_transmit_text_serial(int body);
+
+// 1 when kernel_transmit_text of the body alone would now give again the
+// bytes of its text numbered `serial` and change nothing by making it (no
+// shape built, no tag given, no text shelved): a part save may then keep
+// the body's line as it last wrote it. 0 otherwise, and whenever that
+// cannot be told cheaply; then the text is made as before.
+int kernel_transmit_text_unchanged(int body, long long serial);
+
 // Receives every body of a transmit file as new bodies with new tags, their
 // entities keeping the identifiers and attributes filed with them (a
 // definition missing from the session is made; one whose fields differ

@@ -142,7 +142,8 @@ int Reader::face(const TopoDS_Face &f)
         // A boolean's result may hold a wire's edges out of loop order (a
         // seam of a swung face among them): they are read in the order
         // their curves on the face give.
-        if (!in_loop_order(uses))
+        const bool ordered = in_loop_order(uses);
+        if (!ordered)
             uses = reordered_on_face(TopoDS::Wire(w.Value()), f);
         for (const TopoDS_Edge &e : uses) {
             if (e.Orientation() != TopAbs_FORWARD && e.Orientation() != TopAbs_REVERSED)
@@ -168,8 +169,9 @@ int Reader::face(const TopoDS_Face &f)
                 return code;
             run.emplace_back(index, e.Orientation() == TopAbs_FORWARD ? 1 : -1);
         }
-        // Each use must start where the one before it ends.
-        if (!in_loop_order(uses))
+        // Each use must start where the one before it ends (as they did
+        // already unless reordered).
+        if (!ordered && !in_loop_order(uses))
             return not_served("a wire whose edges are not in loop order");
         // Seams and collapsed edges split the wire into the kernel's loops.
         size_t start = 0;

@@ -275,6 +275,8 @@ int call_started(const void *frame);
 bool call_ended(int token);
 // A new session forgets an abort not yet dealt with.
 void forget_abort();
+// An abort noted that the next call has yet to deal with.
+bool abort_pending();
 // An array the call under way hands out to its caller (`slot` the
 // caller's pointer to it): released and emptied when the call is aborted.
 void note_handed_out(void **slot);

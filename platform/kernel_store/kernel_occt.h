@@ -266,10 +266,21 @@ struct ShapeBox {
     double diagonal() const;
 };
 
+// A number no shape made in this process had before (shape_serial).
+inline long long next_shape_serial()
+{
+    static long long made = 0;
+    return ++made;
+}
+
 // The shape of a body and which tag answers for each of its sub-shapes (a
 // seam the stand-in added answers with its face's tag).
 struct BodyShape {
     TopoDS_Shape shape;
+    // This shape's own number: a shape is never changed but for what drops
+    // its text, so a body's text made of the shape of this number, while
+    // that text lasts, is made of the same sub-shapes and tags.
+    long long serial = next_shape_serial();
     std::vector<TopoDS_Vertex> vertices;         // per vertex record
     std::vector<TopoDS_Edge> edges;              // per edge record
     std::vector<TopoDS_Face> faces;              // per face record

@@ -16,7 +16,15 @@
 #include <BRep_Builder.hxx>
 #include <BRep_TVertex.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom_BSplineCurve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array1OfPnt.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <Geom_CartesianPoint.hxx>
 #include <Geom_Curve.hxx>
 #include <Geom_BSplineSurface.hxx>
@@ -69,12 +77,26 @@ const long long MAX_BODIES = 1000000;
 
 const uint64_t CHECK_SUM_START = 1469598103934665603ull;  // FNV-1a
 
-// The sum of bytes that follow those summed to `h`.
+// The sum of bytes that follow those summed to `h`: byte by byte, eight
+// taken in one load (a body's text is summed as it is received and as it
+// is filed, some 35 KB a holed box).
 uint64_t check_sum(const char *data, size_t n, uint64_t h = CHECK_SUM_START)
 {
-    for (size_t i = 0; i < n; i++) {
+    const uint64_t prime = 1099511628211ull;
+    size_t i = 0;
+#if defined(__BYTE_ORDER__) && __BYTE_ORDER__ == __ORDER_LITTLE_ENDIAN__
+    for (; i + 8 <= n; i += 8) {
+        uint64_t w;
+        std::memcpy(&w, data + i, 8);
+        for (int k = 0; k < 8; k++) {
+            h ^= (w >> (8 * k)) & 0xff;
+            h *= prime;
+        }
+    }
+#endif
+    for (; i < n; i++) {
         h ^= static_cast<unsigned char>(data[i]);
-        h *= 1099511628211ull;
+        h *= prime;
     }
     return h;
 }
@@ -724,23 +746,102 @@ bool surface_point_within_bound(const Handle(Geom2d_Curve) & uv, const Handle(Ge
     }
 }
 
+// The B-spline a curve's point at t is a point of, within its range: the
+// curve itself or the basis of a trimmed curve (whose point is its basis's
+// at the same parameter); null for any other curve or a t outside.
+template <class Spline, class Trimmed, class Curve>
+Handle(Spline) spline_at(const Handle(Curve) & c, double t)
+{
+    Handle(Spline) b = Handle(Spline)::DownCast(c);
+    if (b.IsNull()) {
+        Handle(Trimmed) trimmed = Handle(Trimmed)::DownCast(c);
+        if (!trimmed.IsNull())
+            b = Handle(Spline)::DownCast(trimmed->BasisCurve());
+    }
+    if (b.IsNull() || !(t >= b->FirstParameter() && t <= b->LastParameter()))
+        return Handle(Spline)();
+    return b;
+}
+
+// Whether a curve's point at t lies well within the bound without
+// evaluating it: a point of a B-spline within its range is a weighted mean
+// of its poles (the weights are positive), so it lies within the box of
+// the poles. A degree-9 edge curve takes some 1,400 instructions a point.
+bool curve_point_surely_within(const Handle(Geom_Curve) & c, double t)
+{
+    Handle(Geom_BSplineCurve) b = spline_at<Geom_BSplineCurve, Geom_TrimmedCurve>(c, t);
+    if (b.IsNull())
+        return false;
+    const double half = BODY_VALUE_BOUND / 2;
+    const TColgp_Array1OfPnt &poles = b->Poles();
+    for (int i = poles.Lower(); i <= poles.Upper(); i++) {
+        const gp_Pnt &p = poles(i);
+        if (!(std::fabs(p.X()) <= half && std::fabs(p.Y()) <= half && std::fabs(p.Z()) <= half))
+            return false;
+    }
+    return true;
+}
+
+// The same for the point of a surface that a curve on it gives at t, from
+// the box of the curve's poles (the curve's point lies in it): on a
+// B-spline patch that holds the box within its range and its poles within
+// half the bound, on a plane or a cylinder whose point there is bounded by
+// its frame's origin, radius and the box.
+bool surface_point_surely_within(const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & surface, double t,
+                                 const BoundingPatch &patch)
+{
+    Handle(Geom2d_BSplineCurve) b = spline_at<Geom2d_BSplineCurve, Geom2d_TrimmedCurve>(uv, t);
+    if (b.IsNull())
+        return false;
+    const double half = BODY_VALUE_BOUND / 2;
+    double box[4] = {half, -half, half, -half};  // u low, u high, v low, v high
+    const TColgp_Array1OfPnt2d &poles = b->Poles();
+    for (int i = poles.Lower(); i <= poles.Upper(); i++) {
+        const gp_Pnt2d &p = poles(i);
+        if (!(std::fabs(p.X()) <= half && std::fabs(p.Y()) <= half))
+            return false;
+        box[0] = std::min(box[0], p.X());
+        box[1] = std::max(box[1], p.X());
+        box[2] = std::min(box[2], p.Y());
+        box[3] = std::max(box[3], p.Y());
+    }
+    if (patch.holds)
+        return box[0] >= patch.u1 && box[1] <= patch.u2 && box[2] >= patch.v1 && box[3] <= patch.v2;
+    const double u = std::max(std::fabs(box[0]), std::fabs(box[1])), v = std::max(std::fabs(box[2]), std::fabs(box[3]));
+    // A plane's point is its origin and u and v along unit directions, a
+    // cylinder's its origin, the radius along a unit direction and v along
+    // the axis: each coordinate within the origin's and those lengths.
+    double reach = 0;
+    gp_Pnt origin;
+    if (surface->DynamicType() == STANDARD_TYPE(Geom_Plane)) {
+        origin = Handle(Geom_Plane)::DownCast(surface)->Location();
+        reach = u + v;
+    } else if (surface->DynamicType() == STANDARD_TYPE(Geom_CylindricalSurface)) {
+        Handle(Geom_CylindricalSurface) cylinder = Handle(Geom_CylindricalSurface)::DownCast(surface);
+        origin = cylinder->Location();
+        reach = cylinder->Radius() + v;
+    } else {
+        return false;
+    }
+    return std::fabs(origin.X()) + reach <= half && std::fabs(origin.Y()) + reach <= half &&
+           std::fabs(origin.Z()) + reach <= half;
+}
+
 // The shape's geometry where its edges take it: each edge's curve at the
 // ends of its range, and each of its curves on a face there with the
 // face's surface at the point it gives, finite and within the bound of the
 // text's numbers. Numbers the text check passed one by one can still take
 // a curve past it together (a hyperbola's range of a thousand reaches
 // cosh 1000); "" when none does, else what does.
-std::string geometry_past_bound(const TopoDS_Shape &shape)
+std::string geometry_past_bound(const TopoDS_Shape &shape, const TopTools_IndexedMapOfShape &edges)
 {
     char said[200];
-    TopTools_IndexedMapOfShape edges;
-    TopExp::MapShapes(shape, TopAbs_EDGE, edges);
     for (int i = 1; i <= edges.Extent(); i++) {
         const TopoDS_Edge &e = TopoDS::Edge(edges(i));
         double ends[2] = {0, 0};
         Handle(Geom_Curve) c = BRep_Tool::Curve(e, ends[0], ends[1]);
         for (double t : ends)
-            if (!c.IsNull() && !curve_point_within_bound(c, t)) {
+            if (!c.IsNull() && !curve_point_surely_within(c, t) && !curve_point_within_bound(c, t)) {
                 std::snprintf(said, sizeof said, "edge %d: its curve at parameter %g lies past %g m", i, t,
                               BODY_VALUE_BOUND);
                 return said;
@@ -758,7 +859,8 @@ std::string geometry_past_bound(const TopoDS_Shape &shape)
             for (double t : ends) {
                 if (uv.IsNull() || surface.IsNull())
                     continue;
-                if (!surface_point_within_bound(uv, surface, t, patch)) {
+                if (!surface_point_surely_within(uv, surface, t, patch) &&
+                    !surface_point_within_bound(uv, surface, t, patch)) {
                     std::snprintf(said, sizeof said,
                                   "face %d: a curve on it at parameter %g lies past %g m or units of its surface",
                                   n_face, t, BODY_VALUE_BOUND);
@@ -862,13 +964,14 @@ int read_body(const char *path, int version, int number, Reader &r, FiledBody *f
     TopoDS_Shape shape = shape_of_text(brep, static_cast<size_t>(bytes));
     if (shape.IsNull())
         return body_damaged(path, number, "its B-rep text holds no shape");
-    std::string past = geometry_past_bound(shape);
-    if (!past.empty())
-        return body_damaged(path, number, past);
-    // One map of the sub-shapes serves the exact vertices, the seams, the
-    // names checked here and the records' identifiers and attributes.
+    // One map of the sub-shapes serves the bound check, the exact vertices,
+    // the seams, the names checked here and the records' identifiers and
+    // attributes.
     filed->subs = std::make_unique<SubShapes>(shape);
     const SubShapes &subs = *filed->subs;
+    std::string past = geometry_past_bound(shape, subs.edges);
+    if (!past.empty())
+        return body_damaged(path, number, past);
     const TopTools_IndexedMapOfShape &vertices = subs.vertices;
     if (vertices.Extent() != v)
         return body_damaged(path, number, "field vertices: " + std::to_string(v) + " does not match its shape");
@@ -1164,7 +1267,8 @@ struct ShapeLetGo {
     long owner = 0;
     long long source_at = 0, text_at = 0;
     size_t source_size = 0, text_size = 0;
-    std::vector<gp_Pnt> exact;  // by index among the vertices
+    long long shape_serial = 0;  // of the shape let go
+    std::vector<gp_Pnt> exact;   // by index among the vertices
     // Its tags, records, filing's tags and geometry in one block of
     // integers (a run lets thousands of bodies go: one block each rather
     // than ten), span after span in the order of Span:
@@ -1308,6 +1412,7 @@ bool let_received_shape_go(int tag)
         }
     }
     ShapeLetGo g;
+    g.shape_serial = shape.serial;
     TopTools_IndexedMapOfShape all;
     TopExp::MapShapes(shape.shape, all);
     std::unordered_map<const void *, int> index_of;
@@ -1434,10 +1539,42 @@ const ShapeLetGo *current_shape_let_go(const Body &b)
     return kept.find(b.tag) == kept.end() ? &it->second : nullptr;
 }
 
+// What a body's text handed out alone (kernel_transmit_text) was made of,
+// so that a later filing can tell it would give the same bytes without
+// making them: the shape it came from (its number, and where the shape's
+// B-rep text lies on the shelf), the body's type, the schema, the tags of
+// its faces, edges and vertices in their order and the identifier and
+// attribute lines they gave. Everything else of the text (the vertices, the
+// seams, the B-rep text) is the shape's own, and what changes a kept shape
+// in place drops its text (`drop_text`).
+struct FiledStamp {
+    long long serial = 0;  // the text's number among the texts made
+    long long shape = 0;
+    long owner = 0;
+    long long text_at = 0;
+    size_t text_size = 0;
+    int type = 0, schema = 0;
+    SubShapeTags tags;
+    std::string lines;
+};
+
+std::unordered_map<int, FiledStamp> &filed_stamps()
+{
+    static std::unordered_map<int, FiledStamp> stamps;
+    return stamps;
+}
+
+long long &texts_made()
+{
+    static long long made = 0;
+    return made;
+}
+
 // The text of a transmit file filing the bodies, in `*out`; 0 or the
 // code of the first body that cannot be filed. Each body's parts are made
 // once and put together in one text of the size they need.
-int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out, bool verdicts = false)
+int transmit_text(const char *routine, int n_bodies, const int bodies[], std::string *out, bool verdicts = false,
+                  FiledStamp *stamp = nullptr)
 {
     struct Filed {
         std::string head;  // the body line, then its identifier, attribute and seam lines and vertices
@@ -1464,7 +1601,16 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             for (const gp_Pnt &p : gone->exact)
                 append_vertex_lines(p, &exact);
             n_vertices = static_cast<int>(gone->exact.size());
-            filed_lines(*found, gone->filed_tags(), &lines, &n_idents, &n_attributes);
+            SubShapeTags tags = gone->filed_tags();
+            filed_lines(*found, tags, &lines, &n_idents, &n_attributes);
+            if (stamp != nullptr) {
+                stamp->shape = gone->shape_serial;
+                stamp->owner = gone->owner;
+                stamp->text_at = gone->text_at;
+                stamp->text_size = gone->text_size;
+                stamp->tags = std::move(tags);
+                stamp->lines = lines;
+            }
             lines += gone->seams;
             n_seams = gone->n_seams;
         } else {
@@ -1490,11 +1636,22 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
                 text_owner = shape->text_owner;
                 text_at = shape->text_at;
             }
-            filed_lines(*found, SubShapeTags(*shape, subs), &lines, &n_idents, &n_attributes);
+            SubShapeTags tags(*shape, subs);
+            filed_lines(*found, tags, &lines, &n_idents, &n_attributes);
+            if (stamp != nullptr && shape->has_text) {
+                stamp->shape = shape->serial;
+                stamp->owner = shape->text_owner;
+                stamp->text_at = shape->text_at;
+                stamp->text_size = shape->text_size;
+                stamp->tags = std::move(tags);
+                stamp->lines = lines;
+            }
             n_seams = seam_lines(*shape, subs, &lines);
             sound = verdicts && shape->checked && shape->findings.empty();
         }
         const Body &b = *found;
+        if (stamp != nullptr)
+            stamp->type = b.type;
         // The sum runs over the lines, the vertices and the B-rep text in turn.
         uint64_t sum = check_sum(lines.data(), lines.size());
         sum = check_sum(exact.data(), exact.size(), sum);
@@ -1531,6 +1688,89 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
     }
     text += end;
     return 0;
+}
+
+// Keeps what a body's text handed out alone was made of, numbered; a text
+// not made of a shape whose own text is on the shelf (or none made) keeps
+// nothing, and so is made again by the next filing. A text made of the
+// same as the last keeps its number (a feature's copy of its body's state
+// and the part's save ask the same body's text).
+void keep_stamp(int body, FiledStamp *stamp)
+{
+    auto &stamps = filed_stamps();
+    if (stamp == nullptr || stamp->shape == 0) {
+        stamps.erase(body);
+        return;
+    }
+    stamp->schema = session().transmit_schema;
+    // Made of the same again, it is the same text and keeps its number.
+    auto it = stamps.find(body);
+    if (it != stamps.end()) {
+        const FiledStamp &was = it->second;
+        if (was.shape == stamp->shape && was.owner == stamp->owner && was.text_at == stamp->text_at &&
+            was.text_size == stamp->text_size && was.type == stamp->type && was.schema == stamp->schema &&
+            was.tags.faces == stamp->tags.faces && was.tags.edges == stamp->tags.edges &&
+            was.tags.vertices == stamp->tags.vertices && was.lines == stamp->lines)
+            return;
+    }
+    stamp->serial = ++texts_made();
+    stamps[body] = std::move(*stamp);
+}
+
+// Whether kernel_transmit_text of the body alone would now give the bytes
+// of its text numbered `serial` again, and leave the session as it finds
+// it: the text is still the body's last, the body's records are those its
+// shape was made of, that shape (or what was kept of it when let go) is the
+// one the text was made of with its own text where it lay on the shelf,
+// the type and schema are the same, and its tags give the same identifier
+// and attribute lines. Making the text again would then build no shape and
+// give no tag, and would write what it wrote. A call a test has queued an
+// answer or a signal for, an abort not yet dealt with, and the journal
+// (which lists the calls made) are left to the call itself.
+bool filed_text_unchanged(int body, long long serial)
+{
+    auto &stamps = std::as_const(filed_stamps());
+    auto it = stamps.find(body);
+    if (serial <= 0 || it == stamps.end() || it->second.serial != serial)
+        return false;
+    const FiledStamp &stamp = it->second;
+    const Session &s = std::as_const(session());
+    if (s.journal_on || abort_pending() || s.transmit_schema != stamp.schema)
+        return false;
+    auto asked = [](const auto &by_routine) {
+        auto q = by_routine.find("kernel_transmit_text");
+        return q != by_routine.end() && !q->second.empty();
+    };
+    if (asked(s.queued) || asked(s.signals))
+        return false;
+    const TagEntry *e = live(body);
+    if (e == nullptr || e->cls != KI_class_body)
+        return false;
+    auto found = s.bodies.find(body);
+    if (found == s.bodies.end() || !found->second.shape_current || found->second.type != stamp.type)
+        return false;
+    const Body &b = found->second;
+    const ShapeLetGo *gone = current_shape_let_go(b);
+    if (gone != nullptr) {
+        if (gone->shape_serial != stamp.shape || gone->owner != stamp.owner || gone->text_at != stamp.text_at ||
+            gone->text_size != stamp.text_size)
+            return false;
+    } else {
+        const auto &kept = std::as_const(shapes());
+        auto held = kept.find(body);
+        if (held == kept.end() || !held->second)
+            return false;
+        // Its text on this process's own shelf: a forked copy writes the
+        // texts its parent shelved anew.
+        const BodyShape &shape = *held->second;
+        if (shape.serial != stamp.shape || !shape.has_text || shape.text_owner != static_cast<long>(getpid()) ||
+            shape.text_owner != stamp.owner || shape.text_at != stamp.text_at || shape.text_size != stamp.text_size)
+            return false;
+    }
+    std::string lines;
+    int n_idents = 0, n_attributes = 0;
+    filed_lines(b, stamp.tags, &lines, &n_idents, &n_attributes);
+    return lines == stamp.lines;
 }
 
 }  // namespace
@@ -1577,7 +1817,11 @@ int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *
         if (text == nullptr || size == nullptr || (n_bodies > 0 && bodies == nullptr) || n_bodies < 0)
             return fail(KI_bad_parameter, "kernel_transmit_text: an argument is missing");
         std::string filed;
-        int code = transmit_text("kernel_transmit_text", n_bodies, bodies, &filed);
+        FiledStamp stamp;
+        int code =
+            transmit_text("kernel_transmit_text", n_bodies, bodies, &filed, false, n_bodies == 1 ? &stamp : nullptr);
+        if (n_bodies == 1)
+            keep_stamp(bodies[0], code == 0 ? &stamp : nullptr);
         if (code != 0)
             return code;
         char *copy = static_cast<char *>(std::malloc(filed.size() + 1));
@@ -1589,6 +1833,22 @@ int kernel_transmit_text(int n_bodies, const int bodies[], char **text, size_t *
         *size = filed.size();
         return 0;
     });
+}
+
+long long kernel_transmit_text_serial(int body)
+{
+    const auto &stamps = std::as_const(filed_stamps());
+    auto it = stamps.find(body);
+    return it == stamps.end() ? 0 : it->second.serial;
+}
+
+int kernel_transmit_text_unchanged(int body, long long serial)
+{
+    try {
+        return filed_text_unchanged(body, serial) ? 1 : 0;
+    } catch (...) {
+        return 0;
+    }
 }
 
 }  // extern "C"
@@ -1794,6 +2054,9 @@ bool shape_back_from_shelf(int tag)
 
 void forget_shape_let_go(int body)
 {
+    // A new shape or none: the body's next text is made.
+    if (!filed_stamps().empty())
+        filed_stamps().erase(body);
     // Under a roll-back mark it stays: going back may bring back the body
     // with no shape kept for it.
     auto &gone = shapes_let_go();
@@ -1831,6 +2094,7 @@ bool geometry_back_from_shelf(int tag)
 
 void forget_shapes_let_go()
 {
+    filed_stamps().clear();
     shapes_let_go().clear();
     received_shapes_held().clear();
 }

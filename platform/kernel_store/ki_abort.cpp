@@ -72,6 +72,11 @@ int call_started(const void *frame)
     return aborts;
 }
 
+bool abort_pending()
+{
+    return pending != 0;
+}
+
 void note_handed_out(void **slot)
 {
     // A nested call hands its arrays to the call round it, which frees

@@ -4,6 +4,7 @@
 // point ids, per corner its normal id and adjacent facet.
 #include "platform/nx_bodies/nx_body_part_rows.h"
 #include "platform/nx_bodies/nx_body.h"
+#include "platform/kernel_ki/kernel_transmit.h"
 #include "platform/nx_core/nx_model.h"
 #include "platform/nx_core/nx_part_rows.h"
 #include "platform/nx_ugopen/uf_facet.h"
@@ -86,18 +87,39 @@ using namespace part_values;
 // The longest kernel text a body of a file may have.
 const size_t BODY_TEXT_MAX = 1u << 30;
 
-// False when the body's kernel body cannot be filed.
+// False when the body's kernel body cannot be filed. The kernel's number
+// of the text is kept with the link, so that a later save can ask whether
+// the kernel would give that text again (body_line_current).
 bool save_body(const Object *o, LineBuf &s)
 {
     const Part *p = o->part;
     auto body = p->body_links.find(o->index);
     std::string text;
-    if (body == p->body_links.end() || body_to_text(body->second.ps, &text) != 0)
+    if (body == p->body_links.end())
         return false;
+    BodyLink &link = p->body_links.links[o->index];
+    link.filed_text = 0;
+    if (body_to_text(link.ps, &text) != 0)
+        return false;
+    link.filed_text = kernel_transmit_text_serial(link.ps);
     put_key(s, "body");
     if (!put_text_of_lines(s, text.data(), text.size()))
         put_text(s, text);
     return true;
+}
+
+// Whether the body's line in the last save still holds the text the kernel
+// would give now: its kernel body is held (one kept as text would be
+// received by the asking) and would give again the text that line holds,
+// making nothing. A body's other data is the part's, which its marks tell.
+bool body_line_current(const Object *o)
+{
+    const BodyLinks &links = o->part->body_links;
+    if (links.kept_slots.count(o->index) != 0)
+        return false;
+    auto link = links.links.find(o->index);
+    return link != links.links.end() && link->second.filed_text > 0 &&
+           kernel_transmit_text_unchanged(link->second.ps, link->second.filed_text) == 1;
 }
 
 // A body is kept as its text until first asked for, so that a part of
@@ -231,6 +253,7 @@ PartRow body_row()
     row.json_keys = BODY_JSON_KEYS;
     row.save_object = save_body;
     row.load_object = load_body;
+    row.line_current = body_line_current;
     // A body of nothing but the fields every object has and its text (one
     // string of escaped line ends) is read by the part file's scanner.
     row.plain_key = "body";

@@ -352,6 +352,10 @@ struct Feature {
 struct BodyLink {
     int ps = 0;
     uint32_t body = NO_OBJECT;
+    // A body's: the kernel's number of the text of `ps` its line in the
+    // part's last save holds (0: none), for keeping that line while the
+    // kernel would give the same text.
+    long long filed_text = 0;
 };
 
 struct Part;

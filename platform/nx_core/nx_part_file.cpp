@@ -2101,13 +2101,34 @@ bool copy_kept_run(FILE *f, int from, uint64_t offset, uint64_t size)
 }
 
 // Whether a later save may copy the object's line rather than make it. A
-// body's line asks the kernel for its text, and a feature's or a facet
-// model's may ask it of their bodies, which gives the kernel's entities
-// their identifiers as it goes: the texts of the bodies written after
+// feature's or a facet model's line may ask the kernel for the texts of
+// their bodies, which may give the kernel's entities their identifiers as
+// it goes (a shape built for it): the texts of the bodies written after
 // depend on it having been asked, so those lines are made by every save.
+// A body's line is kept too, and copied only where its rows say the
+// kernel would give its text again without building or giving anything
+// (kept_line_current).
 inline bool line_may_be_copied(const Object *o)
 {
-    return o->type != UF_solid_type && o->type != FEATURE_TYPE && o->type != UF_faceted_model_type;
+    return o->type != FEATURE_TYPE && o->type != UF_faceted_model_type;
+}
+
+// Whether the kept line of an object may be copied as the part's marks
+// left it: a body's only where a row holding its data beyond the part says
+// that data is as the line holds it.
+bool kept_line_current(const Object *o, const PartRows &table)
+{
+    if (o->type != UF_solid_type)
+        return true;
+    bool asked = false;
+    for (const PartRows::Saved &r : table.saved[type_place(o->type)]) {
+        if (r.row->line_current == nullptr)
+            continue;
+        if (!r.row->line_current(o))
+            return false;
+        asked = true;
+    }
+    return asked;
 }
 
 bool put_counted_line(FILE *f, const json &j, uint64_t &at)
@@ -2190,7 +2211,7 @@ int save_part_file_once(Part *part, const std::string &path, Object **refused)
             continue;  // part occurrences live only in the session
         }
         count++;
-        if (k.size != 0) {
+        if (k.size != 0 && kept_line_current(o, table)) {
             // Unchanged since the last save: its line is copied from that
             // file, with the unchanged lines next to it there in one run.
             if (run_size != 0 && run_from + run_size != k.offset) {

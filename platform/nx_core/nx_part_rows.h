@@ -422,6 +422,14 @@ struct PartRow {
     // slots onto the copies' (NO_OBJECT: not copied).
     void (*forget_object)(Object *o);
     void (*copy_object)(const Object *from, Object *to, const std::vector<uint32_t> &slot_of);
+    // For a row whose data of an object lies partly beyond the part and
+    // changes without the part's marks (a body's kernel text): whether the
+    // line the part's last save wrote of the object still holds the row's
+    // data as a save would make it now, without the asking changing
+    // anything. A later save copies a body's line only where a row of its
+    // type has this and every such row says so; for other objects, null:
+    // the part's marks tell.
+    bool (*line_current)(const Object *o);
 };
 
 // The table: the rows in the order they were added, and what a save and an

@@ -5,6 +5,7 @@
 #include "tests/platform/kernel_fixture.h"
 
 #include "platform/kernel_ki/kernel_transmit.h"
+#include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_marks.h"
 #include "platform/kernel_ki/pk_sew.h"
 #include "tests/apps/run_program.h"
@@ -12,14 +13,22 @@
 #include "tests/platform/wavy_patch_fixture.h"
 #include "platform/kernel_store/kernel_occt.h"
 
+#include <BRepBuilderAPI_MakeEdge.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakeWire.hxx>
+#include <BRepLib.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCone.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepPrimAPI_MakeSphere.hxx>
 #include <BRepPrimAPI_MakeTorus.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom_CartesianPoint.hxx>
+#include <Geom_Plane.hxx>
+#include <TColStd_Array1OfInteger.hxx>
+#include <TColStd_Array1OfReal.hxx>
+#include <TColgp_Array1OfPnt2d.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <gp_Trsf.hxx>
@@ -31,6 +40,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <sstream>
 #include <unistd.h>
@@ -747,6 +757,96 @@ TEST_F(Transmit, ACurveOnASplineFacePastItsRangeIsRefused)
     }
 }
 
+// A plane face bounded by B-spline curves on it, whose points the bound
+// check takes within the bound from their poles and the plane's origin
+// without evaluating them, still has a curve refused where the plane's
+// origin and the curve's poles, each within the bound, reach past it
+// together; and so on a B-spline patch whose range the curve's poles leave.
+TEST_F(Transmit, CurvesOnPlanesAndPatchesBeyondTheBoundTogetherAreRefused)
+{
+    using namespace damaged_text;
+    // A unit square on the plane z = 0, its sides degree-1 B-splines on it.
+    auto square_on = [](const Handle(Geom_Surface) & surface) {
+        const gp_Pnt2d corners[4] = {{0.25, 0.25}, {0.75, 0.25}, {0.75, 0.75}, {0.25, 0.75}};
+        BRepBuilderAPI_MakeWire wire;
+        for (int i = 0; i < 4; i++) {
+            TColgp_Array1OfPnt2d poles(1, 2);
+            poles(1) = corners[i];
+            poles(2) = corners[(i + 1) % 4];
+            TColStd_Array1OfReal knots(1, 2);
+            knots(1) = 0;
+            knots(2) = 1;
+            TColStd_Array1OfInteger mults(1, 2);
+            mults.Init(2);
+            Handle(Geom2d_BSplineCurve) side = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+            TopoDS_Edge edge = BRepBuilderAPI_MakeEdge(side, surface).Edge();
+            BRepLib::BuildCurves3d(edge);
+            wire.Add(edge);
+        }
+        BRepBuilderAPI_MakeFace face(surface, wire.Wire());
+        return face.Face();
+    };
+    struct Kind {
+        const char *name;
+        Handle(Geom_Surface) surface;
+        // The surface's line and the first curve on it, moved so that the
+        // two reach past the bound together.
+        const char *heading;
+        std::string far_surface;
+    };
+    const std::vector<Kind> kinds = {
+        {"plane", new Geom_Plane(gp_Ax3(gp_Pnt(0, 0, 0), gp::DZ(), gp::DX())), "Surfaces",
+         "1 6e14 0 0 0 0 1 1 0 0 0 1 0 "},
+        {"patch", wavy_bicubic_patch(), "", ""},
+    };
+    for (const Kind &k : kinds) {
+        SCOPED_TRACE(k.name);
+        TopoDS_Face face = square_on(k.surface);
+        kernel::ShapeBody read;
+        ASSERT_EQ(0, kernel::analyse_shape("test", face, &read));
+        int body = kernel::new_tag(KI_class_body);
+        kernel::Body &made = kernel::session().bodies[body];
+        made.tag = body;
+        kernel::commit_shape(read, made);
+        ASSERT_EQ(0, kernel_transmit(path("square.xmt_txt").c_str(), 1, &body)) << kernel_failure_text();
+        const std::string good = read_file(path("square.xmt_txt"));
+        const std::string brep = transmit_brep_text(good);
+        // The first side's poles moved to u = 5e14 of the surface's
+        // parameters, past a patch's range [0, 1].
+        const size_t curves = brep.find("\nCurve2ds ");
+        ASSERT_NE(std::string::npos, curves);
+        const size_t first = brep.find('\n', curves + 1) + 1;
+        const size_t end = brep.find('\n', first);
+        const std::string side = brep.substr(first, end - first);
+        ASSERT_EQ(0u, side.rfind("7 0 0  1 2 2  ", 0)) << side;
+        std::string far_side = brep;
+        far_side.replace(first, end - first, "7 0 0  1 2 2  5e14 0.25  5e14 0.75 ");
+        std::vector<std::pair<const char *, std::string>> cases = {{"as filed", brep}};
+        if (*k.heading != '\0') {
+            cases.push_back({"the surface moved", replace_line_after(brep, k.heading, k.far_surface)});
+            cases.push_back(
+                {"the surface and a curve on it moved", replace_line_after(far_side, k.heading, k.far_surface)});
+        } else {
+            cases.push_back({"a curve on it moved past its range", far_side});
+        }
+        for (const auto &c : cases) {
+            SCOPED_TRACE(c.first);
+            ASSERT_FALSE(c.second.empty());
+            write_file(path("case.xmt_txt"), transmit_sealed(good, c.second));
+            int n = -1, *bodies = nullptr;
+            const bool past = std::strstr(c.first, "curve") != nullptr;
+            EXPECT_EQ(past ? KI_transmit_file_damaged : 0, kernel_receive(path("case.xmt_txt").c_str(), &n, &bodies))
+                << kernel_failure_text();
+            EXPECT_EQ(past ? 0 : 1, n);
+            if (past) {
+                EXPECT_NE(nullptr, std::strstr(kernel_failure_text(), "face 1: a curve on it at parameter"))
+                    << kernel_failure_text();
+            }
+            PK_MEMORY_free(bodies);
+        }
+    }
+}
+
 // A face's seams, which a body's seam lines name, are found in one walk of
 // its edges: against the edge-by-edge test (is_seam_of) on Open CASCADE's
 // own primitives and on faces whose wires use one edge under two
@@ -1167,4 +1267,127 @@ TEST_F(Transmit, AReceivedBodyFilesTheTextAFreshWriteGives)
                 }
             }
         }
+}
+
+// A body's text handed out alone is told unchanged, by the number it was
+// handed out with, exactly while making it again would give the same bytes
+// and change nothing: any change of what the text holds (an attribute, a
+// tolerance set in the shape, the schema, a roll-back past a change, the
+// body deleted), a later text of other bytes, and a call a test queued an
+// answer for or the journal lists all tell it changed. Bodies built from
+// their records, received and held, and received and let go alike.
+TEST_F(Transmit, ABodysTextIsToldUnchangedExactlyWhileItWouldBeTheSame)
+{
+    auto text_of = [](int body) {
+        char *text = nullptr;
+        size_t size = 0;
+        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+        std::string out(text != nullptr ? text : "", size);
+        PK_MEMORY_free(text);
+        return out;
+    };
+    auto first_of = [](int body, int cls) {
+        int list = 0, n = 0, ifail = 0;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        std::vector<int> all = list_ints(list);
+        DELENT(&list, &ifail);
+        return all.empty() ? 0 : all[0];
+    };
+    auto colour = [](int entity) {
+        const std::string name = "SDL/TYSA_COLOUR";
+        int length = static_cast<int>(name.size()), d = -1, ifail = 0, none = 0, three = 3, a = 0;
+        ENDFNM(&length, name.c_str(), &d, &ifail);
+        const double rgb[3] = {0.25, 0.5, 1};
+        CREATT(&entity, &d, &none, nullptr, &three, rgb, &none, nullptr, "", &a, &ifail);
+        EXPECT_EQ(0, ifail) << kernel_failure_text();
+    };
+    struct Case {
+        const char *what;
+        bool unchanged;
+        std::function<void(int body, int other)> apply;
+    };
+    const std::vector<Case> cases = {
+        {"nothing", true, [](int, int) {}},
+        {"another body filed", true, [&](int, int other) { text_of(other); }},
+        {"the same text made again", true, [&](int body, int) { text_of(body); }},
+        {"an attribute on a face", false, [&](int body, int) { colour(first_of(body, KI_class_face)); }},
+        {"an attribute on the body", false, [&](int body, int) { colour(body); }},
+        {"a tolerance set on an edge", false,
+         [&](int body, int) {
+             int edge = first_of(body, KI_class_edge), list = 0, n = 0, ifail = 0;
+             double wider = 1e-4;
+             SETLEN(&edge, &wider, &list, &n, &ifail);
+             EXPECT_EQ(0, ifail) << kernel_failure_text();
+         }},
+        {"the schema asked", false, [](int, int) { kernel_transmit_set_schema(32); }},
+        {"gone back past an attribute, with its text made", false,
+         [&](int body, int) {
+             int mark = 0;
+             ASSERT_EQ(0, PK_MARK_create(&mark));
+             colour(first_of(body, KI_class_face));
+             text_of(body);
+             ASSERT_EQ(0, PK_MARK_goto(mark));
+         }},
+        {"a failure queued for the text", false,
+         [](int, int) { kernel_test_fail_next("kernel_transmit_text", KI_standin_failure); }},
+        {"the journal on", false, [](int, int) { kernel_journal_on(1); }},
+        {"the body deleted", false,
+         [](int body, int) {
+             int ifail = 0;
+             DELENT(&body, &ifail);
+             EXPECT_EQ(0, ifail);
+         }},
+    };
+    const std::string file = path("box.xmt_txt");
+    {
+        int box = box_solid(2, 3, 4).body;
+        ASSERT_EQ(0, kernel_transmit(file.c_str(), 1, &box)) << kernel_failure_text();
+    }
+    // A built body, a received one held, and one received before more
+    // than the shapes held (its shape let go).
+    auto received = [&](int count) {
+        int last = 0;
+        for (int i = 0; i < count; i++) {
+            int n = 0, *got = nullptr;
+            EXPECT_EQ(0, kernel_receive(file.c_str(), &n, &got)) << kernel_failure_text();
+            if (n == 1 && (i == 0 || count == 1))
+                last = got[0];
+            PK_MEMORY_free(got);
+        }
+        return last;
+    };
+    const std::vector<std::pair<const char *, std::function<int()>>> kinds = {
+        {"built", [] { return box_solid(2, 3, 4).body; }},
+        {"received", [&] { return received(1); }},
+        {"received and let go", [&] { return received(40); }},
+    };
+    for (const auto &kind : kinds) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(kind.first) + ": " + c.what);
+            kernel_test_reset();
+            int body = kind.second();
+            int other = box_solid(1, 1, 1).body;
+            const std::string was = text_of(body);
+            const long long serial = kernel_transmit_text_serial(body);
+            ASSERT_GT(serial, 0);
+            EXPECT_EQ(0, kernel_transmit_text_unchanged(body, serial + 1));
+            EXPECT_EQ(0, kernel_transmit_text_unchanged(other, serial));
+            c.apply(body, other);
+            const int told = kernel_transmit_text_unchanged(body, serial);
+            EXPECT_EQ(c.unchanged ? 1 : 0, told);
+            kernel_journal_on(0);
+            kernel_transmit_set_schema(0);
+            char *text = nullptr;
+            size_t size = 0;
+            const int code = kernel_transmit_text(1, &body, &text, &size);
+            const std::string now(text != nullptr ? text : "", size);
+            PK_MEMORY_free(text);
+            if (told == 1) {
+                EXPECT_EQ(0, code);
+                EXPECT_EQ(was, now);
+                EXPECT_EQ(serial, kernel_transmit_text_serial(body));
+            }
+        }
+    }
+    kernel_test_reset();
 }

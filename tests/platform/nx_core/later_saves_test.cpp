@@ -6,7 +6,11 @@
 // every line again.
 #include "tests/platform/nx_fixture.h"
 
+#include "platform/kernel_ki/ki_attributes.h"
 #include "platform/kernel_ki/ki_codes.h"
+#include "platform/kernel_ki/ki_lists.h"
+#include "platform/kernel_ki/ki_session.h"
+#include "platform/kernel_ki/ki_topology.h"
 #include "platform/nx_core/nx_ui_test.h"
 #include "platform/nx_ugopen/uf_assem.h"
 #include "platform/nx_ugopen/uf_attr.h"
@@ -17,6 +21,7 @@
 #include "platform/nx_ugopen/uf_modl_feat.h"
 #include "platform/nx_ugopen/uf_obj.h"
 #include "platform/nx_ugopen/uf_part.h"
+#include "platform/nx_ugopen/uf_ps.h"
 #include "platform/nx_ugopen/uf_view.h"
 
 #include <fcntl.h>
@@ -261,9 +266,9 @@ TEST_F(NxKernelPartTest, ALaterSaveAfterAFailedOneMakesEveryLine)
     EXPECT_EQ(0, nx_test_lines_copied(m.part));
     expect_as_made_whole(file, path("whole1.prt"));
 
-    // A body's line is made by every save, even one that copies the rest
-    // (its text gives the kernel's entities their identifiers): when the
-    // text fails, the save leaves the body out and starts again, and the
+    // A body's text that a test makes fail is asked again even by a save
+    // that copies the rest (the kernel tells a text with a queued answer as
+    // changed): the save leaves the body out and starts again, and the
     // next save copies from that file.
     const std::string other = path("body.prt");
     ASSERT_EQ(0, UF_PART_save_as(other.c_str()));
@@ -274,6 +279,73 @@ TEST_F(NxKernelPartTest, ALaterSaveAfterAFailedOneMakesEveryLine)
     ASSERT_EQ(0, UF_PART_save());
     EXPECT_GT(nx_test_lines_copied(m.part), 10);
     expect_as_made_whole(other, path("whole2.prt"));
+}
+
+// A body's line is copied while its kernel body would give its text again,
+// and made again when the kernel body changed beneath the part, whose marks
+// do not see it (an attribute or a tolerance set by the kernel itself): the
+// file is the one a save of every line writes either way, and the save after
+// a change beneath copies one line fewer, the body's.
+TEST_F(NxKernelPartTest, ALaterSaveCopiesABodysLineOnlyWhileItsKernelTextIsTheSame)
+{
+    auto first_of = [](int body, int cls) {
+        int list = 0, n = 0, ifail = 0;
+        IDCOEN(&body, &cls, &list, &n, &ifail);
+        int first = 0, start = 1, one = 1;
+        if (n > 0)
+            GTTGLI(&list, &start, &one, &first, &ifail);
+        DELENT(&list, &ifail);
+        return first;
+    };
+    struct Beneath {
+        const char *what;
+        bool copied;
+        std::function<void(int ps)> apply;
+    };
+    const std::vector<Beneath> changes = {
+        {"nothing", true, [](int) {}},
+        {"an attribute on a face", false,
+         [&](int ps) {
+             const std::string name = "SDL/TYSA_COLOUR";
+             int length = (int)name.size(), d = -1, ifail = 0, none = 0, three = 3, a = 0;
+             ENDFNM(&length, name.c_str(), &d, &ifail);
+             const double rgb[3] = {0.25, 0.5, 1};
+             int face = first_of(ps, KI_class_face);
+             CREATT(&face, &d, &none, nullptr, &three, rgb, &none, nullptr, "", &a, &ifail);
+             EXPECT_EQ(0, ifail);
+         }},
+        {"a tolerance set on an edge", false,
+         [&](int ps) {
+             int edge = first_of(ps, KI_class_edge), list = 0, n = 0, ifail = 0;
+             double wider = 1e-4;
+             SETLEN(&edge, &wider, &list, &n, &ifail);
+             EXPECT_EQ(0, ifail);
+         }},
+    };
+    int copied_unchanged = -1;
+    for (const Beneath &c : changes) {
+        SCOPED_TRACE(c.what);
+        const std::string file = path("beneath.prt");
+        std::remove(file.c_str());
+        Made m = make_part(file);
+        tag_t ps = NULL_TAG;
+        ASSERT_EQ(0, UF_PS_ask_ps_tag_of_object(m.body, &ps));
+        ASSERT_EQ(0, UF_PART_save());
+        EXPECT_EQ(0, uc6432("Top", 1));
+        ASSERT_EQ(0, UF_PART_save());
+        EXPECT_GT(nx_test_lines_copied(m.part), 10);
+        c.apply((int)ps);
+        const double axes[6] = {0, 1, 0, -1, 0, 0};
+        EXPECT_EQ(0, uc6434("Top", 4, NULL_TAG, axes));
+        ASSERT_EQ(0, UF_PART_save());
+        const int copied = nx_test_lines_copied(m.part);
+        if (c.copied)
+            copied_unchanged = copied;
+        else
+            EXPECT_EQ(copied_unchanged - 1, copied);
+        expect_as_made_whole(file, path("beneath_whole.prt"));
+        ASSERT_EQ(0, UF_PART_close_all());
+    }
 }
 
 // A file another program replaced, rewrote or touched since the last save
