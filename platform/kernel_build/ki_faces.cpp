@@ -845,12 +845,20 @@ const size_t KEPT_SAMPLES = 16;
 std::vector<KeptSamples> kept_samples;
 size_t next_samples = 0;
 
-KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int n)
+// The kept samples of a curve over a range, if any.
+KeptSamples *kept_samples_of(const Handle(Geom_Curve) & c, double f, double l, int n)
 {
     for (KeptSamples &k : kept_samples)
         if (same_bits(k.f, f) && same_bits(k.l, l) && k.points.size() == static_cast<size_t>(n + 1) &&
             same_curve_data(k.curve, c))
-            return k;
+            return &k;
+    return nullptr;
+}
+
+KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int n)
+{
+    if (KeptSamples *known = kept_samples_of(c, f, l, n))
+        return *known;
     KeptSamples k;
     k.curve = c;
     k.f = f;
@@ -872,14 +880,135 @@ KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int
     return kept_samples[slot];
 }
 
-bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
-                      const Handle(Geom_Surface) & s, double allowed);
+// The surface's points along the line from `from` by `step` in its
+// parameters, as the straight measure takes them. A line along one
+// parameter of a B-spline surface is the surface's iso curve there: its
+// points come from that curve, at a fraction of the surface's cost (a V4
+// sphere's patches are of degree 9).
+struct LineOnSurface {
+    gp_XY from, step;
+    Handle(Geom_Curve) iso;
+    bool runs_in_v = false;
+    GeomAdaptor_Curve across;
+    const Handle(GeomAdaptor_Surface) *on = nullptr;
+
+    LineOnSurface(const Handle(Geom_Surface) & s, const gp_XY &start, const gp_XY &by) : from(start), step(by)
+    {
+        Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
+        if (!spline.IsNull() && step.X() == 0) {
+            iso = spline->UIso(from.X());
+            runs_in_v = true;
+        } else if (!spline.IsNull() && step.Y() == 0) {
+            iso = spline->VIso(from.Y());
+        }
+        if (!iso.IsNull())
+            across.Load(iso);
+        else
+            on = &surface_evaluator(s);
+    }
+    LineOnSurface(const LineOnSurface &) = delete;
+    LineOnSurface &operator=(const LineOnSurface &) = delete;
+
+    // Its point at sample i of n.
+    gp_Pnt at(int i, int n) const
+    {
+        const gp_XY p = from + step * (static_cast<double>(i) / n);
+        return !iso.IsNull() ? across.Value(runs_in_v ? p.Y() : p.X()) : (*on)->Value(p.X(), p.Y());
+    }
+};
+
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &line, double allowed);
+
+// Whether one sample, the middle one, tells that the line does not follow
+// the curve: the measure holds the line within a distance allowed that is
+// never past the tolerance, so a sample farther off than the tolerance
+// fails it whatever the other samples and the curve's length. The middle
+// point is evaluated through an adaptor of its own, the same way as the
+// samples kept for the curve; a share of the points' sizes is added all the
+// same. False where it cannot tell (the 129 samples then measure).
+bool surely_not_straight(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n,
+                         double tolerance)
+{
+    GeomAdaptor_Curve along(c, f, l);
+    const int i = n / 2;
+    const gp_Pnt q = along.Value(f + (l - f) * i / n), p = line.at(i, n);
+    const double margin = SURE_DEVIATION_SHARE * (q.XYZ().Modulus() + p.XYZ().Modulus());
+    const double d = p.Distance(q);
+    return std::isfinite(d) && std::isfinite(margin) && d > tolerance + margin;
+}
+
+// The share of the poles' sizes by which a point of a polynomial span of
+// degree d evaluated in floating point may stray from the exact one: an
+// adaptor evaluates the span in powers of its parameter, whose coefficients
+// reach 2^d times the poles' sizes, each of the d steps rounding by a unit.
+double evaluation_share(int degree)
+{
+    return std::ldexp(16.0 * (degree + 1) * std::numeric_limits<double>::epsilon(), degree);
+}
+
+// Whether the line surely stays within the distance the straight measure
+// allows of the curve's samples, from the poles alone: where the line runs
+// along an iso curve of a B-spline surface and the curve and that iso curve
+// are each one polynomial span of the same degree (a patch's side and the
+// patch's boundary), the curve at its sample's parameter and the iso curve
+// at the line's are the same convex combination of matching poles but for
+// the parameters' mismatch, which moves a point by at most the degree times
+// the largest step between the iso curve's poles. Matching poles run either
+// way along the two. The allowed distance is taken at its least: the
+// polygon of the samples is no shorter than the chord between the curve's
+// ends. False where it cannot tell (the 129 samples then measure).
+bool surely_straight(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n,
+                     double tolerance, CurvePoints *kept)
+{
+    if (line.iso.IsNull())
+        return false;
+    const Handle(Geom_BSplineCurve) b = polynomial_spline(c), q = polynomial_spline(line.iso);
+    if (b.IsNull() || q.IsNull() || b->NbKnots() != 2 || q->NbKnots() != 2 || b->Degree() != q->Degree() ||
+        b->NbPoles() != b->Degree() + 1 || q->NbPoles() != q->Degree() + 1)
+        return false;
+    const int d = b->Degree();
+    const double a = b->Knot(1), z = b->Knot(2), q0 = q->Knot(1), q1 = q->Knot(2);
+    if (!(z > a) || !(q1 > q0) || !(f >= a && l <= z))
+        return false;
+    double along = 0, against = 0, reach = 0, size = 0;
+    for (int j = 1; j <= d + 1; j++) {
+        const gp_Pnt &p = b->Pole(j);
+        along = std::max(along, p.Distance(q->Pole(j)));
+        against = std::max(against, p.Distance(q->Pole(d + 2 - j)));
+        if (j <= d)
+            reach = std::max(reach, q->Pole(j).Distance(q->Pole(j + 1)));
+        size = std::max({size, p.XYZ().Modulus(), q->Pole(j).XYZ().Modulus()});
+    }
+    // The parameters of both, brought onto their spans' unit range, at each
+    // sample; a hair outside the span (a foot an ulp past the patch's side)
+    // the combinations' weights sum to at most 1.01 in size.
+    const double eps = std::numeric_limits<double>::epsilon();
+    const double slack = 1e-6;
+    double off_along = 0, off_against = 0;
+    for (int i = 0; i <= n; i++) {
+        const double t = f + (l - f) * i / n;
+        const gp_XY p = line.from + line.step * (static_cast<double>(i) / n);
+        const double y = line.runs_in_v ? p.Y() : p.X();
+        const double x = (t - a) / (z - a), w = (y - q0) / (q1 - q0);
+        const double rounding =
+            8 * eps * ((std::fabs(t) + std::fabs(a)) / (z - a) + (std::fabs(y) + std::fabs(q0)) / (q1 - q0) + 1);
+        if (!(x >= -slack && x <= 1 + slack && w >= -slack && w <= 1 + slack))
+            return false;
+        off_along = std::max(off_along, std::fabs(x - w) + rounding);
+        off_against = std::max(off_against, std::fabs(x - (1 - w)) + rounding);
+    }
+    const double margin = 2 * evaluation_share(d) * size;
+    const double bound = 1.01 * std::min(along + d * reach * off_along, against + d * reach * off_against) + margin;
+    const double chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - margin;
+    const double least_allowed = std::min(tolerance, STRAIGHT_PART * chord * (1 - 1e-9));
+    return std::isfinite(bound) && std::isfinite(least_allowed) && bound <= least_allowed;
+}
 
 // The straight curve between the feet of a curve's ends, where it is the
 // curve; `kept` holds points of the curve found already (its distance off
 // the surface) and takes those this finds.
 Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
-                                       double tolerance, CurvePoints *kept)
+                                       double tolerance, CurvePoints *kept, bool closed_forms = true)
 {
     if (!(l > f))
         return Handle(Geom2d_Curve)();
@@ -963,6 +1092,18 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         const double worst = std::max(on->Value(from.X(), from.Y()).Distance(a), on->Value(to.X(), to.Y()).Distance(z));
         return worst <= allowed ? line : Handle(Geom2d_Curve)();
     }
+    // A curve not measured yet is first held to the line by its poles (a
+    // patch's side along the patch), else asked at its middle sample: a
+    // curve far off the line there (an arc on a plane) needs none of the
+    // others.
+    std::unique_ptr<LineOnSurface> on_line;
+    if (closed_forms && kept_samples_of(c, f, l, n) == nullptr) {
+        on_line.reset(new LineOnSurface(s, from, step));
+        if (surely_straight(c, f, l, *on_line, n, tolerance, kept))
+            return line;
+        if (surely_not_straight(c, f, l, *on_line, n, tolerance))
+            return Handle(Geom2d_Curve)();
+    }
     KeptSamples &samples = samples_along(c, f, l, n);
     const std::vector<gp_Pnt> &on_curve = samples.points;
     const double allowed = std::min(tolerance, STRAIGHT_PART * samples.length);
@@ -970,44 +1111,22 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         if (v.surface == s && same_bits(v.from.X(), from.X()) && same_bits(v.from.Y(), from.Y()) &&
             same_bits(v.step.X(), step.X()) && same_bits(v.step.Y(), step.Y()) && same_bits(v.allowed, allowed))
             return v.straight ? line : Handle(Geom2d_Curve)();
-    const bool straight = straight_between(on_curve, from, step, s, allowed);
+    if (on_line == nullptr)
+        on_line.reset(new LineOnSurface(s, from, step));
+    const bool straight = straight_between(on_curve, *on_line, allowed);
     if (samples.verdicts.size() < 4)
         samples.verdicts.push_back({s, from, step, allowed, straight});
     return straight ? line : Handle(Geom2d_Curve)();
 }
 
-// Whether the line from `from` along `step` in a surface's parameters stays
-// within `allowed` of the curve's points at the straight measure's samples.
-bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
-                      const Handle(Geom_Surface) & s, double allowed)
+// Whether the line stays within `allowed` of the curve's points at the
+// straight measure's samples.
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &line, double allowed)
 {
     const int n = static_cast<int>(on_curve.size()) - 1;
     double worst = 0;
-    // A line along one parameter of a B-spline surface is the surface's iso
-    // curve there: its points come from that curve, at a fraction of the
-    // surface's cost (a V4 sphere's patches are of degree 9).
-    Handle(Geom_Curve) iso;
-    bool runs_in_v = false;
-    Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
-    if (!spline.IsNull() && step.X() == 0) {
-        iso = spline->UIso(from.X());
-        runs_in_v = true;
-    } else if (!spline.IsNull() && step.Y() == 0) {
-        iso = spline->VIso(from.Y());
-    }
-    if (!iso.IsNull()) {
-        GeomAdaptor_Curve across(iso);
-        for (int i = 0; i <= n && worst <= allowed; i++) {
-            const gp_XY p = from + step * (static_cast<double>(i) / n);
-            worst = std::max(worst, across.Value(runs_in_v ? p.Y() : p.X()).Distance(on_curve[i]));
-        }
-        return worst <= allowed;
-    }
-    const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
-    for (int i = 0; i <= n && worst <= allowed; i++) {
-        const gp_XY p = from + step * (static_cast<double>(i) / n);
-        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
-    }
+    for (int i = 0; i <= n && worst <= allowed; i++)
+        worst = std::max(worst, line.at(i, n).Distance(on_curve[i]));
     return worst <= allowed;
 }
 
@@ -1026,6 +1145,13 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
 {
     CurvePoints kept;
     return straight_measured(c, f, l, s, tolerance, &kept);
+}
+
+Handle(Geom2d_Curve) straight_on_surface_sampled(const Handle(Geom_Curve) & c, double f, double l,
+                                                 const Handle(Geom_Surface) & s, double tolerance)
+{
+    CurvePoints kept;
+    return straight_measured(c, f, l, s, tolerance, &kept, false);
 }
 
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
