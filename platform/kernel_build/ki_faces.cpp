@@ -919,22 +919,21 @@ struct LineOnSurface {
 
 bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &line, double allowed);
 
-// Whether one sample, the middle one, tells that the line does not follow
-// the curve: the measure holds the line within a distance allowed that is
-// never past the tolerance, so a sample farther off than the tolerance
-// fails it whatever the other samples and the curve's length. The middle
-// point is evaluated through an adaptor of its own, the same way as the
-// samples kept for the curve; a share of the points' sizes is added all the
-// same. False where it cannot tell (the 129 samples then measure).
-bool surely_not_straight(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n,
-                         double tolerance)
+// The middle sample's distance off the line and the share of the points'
+// sizes added to the tolerance it is held against. The measure holds the
+// line within a distance allowed that is never past the tolerance, so a
+// sample farther off than the tolerance fails it whatever the other samples
+// and the curve's length. The middle point is evaluated through an adaptor
+// of its own, the same way as the samples kept for the curve; the share is
+// added all the same.
+void middle_sample(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n, double *off,
+                   double *margin)
 {
     GeomAdaptor_Curve along(c, f, l);
     const int i = n / 2;
     const gp_Pnt q = along.Value(f + (l - f) * i / n), p = line.at(i, n);
-    const double margin = SURE_DEVIATION_SHARE * (q.XYZ().Modulus() + p.XYZ().Modulus());
-    const double d = p.Distance(q);
-    return std::isfinite(d) && std::isfinite(margin) && d > tolerance + margin;
+    *margin = SURE_DEVIATION_SHARE * (q.XYZ().Modulus() + p.XYZ().Modulus());
+    *off = p.Distance(q);
 }
 
 // The share of the poles' sizes by which a point of a polynomial span of
@@ -946,19 +945,19 @@ double evaluation_share(int degree)
     return std::ldexp(16.0 * (degree + 1) * std::numeric_limits<double>::epsilon(), degree);
 }
 
-// Whether the line surely stays within the distance the straight measure
-// allows of the curve's samples, from the poles alone: where the line runs
+// A bound on how far the line strays from the curve's samples, from the
+// poles alone, and the chord between the curve's ends: where the line runs
 // along an iso curve of a B-spline surface and the curve and that iso curve
 // are each one polynomial span of the same degree (a patch's side and the
 // patch's boundary), the curve at its sample's parameter and the iso curve
 // at the line's are the same convex combination of matching poles but for
 // the parameters' mismatch, which moves a point by at most the degree times
 // the largest step between the iso curve's poles. Matching poles run either
-// way along the two. The allowed distance is taken at its least: the
-// polygon of the samples is no shorter than the chord between the curve's
-// ends. False where it cannot tell (the 129 samples then measure).
-bool surely_straight(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n,
-                     double tolerance, CurvePoints *kept)
+// way along the two. The bound takes in the evaluations' rounding, the
+// chord is less by as much. False where it cannot tell (the 129 samples
+// then measure).
+bool pole_bound(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n, CurvePoints *kept,
+                double *bound, double *chord)
 {
     if (line.iso.IsNull())
         return false;
@@ -998,10 +997,68 @@ bool surely_straight(const Handle(Geom_Curve) & c, double f, double l, const Lin
         off_against = std::max(off_against, std::fabs(x - (1 - w)) + rounding);
     }
     const double margin = 2 * evaluation_share(d) * size;
-    const double bound = 1.01 * std::min(along + d * reach * off_along, against + d * reach * off_against) + margin;
-    const double chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - margin;
+    *bound = 1.01 * std::min(along + d * reach * off_along, against + d * reach * off_against) + margin;
+    *chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - margin;
+    return std::isfinite(*bound) && std::isfinite(*chord);
+}
+
+// Whether a pole bound holds the line within the least distance the
+// measure allows at the tolerance: the polygon of the samples is no
+// shorter than the chord between the curve's ends (`chord`, less the
+// bound's margin).
+bool bound_within(double bound, double chord, double tolerance)
+{
     const double least_allowed = std::min(tolerance, STRAIGHT_PART * chord * (1 - 1e-9));
-    return std::isfinite(bound) && std::isfinite(least_allowed) && bound <= least_allowed;
+    return std::isfinite(least_allowed) && bound <= least_allowed;
+}
+
+// What the closed forms found for a curve's line between two feet, with
+// the curve, its range, the surface and the line: the curve is measured as
+// its SP-curve is made and again, as a copy, as its sheet's shape is built
+// (against its edge's own tolerance then), between the same feet.
+struct KeptShortcut {
+    Handle(Geom_Curve) curve;
+    Handle(Geom_Surface) surface;
+    double f = 0, l = 0;
+    gp_XY from, step;
+    bool bounded = false;
+    double bound = 0, chord = 0;
+    bool middle_known = false;
+    double middle = 0, middle_margin = 0;
+};
+const size_t KEPT_SHORTCUTS = 16;
+std::vector<KeptShortcut> kept_shortcuts;
+size_t next_shortcut = 0;
+
+KeptShortcut *kept_shortcut_of(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                               const gp_XY &from, const gp_XY &step)
+{
+    for (KeptShortcut &k : kept_shortcuts)
+        if (k.surface == s && same_bits(k.f, f) && same_bits(k.l, l) && same_bits(k.from.X(), from.X()) &&
+            same_bits(k.from.Y(), from.Y()) && same_bits(k.step.X(), step.X()) && same_bits(k.step.Y(), step.Y()) &&
+            same_curve_data(k.curve, c))
+            return &k;
+    return nullptr;
+}
+
+KeptShortcut &new_shortcut(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                           const gp_XY &from, const gp_XY &step)
+{
+    KeptShortcut k;
+    k.curve = c;
+    k.surface = s;
+    k.f = f;
+    k.l = l;
+    k.from = from;
+    k.step = step;
+    if (kept_shortcuts.size() < KEPT_SHORTCUTS) {
+        kept_shortcuts.push_back(k);
+        return kept_shortcuts.back();
+    }
+    const size_t slot = next_shortcut;
+    next_shortcut = (next_shortcut + 1) % KEPT_SHORTCUTS;
+    kept_shortcuts[slot] = k;
+    return kept_shortcuts[slot];
 }
 
 // The straight curve between the feet of a curve's ends, where it is the
@@ -1098,10 +1155,21 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
     // others.
     std::unique_ptr<LineOnSurface> on_line;
     if (closed_forms && kept_samples_of(c, f, l, n) == nullptr) {
-        on_line.reset(new LineOnSurface(s, from, step));
-        if (surely_straight(c, f, l, *on_line, n, tolerance, kept))
+        KeptShortcut *k = kept_shortcut_of(c, f, l, s, from, step);
+        if (k == nullptr) {
+            k = &new_shortcut(c, f, l, s, from, step);
+            on_line.reset(new LineOnSurface(s, from, step));
+            k->bounded = pole_bound(c, f, l, *on_line, n, kept, &k->bound, &k->chord);
+        }
+        if (k->bounded && bound_within(k->bound, k->chord, tolerance))
             return line;
-        if (surely_not_straight(c, f, l, *on_line, n, tolerance))
+        if (!k->middle_known) {
+            if (on_line == nullptr)
+                on_line.reset(new LineOnSurface(s, from, step));
+            middle_sample(c, f, l, *on_line, n, &k->middle, &k->middle_margin);
+            k->middle_known = true;
+        }
+        if (std::isfinite(k->middle) && std::isfinite(k->middle_margin) && k->middle > tolerance + k->middle_margin)
             return Handle(Geom2d_Curve)();
     }
     KeptSamples &samples = samples_along(c, f, l, n);
@@ -1134,6 +1202,8 @@ bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &
 
 void forget_kept_measures()
 {
+    kept_shortcuts.clear();
+    next_shortcut = 0;
     kept_samples.clear();
     next_samples = 0;
     kept_distances.clear();
