@@ -415,6 +415,35 @@ struct CurvePoints {
     int n = 0;
 };
 
+// The points of the curves whose SP-curves were made last, with the curve:
+// a sheet's edge is a copy of its curve, and its curve on the sheet's face
+// is measured at the same parameters (the edge's range is the curve's).
+struct KeptPoints {
+    Handle(Geom_Curve) curve;
+    CurvePoints points;
+};
+const size_t KEPT_POINTS = 16;
+std::vector<KeptPoints> kept_points;
+size_t next_points = 0;
+
+void keep_points(const Handle(Geom_Curve) & c, const CurvePoints &points)
+{
+    if (kept_points.size() < KEPT_POINTS) {
+        kept_points.push_back({c, points});
+        return;
+    }
+    kept_points[next_points] = {c, points};
+    next_points = (next_points + 1) % KEPT_POINTS;
+}
+
+const CurvePoints *points_of(const Handle(Geom_Curve) & c)
+{
+    for (const KeptPoints &k : kept_points)
+        if (same_curve_data(k.curve, c))
+            return &k.points;
+    return nullptr;
+}
+
 gp_Pnt point_at(const Handle(Geom_Curve) & c, double t, CurvePoints *kept)
 {
     if (kept != nullptr)
@@ -1118,15 +1147,18 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         end = collapsed;
     if (start.Distance(end) <= Precision::PConfusion())
         return Handle(Geom2d_Curve)();
-    TColgp_Array1OfPnt2d poles(1, 2);
-    poles(1) = start;
-    poles(2) = end;
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = f;
-    knots(2) = l;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults.Init(2);
-    Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    // The line between the feet, made where it is taken.
+    const auto line = [&]() -> Handle(Geom2d_Curve) {
+        TColgp_Array1OfPnt2d poles(1, 2);
+        poles(1) = start;
+        poles(2) = end;
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = f;
+        knots(2) = l;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults.Init(2);
+        return new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    };
     // Straight only where it is the curve itself, as the projection would
     // give it: within STRAIGHT_PART of the curve's length (metres), never
     // past the caller's tolerance. That tolerance alone is absolute (metres)
@@ -1147,7 +1179,7 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
         const gp_XY to = from + step * 1.0;
         const double worst = std::max(on->Value(from.X(), from.Y()).Distance(a), on->Value(to.X(), to.Y()).Distance(z));
-        return worst <= allowed ? line : Handle(Geom2d_Curve)();
+        return worst <= allowed ? line() : Handle(Geom2d_Curve)();
     }
     // A curve not measured yet is first held to the line by its poles (a
     // patch's side along the patch), else asked at its middle sample: a
@@ -1162,7 +1194,7 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
             k->bounded = pole_bound(c, f, l, *on_line, n, kept, &k->bound, &k->chord);
         }
         if (k->bounded && bound_within(k->bound, k->chord, tolerance))
-            return line;
+            return line();
         if (!k->middle_known) {
             if (on_line == nullptr)
                 on_line.reset(new LineOnSurface(s, from, step));
@@ -1178,13 +1210,13 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
     for (const KeptVerdict &v : samples.verdicts)
         if (v.surface == s && same_bits(v.from.X(), from.X()) && same_bits(v.from.Y(), from.Y()) &&
             same_bits(v.step.X(), step.X()) && same_bits(v.step.Y(), step.Y()) && same_bits(v.allowed, allowed))
-            return v.straight ? line : Handle(Geom2d_Curve)();
+            return v.straight ? line() : Handle(Geom2d_Curve)();
     if (on_line == nullptr)
         on_line.reset(new LineOnSurface(s, from, step));
     const bool straight = straight_between(on_curve, *on_line, allowed);
     if (samples.verdicts.size() < 4)
         samples.verdicts.push_back({s, from, step, allowed, straight});
-    return straight ? line : Handle(Geom2d_Curve)();
+    return straight ? line() : Handle(Geom2d_Curve)();
 }
 
 // Whether the line stays within `allowed` of the curve's points at the
@@ -1202,6 +1234,8 @@ bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &
 
 void forget_kept_measures()
 {
+    kept_points.clear();
+    next_points = 0;
     kept_shortcuts.clear();
     next_shortcut = 0;
     kept_samples.clear();
@@ -1214,6 +1248,8 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
                                          const Handle(Geom_Surface) & s, double tolerance)
 {
     CurvePoints kept;
+    if (const CurvePoints *known = points_of(c))
+        kept = *known;
     return straight_measured(c, f, l, s, tolerance, &kept);
 }
 
@@ -1559,6 +1595,7 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           // a meridian or parallel of a swung surface, a side of a patch) needs
                           // no projection, which is slow on such surfaces.
                           Handle(Geom2d_Curve) uv = straight_measured(c, f, l, s, *tolerance, &kept);
+                          keep_points(c, kept);
                           const bool straight = !uv.IsNull();
                           if (uv.IsNull())
                               uv = GeomProjLib::Curve2d(c, f, l, s, reached);
