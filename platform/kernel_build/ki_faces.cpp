@@ -1248,8 +1248,10 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
                                          const Handle(Geom_Surface) & s, double tolerance)
 {
     CurvePoints kept;
-    if (const CurvePoints *known = points_of(c))
-        kept = *known;
+    // On a plane a curve is measured at its ends alone: nothing to look up.
+    if (s->DynamicType() != STANDARD_TYPE(Geom_Plane))
+        if (const CurvePoints *known = points_of(c))
+            kept = *known;
     return straight_measured(c, f, l, s, tolerance, &kept);
 }
 
@@ -1595,7 +1597,8 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           // a meridian or parallel of a swung surface, a side of a patch) needs
                           // no projection, which is slow on such surfaces.
                           Handle(Geom2d_Curve) uv = straight_measured(c, f, l, s, *tolerance, &kept);
-                          keep_points(c, kept);
+                          if (s->DynamicType() != STANDARD_TYPE(Geom_Plane))
+                              keep_points(c, kept);
                           const bool straight = !uv.IsNull();
                           if (uv.IsNull())
                               uv = GeomProjLib::Curve2d(c, f, l, s, reached);
