@@ -983,7 +983,7 @@ double evaluation_share(int degree)
 // the parameters' mismatch, which moves a point by at most the degree times
 // the largest step between the iso curve's poles. Matching poles run either
 // way along the two. The bound takes in the evaluations' rounding, the
-// chord is less by as much. False where it cannot tell (the 129 samples
+// chord is less by twice as much (its ends and the samples' ends). False where it cannot tell (the 129 samples
 // then measure).
 bool pole_bound(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n, CurvePoints *kept,
                 double *bound, double *chord)
@@ -1027,7 +1027,9 @@ bool pole_bound(const Handle(Geom_Curve) & c, double f, double l, const LineOnSu
     }
     const double margin = 2 * evaluation_share(d) * size;
     *bound = 1.01 * std::min(along + d * reach * off_along, against + d * reach * off_against) + margin;
-    *chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - margin;
+    // The samples' ends and the two points the chord is taken between each
+    // stray from the curve by at most half the margin.
+    *chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - 2 * margin;
     return std::isfinite(*bound) && std::isfinite(*chord);
 }
 
