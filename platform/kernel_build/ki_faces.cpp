@@ -415,6 +415,35 @@ struct CurvePoints {
     int n = 0;
 };
 
+// The points of the curves whose SP-curves were made last, with the curve:
+// a sheet's edge is a copy of its curve, and its curve on the sheet's face
+// is measured at the same parameters (the edge's range is the curve's).
+struct KeptPoints {
+    Handle(Geom_Curve) curve;
+    CurvePoints points;
+};
+const size_t KEPT_POINTS = 16;
+std::vector<KeptPoints> kept_points;
+size_t next_points = 0;
+
+void keep_points(const Handle(Geom_Curve) & c, const CurvePoints &points)
+{
+    if (kept_points.size() < KEPT_POINTS) {
+        kept_points.push_back({c, points});
+        return;
+    }
+    kept_points[next_points] = {c, points};
+    next_points = (next_points + 1) % KEPT_POINTS;
+}
+
+const CurvePoints *points_of(const Handle(Geom_Curve) & c)
+{
+    for (const KeptPoints &k : kept_points)
+        if (same_curve_data(k.curve, c))
+            return &k.points;
+    return nullptr;
+}
+
 gp_Pnt point_at(const Handle(Geom_Curve) & c, double t, CurvePoints *kept)
 {
     if (kept != nullptr)
@@ -845,12 +874,20 @@ const size_t KEPT_SAMPLES = 16;
 std::vector<KeptSamples> kept_samples;
 size_t next_samples = 0;
 
-KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int n)
+// The kept samples of a curve over a range, if any.
+KeptSamples *kept_samples_of(const Handle(Geom_Curve) & c, double f, double l, int n)
 {
     for (KeptSamples &k : kept_samples)
         if (same_bits(k.f, f) && same_bits(k.l, l) && k.points.size() == static_cast<size_t>(n + 1) &&
             same_curve_data(k.curve, c))
-            return k;
+            return &k;
+    return nullptr;
+}
+
+KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int n)
+{
+    if (KeptSamples *known = kept_samples_of(c, f, l, n))
+        return *known;
     KeptSamples k;
     k.curve = c;
     k.f = f;
@@ -872,14 +909,194 @@ KeptSamples &samples_along(const Handle(Geom_Curve) & c, double f, double l, int
     return kept_samples[slot];
 }
 
-bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
-                      const Handle(Geom_Surface) & s, double allowed);
+// The surface's points along the line from `from` by `step` in its
+// parameters, as the straight measure takes them. A line along one
+// parameter of a B-spline surface is the surface's iso curve there: its
+// points come from that curve, at a fraction of the surface's cost (a V4
+// sphere's patches are of degree 9).
+struct LineOnSurface {
+    gp_XY from, step;
+    Handle(Geom_Curve) iso;
+    bool runs_in_v = false;
+    GeomAdaptor_Curve across;
+    const Handle(GeomAdaptor_Surface) *on = nullptr;
+
+    LineOnSurface(const Handle(Geom_Surface) & s, const gp_XY &start, const gp_XY &by) : from(start), step(by)
+    {
+        Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
+        if (!spline.IsNull() && step.X() == 0) {
+            iso = spline->UIso(from.X());
+            runs_in_v = true;
+        } else if (!spline.IsNull() && step.Y() == 0) {
+            iso = spline->VIso(from.Y());
+        }
+        if (!iso.IsNull())
+            across.Load(iso);
+        else
+            on = &surface_evaluator(s);
+    }
+    LineOnSurface(const LineOnSurface &) = delete;
+    LineOnSurface &operator=(const LineOnSurface &) = delete;
+
+    // Its point at sample i of n.
+    gp_Pnt at(int i, int n) const
+    {
+        const gp_XY p = from + step * (static_cast<double>(i) / n);
+        return !iso.IsNull() ? across.Value(runs_in_v ? p.Y() : p.X()) : (*on)->Value(p.X(), p.Y());
+    }
+};
+
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &line, double allowed);
+
+// The middle sample's distance off the line and the share of the points'
+// sizes added to the tolerance it is held against. The measure holds the
+// line within a distance allowed that is never past the tolerance, so a
+// sample farther off than the tolerance fails it whatever the other samples
+// and the curve's length. The middle point is evaluated through an adaptor
+// of its own, the same way as the samples kept for the curve; the share is
+// added all the same.
+void middle_sample(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n, double *off,
+                   double *margin)
+{
+    GeomAdaptor_Curve along(c, f, l);
+    const int i = n / 2;
+    const gp_Pnt q = along.Value(f + (l - f) * i / n), p = line.at(i, n);
+    *margin = SURE_DEVIATION_SHARE * (q.XYZ().Modulus() + p.XYZ().Modulus());
+    *off = p.Distance(q);
+}
+
+// The share of the poles' sizes by which a point of a polynomial span of
+// degree d evaluated in floating point may stray from the exact one: an
+// adaptor evaluates the span in powers of its parameter, whose coefficients
+// reach 2^d times the poles' sizes, each of the d steps rounding by a unit.
+double evaluation_share(int degree)
+{
+    return std::ldexp(16.0 * (degree + 1) * std::numeric_limits<double>::epsilon(), degree);
+}
+
+// A bound on how far the line strays from the curve's samples, from the
+// poles alone, and the chord between the curve's ends: where the line runs
+// along an iso curve of a B-spline surface and the curve and that iso curve
+// are each one polynomial span of the same degree (a patch's side and the
+// patch's boundary), the curve at its sample's parameter and the iso curve
+// at the line's are the same convex combination of matching poles but for
+// the parameters' mismatch, which moves a point by at most the degree times
+// the largest step between the iso curve's poles. Matching poles run either
+// way along the two. The bound takes in the evaluations' rounding, the
+// chord is less by twice as much (its ends and the samples' ends). False where it cannot tell (the 129 samples
+// then measure).
+bool pole_bound(const Handle(Geom_Curve) & c, double f, double l, const LineOnSurface &line, int n, CurvePoints *kept,
+                double *bound, double *chord)
+{
+    if (line.iso.IsNull())
+        return false;
+    const Handle(Geom_BSplineCurve) b = polynomial_spline(c), q = polynomial_spline(line.iso);
+    if (b.IsNull() || q.IsNull() || b->NbKnots() != 2 || q->NbKnots() != 2 || b->Degree() != q->Degree() ||
+        b->NbPoles() != b->Degree() + 1 || q->NbPoles() != q->Degree() + 1)
+        return false;
+    const int d = b->Degree();
+    const double a = b->Knot(1), z = b->Knot(2), q0 = q->Knot(1), q1 = q->Knot(2);
+    if (!(z > a) || !(q1 > q0) || !(f >= a && l <= z))
+        return false;
+    double along = 0, against = 0, reach = 0, size = 0;
+    for (int j = 1; j <= d + 1; j++) {
+        const gp_Pnt &p = b->Pole(j);
+        along = std::max(along, p.Distance(q->Pole(j)));
+        against = std::max(against, p.Distance(q->Pole(d + 2 - j)));
+        if (j <= d)
+            reach = std::max(reach, q->Pole(j).Distance(q->Pole(j + 1)));
+        size = std::max({size, p.XYZ().Modulus(), q->Pole(j).XYZ().Modulus()});
+    }
+    // The parameters of both, brought onto their spans' unit range, at each
+    // sample; a hair outside the span (a foot an ulp past the patch's side)
+    // the combinations' weights sum to at most 1.01 in size.
+    const double eps = std::numeric_limits<double>::epsilon();
+    const double slack = 1e-6;
+    double off_along = 0, off_against = 0;
+    for (int i = 0; i <= n; i++) {
+        const double t = f + (l - f) * i / n;
+        const gp_XY p = line.from + line.step * (static_cast<double>(i) / n);
+        const double y = line.runs_in_v ? p.Y() : p.X();
+        const double x = (t - a) / (z - a), w = (y - q0) / (q1 - q0);
+        const double rounding =
+            8 * eps * ((std::fabs(t) + std::fabs(a)) / (z - a) + (std::fabs(y) + std::fabs(q0)) / (q1 - q0) + 1);
+        if (!(x >= -slack && x <= 1 + slack && w >= -slack && w <= 1 + slack))
+            return false;
+        off_along = std::max(off_along, std::fabs(x - w) + rounding);
+        off_against = std::max(off_against, std::fabs(x - (1 - w)) + rounding);
+    }
+    const double margin = 2 * evaluation_share(d) * size;
+    *bound = 1.01 * std::min(along + d * reach * off_along, against + d * reach * off_against) + margin;
+    // The samples' ends and the two points the chord is taken between each
+    // stray from the curve by at most half the margin.
+    *chord = point_at(c, f, kept).Distance(point_at(c, l, kept)) - 2 * margin;
+    return std::isfinite(*bound) && std::isfinite(*chord);
+}
+
+// Whether a pole bound holds the line within the least distance the
+// measure allows at the tolerance: the polygon of the samples is no
+// shorter than the chord between the curve's ends (`chord`, less the
+// bound's margin).
+bool bound_within(double bound, double chord, double tolerance)
+{
+    const double least_allowed = std::min(tolerance, STRAIGHT_PART * chord * (1 - 1e-9));
+    return std::isfinite(least_allowed) && bound <= least_allowed;
+}
+
+// What the closed forms found for a curve's line between two feet, with
+// the curve, its range, the surface and the line: the curve is measured as
+// its SP-curve is made and again, as a copy, as its sheet's shape is built
+// (against its edge's own tolerance then), between the same feet.
+struct KeptShortcut {
+    Handle(Geom_Curve) curve;
+    Handle(Geom_Surface) surface;
+    double f = 0, l = 0;
+    gp_XY from, step;
+    bool bounded = false;
+    double bound = 0, chord = 0;
+    bool middle_known = false;
+    double middle = 0, middle_margin = 0;
+};
+const size_t KEPT_SHORTCUTS = 16;
+std::vector<KeptShortcut> kept_shortcuts;
+size_t next_shortcut = 0;
+
+KeptShortcut *kept_shortcut_of(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                               const gp_XY &from, const gp_XY &step)
+{
+    for (KeptShortcut &k : kept_shortcuts)
+        if (k.surface == s && same_bits(k.f, f) && same_bits(k.l, l) && same_bits(k.from.X(), from.X()) &&
+            same_bits(k.from.Y(), from.Y()) && same_bits(k.step.X(), step.X()) && same_bits(k.step.Y(), step.Y()) &&
+            same_curve_data(k.curve, c))
+            return &k;
+    return nullptr;
+}
+
+KeptShortcut &new_shortcut(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
+                           const gp_XY &from, const gp_XY &step)
+{
+    KeptShortcut k;
+    k.curve = c;
+    k.surface = s;
+    k.f = f;
+    k.l = l;
+    k.from = from;
+    k.step = step;
+    if (kept_shortcuts.size() < KEPT_SHORTCUTS) {
+        kept_shortcuts.push_back(k);
+        return kept_shortcuts.back();
+    }
+    const size_t slot = next_shortcut;
+    next_shortcut = (next_shortcut + 1) % KEPT_SHORTCUTS;
+    kept_shortcuts[slot] = k;
+    return kept_shortcuts[slot];
+}
 
 // The straight curve between the feet of a curve's ends, where it is the
 // curve; `kept` holds points of the curve found already (its distance off
 // the surface) and takes those this finds.
 Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, double l, const Handle(Geom_Surface) & s,
-                                       double tolerance, CurvePoints *kept)
+                                       double tolerance, CurvePoints *kept, bool closed_forms = true)
 {
     if (!(l > f))
         return Handle(Geom2d_Curve)();
@@ -932,15 +1149,18 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         end = collapsed;
     if (start.Distance(end) <= Precision::PConfusion())
         return Handle(Geom2d_Curve)();
-    TColgp_Array1OfPnt2d poles(1, 2);
-    poles(1) = start;
-    poles(2) = end;
-    TColStd_Array1OfReal knots(1, 2);
-    knots(1) = f;
-    knots(2) = l;
-    TColStd_Array1OfInteger mults(1, 2);
-    mults.Init(2);
-    Handle(Geom2d_Curve) line = new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    // The line between the feet, made where it is taken.
+    const auto line = [&]() -> Handle(Geom2d_Curve) {
+        TColgp_Array1OfPnt2d poles(1, 2);
+        poles(1) = start;
+        poles(2) = end;
+        TColStd_Array1OfReal knots(1, 2);
+        knots(1) = f;
+        knots(2) = l;
+        TColStd_Array1OfInteger mults(1, 2);
+        mults.Init(2);
+        return new Geom2d_BSplineCurve(poles, knots, mults, 1);
+    };
     // Straight only where it is the curve itself, as the projection would
     // give it: within STRAIGHT_PART of the curve's length (metres), never
     // past the caller's tolerance. That tolerance alone is absolute (metres)
@@ -961,7 +1181,30 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
         const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
         const gp_XY to = from + step * 1.0;
         const double worst = std::max(on->Value(from.X(), from.Y()).Distance(a), on->Value(to.X(), to.Y()).Distance(z));
-        return worst <= allowed ? line : Handle(Geom2d_Curve)();
+        return worst <= allowed ? line() : Handle(Geom2d_Curve)();
+    }
+    // A curve not measured yet is first held to the line by its poles (a
+    // patch's side along the patch), else asked at its middle sample: a
+    // curve far off the line there (an arc on a plane) needs none of the
+    // others.
+    std::unique_ptr<LineOnSurface> on_line;
+    if (closed_forms && kept_samples_of(c, f, l, n) == nullptr) {
+        KeptShortcut *k = kept_shortcut_of(c, f, l, s, from, step);
+        if (k == nullptr) {
+            k = &new_shortcut(c, f, l, s, from, step);
+            on_line.reset(new LineOnSurface(s, from, step));
+            k->bounded = pole_bound(c, f, l, *on_line, n, kept, &k->bound, &k->chord);
+        }
+        if (k->bounded && bound_within(k->bound, k->chord, tolerance))
+            return line();
+        if (!k->middle_known) {
+            if (on_line == nullptr)
+                on_line.reset(new LineOnSurface(s, from, step));
+            middle_sample(c, f, l, *on_line, n, &k->middle, &k->middle_margin);
+            k->middle_known = true;
+        }
+        if (std::isfinite(k->middle) && std::isfinite(k->middle_margin) && k->middle > tolerance + k->middle_margin)
+            return Handle(Geom2d_Curve)();
     }
     KeptSamples &samples = samples_along(c, f, l, n);
     const std::vector<gp_Pnt> &on_curve = samples.points;
@@ -969,45 +1212,23 @@ Handle(Geom2d_Curve) straight_measured(const Handle(Geom_Curve) & c, double f, d
     for (const KeptVerdict &v : samples.verdicts)
         if (v.surface == s && same_bits(v.from.X(), from.X()) && same_bits(v.from.Y(), from.Y()) &&
             same_bits(v.step.X(), step.X()) && same_bits(v.step.Y(), step.Y()) && same_bits(v.allowed, allowed))
-            return v.straight ? line : Handle(Geom2d_Curve)();
-    const bool straight = straight_between(on_curve, from, step, s, allowed);
+            return v.straight ? line() : Handle(Geom2d_Curve)();
+    if (on_line == nullptr)
+        on_line.reset(new LineOnSurface(s, from, step));
+    const bool straight = straight_between(on_curve, *on_line, allowed);
     if (samples.verdicts.size() < 4)
         samples.verdicts.push_back({s, from, step, allowed, straight});
-    return straight ? line : Handle(Geom2d_Curve)();
+    return straight ? line() : Handle(Geom2d_Curve)();
 }
 
-// Whether the line from `from` along `step` in a surface's parameters stays
-// within `allowed` of the curve's points at the straight measure's samples.
-bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, const gp_XY &step,
-                      const Handle(Geom_Surface) & s, double allowed)
+// Whether the line stays within `allowed` of the curve's points at the
+// straight measure's samples.
+bool straight_between(const std::vector<gp_Pnt> &on_curve, const LineOnSurface &line, double allowed)
 {
     const int n = static_cast<int>(on_curve.size()) - 1;
     double worst = 0;
-    // A line along one parameter of a B-spline surface is the surface's iso
-    // curve there: its points come from that curve, at a fraction of the
-    // surface's cost (a V4 sphere's patches are of degree 9).
-    Handle(Geom_Curve) iso;
-    bool runs_in_v = false;
-    Handle(Geom_BSplineSurface) spline = Handle(Geom_BSplineSurface)::DownCast(s);
-    if (!spline.IsNull() && step.X() == 0) {
-        iso = spline->UIso(from.X());
-        runs_in_v = true;
-    } else if (!spline.IsNull() && step.Y() == 0) {
-        iso = spline->VIso(from.Y());
-    }
-    if (!iso.IsNull()) {
-        GeomAdaptor_Curve across(iso);
-        for (int i = 0; i <= n && worst <= allowed; i++) {
-            const gp_XY p = from + step * (static_cast<double>(i) / n);
-            worst = std::max(worst, across.Value(runs_in_v ? p.Y() : p.X()).Distance(on_curve[i]));
-        }
-        return worst <= allowed;
-    }
-    const Handle(GeomAdaptor_Surface) &on = surface_evaluator(s);
-    for (int i = 0; i <= n && worst <= allowed; i++) {
-        const gp_XY p = from + step * (static_cast<double>(i) / n);
-        worst = std::max(worst, on->Value(p.X(), p.Y()).Distance(on_curve[i]));
-    }
+    for (int i = 0; i <= n && worst <= allowed; i++)
+        worst = std::max(worst, line.at(i, n).Distance(on_curve[i]));
     return worst <= allowed;
 }
 
@@ -1015,6 +1236,10 @@ bool straight_between(const std::vector<gp_Pnt> &on_curve, const gp_XY &from, co
 
 void forget_kept_measures()
 {
+    kept_points.clear();
+    next_points = 0;
+    kept_shortcuts.clear();
+    next_shortcut = 0;
     kept_samples.clear();
     next_samples = 0;
     kept_distances.clear();
@@ -1025,7 +1250,18 @@ Handle(Geom2d_Curve) straight_on_surface(const Handle(Geom_Curve) & c, double f,
                                          const Handle(Geom_Surface) & s, double tolerance)
 {
     CurvePoints kept;
+    // On a plane a curve is measured at its ends alone: nothing to look up.
+    if (s->DynamicType() != STANDARD_TYPE(Geom_Plane))
+        if (const CurvePoints *known = points_of(c))
+            kept = *known;
     return straight_measured(c, f, l, s, tolerance, &kept);
+}
+
+Handle(Geom2d_Curve) straight_on_surface_sampled(const Handle(Geom_Curve) & c, double f, double l,
+                                                 const Handle(Geom_Surface) & s, double tolerance)
+{
+    CurvePoints kept;
+    return straight_measured(c, f, l, s, tolerance, &kept, false);
 }
 
 bool follows_on_surface(const Handle(Geom_Curve) & c, const Handle(Geom2d_Curve) & uv, const Handle(Geom_Surface) & s,
@@ -1363,6 +1599,8 @@ void CRSPTC(const int *surface, const int *curve, const double *tolerance, const
                           // a meridian or parallel of a swung surface, a side of a patch) needs
                           // no projection, which is slow on such surfaces.
                           Handle(Geom2d_Curve) uv = straight_measured(c, f, l, s, *tolerance, &kept);
+                          if (s->DynamicType() != STANDARD_TYPE(Geom_Plane))
+                              keep_points(c, kept);
                           const bool straight = !uv.IsNull();
                           if (uv.IsNull())
                               uv = GeomProjLib::Curve2d(c, f, l, s, reached);

@@ -5,23 +5,28 @@
 // bent within the plane are not. The accepted line is held against the
 // curve through Open CASCADE's own evaluation of the surface. Lengths in
 // metres.
+#include "platform/kernel_build/kept_measures.h"
 #include "platform/kernel_store/kernel_occt.h"
 #include "tests/platform/polyline_fixture.h"
 #include "tests/platform/wavy_patch_fixture.h"
 
 #include <GC_MakeSegment.hxx>
+#include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Curve.hxx>
 #include <Geom_BSplineCurve.hxx>
 #include <Geom_BSplineSurface.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TColgp_Array2OfPnt.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt.hxx>
 #include <gp_Ax3.hxx>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -193,5 +198,189 @@ TEST(StraightOnSurfaceInTurn, EachCurveIsJudgedOnItsOwnPointsAndRange)
     }
     kernel::forget_all_searches();
 }
+
+// One polynomial span over the poles (a patch's side as a curve of its
+// own), on the knots a .. z.
+Handle(Geom_BSplineCurve) side_span(const std::vector<gp_Pnt> &poles, double a, double z)
+{
+    TColgp_Array1OfPnt p(1, static_cast<int>(poles.size()));
+    for (size_t i = 0; i < poles.size(); i++)
+        p(static_cast<int>(i) + 1) = poles[i];
+    TColStd_Array1OfReal knots(1, 2);
+    knots(1) = a, knots(2) = z;
+    TColStd_Array1OfInteger mults(1, 2);
+    mults.Init(static_cast<int>(poles.size()));
+    return new Geom_BSplineCurve(p, knots, mults, static_cast<int>(poles.size()) - 1);
+}
+
+// Two patches of one span: a bicubic one with its middle raised, and one of
+// degree 5 by 1 whose u sides bend round a quarter turn (as a V4 cylinder's
+// wall is), its rows and columns as given.
+std::vector<std::vector<gp_Pnt>> side_raised_rows()
+{
+    std::vector<std::vector<gp_Pnt>> rows(4, std::vector<gp_Pnt>(4));
+    for (int i = 0; i < 4; i++)
+        for (int j = 0; j < 4; j++)
+            rows[j][i] = gp_Pnt(0.1 + 0.02 * i, -0.03 + 0.01 * j + 0.002 * i * j,
+                                (i % 3 && j % 3) ? 0.004 * (1 + i - j) : 0.001 * i);
+    return rows;
+}
+
+std::vector<std::vector<gp_Pnt>> side_wall_rows()
+{
+    std::vector<std::vector<gp_Pnt>> rows(2, std::vector<gp_Pnt>(6));
+    for (int j = 0; j < 2; j++)
+        for (int i = 0; i < 6; i++) {
+            const double angle = 0.5 * M_PI * i / 5;
+            rows[j][i] = gp_Pnt(0.05 + 0.0015 * std::cos(angle), 0.02 + 0.0016 * std::sin(angle), 0.003 * j);
+        }
+    return rows;
+}
+
+Handle(Geom_Surface) side_patch_of(const std::vector<std::vector<gp_Pnt>> &rows)
+{
+    const int nu = static_cast<int>(rows[0].size()), nv = static_cast<int>(rows.size());
+    TColgp_Array2OfPnt poles(1, nu, 1, nv);
+    for (int i = 0; i < nu; i++)
+        for (int j = 0; j < nv; j++)
+            poles(i + 1, j + 1) = rows[j][i];
+    TColStd_Array1OfReal uk(1, 2), vk(1, 2);
+    uk(1) = vk(1) = 0;
+    uk(2) = vk(2) = 1;
+    TColStd_Array1OfInteger um(1, 2), vm(1, 2);
+    um.Init(nu);
+    vm.Init(nv);
+    return new Geom_BSplineSurface(poles, uk, vk, um, vm, nu - 1, nv - 1);
+}
+
+std::vector<gp_Pnt> side_column(const std::vector<std::vector<gp_Pnt>> &rows, size_t i)
+{
+    std::vector<gp_Pnt> out;
+    for (const std::vector<gp_Pnt> &row : rows)
+        out.push_back(row[i]);
+    return out;
+}
+
+std::vector<gp_Pnt> side_reversed(std::vector<gp_Pnt> poles)
+{
+    std::reverse(poles.begin(), poles.end());
+    return poles;
+}
+
+std::vector<gp_Pnt> side_lifted(std::vector<gp_Pnt> poles, double by)
+{
+    for (size_t i = 1; i + 1 < poles.size(); i++)
+        poles[i].SetZ(poles[i].Z() + by);
+    return poles;
+}
+
+struct SampledCase {
+    std::string name;
+    std::function<Handle(Geom_Surface)()> surface;
+    std::function<Handle(Geom_Curve)()> curve;
+    double from, to;  // shares of the curve's range measured
+    bool straight;
+};
+
+class StraightAsSampled : public ::testing::TestWithParam<SampledCase> {
+protected:
+    void TearDown() override
+    {
+        kernel::forget_kept_measures();
+        kernel::forget_all_searches();
+    }
+};
+
+// The measure with its closed forms (a side held by its poles, a curve far
+// off the line at its middle) answers as the 129 samples alone do: the same
+// line to the bit, or none. The closed forms go first, with nothing kept.
+TEST_P(StraightAsSampled, AnswersAsTheSamplesAlone)
+{
+    const SampledCase &c = GetParam();
+    const Handle(Geom_Surface) s = c.surface();
+    const Handle(Geom_Curve) curve = c.curve();
+    const double a = curve->FirstParameter(), z = curve->LastParameter();
+    const double f = a + (z - a) * c.from, l = a + (z - a) * c.to, tolerance = 1e-5;
+    kernel::forget_kept_measures();
+    const Handle(Geom2d_Curve) quick = kernel::straight_on_surface(curve, f, l, s, tolerance);
+    kernel::forget_kept_measures();
+    const Handle(Geom2d_Curve) sampled = kernel::straight_on_surface_sampled(curve, f, l, s, tolerance);
+    ASSERT_EQ(c.straight, !sampled.IsNull());
+    ASSERT_EQ(quick.IsNull(), sampled.IsNull());
+    if (quick.IsNull())
+        return;
+    const Handle(Geom2d_BSplineCurve) p = Handle(Geom2d_BSplineCurve)::DownCast(quick);
+    const Handle(Geom2d_BSplineCurve) q = Handle(Geom2d_BSplineCurve)::DownCast(sampled);
+    ASSERT_FALSE(p.IsNull());
+    ASSERT_FALSE(q.IsNull());
+    ASSERT_EQ(p->NbPoles(), q->NbPoles());
+    for (int i = 1; i <= p->NbPoles(); i++) {
+        EXPECT_EQ(p->Pole(i).X(), q->Pole(i).X());
+        EXPECT_EQ(p->Pole(i).Y(), q->Pole(i).Y());
+    }
+    EXPECT_EQ(p->FirstParameter(), q->FirstParameter());
+    EXPECT_EQ(p->LastParameter(), q->LastParameter());
+}
+
+Handle(Geom_Surface) side_raised_patch()
+{
+    return side_patch_of(side_raised_rows());
+}
+Handle(Geom_Surface) side_wall_patch()
+{
+    return side_patch_of(side_wall_rows());
+}
+Handle(Geom_Surface) side_cap_plane()
+{
+    return new Geom_Plane(gp_Ax3(gp_Pnt(0.05, 0.02, 0), gp_Dir(0, 0, 1), gp_Dir(1, 0, 0)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sides, StraightAsSampled,
+    ::testing::Values(
+        SampledCase{"the side v 0 of a bicubic patch", side_raised_patch,
+                    [] { return side_span(side_raised_rows()[0], 0, 1); }, 0, 1, true},
+        SampledCase{"the side v 1 run the other way", side_raised_patch,
+                    [] { return side_span(side_reversed(side_raised_rows()[3]), 0, 1); }, 0, 1, true},
+        SampledCase{"the side u 1 on knots of its length", side_raised_patch,
+                    [] { return side_span(side_column(side_raised_rows(), 3), 0, 0.0312); }, 0, 1, true},
+        SampledCase{"the side u 0 over part of its range", side_raised_patch,
+                    [] { return side_span(side_column(side_raised_rows(), 0), 0, 1); }, 0.2, 0.7, true},
+        SampledCase{"a side lifted 1e-13 in its middle", side_raised_patch,
+                    [] { return side_span(side_lifted(side_raised_rows()[0], 1e-13), 0, 1); }, 0, 1, true},
+        SampledCase{"a side lifted 1e-7 in its middle", side_raised_patch,
+                    [] { return side_span(side_lifted(side_raised_rows()[0], 1e-7), 0, 1); }, 0, 1, false},
+        SampledCase{"a side lifted 1e-4 in its middle", side_raised_patch,
+                    [] { return side_span(side_lifted(side_raised_rows()[0], 1e-4), 0, 1); }, 0, 1, false},
+        SampledCase{"a wall's bent side on knots of its length", side_wall_patch,
+                    [] { return side_span(side_wall_rows()[1], 0, 2.12132034356986); }, 0, 1, true},
+        SampledCase{"a wall's bent side lifted 1e-4 in its middle", side_wall_patch,
+                    [] { return side_span(side_lifted(side_wall_rows()[1], 1e-4), 0, 1); }, 0, 1, false},
+        SampledCase{"a wall's straight side", side_wall_patch,
+                    [] { return side_span(side_column(side_wall_rows(), 5), 0, 1); }, 0, 1, true},
+        SampledCase{"a wall's straight side run down", side_wall_patch,
+                    [] { return side_span(side_reversed(side_column(side_wall_rows(), 0)), 0, 1); }, 0, 1, true},
+        SampledCase{"a wall's diagonal, straight in its parameters", side_wall_patch,
+                    [] {
+                        std::vector<gp_Pnt> across = side_wall_rows()[0];
+                        for (size_t i = 0; i < across.size(); i++)
+                            across[i].SetZ(0.003 * i / 5);
+                        return side_span(across, 0, 1);
+                    },
+                    0, 1, true},
+        SampledCase{"a wall's bent side on its cap", side_cap_plane,
+                    [] { return side_span(side_wall_rows()[0], 0, 1); }, 0, 1, false},
+        SampledCase{"a cap's curve bent 1e-9 off its chord", side_cap_plane,
+                    [] {
+                        return side_span(
+                            {gp_Pnt(0.05, 0.02, 0), gp_Pnt(0.051, 0.021 + 2e-9, 0), gp_Pnt(0.052, 0.022, 0)}, 0, 1);
+                    },
+                    0, 1, false}),
+    [](const ::testing::TestParamInfo<SampledCase> &info) {
+        std::string name;
+        for (char ch : info.param.name)
+            name += std::isalnum(static_cast<unsigned char>(ch)) ? ch : '_';
+        return name;
+    });
 
 }  // namespace
