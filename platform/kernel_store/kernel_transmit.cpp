@@ -1558,6 +1558,19 @@ struct FiledStamp {
     std::string lines;
 };
 
+// What one body's text was made of: its shape's number, where that shape's
+// B-rep text lies on the shelf, its tags and the lines they gave.
+void stamp_of(long long shape, long owner, long long text_at, size_t text_size, SubShapeTags &&tags,
+              const std::string &lines, FiledStamp *stamp)
+{
+    stamp->shape = shape;
+    stamp->owner = owner;
+    stamp->text_at = text_at;
+    stamp->text_size = text_size;
+    stamp->tags = std::move(tags);
+    stamp->lines = lines;
+}
+
 std::unordered_map<int, FiledStamp> &filed_stamps()
 {
     static std::unordered_map<int, FiledStamp> stamps;
@@ -1603,14 +1616,9 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             n_vertices = static_cast<int>(gone->exact.size());
             SubShapeTags tags = gone->filed_tags();
             filed_lines(*found, tags, &lines, &n_idents, &n_attributes);
-            if (stamp != nullptr) {
-                stamp->shape = gone->shape_serial;
-                stamp->owner = gone->owner;
-                stamp->text_at = gone->text_at;
-                stamp->text_size = gone->text_size;
-                stamp->tags = std::move(tags);
-                stamp->lines = lines;
-            }
+            if (stamp != nullptr)
+                stamp_of(gone->shape_serial, gone->owner, gone->text_at, gone->text_size, std::move(tags), lines,
+                         stamp);
             lines += gone->seams;
             n_seams = gone->n_seams;
         } else {
@@ -1638,14 +1646,9 @@ int transmit_text(const char *routine, int n_bodies, const int bodies[], std::st
             }
             SubShapeTags tags(*shape, subs);
             filed_lines(*found, tags, &lines, &n_idents, &n_attributes);
-            if (stamp != nullptr && shape->has_text) {
-                stamp->shape = shape->serial;
-                stamp->owner = shape->text_owner;
-                stamp->text_at = shape->text_at;
-                stamp->text_size = shape->text_size;
-                stamp->tags = std::move(tags);
-                stamp->lines = lines;
-            }
+            if (stamp != nullptr && shape->has_text)
+                stamp_of(shape->serial, shape->text_owner, shape->text_at, shape->text_size, std::move(tags), lines,
+                         stamp);
             n_seams = seam_lines(*shape, subs, &lines);
             sound = verdicts && shape->checked && shape->findings.empty();
         }

@@ -99,6 +99,17 @@ Seen seen(int body)
     return s;
 }
 
+// One body's text as the kernel hands it out alone.
+std::string text_of(int body)
+{
+    char *text = nullptr;
+    size_t size = 0;
+    EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
+    std::string out(text != nullptr ? text : "", size);
+    PK_MEMORY_free(text);
+    return out;
+}
+
 class Transmit : public KernelTest {
 protected:
     void SetUp() override
@@ -431,14 +442,6 @@ TEST_F(Transmit, TheTextInMemoryIsTheFilesText)
 // holds it.
 TEST_F(Transmit, AFiledTextFollowsTheTolerancesSetInTheShape)
 {
-    auto text_of = [](int body) {
-        char *text = nullptr;
-        size_t size = 0;
-        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
-        std::string out(text != nullptr ? text : "", size);
-        PK_MEMORY_free(text);
-        return out;
-    };
     auto first_vertex = [](int body) {
         int list = 0, n = 0, ifail = 0, cls = KI_class_vertex;
         IDCOEN(&body, &cls, &list, &n, &ifail);
@@ -941,14 +944,6 @@ TEST(SeamsInFace, AreTheEdgesTheEdgeByEdgeTestFinds)
 // kept; nothing is let go under a roll-back mark.
 TEST_F(Transmit, ReceivedShapesLetGoComeBackTheSame)
 {
-    auto text_of = [](int body) {
-        char *text = nullptr;
-        size_t size = 0;
-        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
-        std::string out(text != nullptr ? text : "", size);
-        PK_MEMORY_free(text);
-        return out;
-    };
     auto entities = [](int body, int cls) {
         int list = 0, n = 0, ifail = 0;
         IDCOEN(&body, &cls, &list, &n, &ifail);
@@ -1278,14 +1273,6 @@ TEST_F(Transmit, AReceivedBodyFilesTheTextAFreshWriteGives)
 // their records, received and held, and received and let go alike.
 TEST_F(Transmit, ABodysTextIsToldUnchangedExactlyWhileItWouldBeTheSame)
 {
-    auto text_of = [](int body) {
-        char *text = nullptr;
-        size_t size = 0;
-        EXPECT_EQ(0, kernel_transmit_text(1, &body, &text, &size)) << kernel_failure_text();
-        std::string out(text != nullptr ? text : "", size);
-        PK_MEMORY_free(text);
-        return out;
-    };
     auto first_of = [](int body, int cls) {
         int list = 0, n = 0, ifail = 0;
         IDCOEN(&body, &cls, &list, &n, &ifail);
