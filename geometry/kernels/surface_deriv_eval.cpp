@@ -456,7 +456,77 @@ struct kept_row_sums {
     }
 };
 
+// The walk of a pair list over the parameters its bases are made at: each
+// pair's parameters brought into the period of a closed direction, and a
+// direction moved to its new parameter only when that leaves reuse times
+// its knot range of the last it moved to; the first pair always moves both
+// (a start "1000 before the range" is the range's own start when the knots
+// lie near 1e106).
+struct pair_walk {
+    int uclosed, vclosed;
+    double u0, u1, v0, v1, utol, vtol;
+    double last_u = 0.0, last_v = 0.0;
+    bool have_u = false, have_v = false;
+
+    pair_walk(const psurface *s, const double *U, int nku, const double *V, int nkv, double reuse)
+        : uclosed(s->uclosed),
+          vclosed(s->vclosed),
+          u0(U[0]),
+          u1(U[nku - 1]),
+          v0(V[0]),
+          v1(V[nkv - 1]),
+          utol(reuse * (u1 - u0)),
+          vtol(reuse * (v1 - v0))
+    {}
+    // The pair's parameters as its bases take them.
+    void take(const double *pair, double *u, double *v) const
+    {
+        *u = pair[0];
+        *v = pair[1];
+        if (uclosed == 1)
+            wrap_periodic_param(*u, u0, u1, u);
+        if (vclosed == 1)
+            wrap_periodic_param(*v, v0, v1, v);
+    }
+    bool moves_u(double u) const { return !have_u || std::fabs(u - last_u) > utol; }
+    bool moves_v(double v) const { return !have_v || std::fabs(v - last_v) > vtol; }
+    void move_u(double u)
+    {
+        last_u = u;
+        have_u = true;
+    }
+    void move_v(double v)
+    {
+        last_v = v;
+        have_v = true;
+    }
+};
+
 }  // namespace
+
+int psurface_pair_bases(const psurface *s, int n, const double *uv, double reuse, double *at)
+{
+    if (n < 1)
+        return 0;
+    if (!psurface_evaluable(s))
+        return -1;
+    psurface_knots K;
+    if (take_knots(s, &K) != 0)
+        return -1;
+    pair_walk w(s, K.u, s->ncols + s->degree_u - 1, K.v, s->nrows + s->degree_v - 1, reuse);
+    for (int k = 0; k < n; k++) {
+        double u, v;
+        w.take(uv + 2 * k, &u, &v);
+        if (w.moves_u(u))
+            w.move_u(u);
+        if (w.moves_v(v))
+            w.move_v(v);
+        at[2 * k] = w.last_u;
+        at[2 * k + 1] = w.last_v;
+    }
+    std::free(K.owned);
+    return 0;
+}
 
 int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out)
 {
@@ -469,13 +539,9 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         return -1;
     const int pu = s->degree_u, pv = s->degree_v;
     const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
-    const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
-    const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
     const int stride = deriv ? 9 : 3, nd = deriv ? 1 : 0;
-    // The first pair always makes its bases: a start "1000 before the range"
-    // is the range's own start when the knots lie near 1e106.
-    double last_u = 0.0, last_v = 0.0;
-    bool have_u = false, have_v = false;
+    pair_walk w(s, K.u, nku, K.v, nkv, reuse);
+    const double u0 = w.u0, u1 = w.u1, v0 = w.v0, v1 = w.v1;
     // Each direction keeps the bases of its last few parameters: a pair list
     // that comes back to a parameter of the same bits (a patch's side and
     // middle asked at every sample of an edge) takes its basis as it was
@@ -489,12 +555,9 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
     const double *nu = nullptr, *nv = nullptr;
     int iu = 0, iv = 0, status = 0;
     for (int k = 0; k < n && status == 0; k++) {
-        double u = uv[2 * k], v = uv[2 * k + 1];
-        if (s->uclosed == 1)
-            wrap_periodic_param(u, u0, u1, &u);
-        if (s->vclosed == 1)
-            wrap_periodic_param(v, v0, v1, &v);
-        if (!have_u || std::fabs(u - last_u) > utol) {
+        double u, v;
+        w.take(uv + 2 * k, &u, &v);
+        if (w.moves_u(u)) {
             if (!bu.basis_at(nku, pu, K.u, u, nd, &nu, &iu)) {
                 progress_error(
                     "  Failure to evaluate u basis values for u = %f, v = %f on "
@@ -504,12 +567,11 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 status = -1;
                 break;
             }
-            last_u = u;
-            have_u = true;
+            w.move_u(u);
             u_slot = bu.given;
             u_made = bu.made[bu.given];
         }
-        if (!have_v || std::fabs(v - last_v) > vtol) {
+        if (w.moves_v(v)) {
             if (!bv.basis_at(nkv, pv, K.v, v, nd, &nv, &iv)) {
                 progress_error(
                     "  Failure to evaluate v basis values for v = %f, u= %f on "
@@ -519,8 +581,7 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 status = -1;
                 break;
             }
-            last_v = v;
-            have_v = true;
+            w.move_v(v);
         }
         if (by_rows)
             status = rows.point(s, u_slot, u_made, iu, nu, iv, nv, out + stride * k);

@@ -296,7 +296,8 @@ namespace {
 // parameters the walk last moved to (a direction moves when its parameter
 // leaves the reuse tolerance of the last), each point summed alone by
 // sum_psurface_poles.
-int fresh_pair_walk(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out)
+int fresh_pair_walk(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out,
+                    std::vector<double> *bases = nullptr)
 {
     const int pu = s->degree_u, pv = s->degree_v, nd = deriv ? 1 : 0, stride = deriv ? 9 : 3;
     const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
@@ -316,6 +317,8 @@ int fresh_pair_walk(const psurface *s, int n, const double *uv, int deriv, doubl
             last_v = v;
             have_v = true;
         }
+        if (bases)
+            bases->insert(bases->end(), {last_u, last_v});
         double nu[2 * (PSURFACE_MAX_DEGREE + 1)], nv[2 * (PSURFACE_MAX_DEGREE + 1)];
         int iu = 0, iv = 0;
         if (eval_bspline_basis(nku, pu, U, last_u, nd, nu, &iu) != 0 ||
@@ -339,6 +342,10 @@ struct kept_case {
 // change no value: every list, on planes, patches on uneven and repeated
 // knots, rational ones, a closed one and one of a degree that sums every
 // pole, gives the status and the doubles of the walk that keeps nothing.
+// The walk's parameters are those psurface_pair_bases tells, and a pair of
+// one list and a pair of another told the same parameters are the same
+// point (what the gap check's form confirmation takes from its collapse
+// test).
 TEST(PsurfaceDeriv, KeptBasesAndRowSumsGiveTheFreshWalksValues)
 {
     const kept_case cases[] = {
@@ -394,21 +401,47 @@ TEST(PsurfaceDeriv, KeptBasesAndRowSumsGiveTheFreshWalksValues)
             lists.push_back({"wrapped", {u0 - 1.3, vm, u1 + 2.1, vm, u0 - 1.3, v0, um + 3 * (u1 - u0), v1}});
         else
             lists.push_back({"refused part way", {um, vm, u0, vm, u1 + 3 * (u1 - u0), vm, um, v0}});
+        // Points and their parameters of every list, for the pairs across
+        // lists.
+        std::vector<std::vector<double>> points, told;
         for (const auto &l : lists)
             for (int deriv : {0, 1})
                 for (double reuse : {1e-7, 1e-12}) {
                     const int n = int(l.second.size() / 2), stride = deriv ? 9 : 3;
                     // Both filled with a marker: points past a refusal are
                     // left alone by both.
-                    std::vector<double> kept(size_t(stride) * n, -7.0), fresh(size_t(stride) * n, -7.0);
-                    const int want = fresh_pair_walk(s, n, l.second.data(), deriv, reuse, fresh.data());
+                    std::vector<double> kept(size_t(stride) * n, -7.0), fresh(size_t(stride) * n, -7.0), walked;
+                    const int want = fresh_pair_walk(s, n, l.second.data(), deriv, reuse, fresh.data(), &walked);
                     ASSERT_EQ(eval_psurface_pairs(s, n, l.second.data(), deriv, reuse, kept.data()), want)
                         << c.what << ", " << l.first;
                     for (size_t k = 0; k < kept.size(); k++)
                         ASSERT_EQ(std::memcmp(&kept[k], &fresh[k], sizeof(double)), 0)
                             << c.what << ", " << l.first << ", deriv " << deriv << ", reuse " << reuse << ", value "
                             << k;
+                    std::vector<double> bases(2 * size_t(n), -7.0);
+                    ASSERT_EQ(psurface_pair_bases(s, n, l.second.data(), reuse, bases.data()), 0) << c.what;
+                    for (size_t k = 0; k < walked.size(); k++)
+                        ASSERT_EQ(std::memcmp(&bases[k], &walked[k], sizeof(double)), 0)
+                            << c.what << ", " << l.first << ", reuse " << reuse << ", parameter " << k;
+                    if (deriv == 0 && reuse == 1e-7 && want == 0) {
+                        points.push_back(kept);
+                        told.push_back(bases);
+                    }
                 }
+        int shared = 0;
+        for (size_t a = 0; a < points.size(); a++)
+            for (size_t b = a + 1; b < points.size(); b++)
+                for (size_t i = 0; i < told[a].size() / 2; i++)
+                    for (size_t j = 0; j < told[b].size() / 2; j++) {
+                        if (std::memcmp(&told[a][2 * i], &told[b][2 * j], 2 * sizeof(double)) != 0)
+                            continue;
+                        shared++;
+                        ASSERT_EQ(std::memcmp(&points[a][3 * i], &points[b][3 * j], 3 * sizeof(double)), 0)
+                            << c.what << ", lists " << a << " and " << b << ", pairs " << i << " and " << j;
+                    }
+        if (!c.zero_weights) {
+            EXPECT_GT(shared, 0) << c.what;
+        }
         free_psurface(&s);
     }
 }
