@@ -177,19 +177,19 @@ void et_iso_position(const double *uv, const unsigned char *free, int n, const d
     }
 }
 
-// Marks the samples at which the surface collapses along u (free[2 i]) or
-// v (free[2 i + 1]): the points at both ends and the middle of the box in
-// that parameter lie within tol of each other, as at a sphere's pole. The
-// foot's parameter there is any; its side says nothing of the edge. Where
-// the surface cannot be evaluated no sample is marked.
-// The pairs the test asks (six a sample: the box's u side, middle and other
-// side at the sample's v, then its v sides and middle at the sample's u)
-// and their points, kept for the form's confirmation.
+// The pairs the collapse test below asks (six a sample: the box's u side,
+// middle and other side at the sample's v, then its v sides and middle at
+// the sample's u) and their points, kept for the form's confirmation.
 struct et_collapse_points {
     std::vector<double> at, P;
     bool evaluated = false;
 };
 
+// Marks the samples at which the surface collapses along u (free[2 i]) or
+// v (free[2 i + 1]): the points at both ends and the middle of the box in
+// that parameter lie within tol of each other, as at a sphere's pole. The
+// foot's parameter there is any; its side says nothing of the edge. Where
+// the surface cannot be evaluated no sample is marked.
 void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, const double box[4], double tol,
                           unsigned char *free, et_collapse_points &cp)
 {
