@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <vector>
 
@@ -176,16 +177,26 @@ void et_iso_position(const double *uv, const unsigned char *free, int n, const d
     }
 }
 
+// The pairs the collapse test below asks (six a sample: the box's u side,
+// middle and other side at the sample's v, then its v sides and middle at
+// the sample's u) and their points, kept for the form's confirmation.
+struct et_collapse_points {
+    std::vector<double> at, P;
+    bool evaluated = false;
+};
+
 // Marks the samples at which the surface collapses along u (free[2 i]) or
 // v (free[2 i + 1]): the points at both ends and the middle of the box in
 // that parameter lie within tol of each other, as at a sphere's pole. The
 // foot's parameter there is any; its side says nothing of the edge. Where
 // the surface cannot be evaluated no sample is marked.
 void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, const double box[4], double tol,
-                          unsigned char *free)
+                          unsigned char *free, et_collapse_points &cp)
 {
     std::fill(free, free + 2 * static_cast<size_t>(n), static_cast<unsigned char>(0));
-    std::vector<double> at(12 * static_cast<size_t>(n)), P(18 * static_cast<size_t>(n));
+    std::vector<double> &at = cp.at, &P = cp.P;
+    at.resize(12 * static_cast<size_t>(n));
+    P.resize(18 * static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
         const double u = uv[2 * i], v = uv[2 * i + 1];
         const double us[3] = {box[0], 0.5 * (box[0] + box[2]), box[2]};
@@ -197,6 +208,7 @@ void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, con
     }
     if (eval_gco_surface(entries, s, 6 * n, at.data(), P.data()) != 0)
         return;
+    cp.evaluated = true;
     for (int i = 0; i < n; i++)
         for (int c = 0; c < 2; c++) {
             const double *Q = P.data() + 18 * i + 9 * c;
@@ -212,10 +224,37 @@ void et_collapsed_samples(gco_data *entries, int s, const double *uv, int n, con
         }
 }
 
+// The points of the pairs at of a box side's form (1 to 4) when the
+// collapse test asked each of them, as the same pair of its sample, at the
+// same bases on a psurface: those points are the ones an evaluation of at
+// would give. False when any pair's bases differ, or on another surface.
+bool et_side_points_kept(gco_data *entries, int s, const double *at, int n, int form, const et_collapse_points &cp,
+                         double *P)
+{
+    if (!cp.evaluated || form < 1 || form > 4 || cp.at.size() != 12 * static_cast<size_t>(n))
+        return false;
+    // The twin of sample i is pair 6 i + j of the test's list.
+    const int j = form == 1 ? 0 : form == 2 ? 2 : form == 3 ? 3 : 5;
+    std::vector<double> mine(2 * static_cast<size_t>(n)), theirs(12 * static_cast<size_t>(n));
+    if (gco_psurface_point_bases(entries, s, n, at, mine.data()) != 0 ||
+        gco_psurface_point_bases(entries, s, 6 * n, cp.at.data(), theirs.data()) != 0)
+        return false;
+    for (int i = 0; i < n; i++) {
+        const size_t t = 6 * static_cast<size_t>(i) + j;
+        if (std::memcmp(&at[2 * i], &cp.at[2 * t], 2 * sizeof(double)) != 0 ||
+            std::memcmp(&mine[2 * i], &theirs[2 * t], 2 * sizeof(double)) != 0)
+            return false;
+    }
+    for (int i = 0; i < n; i++)
+        std::copy(&cp.P[3 * (6 * static_cast<size_t>(i) + j)], &cp.P[3 * (6 * static_cast<size_t>(i) + j)] + 3,
+                  P + 3 * i);
+    return true;
+}
+
 // Whether the surface at the (u, v) the form implies stays within tol of
 // every curve point.
 int et_form_confirmed(gco_data *entries, int s, const double *C, const double *uv, int n, int form, double value,
-                      const double box[4], double tol)
+                      const double box[4], double tol, const et_collapse_points &cp)
 {
     std::vector<double> at(2 * static_cast<size_t>(n)), P(3 * static_cast<size_t>(n));
     for (int i = 0; i < n; i++) {
@@ -245,7 +284,8 @@ int et_form_confirmed(gco_data *entries, int s, const double *C, const double *u
         at[2 * i] = u;
         at[2 * i + 1] = v;
     }
-    if (eval_gco_surface(entries, s, n, at.data(), P.data()) != 0)
+    if (!et_side_points_kept(entries, s, at.data(), n, form, cp, P.data()) &&
+        eval_gco_surface(entries, s, n, at.data(), P.data()) != 0)
         return 0;
     for (int i = 0; i < n; i++) {
         const double dx = P[3 * i] - C[3 * i], dy = P[3 * i + 1] - C[3 * i + 1], dz = P[3 * i + 2] - C[3 * i + 2];
@@ -287,7 +327,8 @@ int classify_edge_form(gco_data *entries, int s, const double *C, const double *
     int holds[6];
     double values[6];
     std::vector<unsigned char> free(2 * static_cast<size_t>(n));
-    et_collapsed_samples(entries, s, uv, n, box, tol, free.data());
+    et_collapse_points cp;
+    et_collapsed_samples(entries, s, uv, n, box, tol, free.data(), cp);
     et_iso_position(uv, free.data(), n, box, x, y, holds, values);
     int found = 0;
     int count = et_single(holds, &found);
@@ -303,13 +344,13 @@ int classify_edge_form(gco_data *entries, int s, const double *C, const double *
     if (found == 6) {
         // A v iso line near a v side of the box may be that side.
         const int side = std::fabs(found_value - box[1]) <= std::fabs(box[3] - found_value) ? 3 : 4;
-        if (et_form_confirmed(entries, s, C, uv, n, side, 0.0, box, tol)) {
+        if (et_form_confirmed(entries, s, C, uv, n, side, 0.0, box, tol, cp)) {
             *form = side;
             *value = side == 3 ? box[1] : box[3];
             return 0;
         }
     }
-    if (et_form_confirmed(entries, s, C, uv, n, found, found_value, box, tol)) {
+    if (et_form_confirmed(entries, s, C, uv, n, found, found_value, box, tol, cp)) {
         *form = found;
         *value = found_value;
     }

@@ -75,11 +75,22 @@ int normal_from_pair(gco_data *entries, int id, const double a[2], const double 
     return util_unit_cross_product(da, db, normal, 0.001);
 }
 
+// The reuse of a psurface's points: a basis kept across parameters within
+// this fraction of the knot range.
+constexpr double kPointReuse = 1e-9;
+
 }  // namespace
 
 int eval_psurface(const psurface *s, int count, const double *uv, double *out)
 {
-    return eval_psurface_pairs(s, count, uv, 0, 1e-9, out);
+    return eval_psurface_pairs(s, count, uv, 0, kPointReuse, out);
+}
+
+int gco_psurface_point_bases(gco_data *entries, int id, int count, const double *uv, double *at)
+{
+    if (!entries || id < 0 || !entries[id].header || !entries[id].entity || entries[id].header->entity_type != PSURFACE)
+        return -1;
+    return psurface_pair_bases(static_cast<const psurface *>(entries[id].entity), count, uv, kPointReuse, at);
 }
 
 int eval_psurface_grid_points(const psurface *s, int nu, const double *us, int nv, const double *vs, double *out)

@@ -29,6 +29,13 @@ struct torus;
 int eval_gco_surface(gco_data *entries, int id, int count, const double *uv, double *out);
 int eval_gco_surface_deriv(gco_data *entries, int id, int count, const double *uv, double *out);
 
+// For a psurface entry, the parameters (2 doubles a pair) whose bases
+// eval_gco_surface sums at each of count pairs, nothing evaluated: two
+// pairs with the same bits here are the same point, in whatever lists they
+// were asked. 0, or -1 for an entry of another type or a record the
+// evaluator refuses.
+int gco_psurface_point_bases(gco_data *entries, int id, int count, const double *uv, double *at);
+
 // The unit normal dP/du x dP/dv at one pair. Where a derivative vanishes on
 // a collapsed side of the box (a sphere's pole, a cone's apex), the normal
 // is taken from the derivatives along the collapsed side at two nearby

@@ -314,32 +314,81 @@ int sum_psurface_poles(const psurface *s, int iu, int iv, const double *nu, cons
 
 namespace {
 
+// The sums of the u basis nu from column iu along pole row r (x, y, z and,
+// rational, the weight), as sum_psurface_poles makes them: the same poles
+// passed over, the same products in the same order.
+void sum_pole_row(const psurface *s, int iu, int r, const double *nu, double B[4])
+{
+    const int pu = s->degree_u;
+    const double *row = s->rows[r] + GCO_POLE_SIZE * (size_t)iu;
+    double b[4] = {0.0, 0.0, 0.0, 0.0};
+    for (int i = 0; i <= pu; i++) {
+        if (pu + 1 <= 32 && nu[i] == 0.0)
+            continue;
+        const double *P = row + GCO_POLE_SIZE * (size_t)i;
+        if (!s->rational) {
+            b[0] += nu[i] * P[0];
+            b[1] += nu[i] * P[1];
+            b[2] += nu[i] * P[2];
+        } else {
+            const double a = nu[i] * P[3];
+            b[0] += a * P[0];
+            b[1] += a * P[1];
+            b[2] += a * P[2];
+            b[3] += a;
+        }
+    }
+    std::memcpy(B, b, sizeof b);
+}
+
 // The bases of one direction at its last few parameters, each kept with the
-// parameter's bits and its first pole.
+// parameter's bits and its first pole. The slot given up for a new one is
+// the one asked least lately: a pair list that returns to a few fixed
+// parameters between new ones (a patch's two sides and middle at every
+// sample of an edge, then the sample's own) keeps the fixed ones, where
+// giving up the oldest made would drop each of them in turn.
 struct kept_bases {
     static constexpr int slots = 4;
     double basis[slots][2 * (PSURFACE_MAX_DEGREE + 1)];
     double at[slots];
     int first[slots];
-    int used = 0, next = 0;
+    unsigned asked[slots];
+    unsigned clock = 0;
+    int used = 0;
+    // The slot of the basis last given and the stamp of each slot's making,
+    // new for every basis made (0 never given).
+    int given = 0;
+    unsigned made[slots] = {0, 0, 0, 0};
+    unsigned makes = 0;
 
     // The basis at t (as eval_bspline_basis gives it) and its first pole;
     // false when it cannot be evaluated.
     bool basis_at(int nknots, int degree, const double *knots, double t, int nd, const double **out, int *pole)
     {
+        clock++;
         for (int i = 0; i < used; i++)
             if (std::memcmp(&at[i], &t, sizeof t) == 0) {
+                asked[i] = clock;
+                given = i;
                 *out = basis[i];
                 *pole = first[i];
                 return true;
             }
-        const int slot = next;
+        int slot = used;
+        if (used == slots) {
+            slot = 0;
+            for (int i = 1; i < slots; i++)
+                if (asked[i] < asked[slot])
+                    slot = i;
+        }
         if (eval_bspline_basis(nknots, degree, knots, t, nd, basis[slot], &first[slot]) != 0) {
-            used = next = 0;
+            used = 0;
             return false;
         }
         at[slot] = t;
-        next = (next + 1) % slots;
+        asked[slot] = clock;
+        made[slot] = ++makes;
+        given = slot;
         used = used < slots ? used + 1 : slots;
         *out = basis[slot];
         *pole = first[slot];
@@ -347,7 +396,137 @@ struct kept_bases {
     }
 };
 
+// The row sums of the u bases a points-only pair list keeps: for each slot
+// of its kept u bases the sums along the pole rows its points read
+// (sum_pole_row, 4 doubles a row), each row marked with the stamp of the
+// basis it was summed for. Pairs that share a u basis (an iso line of
+// constant u, a patch's side asked again at every sample) sum each row
+// once.
+struct kept_row_sums {
+    int nrows;
+    std::vector<double> sums;
+    std::vector<unsigned> stamp;
+
+    explicit kept_row_sums(int rows)
+        : nrows(rows),
+          sums(size_t(kept_bases::slots) * size_t(rows) * 4),
+          stamp(size_t(kept_bases::slots) * size_t(rows), 0u)
+    {}
+
+    // The point of the pair with the u basis nu from column iu, given from
+    // kept slot `slot` made with stamp `made`, and the v basis nv from row
+    // iv: the sums across the rows and the division by the weight that
+    // sum_psurface_poles makes for a point (rows whose v value is 0 passed
+    // over), over row sums that are its own row sums, so the same doubles.
+    // 0, or -1 when the surface is rational and the weight sum is below
+    // 1e-12.
+    int point(const psurface *s, int slot, unsigned made, int iu, const double *nu, int iv, const double *nv,
+              double out[3])
+    {
+        const int pv = s->degree_v;
+        double *rows = &sums[size_t(slot) * size_t(nrows) * 4];
+        unsigned *marks = &stamp[size_t(slot) * size_t(nrows)];
+        double A[4] = {0.0, 0.0, 0.0, 0.0};
+        for (int l = 0; l <= pv; l++) {
+            if (nv[l] == 0.0)
+                continue;
+            const int r = iv + l;
+            double *B = rows + 4 * size_t(r);
+            if (marks[r] != made) {
+                sum_pole_row(s, iu, r, nu, B);
+                marks[r] = made;
+            }
+            A[0] += nv[l] * B[0];
+            A[1] += nv[l] * B[1];
+            A[2] += nv[l] * B[2];
+            if (s->rational)
+                A[3] += nv[l] * B[3];
+        }
+        if (!s->rational) {
+            for (int x = 0; x < 3; x++)
+                out[x] = A[x] + s->origin[x];
+            return 0;
+        }
+        if (!(std::fabs(A[3]) >= 1e-12))
+            return -1;
+        const double W = A[3];
+        for (int x = 0; x < 3; x++)
+            out[x] = A[x] / W + s->origin[x];
+        return 0;
+    }
+};
+
+// The walk of a pair list over the parameters its bases are made at: each
+// pair's parameters brought into the period of a closed direction, and a
+// direction moved to its new parameter only when that leaves reuse times
+// its knot range of the last it moved to; the first pair always moves both
+// (a start "1000 before the range" is the range's own start when the knots
+// lie near 1e106).
+struct pair_walk {
+    int uclosed, vclosed;
+    double u0, u1, v0, v1, utol, vtol;
+    double last_u = 0.0, last_v = 0.0;
+    bool have_u = false, have_v = false;
+
+    pair_walk(const psurface *s, const double *U, int nku, const double *V, int nkv, double reuse)
+        : uclosed(s->uclosed),
+          vclosed(s->vclosed),
+          u0(U[0]),
+          u1(U[nku - 1]),
+          v0(V[0]),
+          v1(V[nkv - 1]),
+          utol(reuse * (u1 - u0)),
+          vtol(reuse * (v1 - v0))
+    {}
+    // The pair's parameters as its bases take them.
+    void take(const double *pair, double *u, double *v) const
+    {
+        *u = pair[0];
+        *v = pair[1];
+        if (uclosed == 1)
+            wrap_periodic_param(*u, u0, u1, u);
+        if (vclosed == 1)
+            wrap_periodic_param(*v, v0, v1, v);
+    }
+    bool moves_u(double u) const { return !have_u || std::fabs(u - last_u) > utol; }
+    bool moves_v(double v) const { return !have_v || std::fabs(v - last_v) > vtol; }
+    void move_u(double u)
+    {
+        last_u = u;
+        have_u = true;
+    }
+    void move_v(double v)
+    {
+        last_v = v;
+        have_v = true;
+    }
+};
+
 }  // namespace
+
+int psurface_pair_bases(const psurface *s, int n, const double *uv, double reuse, double *at)
+{
+    if (n < 1)
+        return 0;
+    if (!psurface_evaluable(s))
+        return -1;
+    psurface_knots K;
+    if (take_knots(s, &K) != 0)
+        return -1;
+    pair_walk w(s, K.u, s->ncols + s->degree_u - 1, K.v, s->nrows + s->degree_v - 1, reuse);
+    for (int k = 0; k < n; k++) {
+        double u, v;
+        w.take(uv + 2 * k, &u, &v);
+        if (w.moves_u(u))
+            w.move_u(u);
+        if (w.moves_v(v))
+            w.move_v(v);
+        at[2 * k] = w.last_u;
+        at[2 * k + 1] = w.last_v;
+    }
+    std::free(K.owned);
+    return 0;
+}
 
 int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out)
 {
@@ -360,27 +539,25 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
         return -1;
     const int pu = s->degree_u, pv = s->degree_v;
     const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
-    const double u0 = K.u[0], u1 = K.u[nku - 1], v0 = K.v[0], v1 = K.v[nkv - 1];
-    const double utol = reuse * (u1 - u0), vtol = reuse * (v1 - v0);
     const int stride = deriv ? 9 : 3, nd = deriv ? 1 : 0;
-    // The first pair always makes its bases: a start "1000 before the range"
-    // is the range's own start when the knots lie near 1e106.
-    double last_u = 0.0, last_v = 0.0;
-    bool have_u = false, have_v = false;
+    pair_walk w(s, K.u, nku, K.v, nkv, reuse);
+    const double u0 = w.u0, u1 = w.u1, v0 = w.v0, v1 = w.v1;
     // Each direction keeps the bases of its last few parameters: a pair list
     // that comes back to a parameter of the same bits (a patch's side and
     // middle asked at every sample of an edge) takes its basis as it was
     // made.
     kept_bases bu, bv;
+    // Points alone, more than one: each kept u basis keeps its row sums.
+    const bool by_rows = !deriv && n > 1;
+    kept_row_sums rows(by_rows ? s->nrows : 0);
+    int u_slot = 0;
+    unsigned u_made = 0;
     const double *nu = nullptr, *nv = nullptr;
     int iu = 0, iv = 0, status = 0;
     for (int k = 0; k < n && status == 0; k++) {
-        double u = uv[2 * k], v = uv[2 * k + 1];
-        if (s->uclosed == 1)
-            wrap_periodic_param(u, u0, u1, &u);
-        if (s->vclosed == 1)
-            wrap_periodic_param(v, v0, v1, &v);
-        if (!have_u || std::fabs(u - last_u) > utol) {
+        double u, v;
+        w.take(uv + 2 * k, &u, &v);
+        if (w.moves_u(u)) {
             if (!bu.basis_at(nku, pu, K.u, u, nd, &nu, &iu)) {
                 progress_error(
                     "  Failure to evaluate u basis values for u = %f, v = %f on "
@@ -390,10 +567,11 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 status = -1;
                 break;
             }
-            last_u = u;
-            have_u = true;
+            w.move_u(u);
+            u_slot = bu.given;
+            u_made = bu.made[bu.given];
         }
-        if (!have_v || std::fabs(v - last_v) > vtol) {
+        if (w.moves_v(v)) {
             if (!bv.basis_at(nkv, pv, K.v, v, nd, &nv, &iv)) {
                 progress_error(
                     "  Failure to evaluate v basis values for v = %f, u= %f on "
@@ -403,10 +581,12 @@ int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, d
                 status = -1;
                 break;
             }
-            last_v = v;
-            have_v = true;
+            w.move_v(v);
         }
-        status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
+        if (by_rows)
+            status = rows.point(s, u_slot, u_made, iu, nu, iv, nv, out + stride * k);
+        else
+            status = sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k);
     }
     std::free(K.owned);
     return status;
@@ -464,33 +644,6 @@ struct grid_bases {
 // Two values side by side, one in each lane: each lane is multiplied,
 // added and divided as a double alone is.
 typedef double lane_pair __attribute__((vector_size(16)));
-
-// The sums of the u basis nu from column iu along pole row r (x, y, z and,
-// rational, the weight), as sum_psurface_poles makes them: the same poles
-// passed over, the same products in the same order.
-void sum_pole_row(const psurface *s, int iu, int r, const double *nu, double B[4])
-{
-    const int pu = s->degree_u;
-    const double *row = s->rows[r] + GCO_POLE_SIZE * (size_t)iu;
-    double b[4] = {0.0, 0.0, 0.0, 0.0};
-    for (int i = 0; i <= pu; i++) {
-        if (pu + 1 <= 32 && nu[i] == 0.0)
-            continue;
-        const double *P = row + GCO_POLE_SIZE * (size_t)i;
-        if (!s->rational) {
-            b[0] += nu[i] * P[0];
-            b[1] += nu[i] * P[1];
-            b[2] += nu[i] * P[2];
-        } else {
-            const double a = nu[i] * P[3];
-            b[0] += a * P[0];
-            b[1] += a * P[1];
-            b[2] += a * P[2];
-            b[3] += a;
-        }
-    }
-    std::memcpy(B, b, sizeof b);
-}
 
 // The points j = 0 .. count - 1 of one grid row at constant u: point j sums
 // the v basis vb[j] from row vi[j] over the u basis's row sums (rows[4 r

@@ -37,6 +37,14 @@ int psurface_evaluable(const psurface *s);
 // range. Results as eval_psurface_deriv.
 int eval_psurface_pairs(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out);
 
+// The parameters (2 doubles a pair, after the wrap of a closed direction)
+// whose bases eval_psurface_pairs with this reuse sums at each of the n
+// pairs: where a direction stays within the reuse of the last parameter it
+// moved to, that one. Nothing is evaluated. On one surface two pairs with
+// the same bits here are the same point, whatever lists they were asked in.
+// 0, or -1 (nothing written) for a record the evaluator refuses.
+int psurface_pair_bases(const psurface *s, int n, const double *uv, double reuse, double *at);
+
 // The points (3 doubles each) of the grid of nu parameters us by nv
 // parameters vs, u the outer: point (i, j) at 3 (i nv + j). The same
 // doubles, and the same messages, as eval_psurface_pairs (points only)

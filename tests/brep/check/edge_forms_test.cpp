@@ -14,6 +14,7 @@
 #include "gco/store/shared_types.h"
 #include "geometry/entity_ops/surface_eval.h"
 #include "tests/brep/brep_test_store.h"
+#include "tests/geometry/surface_records.h"
 
 namespace {
 
@@ -89,5 +90,70 @@ TEST(EdgeForms, AnEdgeEndingAtAPoleRunsAlongItsSide)
         } else if (c.form == 5) {
             EXPECT_NEAR(0.5, value, 1e-12);
         }
+    }
+}
+
+// An edge along each side of a patch's box is confirmed there when its
+// points lie within the tolerance of that side, and not when one of them
+// lies off it, on planes, patches on uneven knots and rational ones: the
+// confirmation takes the side's points the collapse test already asked,
+// and its answers are those of each side point evaluated alone.
+TEST(EdgeForms, SidesConfirmedAsTheirPointsEvaluatedAloneSay)
+{
+    set_default_translator_options();
+    translator_options.units_factor = 1.0;
+    struct patch_case {
+        const char *what;
+        int du, dv, nc, nr, rational;
+        bool flat;
+    } patches[] = {
+        {"a plane as a bilinear patch", 1, 1, 2, 2, 0, true},
+        {"bicubic on uneven knots", 3, 3, 7, 6, 0, false},
+        {"rational degree 9 by 1", 9, 1, 10, 2, 1, false},
+        {"rational bicubic on uneven knots", 3, 3, 8, 7, 1, false},
+    };
+    for (const patch_case &p : patches) {
+        SCOPED_TRACE(p.what);
+        std::vector<double> poles = make_pole_grid(p.nc, p.nr, 5 + p.du);
+        if (p.flat)
+            for (size_t i = 0; i < poles.size(); i += 4)
+                poles[i + 2] = 0.1 * poles[i];
+        brep_test_store st;
+        const int s =
+            st.add(PSURFACE, make_nurbs_surface(p.du, p.dv, p.nc, p.nr, poles, make_stored_knots(p.du, p.nc, 4.0),
+                                                make_stored_knots(p.dv, p.nr, 3.0), p.rational));
+        const double box[4] = {0.0, 0.0, 4.0, 3.0};
+        for (int side = 1; side <= 4; side++)
+            for (double off : {0.0, 0.005, 0.05}) {
+                SCOPED_TRACE(testing::Message() << "side " << side << ", one point off by " << off);
+                const int n = 13;
+                std::vector<double> uv(2 * n), C(3 * n);
+                for (int i = 0; i < n; i++) {
+                    const double t = 0.0001 + 0.9998 * i / (n - 1.0);
+                    uv[2 * i] = side == 1 ? box[0] : side == 2 ? box[2] : box[0] + t * (box[2] - box[0]);
+                    uv[2 * i + 1] = side == 3 ? box[1] : side == 4 ? box[3] : box[1] + t * (box[3] - box[1]);
+                }
+                ASSERT_EQ(0, eval_gco_surface(st.block.gco_data, s, n, uv.data(), C.data()));
+                C[3 * 6 + 2] += off;
+                // The answer of each side point evaluated alone.
+                bool within = true;
+                for (int i = 0; i < n; i++) {
+                    double P[3];
+                    ASSERT_EQ(0, eval_gco_surface(st.block.gco_data, s, 1, &uv[2 * i], P));
+                    const double d2 = (P[0] - C[3 * i]) * (P[0] - C[3 * i]) +
+                                      (P[1] - C[3 * i + 1]) * (P[1] - C[3 * i + 1]) +
+                                      (P[2] - C[3 * i + 2]) * (P[2] - C[3 * i + 2]);
+                    within = within && d2 <= 0.02 * 0.02;
+                }
+                EXPECT_EQ(within, off < 0.02);
+                int form = -1;
+                double value = -1.0;
+                ASSERT_EQ(0,
+                          classify_edge_form(st.block.gco_data, s, C.data(), uv.data(), n, box, 0.02, &form, &value));
+                EXPECT_EQ(within ? side : 0, form);
+                if (within) {
+                    EXPECT_EQ(side == 1 ? box[0] : side == 2 ? box[2] : side == 3 ? box[1] : box[3], value);
+                }
+            }
     }
 }

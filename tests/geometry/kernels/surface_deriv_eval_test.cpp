@@ -1,4 +1,5 @@
 #include "geometry/kernels/bspline_basis.h"
+#include "geometry/kernels/bspline_eval.h"
 #include "geometry/kernels/psurface_hinted_eval.h"
 #include "geometry/kernels/surface_deriv_eval.h"
 #include "geometry/kernels/swept_surface_eval.h"
@@ -284,6 +285,162 @@ TEST(PsurfaceDeriv, ListsThatComeBackToAParameterGiveEachPairsOwnValues)
             for (int x = 0; x < 9; x++)
                 ASSERT_EQ(std::memcmp(&one[x], &all[9 * k + x], sizeof(double)), 0)
                     << "rational " << rational << " pair " << k << " entry " << x;
+        }
+        free_psurface(&s);
+    }
+}
+
+namespace {
+
+// The pair walk with nothing kept: each point's bases made afresh at the
+// parameters the walk last moved to (a direction moves when its parameter
+// leaves the reuse tolerance of the last), each point summed alone by
+// sum_psurface_poles.
+int fresh_pair_walk(const psurface *s, int n, const double *uv, int deriv, double reuse, double *out,
+                    std::vector<double> *bases = nullptr)
+{
+    const int pu = s->degree_u, pv = s->degree_v, nd = deriv ? 1 : 0, stride = deriv ? 9 : 3;
+    const int nku = s->ncols + pu - 1, nkv = s->nrows + pv - 1;
+    const double *U = s->uknots, *V = s->vknots;
+    const double utol = reuse * (U[nku - 1] - U[0]), vtol = reuse * (V[nkv - 1] - V[0]);
+    bool have_u = false, have_v = false;
+    double last_u = 0.0, last_v = 0.0;
+    for (int k = 0; k < n; k++) {
+        double u = uv[2 * k], v = uv[2 * k + 1];
+        if (s->uclosed == 1)
+            wrap_periodic_param(u, U[0], U[nku - 1], &u);
+        if (!have_u || std::fabs(u - last_u) > utol) {
+            last_u = u;
+            have_u = true;
+        }
+        if (!have_v || std::fabs(v - last_v) > vtol) {
+            last_v = v;
+            have_v = true;
+        }
+        if (bases)
+            bases->insert(bases->end(), {last_u, last_v});
+        double nu[2 * (PSURFACE_MAX_DEGREE + 1)], nv[2 * (PSURFACE_MAX_DEGREE + 1)];
+        int iu = 0, iv = 0;
+        if (eval_bspline_basis(nku, pu, U, last_u, nd, nu, &iu) != 0 ||
+            eval_bspline_basis(nkv, pv, V, last_v, nd, nv, &iv) != 0 ||
+            sum_psurface_poles(s, iu, iv, nu, nv, deriv, out + stride * k) != 0)
+            return -1;
+    }
+    return 0;
+}
+
+struct kept_case {
+    const char *what;
+    int du, dv, nc, nr, rational, uclosed, doubled;
+    bool flat = false, zero_weights = false;
+};
+
+}  // namespace
+
+// The bases a pair list keeps (the slot given up is the one asked least
+// lately) and the row sums a points-only list keeps for each kept u basis
+// change no value: every list, on planes, patches on uneven and repeated
+// knots, rational ones, a closed one and one of a degree that sums every
+// pole, gives the status and the doubles of the walk that keeps nothing.
+// The walk's parameters are those psurface_pair_bases tells, and a pair of
+// one list and a pair of another told the same parameters are the same
+// point (what the gap check's form confirmation takes from its collapse
+// test).
+TEST(PsurfaceDeriv, KeptBasesAndRowSumsGiveTheFreshWalksValues)
+{
+    const kept_case cases[] = {
+        {"a plane's bilinear patch", 1, 1, 2, 2, 0, 0, -1, true},
+        {"a plane as a bicubic net", 3, 3, 6, 5, 0, 0, -1, true},
+        {"bicubic on uneven knots", 3, 3, 8, 7, 0, 0, -1},
+        {"bicubic rational, a repeated knot", 3, 3, 8, 7, 1, 0, 1},
+        {"degree 9 by 1, rational (a cylinder's quarter)", 9, 1, 10, 2, 1, 0, -1},
+        {"degree 9 both ways on several spans", 9, 9, 12, 11, 1, 0, 0},
+        {"closed in u", 3, 3, 7, 6, 1, 1, -1},
+        {"degree 33 sums every pole of a row", 33, 3, 36, 6, 1, 0, -1},
+        {"zero weights", 3, 3, 7, 6, 1, 0, -1, false, true},
+    };
+    for (const kept_case &c : cases) {
+        patch p = make_patch(c.du, c.dv, c.nc, c.nr, 41 + c.du, c.doubled);
+        for (size_t i = 0; i < p.poles.size(); i += 4) {
+            if (c.flat)
+                p.poles[i + 2] = 0.5 * p.poles[i] - 0.25 * p.poles[i + 1];
+            if (c.zero_weights)
+                p.poles[i + 3] = 0.0;
+        }
+        const double origin[3] = {3.0, -1.0, 0.5};
+        psurface *s = make_nurbs_surface(c.du, c.dv, c.nc, c.nr, p.poles, p.uk, p.vk, c.rational, origin, c.uclosed);
+        ASSERT_NE(s, nullptr) << c.what;
+        double box[4];
+        get_psurface_extents(s, box);
+        const double u0 = box[0], u1 = box[2], um = 0.5 * (u0 + u1), v0 = box[1], v1 = box[3], vm = 0.5 * (v0 + v1);
+        const double tiny = 1e-9 * (u1 - u0);  // inside a reuse of 1e-7 of the range, outside 1e-12
+        std::vector<std::pair<const char *, std::vector<double>>> lists;
+        std::vector<double> collapse, along_u, along_v, near, knots, scattered;
+        std::mt19937 gen(7);
+        std::uniform_real_distribution<double> unit(0.0, 1.0);
+        for (int i = 0; i < 13; i++) {
+            const double ui = u0 + (u1 - u0) * (0.0001 + 0.9998 * i / 12.0), vi = v0 + (v1 - v0) * (0.3 + 0.05 * i);
+            // A collapse test's six points a sample: the box's sides and
+            // middle at the sample's v, then at its u.
+            collapse.insert(collapse.end(), {u0, vi, um, vi, u1, vi, ui, v0, ui, vm, ui, v1});
+            along_u.insert(along_u.end(), {u0, v0 + (v1 - v0) * i / 12.0});
+            along_v.insert(along_v.end(), {ui, v1});
+            near.insert(near.end(), {u0 + tiny * (i % 3), vi, u1 - tiny * (i % 2), vi, u0 + tiny * i, v0});
+            scattered.insert(scattered.end(), {u0 + (u1 - u0) * unit(gen), v0 + (v1 - v0) * unit(gen)});
+        }
+        for (double a : p.uk)
+            for (double b : {p.vk.front(), p.vk[p.vk.size() / 2], p.vk.back()})
+                knots.insert(knots.end(), {a, b, a, vm});
+        lists.push_back({"collapse test", collapse});
+        lists.push_back({"an iso line of constant u", along_u});
+        lists.push_back({"an iso line of constant v", along_v});
+        lists.push_back({"parameters within the reuse tolerance", near});
+        lists.push_back({"on the knots (zero bases)", knots});
+        lists.push_back({"scattered", scattered});
+        if (c.uclosed)
+            lists.push_back({"wrapped", {u0 - 1.3, vm, u1 + 2.1, vm, u0 - 1.3, v0, um + 3 * (u1 - u0), v1}});
+        else
+            lists.push_back({"refused part way", {um, vm, u0, vm, u1 + 3 * (u1 - u0), vm, um, v0}});
+        // Points and their parameters of every list, for the pairs across
+        // lists.
+        std::vector<std::vector<double>> points, told;
+        for (const auto &l : lists)
+            for (int deriv : {0, 1})
+                for (double reuse : {1e-7, 1e-12}) {
+                    const int n = int(l.second.size() / 2), stride = deriv ? 9 : 3;
+                    // Both filled with a marker: points past a refusal are
+                    // left alone by both.
+                    std::vector<double> kept(size_t(stride) * n, -7.0), fresh(size_t(stride) * n, -7.0), walked;
+                    const int want = fresh_pair_walk(s, n, l.second.data(), deriv, reuse, fresh.data(), &walked);
+                    ASSERT_EQ(eval_psurface_pairs(s, n, l.second.data(), deriv, reuse, kept.data()), want)
+                        << c.what << ", " << l.first;
+                    for (size_t k = 0; k < kept.size(); k++)
+                        ASSERT_EQ(std::memcmp(&kept[k], &fresh[k], sizeof(double)), 0)
+                            << c.what << ", " << l.first << ", deriv " << deriv << ", reuse " << reuse << ", value "
+                            << k;
+                    std::vector<double> bases(2 * size_t(n), -7.0);
+                    ASSERT_EQ(psurface_pair_bases(s, n, l.second.data(), reuse, bases.data()), 0) << c.what;
+                    for (size_t k = 0; k < walked.size(); k++)
+                        ASSERT_EQ(std::memcmp(&bases[k], &walked[k], sizeof(double)), 0)
+                            << c.what << ", " << l.first << ", reuse " << reuse << ", parameter " << k;
+                    if (deriv == 0 && reuse == 1e-7 && want == 0) {
+                        points.push_back(kept);
+                        told.push_back(bases);
+                    }
+                }
+        int shared = 0;
+        for (size_t a = 0; a < points.size(); a++)
+            for (size_t b = a + 1; b < points.size(); b++)
+                for (size_t i = 0; i < told[a].size() / 2; i++)
+                    for (size_t j = 0; j < told[b].size() / 2; j++) {
+                        if (std::memcmp(&told[a][2 * i], &told[b][2 * j], 2 * sizeof(double)) != 0)
+                            continue;
+                        shared++;
+                        ASSERT_EQ(std::memcmp(&points[a][3 * i], &points[b][3 * j], 3 * sizeof(double)), 0)
+                            << c.what << ", lists " << a << " and " << b << ", pairs " << i << " and " << j;
+                    }
+        if (!c.zero_weights) {
+            EXPECT_GT(shared, 0) << c.what;
         }
         free_psurface(&s);
     }
