@@ -1571,6 +1571,9 @@ void stamp_of(long long shape, long owner, long long text_at, size_t text_size, 
     stamp->lines = lines;
 }
 
+// The bodies whose texts' stamps are kept at most.
+const size_t MOST_STAMPS = 256;
+
 std::unordered_map<int, FiledStamp> &filed_stamps()
 {
     static std::unordered_map<int, FiledStamp> stamps;
@@ -1716,6 +1719,12 @@ void keep_stamp(int body, FiledStamp *stamp)
             was.tags.vertices == stamp->tags.vertices && was.lines == stamp->lines)
             return;
     }
+    // A stamp holds its body's tags and lines, some kilobyte a body, for
+    // the run: past the first bodies kept a part of thousands of bodies
+    // would hold them all beside its shapes. The bodies past them keep none
+    // and have their lines made at every save, as before.
+    if (it == stamps.end() && stamps.size() >= MOST_STAMPS)
+        return;
     stamp->serial = ++texts_made();
     stamps[body] = std::move(*stamp);
 }

@@ -1264,6 +1264,36 @@ TEST_F(Transmit, AReceivedBodyFilesTheTextAFreshWriteGives)
         }
 }
 
+// The stamps a body's text is told unchanged by are kept for so many bodies
+// only: a body past them has its text made again each time (told changed,
+// numbered 0), and a body deleted gives its place to the next.
+TEST_F(Transmit, TextStampsAreKeptForTheFirstBodiesOnly)
+{
+    kernel_test_reset();
+    std::vector<int> bodies;
+    for (int i = 0; i < 258; i++) {
+        bodies.push_back(box_solid(1 + 0.01 * i, 2, 3).body);
+        text_of(bodies.back());
+    }
+    for (int i = 0; i < 258; i++) {
+        const long long serial = kernel_transmit_text_serial(bodies[i]);
+        if (i < 256) {
+            EXPECT_GT(serial, 0) << i;
+            EXPECT_EQ(1, kernel_transmit_text_unchanged(bodies[i], serial)) << i;
+        } else {
+            EXPECT_EQ(0, serial) << i;
+        }
+    }
+    int ifail = 0;
+    DELENT(&bodies[0], &ifail);
+    ASSERT_EQ(0, ifail) << kernel_failure_text();
+    text_of(bodies[257]);
+    const long long serial = kernel_transmit_text_serial(bodies[257]);
+    EXPECT_GT(serial, 0);
+    EXPECT_EQ(1, kernel_transmit_text_unchanged(bodies[257], serial));
+    EXPECT_EQ(0, kernel_transmit_text_serial(bodies[256]));
+}
+
 // A body's text handed out alone is told unchanged, by the number it was
 // handed out with, exactly while making it again would give the same bytes
 // and change nothing: any change of what the text holds (an attribute, a
