@@ -358,6 +358,15 @@ bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 // each other by a wide margin (kernel_polygon_faces.cpp). False leaves the
 // verdict to the analyser.
 bool polygon_faces_sound(const TopoDS_Shape &shape);
+// Whether the library's analyser finds a face, shell or solid sound, its
+// tests run one by one: each the library's own, except that a loop whose
+// edges' curves on the face are straight, meeting end to end exactly and
+// making a simple polygon by a wide margin, is known not to cross itself,
+// and a face of one such loop running anticlockwise on a surface open both
+// ways is known to hold its loop the right way (kernel_polygon_faces.cpp).
+// False at the first finding, or where no face has such a loop: the
+// verdict is then the analyser's, run as before.
+bool sound_by_parts(const TopoDS_Shape &shape);
 // The sign of the volume a closed shape bounds: 1 when its faces look out,
 // -1 when it is inside out, 0 for none. Exact for planes with straight
 // edges, else by a quick integration wherever that settles the sign, else

@@ -13,6 +13,14 @@
 // a tolerance, a fold) is left to the analyser as before.
 #include "platform/kernel_store/kernel_occt.h"
 
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepCheck_Edge.hxx>
+#include <BRepCheck_Face.hxx>
+#include <BRepCheck_ListOfStatus.hxx>
+#include <BRepCheck_Shell.hxx>
+#include <BRepCheck_Solid.hxx>
+#include <BRepCheck_Vertex.hxx>
+#include <BRepCheck_Wire.hxx>
 #include <BRep_CurveRepresentation.hxx>
 #include <BRep_TEdge.hxx>
 #include <BRep_TVertex.hxx>
@@ -25,7 +33,11 @@
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
 #include <TopExp.hxx>
+#include <Standard_ErrorHandler.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
@@ -43,6 +55,11 @@ const double ON_SHARE = 0.1;
 const double APART_TIMES = 1000.0;
 // Neighbouring sides turn by at least this sine at their corner.
 const double MIN_SINE = 1e-3;
+// Neighbouring curves on a face meet within this gap in the surface's
+// parameters: their lines then cross within 1e-12 of both ends (turning by
+// MIN_SINE or more), a hundredth of the tolerance (1e-10) within which the
+// library's test of a loop takes a crossing to be at the curves' ends.
+const double CORNER_GAP = 1e-15;
 
 // A curve linear in its parameter: a line, or a non-rational B-spline of
 // degree 1 with two poles, perhaps trimmed.
@@ -361,6 +378,257 @@ bool polygon_shell(const TopoDS_Shape &shell)
     return true;
 }
 
+// A loop of a face whose every edge has a straight curve on the face, the
+// curves meeting end to end exactly in the surface's parameters, making a
+// simple polygon there by a wide margin (in parameters). On such a loop the
+// library's test of a loop crossing itself finds nothing: no side crosses
+// itself, sides sharing no corner stay clear, and neighbours, not along one
+// line, meet only at their common end, which is where both begin or end.
+// `anticlockwise` tells how the loop runs as the face, taken forward, holds
+// it.
+bool straight_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, bool *anticlockwise)
+{
+    std::vector<Side> sides;
+    for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_EDGE || !is_sided(it.Value()))
+            return false;
+        const TopoDS_Edge &edge = TopoDS::Edge(it.Value());
+        if (BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, face))
+            return false;
+        double p0 = 0, p1 = 0;
+        Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(edge, face, p0, p1);
+        if (p.IsNull() || !straight_2d(p) || !(p0 < p1) || !std::isfinite(p0) || !std::isfinite(p1))
+            return false;
+        if (p0 < p->FirstParameter() || p1 > p->LastParameter())
+            return false;
+        TopoDS_Vertex v0, v1;
+        TopExp::Vertices(edge, v0, v1, Standard_True);
+        if (v0.IsNull() || v1.IsNull() || v0.IsSame(v1))
+            return false;
+        Side side;
+        const bool forward = edge.Orientation() == TopAbs_FORWARD;
+        side.from = v0;
+        side.to = v1;
+        side.a = p->Value(forward ? p0 : p1);
+        side.b = p->Value(forward ? p1 : p0);
+        for (const Side &seen : sides)
+            if (seen.from.IsSame(v0) || seen.to.IsSame(v1))
+                return false;
+        sides.push_back(side);
+    }
+    const size_t n = sides.size();
+    if (n < 3)
+        return false;
+    for (size_t i = 0; i + 1 < n; i++) {
+        size_t j = i + 1;
+        while (j < n && !sides[j].from.IsSame(sides[i].to))
+            j++;
+        if (j == n)
+            return false;
+        std::swap(sides[i + 1], sides[j]);
+    }
+    // The margin: a millionth of the loop's span in parameters, and far above
+    // the library's intersection tolerances (1e-10, 1e-9).
+    double lo_u = sides[0].a.X(), hi_u = lo_u, lo_v = sides[0].a.Y(), hi_v = lo_v;
+    for (const Side &s : sides) {
+        lo_u = std::min(lo_u, s.a.X());
+        hi_u = std::max(hi_u, s.a.X());
+        lo_v = std::min(lo_v, s.a.Y());
+        hi_v = std::max(hi_v, s.a.Y());
+    }
+    const double span = std::hypot(hi_u - lo_u, hi_v - lo_v);
+    if (!std::isfinite(span))
+        return false;
+    const double apart = std::max(1e-6 * span, 1e-8);
+    double twice_area = 0, perimeter = 0;
+    for (size_t i = 0; i < n; i++) {
+        const Side &s = sides[i], &next = sides[(i + 1) % n];
+        if (!s.to.IsSame(next.from) || !(s.b.Distance(next.a) <= CORNER_GAP))
+            return false;
+        const gp_XY d1 = s.b.XY() - s.a.XY(), d2 = next.b.XY() - next.a.XY();
+        const double length = d1.Modulus();
+        if (!(length > apart))
+            return false;
+        if (!(std::fabs(cross(d1, d2)) >= MIN_SINE * length * d2.Modulus()))
+            return false;
+        if (!(to_line(next.b, s.a, s.b) > apart && to_line(s.a, next.a, next.b) > apart))
+            return false;
+        for (size_t j = i + 2; j < n; j++) {
+            if (i == 0 && j == n - 1)
+                continue;
+            if (!(segments_apart(s, sides[j]) > apart))
+                return false;
+        }
+        perimeter += length;
+        twice_area += cross(s.a.XY(), s.b.XY());
+    }
+    if (std::fabs(twice_area) <= 2 * apart * perimeter)
+        return false;
+    *anticlockwise = twice_area > 0;
+    return true;
+}
+
+bool all_sound(const BRepCheck_ListOfStatus &list)
+{
+    for (BRepCheck_ListOfStatus::Iterator it(list); it.More(); it.Next())
+        if (it.Value() != BRepCheck_NoError)
+            return false;
+    return true;
+}
+
+bool result_sound(const Handle(BRepCheck_Result) & r)
+{
+    if (!all_sound(r->Status()))
+        return false;
+    for (r->InitContextIterator(); r->MoreShapeInContext(); r->NextShapeInContext())
+        if (!all_sound(r->StatusOnShape()))
+            return false;
+    return true;
+}
+
+// The analyser's tests of one shape in the order it runs them, each the
+// library's own but the two a face's straight loops answer: false at the
+// first finding.
+bool parts_sound(const TopoDS_Shape &shape)
+{
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(shape, all);
+    // Only worth it where some face has a straight loop: elsewhere the
+    // analyser runs as it is.
+    bool any = false;
+    for (int i = 1; i <= all.Extent() && !any; i++) {
+        if (all(i).ShapeType() != TopAbs_FACE)
+            continue;
+        const TopoDS_Face &face = TopoDS::Face(all(i));
+        for (TopoDS_Iterator w(face); w.More() && !any; w.Next()) {
+            bool anticlockwise = false;
+            any = w.Value().ShapeType() == TopAbs_WIRE && straight_loop(face, w.Value(), &anticlockwise);
+        }
+    }
+    if (!any)
+        return false;
+    std::vector<Handle(BRepCheck_Result)> results(static_cast<size_t>(all.Extent()) + 1);
+    for (int i = 1; i <= all.Extent(); i++) {
+        const TopoDS_Shape &s = all(i);
+        Handle(BRepCheck_Result) r;
+        switch (s.ShapeType()) {
+        case TopAbs_VERTEX:
+            r = new BRepCheck_Vertex(TopoDS::Vertex(s));
+            break;
+        case TopAbs_EDGE: {
+            Handle(BRepCheck_Edge) e = new BRepCheck_Edge(TopoDS::Edge(s));
+            e->GeometricControls(Standard_True);
+            r = e;
+            break;
+        }
+        case TopAbs_WIRE: {
+            Handle(BRepCheck_Wire) w = new BRepCheck_Wire(TopoDS::Wire(s));
+            w->GeometricControls(Standard_True);
+            r = w;
+            break;
+        }
+        case TopAbs_FACE: {
+            Handle(BRepCheck_Face) f = new BRepCheck_Face(TopoDS::Face(s));
+            f->GeometricControls(Standard_True);
+            r = f;
+            break;
+        }
+        case TopAbs_SHELL:
+            r = new BRepCheck_Shell(TopoDS::Shell(s));
+            break;
+        case TopAbs_SOLID:
+            r = new BRepCheck_Solid(TopoDS::Solid(s));
+            break;
+        default:
+            return false;
+        }
+        if (!all_sound(r->Status()))
+            return false;
+        results[static_cast<size_t>(i)] = r;
+    }
+    auto result = [&](const TopoDS_Shape &s) -> const Handle(BRepCheck_Result) & {
+        return results[static_cast<size_t>(all.FindIndex(s))];
+    };
+    // Each sub-shape's tests in its context, once a context.
+    auto in_context = [&](const TopoDS_Shape &context, TopAbs_ShapeEnum kind) {
+        TopTools_MapOfShape done;
+        for (TopExp_Explorer x(context, kind); x.More(); x.Next()) {
+            if (!done.Add(x.Current()))
+                continue;
+            const Handle(BRepCheck_Result) &r = result(x.Current());
+            r->InContext(context);
+            if (!result_sound(r))
+                return false;
+        }
+        return true;
+    };
+    // Edges and vertices first: a finding there (an edge off its face) is
+    // the usual one, and the cheapest to reach.
+    for (int i = 1; i <= all.Extent(); i++) {
+        const TopoDS_Shape &s = all(i);
+        if (s.ShapeType() == TopAbs_EDGE) {
+            Handle(BRepCheck_Edge) e = Handle(BRepCheck_Edge)::DownCast(results[static_cast<size_t>(i)]);
+            if (e->CheckPolygonOnTriangulation(TopoDS::Edge(s)) != BRepCheck_NoError || !in_context(s, TopAbs_VERTEX))
+                return false;
+        } else if (s.ShapeType() == TopAbs_FACE) {
+            if (!in_context(s, TopAbs_VERTEX) || !in_context(s, TopAbs_EDGE))
+                return false;
+        }
+    }
+    for (int i = 1; i <= all.Extent(); i++) {
+        const TopoDS_Shape &s = all(i);
+        if (s.ShapeType() == TopAbs_SOLID) {
+            if (!in_context(s, TopAbs_SHELL))
+                return false;
+            continue;
+        }
+        if (s.ShapeType() != TopAbs_FACE)
+            continue;
+        const TopoDS_Face &face = TopoDS::Face(s);
+        int loops = 0;
+        for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next()) {
+            loops++;
+            Handle(BRepCheck_Wire) w = Handle(BRepCheck_Wire)::DownCast(result(x.Current()));
+            bool anticlockwise = false;
+            if (!straight_loop(face, x.Current(), &anticlockwise)) {
+                w->InContext(face);
+                if (!result_sound(w))
+                    return false;
+                continue;
+            }
+            // The loop's crossing answered, the rest of its tests the library's,
+            // in its order.
+            if (w->Closed() != BRepCheck_NoError || w->Orientation(face) != BRepCheck_NoError ||
+                w->Closed2d(face) != BRepCheck_NoError)
+                return false;
+        }
+        // The loop as the face's test of its loops takes it: the face forward.
+        const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+        bool one_outer = false;
+        if (loops == 1) {
+            TopExp_Explorer x(forward, TopAbs_WIRE);
+            bool anticlockwise = false;
+            one_outer = straight_loop(forward, x.Current(), &anticlockwise) && anticlockwise;
+        }
+        // One loop running anticlockwise round a finite face on a surface open
+        // both ways bounds the face's material: the face's test of its loops
+        // (none crossing another, one outer loop, each running its way) finds
+        // nothing.
+        BRepAdaptor_Surface surface(face, Standard_False);
+        const bool open = !surface.IsUPeriodic() && !surface.IsVPeriodic() && !surface.IsUClosed() &&
+                          !surface.IsVClosed();
+        if (loops == 1 && one_outer && open && !face.Infinite())
+            continue;
+        Handle(BRepCheck_Face) f = Handle(BRepCheck_Face)::DownCast(results[static_cast<size_t>(i)]);
+        if (f->OrientationOfWires(Standard_True) != BRepCheck_NoError || !result_sound(f))
+            return false;
+    }
+    for (int i = 1; i <= all.Extent(); i++)
+        if (!result_sound(results[static_cast<size_t>(i)]))
+            return false;
+    return true;
+}
+
 }  // namespace
 
 bool kernel::polygon_faces_sound(const TopoDS_Shape &shape)
@@ -389,4 +657,20 @@ bool kernel::polygon_faces_sound(const TopoDS_Shape &shape)
     if (faces.More() || face.Orientation() != TopAbs_FORWARD)
         return false;
     return polygon_face(TopoDS::Face(face));
+}
+
+bool kernel::sound_by_parts(const TopoDS_Shape &shape)
+{
+    if (shape.IsNull())
+        return false;
+    const TopAbs_ShapeEnum kind = shape.ShapeType();
+    if (kind != TopAbs_FACE && kind != TopAbs_SHELL && kind != TopAbs_SOLID)
+        return false;
+    try {
+        OCC_CATCH_SIGNALS
+        return parts_sound(shape);
+    } catch (const Standard_Failure &) {
+        // The analyser, run afresh, records the failure as it does.
+        return false;
+    }
 }

@@ -353,7 +353,9 @@ void analyse_afresh(const Body &b, const BodyShape &bs, Faults *out)
     // A shape whose verdict is certain in closed form (planes bounded by
     // straight edges) is not run through the analyser; judged on its own
     // shape only, a scaled copy having other tolerances.
-    if (!(judged.factor == 1 && polygon_faces_sound(judged.shape))) {
+    // Else its tests are run one by one where a face's straight loops
+    // answer some of them, the analyser as a whole at the first finding.
+    if (!(judged.factor == 1 && polygon_faces_sound(judged.shape)) && !sound_by_parts(judged.shape)) {
         BRepCheck_Analyzer analyser(judged.shape, Standard_True);
         if (!analyser.IsValid()) {
             TopTools_IndexedMapOfShape all;
