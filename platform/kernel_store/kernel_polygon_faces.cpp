@@ -586,11 +586,13 @@ bool parts_sound(const TopoDS_Shape &shape)
             continue;
         const TopoDS_Face &face = TopoDS::Face(s);
         int loops = 0;
+        bool one_outer = false;
         for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next()) {
             loops++;
             Handle(BRepCheck_Wire) w = Handle(BRepCheck_Wire)::DownCast(result(x.Current()));
             bool anticlockwise = false;
             if (!straight_loop(face, x.Current(), &anticlockwise)) {
+                one_outer = false;
                 w->InContext(face);
                 if (!result_sound(w))
                     return false;
@@ -601,14 +603,11 @@ bool parts_sound(const TopoDS_Shape &shape)
             if (w->Closed() != BRepCheck_NoError || w->Orientation(face) != BRepCheck_NoError ||
                 w->Closed2d(face) != BRepCheck_NoError)
                 return false;
-        }
-        // The loop as the face's test of its loops takes it: the face forward.
-        const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
-        bool one_outer = false;
-        if (loops == 1) {
-            TopExp_Explorer x(forward, TopAbs_WIRE);
-            bool anticlockwise = false;
-            one_outer = straight_loop(forward, x.Current(), &anticlockwise) && anticlockwise;
+            // The face's test of its loops takes the face forward: a face
+            // turned runs its loops the other way.
+            one_outer = face.Orientation() == TopAbs_FORWARD    ? anticlockwise
+                        : face.Orientation() == TopAbs_REVERSED ? !anticlockwise
+                                                                : false;
         }
         // One loop running anticlockwise round a finite face on a surface open
         // both ways bounds the face's material: the face's test of its loops
