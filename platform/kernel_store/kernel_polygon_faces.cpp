@@ -32,6 +32,7 @@
 #include <Geom_Line.hxx>
 #include <Geom_Plane.hxx>
 #include <Geom_TrimmedCurve.hxx>
+#include <TColStd_Array1OfReal.hxx>
 #include <TopExp.hxx>
 #include <Standard_ErrorHandler.hxx>
 #include <Standard_Failure.hxx>
@@ -378,93 +379,395 @@ bool polygon_shell(const TopoDS_Shape &shell)
     return true;
 }
 
-// A loop of a face whose every edge has a straight curve on the face, the
-// curves meeting end to end exactly in the surface's parameters, making a
-// simple polygon there by a wide margin (in parameters). On such a loop the
-// library's test of a loop crossing itself finds nothing: no side crosses
-// itself, sides sharing no corner stay clear, and neighbours, not along one
-// line, meet only at their common end, which is where both begin or end.
-// `anticlockwise` tells how the loop runs as the face, taken forward, holds
-// it.
-bool straight_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, bool *anticlockwise)
+// One edge of a loop as the loop runs it, with its curve on the face as a
+// polygon of poles holding it (a straight curve's ends; a polynomial
+// B-spline's poles, the curve within their hull).
+struct Piece {
+    TopoDS_Edge edge;
+    TopoDS_Vertex from, to;
+    gp_Pnt2d a, b;
+    std::vector<gp_XY> poles;  // in the loop's running order, a first and b last
+    bool straight = false;
+    double ratio = 0;  // the edge's most speed in space over its least on the face
+};
+
+// The largest speed of an edge's curve in space over its range: a line's
+// one, a polynomial B-spline's bound from its poles; 0 where not known.
+double most_speed(const TopoDS_Edge &edge)
 {
-    std::vector<Side> sides;
+    TopLoc_Location at;
+    double t0 = 0, t1 = 0;
+    Handle(Geom_Curve) c = BRep_Tool::Curve(edge, at, t0, t1);
+    if (c.IsNull() || !at.IsIdentity())
+        return 0;
+    if (Handle(Geom_TrimmedCurve) t = Handle(Geom_TrimmedCurve)::DownCast(c))
+        c = t->BasisCurve();
+    if (c->IsKind(STANDARD_TYPE(Geom_Line)))
+        return 1;
+    Handle(Geom_BSplineCurve) b = Handle(Geom_BSplineCurve)::DownCast(c);
+    if (b.IsNull() || b->IsRational() || b->IsPeriodic())
+        return 0;
+    const int degree = b->Degree();
+    TColStd_Array1OfReal flat(1, b->NbPoles() + degree + 1);
+    b->KnotSequence(flat);
+    double most = 0;
+    for (int j = 1; j < b->NbPoles(); j++) {
+        const double span = flat(j + degree + 1) - flat(j + 1);
+        if (!(span > 0))
+            return 0;
+        most = std::max(most, degree * b->Pole(j + 1).Distance(b->Pole(j)) / span);
+    }
+    return std::isfinite(most) ? most : 0;
+}
+
+// An edge's curve on the face as a piece: straight, or a polynomial B-spline
+// on its whole range running forward along its chord (every pole past the
+// last), so that it never comes back on itself.
+bool piece_of(const TopoDS_Face &face, const TopoDS_Edge &edge, Piece *out)
+{
+    double p0 = 0, p1 = 0;
+    Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(edge, face, p0, p1);
+    if (p.IsNull() || !(p0 < p1) || !std::isfinite(p0) || !std::isfinite(p1))
+        return false;
+    const bool forward = edge.Orientation() == TopAbs_FORWARD;
+    out->edge = edge;
+    out->a = p->Value(forward ? p0 : p1);
+    out->b = p->Value(forward ? p1 : p0);
+    out->poles.clear();
+    if (straight_2d(p)) {
+        if (p0 < p->FirstParameter() || p1 > p->LastParameter())
+            return false;
+        out->straight = true;
+        out->poles = {out->a.XY(), out->b.XY()};
+        return true;
+    }
+    Handle(Geom2d_Curve) basis = p;
+    if (Handle(Geom2d_TrimmedCurve) t = Handle(Geom2d_TrimmedCurve)::DownCast(basis))
+        basis = t->BasisCurve();
+    Handle(Geom2d_BSplineCurve) b = Handle(Geom2d_BSplineCurve)::DownCast(basis);
+    if (b.IsNull() || b->IsRational() || b->IsPeriodic() || p0 != b->FirstParameter() || p1 != b->LastParameter())
+        return false;
+    const int n = b->NbPoles(), degree = b->Degree();
+    for (int j = 1; j <= n; j++)
+        out->poles.push_back(b->Pole(forward ? j : n + 1 - j).XY());
+    const gp_XY chord = out->b.XY() - out->a.XY();
+    const double length = chord.Modulus();
+    if (!(length > 0))
+        return false;
+    // The least speed on the face: the derivative's poles, each a step of
+    // the poles over its knots, all forward along the chord.
+    TColStd_Array1OfReal flat(1, n + degree + 1);
+    b->KnotSequence(flat);
+    double least = RealLast();
+    for (int j = 1; j < n; j++) {
+        const gp_XY step = b->Pole(j + 1).XY() - b->Pole(j).XY();
+        const double along = (forward ? 1 : -1) * step.Dot(chord) / length;
+        const double span = flat(j + degree + 1) - flat(j + 1);
+        if (!(span > 0) || !(along >= MIN_SINE * step.Modulus()) || !(along > 0))
+            return false;
+        least = std::min(least, degree * along / span);
+    }
+    const double most = most_speed(edge);
+    if (!(least > 0) || !(most > 0))
+        return false;
+    out->straight = false;
+    out->ratio = most / least;
+    return std::isfinite(out->ratio);
+}
+
+// Twice the area of the convex hull of some points.
+double twice_hull_area(std::vector<gp_XY> points)
+{
+    std::sort(points.begin(), points.end(), [](const gp_XY &p, const gp_XY &q) {
+        return p.X() < q.X() || (p.X() == q.X() && p.Y() < q.Y());
+    });
+    std::vector<gp_XY> hull;
+    for (int pass = 0; pass < 2; pass++) {
+        const size_t base = hull.size();
+        for (const gp_XY &p : points) {
+            while (hull.size() >= base + 2 &&
+                   cross(hull[hull.size() - 1] - hull[hull.size() - 2], p - hull[hull.size() - 2]) <= 0)
+                hull.pop_back();
+            hull.push_back(p);
+        }
+        hull.pop_back();
+        std::reverse(points.begin(), points.end());
+    }
+    double twice = 0;
+    for (size_t i = 0; i < hull.size(); i++)
+        twice += cross(hull[i], hull[(i + 1) % hull.size()]);
+    return std::fabs(twice);
+}
+
+// Whether two sets of poles lie apart by `gap` across some line: the line
+// across the way from one's middle to the other's, or across either's first
+// to last.
+bool poles_apart(const std::vector<gp_XY> &p, const std::vector<gp_XY> &q, double gap)
+{
+    gp_XY mp(0, 0), mq(0, 0);
+    for (const gp_XY &x : p)
+        mp += x / static_cast<double>(p.size());
+    for (const gp_XY &x : q)
+        mq += x / static_cast<double>(q.size());
+    const gp_XY ways[3] = {mq - mp, gp_XY(-(p.back() - p.front()).Y(), (p.back() - p.front()).X()),
+                           gp_XY(-(q.back() - q.front()).Y(), (q.back() - q.front()).X())};
+    for (const gp_XY &way : ways) {
+        const double length = way.Modulus();
+        if (!(length > 0))
+            continue;
+        const gp_XY d = way / length;
+        double p_lo = RealLast(), p_hi = -RealLast(), q_lo = RealLast(), q_hi = -RealLast();
+        for (const gp_XY &x : p) {
+            p_lo = std::min(p_lo, x.Dot(d));
+            p_hi = std::max(p_hi, x.Dot(d));
+        }
+        for (const gp_XY &x : q) {
+            q_lo = std::min(q_lo, x.Dot(d));
+            q_hi = std::max(q_hi, x.Dot(d));
+        }
+        if (q_lo - p_hi > gap || p_lo - q_hi > gap)
+            return true;
+    }
+    return false;
+}
+
+// The library's test of a loop finds a crossing of two neighbours only where
+// their curves come within 1e-10 of each other (parameters), and takes it
+// for their corner where it lies at both curves' ends or where both curves'
+// points in space there lie within 1.1 times the corner's tolerance of its
+// vertex. Two curves held in cones about the line through their corner,
+// one behind it, one ahead (poles within CONE of the way across), come
+// that near only within 1e-10 / CONE of the corner; a curve's points there
+// lie within that over its least speed on the face, times its most speed
+// in space, of its end, which lies on the vertex.
+const double CONE = 0.1;
+const double NEAR_CORNER = 1e-10 / CONE;
+
+// The vertex a corner's two edges share within a tenth of its tolerance of
+// both curves' ends in space, their curves' points near the corner within
+// another tenth.
+bool corner_within(const Piece &in, const Piece &out, const TopoDS_Vertex &v)
+{
+    const double tol = BRep_Tool::Tolerance(v);
+    if (!good_tolerance(tol))
+        return false;
+    const gp_Pnt at = BRep_Tool::Pnt(v);
+    for (const Piece *p : {&in, &out}) {
+        TopLoc_Location where;
+        double t0 = 0, t1 = 0;
+        Handle(Geom_Curve) c = BRep_Tool::Curve(p->edge, where, t0, t1);
+        if (c.IsNull() || !where.IsIdentity())
+            return false;
+        // The end at this corner: the last of the way in, the first of the way out.
+        const bool last = (p == &in) == (p->edge.Orientation() == TopAbs_FORWARD);
+        if (!(c->Value(last ? t1 : t0).Distance(at) <= tol))
+            return false;
+        const double ratio = p->straight ? 0 : p->ratio;
+        if (!(NEAR_CORNER * ratio <= 0.1 * tol))
+            return false;
+    }
+    return true;
+}
+
+// A corner where a curved piece meets another: each in its cone about the
+// line across the way the two run there, touching the line only at the
+// corner.
+bool curved_corner(const Piece &in, const Piece &out, double apart)
+{
+    const gp_XY c = in.b.XY();
+    gp_XY d_in = in.poles.back() - in.poles[in.poles.size() - 2];
+    gp_XY d_out = out.poles[1] - out.poles.front();
+    if (!(d_in.Modulus() > 0) || !(d_out.Modulus() > 0))
+        return false;
+    gp_XY n = d_in / d_in.Modulus() + d_out / d_out.Modulus();
+    if (!(n.Modulus() >= 2 * MIN_SINE))
+        return false;
+    n /= n.Modulus();
+    for (size_t j = 0; j + 1 < in.poles.size(); j++) {
+        const gp_XY r = in.poles[j] - c;
+        if (!(r.Modulus() > apart) || !(r.Dot(n) <= -CONE * r.Modulus()))
+            return false;
+    }
+    for (size_t j = 1; j < out.poles.size(); j++) {
+        const gp_XY r = out.poles[j] - c;
+        if (!(r.Modulus() > apart) || !(r.Dot(n) >= CONE * r.Modulus()))
+            return false;
+    }
+    return true;
+}
+
+// A loop of a face whose edges' curves on the face are straight or
+// polynomial B-splines running forward, meeting end to end exactly in the
+// surface's parameters, no two crossing by a wide margin (in parameters).
+// On such a loop the library's test of a loop crossing itself finds
+// nothing: no piece comes back on itself, pieces sharing no corner keep
+// clear of each other, straight neighbours not along one line cross only at
+// their common end, and curved neighbours come near each other only where
+// that test takes them to meet at their vertex.
+struct PlainLoop {
+    std::vector<Piece> pieces;
+    double apart = 0;
+    // Whether the loop's running is certain, and which way it runs as the
+    // face holds it (the polygon of poles' area outweighs the hulls of the
+    // curved pieces, within which each curve and any polygon through its
+    // points differ from its poles).
+    bool runs_known = false;
+    bool anticlockwise = false;
+    bool convex_polygon = false;
+};
+
+bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *loop)
+{
+    std::vector<Piece> &pieces = loop->pieces;
+    pieces.clear();
+    bool any_curved = false;
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
         if (it.Value().ShapeType() != TopAbs_EDGE || !is_sided(it.Value()))
             return false;
         const TopoDS_Edge &edge = TopoDS::Edge(it.Value());
         if (BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, face))
             return false;
-        double p0 = 0, p1 = 0;
-        Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(edge, face, p0, p1);
-        if (p.IsNull() || !straight_2d(p) || !(p0 < p1) || !std::isfinite(p0) || !std::isfinite(p1))
+        Piece piece;
+        if (!piece_of(face, edge, &piece))
             return false;
-        if (p0 < p->FirstParameter() || p1 > p->LastParameter())
+        TopExp::Vertices(edge, piece.from, piece.to, Standard_True);
+        if (piece.from.IsNull() || piece.to.IsNull() || piece.from.IsSame(piece.to))
             return false;
-        TopoDS_Vertex v0, v1;
-        TopExp::Vertices(edge, v0, v1, Standard_True);
-        if (v0.IsNull() || v1.IsNull() || v0.IsSame(v1))
-            return false;
-        Side side;
-        const bool forward = edge.Orientation() == TopAbs_FORWARD;
-        side.from = v0;
-        side.to = v1;
-        side.a = p->Value(forward ? p0 : p1);
-        side.b = p->Value(forward ? p1 : p0);
-        for (const Side &seen : sides)
-            if (seen.from.IsSame(v0) || seen.to.IsSame(v1))
+        for (const Piece &seen : pieces)
+            if (seen.from.IsSame(piece.from) || seen.to.IsSame(piece.to))
                 return false;
-        sides.push_back(side);
+        any_curved = any_curved || !piece.straight;
+        pieces.push_back(piece);
     }
-    const size_t n = sides.size();
-    if (n < 3)
+    const size_t n = pieces.size();
+    if (n < (any_curved ? 2u : 3u))
         return false;
     for (size_t i = 0; i + 1 < n; i++) {
         size_t j = i + 1;
-        while (j < n && !sides[j].from.IsSame(sides[i].to))
+        while (j < n && !pieces[j].from.IsSame(pieces[i].to))
             j++;
         if (j == n)
             return false;
-        std::swap(sides[i + 1], sides[j]);
+        std::swap(pieces[i + 1], pieces[j]);
     }
     // The margin: a millionth of the loop's span in parameters, and far above
     // the library's intersection tolerances (1e-10, 1e-9).
-    double lo_u = sides[0].a.X(), hi_u = lo_u, lo_v = sides[0].a.Y(), hi_v = lo_v;
-    for (const Side &s : sides) {
-        lo_u = std::min(lo_u, s.a.X());
-        hi_u = std::max(hi_u, s.a.X());
-        lo_v = std::min(lo_v, s.a.Y());
-        hi_v = std::max(hi_v, s.a.Y());
-    }
+    double lo_u = RealLast(), hi_u = -RealLast(), lo_v = RealLast(), hi_v = -RealLast();
+    for (const Piece &p : pieces)
+        for (const gp_XY &x : p.poles) {
+            lo_u = std::min(lo_u, x.X());
+            hi_u = std::max(hi_u, x.X());
+            lo_v = std::min(lo_v, x.Y());
+            hi_v = std::max(hi_v, x.Y());
+        }
     const double span = std::hypot(hi_u - lo_u, hi_v - lo_v);
     if (!std::isfinite(span))
         return false;
     const double apart = std::max(1e-6 * span, 1e-8);
-    double twice_area = 0, perimeter = 0;
+    loop->apart = apart;
+    double twice_area = 0, perimeter = 0, twice_hulls = 0;
+    bool left = true, right = true;
     for (size_t i = 0; i < n; i++) {
-        const Side &s = sides[i], &next = sides[(i + 1) % n];
+        const Piece &s = pieces[i], &next = pieces[(i + 1) % n];
         if (!s.to.IsSame(next.from) || !(s.b.Distance(next.a) <= CORNER_GAP))
             return false;
         const gp_XY d1 = s.b.XY() - s.a.XY(), d2 = next.b.XY() - next.a.XY();
         const double length = d1.Modulus();
         if (!(length > apart))
             return false;
-        if (!(std::fabs(cross(d1, d2)) >= MIN_SINE * length * d2.Modulus()))
-            return false;
-        if (!(to_line(next.b, s.a, s.b) > apart && to_line(s.a, next.a, next.b) > apart))
-            return false;
+        if (s.straight && next.straight) {
+            const double turn = cross(d1, d2);
+            if (!(std::fabs(turn) >= MIN_SINE * length * d2.Modulus()))
+                return false;
+            if (!(to_line(next.b, s.a, s.b) > apart && to_line(s.a, next.a, next.b) > apart))
+                return false;
+            left = left && turn > 0;
+            right = right && turn < 0;
+        } else {
+            if (!curved_corner(s, next, apart) || !corner_within(s, next, s.to))
+                return false;
+            left = right = false;
+        }
         for (size_t j = i + 2; j < n; j++) {
             if (i == 0 && j == n - 1)
                 continue;
-            if (!(segments_apart(s, sides[j]) > apart))
+            const Piece &o = pieces[j];
+            Side p, q;
+            p.a = s.a, p.b = s.b, q.a = o.a, q.b = o.b;
+            const bool clear = s.straight && o.straight ? segments_apart(p, q) > apart
+                                                        : poles_apart(s.poles, o.poles, apart);
+            if (!clear)
                 return false;
         }
         perimeter += length;
-        twice_area += cross(s.a.XY(), s.b.XY());
+        for (size_t j = 0; j + 1 < s.poles.size(); j++)
+            twice_area += cross(s.poles[j], s.poles[j + 1]);
+        if (!s.straight)
+            twice_hulls += twice_hull_area(s.poles);
     }
-    if (std::fabs(twice_area) <= 2 * apart * perimeter)
+    // The running: every curve and any polygon through its points lies, as
+    // its poles do, within its poles' hull, each a graph over its chord; the
+    // area between any two of them is at most the hull's.
+    loop->runs_known = std::fabs(twice_area) > twice_hulls + 2 * apart * perimeter;
+    loop->anticlockwise = twice_area > 0;
+    loop->convex_polygon = left != right;
+    return true;
+}
+
+// The least distance of a point from a convex polygon's sides' lines, taken
+// positive on their left.
+double inside_by(const PlainLoop &polygon, const gp_XY &x)
+{
+    double least = RealLast();
+    for (const Piece &s : polygon.pieces) {
+        const gp_XY d = s.b.XY() - s.a.XY();
+        least = std::min(least, cross(d, x - s.a.XY()) / d.Modulus());
+    }
+    return least;
+}
+
+// A face's loops whose holding is certain: one running anticlockwise; or
+// one convex polygon running so, the others clockwise within it, apart from
+// its sides and from each other. The library's test of the face's loops
+// (none crossing another, one outer holding the others, each running its
+// way) then finds nothing: every point it classifies lies clear of the loops
+// it is classified against, and each loop's running is known.
+bool loops_held(const std::vector<PlainLoop> &loops, const std::vector<bool> &anticlockwise)
+{
+    if (loops.size() == 1)
+        return loops[0].runs_known && anticlockwise[0];
+    int outer = -1;
+    for (size_t i = 0; i < loops.size(); i++) {
+        if (!loops[i].runs_known)
+            return false;
+        if (anticlockwise[i]) {
+            if (outer >= 0 || !loops[i].convex_polygon)
+                return false;
+            outer = static_cast<int>(i);
+        }
+    }
+    if (outer < 0 || !anticlockwise[static_cast<size_t>(outer)])
         return false;
-    *anticlockwise = twice_area > 0;
+    const PlainLoop &o = loops[static_cast<size_t>(outer)];
+    // Inside is on the outer polygon's left as it runs read.
+    const double inward = o.anticlockwise ? 1 : -1;
+    std::vector<std::vector<gp_XY>> holes;
+    for (size_t i = 0; i < loops.size(); i++) {
+        if (static_cast<int>(i) == outer)
+            continue;
+        std::vector<gp_XY> all;
+        for (const Piece &p : loops[i].pieces)
+            for (const gp_XY &x : p.poles) {
+                if (!(inward * inside_by(o, x) > o.apart))
+                    return false;
+                all.push_back(x);
+            }
+        const double gap = std::max(o.apart, loops[i].apart);
+        for (const std::vector<gp_XY> &other : holes)
+            if (!poles_apart(all, other, gap))
+                return false;
+        holes.push_back(all);
+    }
     return true;
 }
 
@@ -501,8 +804,8 @@ bool parts_sound(const TopoDS_Shape &shape)
             continue;
         const TopoDS_Face &face = TopoDS::Face(all(i));
         for (TopoDS_Iterator w(face); w.More() && !any; w.Next()) {
-            bool anticlockwise = false;
-            any = w.Value().ShapeType() == TopAbs_WIRE && straight_loop(face, w.Value(), &anticlockwise);
+            PlainLoop loop;
+            any = w.Value().ShapeType() == TopAbs_WIRE && plain_loop(face, w.Value(), &loop);
         }
     }
     if (!any)
@@ -585,14 +888,14 @@ bool parts_sound(const TopoDS_Shape &shape)
         if (s.ShapeType() != TopAbs_FACE)
             continue;
         const TopoDS_Face &face = TopoDS::Face(s);
-        int loops = 0;
-        bool one_outer = false;
+        std::vector<PlainLoop> loops;
+        std::vector<bool> anticlockwise;
+        bool all_plain = true;
         for (TopExp_Explorer x(face, TopAbs_WIRE); x.More(); x.Next()) {
-            loops++;
             Handle(BRepCheck_Wire) w = Handle(BRepCheck_Wire)::DownCast(result(x.Current()));
-            bool anticlockwise = false;
-            if (!straight_loop(face, x.Current(), &anticlockwise)) {
-                one_outer = false;
+            PlainLoop loop;
+            if (!plain_loop(face, x.Current(), &loop)) {
+                all_plain = false;
                 w->InContext(face);
                 if (!result_sound(w))
                     return false;
@@ -605,18 +908,17 @@ bool parts_sound(const TopoDS_Shape &shape)
                 return false;
             // The face's test of its loops takes the face forward: a face
             // turned runs its loops the other way.
-            one_outer = face.Orientation() == TopAbs_FORWARD    ? anticlockwise
-                        : face.Orientation() == TopAbs_REVERSED ? !anticlockwise
-                                                                : false;
+            if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
+                all_plain = false;
+            anticlockwise.push_back(face.Orientation() == TopAbs_FORWARD ? loop.anticlockwise : !loop.anticlockwise);
+            loops.push_back(loop);
         }
-        // One loop running anticlockwise round a finite face on a surface open
-        // both ways bounds the face's material: the face's test of its loops
-        // (none crossing another, one outer loop, each running its way) finds
-        // nothing.
+        // A finite face on a surface open both ways whose loops' holding is
+        // certain: the face's test of its loops finds nothing.
         BRepAdaptor_Surface surface(face, Standard_False);
         const bool open = !surface.IsUPeriodic() && !surface.IsVPeriodic() && !surface.IsUClosed() &&
                           !surface.IsVClosed();
-        if (loops == 1 && one_outer && open && !face.Infinite())
+        if (all_plain && !loops.empty() && open && !face.Infinite() && loops_held(loops, anticlockwise))
             continue;
         Handle(BRepCheck_Face) f = Handle(BRepCheck_Face)::DownCast(results[static_cast<size_t>(i)]);
         if (f->OrientationOfWires(Standard_True) != BRepCheck_NoError || !result_sound(f))
