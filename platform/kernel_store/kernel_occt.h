@@ -360,12 +360,13 @@ bool planar_shell_volume(const TopoDS_Shape &shell, double *volume);
 bool polygon_faces_sound(const TopoDS_Shape &shape);
 // Whether the library's analyser finds a face, shell or solid sound, its
 // tests run one by one: each the library's own, except that a loop whose
-// edges' curves on the face are straight, meeting end to end exactly and
-// making a simple polygon by a wide margin, is known not to cross itself,
-// and a face of one such loop running anticlockwise on a surface open both
-// ways is known to hold its loop the right way (kernel_polygon_faces.cpp).
-// False at the first finding, or where no face has such a loop: the
-// verdict is then the analyser's, run as before.
+// curves on the face are straight or polynomial B-splines running forward,
+// meeting end to end and clear of each other by a wide margin, is known not
+// to cross itself, and a face holding one such loop running anticlockwise,
+// or a convex polygon round clockwise holes well inside it, on a surface
+// open both ways, is known to hold its loops the right way
+// (kernel_polygon_faces.cpp). False at the first finding, or where no face
+// has such a loop: the verdict is then the analyser's, run as before.
 bool sound_by_parts(const TopoDS_Shape &shape);
 // The sign of the volume a closed shape bounds: 1 when its faces look out,
 // -1 when it is inside out, 0 for none. Exact for planes with straight

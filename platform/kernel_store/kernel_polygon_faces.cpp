@@ -11,6 +11,15 @@
 // holds with room to spare the analyser's verdict is "sound", so the check
 // need not run it; any other shape (curved, a circle, a hole, a corner near
 // a tolerance, a fold) is left to the analyser as before.
+//
+// Other shapes have their check's tests run one by one (`sound_by_parts`),
+// each the library's own, but for two that the loops' curves on a face
+// decide when they are plain (straight, or polynomial B-splines running
+// forward along their chords, the curve within its poles' hull): whether a
+// loop crosses itself, and whether the face holds its loops the right way.
+// A face sheet's patch bounded by its parameter lines, a disc bounded by a
+// circle's arcs, a box's side round a hole, are so answered; the library's
+// intersections of the loops' curves took most of their check.
 #include "platform/kernel_store/kernel_occt.h"
 
 #include <BRepAdaptor_Surface.hxx>
@@ -478,9 +487,8 @@ bool piece_of(const TopoDS_Face &face, const TopoDS_Edge &edge, Piece *out)
 // Twice the area of the convex hull of some points.
 double twice_hull_area(std::vector<gp_XY> points)
 {
-    std::sort(points.begin(), points.end(), [](const gp_XY &p, const gp_XY &q) {
-        return p.X() < q.X() || (p.X() == q.X() && p.Y() < q.Y());
-    });
+    std::sort(points.begin(), points.end(),
+              [](const gp_XY &p, const gp_XY &q) { return p.X() < q.X() || (p.X() == q.X() && p.Y() < q.Y()); });
     std::vector<gp_XY> hull;
     for (int pass = 0; pass < 2; pass++) {
         const size_t base = hull.size();
@@ -694,8 +702,8 @@ bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *lo
             const Piece &o = pieces[j];
             Side p, q;
             p.a = s.a, p.b = s.b, q.a = o.a, q.b = o.b;
-            const bool clear = s.straight && o.straight ? segments_apart(p, q) > apart
-                                                        : poles_apart(s.poles, o.poles, apart);
+            const bool clear =
+                s.straight && o.straight ? segments_apart(p, q) > apart : poles_apart(s.poles, o.poles, apart);
             if (!clear)
                 return false;
         }
@@ -789,14 +797,14 @@ bool result_sound(const Handle(BRepCheck_Result) & r)
     return true;
 }
 
-// The analyser's tests of one shape in the order it runs them, each the
-// library's own but the two a face's straight loops answer: false at the
-// first finding.
+// The analyser's tests of one shape, each the library's own but the two a
+// face's plain loops answer (a loop crossing itself; the face's holding of
+// its loops): false at the first finding.
 bool parts_sound(const TopoDS_Shape &shape)
 {
     TopTools_IndexedMapOfShape all;
     TopExp::MapShapes(shape, all);
-    // Only worth it where some face has a straight loop: elsewhere the
+    // Only worth it where some face has a plain loop: elsewhere the
     // analyser runs as it is.
     bool any = false;
     for (int i = 1; i <= all.Extent() && !any; i++) {
@@ -849,9 +857,8 @@ bool parts_sound(const TopoDS_Shape &shape)
             return false;
         results[static_cast<size_t>(i)] = r;
     }
-    auto result = [&](const TopoDS_Shape &s) -> const Handle(BRepCheck_Result) & {
-        return results[static_cast<size_t>(all.FindIndex(s))];
-    };
+    auto result = [&](const TopoDS_Shape &s) -> const Handle(BRepCheck_Result) &
+    { return results[static_cast<size_t>(all.FindIndex(s))]; };
     // Each sub-shape's tests in its context, once a context.
     auto in_context = [&](const TopoDS_Shape &context, TopAbs_ShapeEnum kind) {
         TopTools_MapOfShape done;
@@ -916,8 +923,8 @@ bool parts_sound(const TopoDS_Shape &shape)
         // A finite face on a surface open both ways whose loops' holding is
         // certain: the face's test of its loops finds nothing.
         BRepAdaptor_Surface surface(face, Standard_False);
-        const bool open = !surface.IsUPeriodic() && !surface.IsVPeriodic() && !surface.IsUClosed() &&
-                          !surface.IsVClosed();
+        const bool open =
+            !surface.IsUPeriodic() && !surface.IsVPeriodic() && !surface.IsUClosed() && !surface.IsVClosed();
         if (all_plain && !loops.empty() && open && !face.Infinite() && loops_held(loops, anticlockwise))
             continue;
         Handle(BRepCheck_Face) f = Handle(BRepCheck_Face)::DownCast(results[static_cast<size_t>(i)]);

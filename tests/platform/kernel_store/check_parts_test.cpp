@@ -13,8 +13,13 @@
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_TrimmedCurve.hxx>
+#include <Geom2dAPI_Interpolate.hxx>
 #include <Geom2d_BSplineCurve.hxx>
 #include <Geom2d_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <TColgp_HArray1OfPnt2d.hxx>
 #include <TColStd_Array1OfInteger.hxx>
 #include <TColStd_Array1OfReal.hxx>
 #include <TColgp_Array1OfPnt2d.hxx>
@@ -42,11 +47,11 @@ struct LoopCase {
     std::string name;
     std::vector<gp_Pnt2d> corners;  // in the patch's parameters, in order
     Curves curves = Curves::b_splines;
-    int off_corner = -1;      // a corner whose vertex stands off the surface
-    double off = 0;           // by this much (metres)
-    double gap = 0;           // the first side's curve ends this far short (parameters)
-    bool certain = false;     // answered "sound" by the parts
-    bool valid = false;       // the analyser's own verdict
+    int off_corner = -1;   // a corner whose vertex stands off the surface
+    double off = 0;        // by this much (metres)
+    double gap = 0;        // the first side's curve ends this far short (parameters)
+    bool certain = false;  // answered "sound" by the parts
+    bool valid = false;    // the analyser's own verdict
 };
 
 Handle(Geom2d_Curve) side_curve(const gp_Pnt2d &a, const gp_Pnt2d &b, Curves curves, double *last)
@@ -159,6 +164,11 @@ TEST(CheckParts, AFaceOfStraightLoopsIsAnsweredSoundOnlyWhereTheAnalyserFindsItS
         // The closed forms stand for the library only on a plane: a face on a
         // plane is judged by the polygon's own closed form first.
         EXPECT_FALSE(kernel::polygon_faces_sound(sheet)) << c.name;
+        // A face turned in its sheet holds its loops as before: the library
+        // takes the face forward.
+        const TopoDS_Shape turned = sheet_of(TopoDS::Face(face_of(c).Reversed()));
+        EXPECT_EQ(BRepCheck_Analyzer(turned, Standard_True).IsValid(), valid) << c.name << ", turned";
+        EXPECT_EQ(kernel::sound_by_parts(turned), certain) << c.name << ", turned";
     }
 }
 
@@ -227,8 +237,7 @@ TEST(CheckParts, SolidsOfBSplineFacesAreAnsweredAsTheAnalyserAnswersThem)
 {
     const TopoDS_Shape box = BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeBox(0.02, 0.03, 0.05).Solid()).Shape();
     // A cylinder's side closes on itself: its seam is left to the library.
-    const TopoDS_Shape cylinder =
-        BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(0.01, 0.04).Solid()).Shape();
+    const TopoDS_Shape cylinder = BRepBuilderAPI_NurbsConvert(BRepPrimAPI_MakeCylinder(0.01, 0.04).Solid()).Shape();
     struct SolidCase {
         std::string name;
         TopoDS_Shape solid;
@@ -246,6 +255,196 @@ TEST(CheckParts, SolidsOfBSplineFacesAreAnsweredAsTheAnalyserAnswersThem)
         EXPECT_EQ(c.certain, certain) << c.name;
     }
     EXPECT_FALSE(kernel::sound_by_parts(TopoDS_Shape()));
+}
+
+// Round loops: circles of polynomial arcs (cubic B-splines through points of
+// the arcs, as a model's curves reach a face), alone or as holes in a square,
+// on a plane. A circle's arcs meet tangent to each other: the closed form
+// takes their corners by their poles' cones, the running by the area their
+// poles bound against their hulls'.
+struct Round {
+    gp_Pnt2d centre;
+    double radius = 0;
+    int arcs = 4;
+    bool clockwise = false;
+    double squash = 1;  // the y radius over the x radius
+};
+
+Handle(Geom2d_Curve) arc_curve(const Round &r, double from, double to)
+{
+    const int n = 9;
+    Handle(TColgp_HArray1OfPnt2d) points = new TColgp_HArray1OfPnt2d(1, n);
+    for (int i = 1; i <= n; i++) {
+        const double t = from + (to - from) * (i - 1) / (n - 1);
+        points->SetValue(
+            i, gp_Pnt2d(r.centre.X() + r.radius * std::cos(t), r.centre.Y() + r.squash * r.radius * std::sin(t)));
+    }
+    Geom2dAPI_Interpolate through(points, Standard_False, 1e-12);
+    through.Perform();
+    const Handle(Geom2d_BSplineCurve) &made = through.Curve();
+    return Handle(Geom2d_Curve)(made.get());
+}
+
+// A loop of `curves`, each ending where the next begins, on `face`: one vertex
+// per corner on the surface, each edge's curve in space built from its curve
+// on the face.
+TopoDS_Wire loop_of_curves(const TopoDS_Face &face, const std::vector<Handle(Geom2d_Curve)> &curves)
+{
+    BRep_Builder make;
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face);
+    const size_t n = curves.size();
+    std::vector<TopoDS_Vertex> vertices(n);
+    for (size_t i = 0; i < n; i++) {
+        const gp_Pnt2d uv = curves[i]->Value(curves[i]->FirstParameter());
+        make.MakeVertex(vertices[i], surface->Value(uv.X(), uv.Y()), TOL);
+    }
+    TopoDS_Wire wire;
+    make.MakeWire(wire);
+    for (size_t i = 0; i < n; i++) {
+        TopoDS_Edge edge;
+        make.MakeEdge(edge);
+        make.UpdateEdge(edge, curves[i], face, TOL);
+        make.Add(edge, vertices[i].Oriented(TopAbs_FORWARD));
+        make.Add(edge, vertices[(i + 1) % n].Oriented(TopAbs_REVERSED));
+        make.Range(edge, curves[i]->FirstParameter(), curves[i]->LastParameter());
+        BRepLib::BuildCurve3d(edge, 1e-9);
+        make.SameParameter(edge, Standard_True);
+        make.SameRange(edge, Standard_True);
+        make.Add(wire, edge);
+    }
+    wire.Closed(Standard_True);
+    return wire;
+}
+
+TopoDS_Wire round_loop(const TopoDS_Face &face, const Round &r)
+{
+    std::vector<Handle(Geom2d_Curve)> curves;
+    for (int k = 0; k < r.arcs; k++) {
+        const double a = 2 * M_PI * k / r.arcs, b = 2 * M_PI * (k + 1) / r.arcs;
+        curves.push_back(r.clockwise ? arc_curve(r, -a, -b) : arc_curve(r, a, b));
+    }
+    // Each arc's end the next one's start, exactly.
+    return loop_of_curves(face, curves);
+}
+
+TopoDS_Wire square_loop(const TopoDS_Face &face, double side)
+{
+    const gp_Pnt2d corners[4] = {{0, 0}, {side, 0}, {side, side}, {0, side}};
+    std::vector<Handle(Geom2d_Curve)> curves;
+    for (int i = 0; i < 4; i++) {
+        double last = 0;
+        Handle(Geom2d_Curve) side = side_curve(corners[i], corners[(i + 1) % 4], Curves::b_splines, &last);
+        curves.push_back(new Geom2d_TrimmedCurve(side, 0, last));
+    }
+    return loop_of_curves(face, curves);
+}
+
+struct RoundCase {
+    std::string name;
+    bool square;                // the face's outer loop a square of 0.1 m
+    std::vector<Round> rounds;  // its round loops
+    bool certain, valid;
+    bool wavy = false;  // on the wavy patch, the loops ten times as large in its parameters
+};
+
+TopoDS_Shape round_sheet(const RoundCase &c)
+{
+    BRep_Builder make;
+    TopoDS_Face face;
+    const double scale = c.wavy ? 10 : 1;
+    if (c.wavy)
+        make.MakeFace(face, wavy_bicubic_patch(), TOL);
+    else
+        make.MakeFace(face, new Geom_Plane(gp_Pln()), TOL);
+    if (c.square)
+        make.Add(face, square_loop(face, 0.1 * scale));
+    for (Round r : c.rounds) {
+        r.centre = gp_Pnt2d(r.centre.XY() * scale);
+        r.radius *= scale;
+        make.Add(face, round_loop(face, r));
+    }
+    return sheet_of(face);
+}
+
+TEST(CheckParts, RoundLoopsAndHolesAreAnsweredSoundOnlyWhereTheAnalyserFindsThemSound)
+{
+    auto round = [](double x, double y, double radius, bool clockwise, int arcs) {
+        Round r;
+        r.centre = gp_Pnt2d(x, y);
+        r.radius = radius;
+        r.clockwise = clockwise;
+        r.arcs = arcs;
+        return r;
+    };
+    const std::vector<RoundCase> all{
+        {"a disk of four arcs", false, {round(0.05, 0.05, 0.0015, false, 4)}, true, true},
+        {"a disk of six arcs", false, {round(0.05, 0.05, 0.02, false, 6)}, true, true},
+        {"a disk running clockwise", false, {round(0.05, 0.05, 0.02, true, 4)}, false, false},
+        // Two halves: each arc's hull outweighs the area, the running is left
+        // to the library.
+        {"a disk of two halves", false, {round(0.05, 0.05, 0.02, false, 2)}, false, true},
+        {"a square with a round hole", true, {round(0.05, 0.05, 0.02, true, 4)}, true, true},
+        {"a square with two round holes",
+         true,
+         {round(0.03, 0.03, 0.01, true, 4), round(0.07, 0.07, 0.01, true, 3)},
+         true,
+         true},
+        {"a hole running the outer loop's way", true, {round(0.05, 0.05, 0.02, false, 4)}, false, false},
+        {"a hole past the square's side", true, {round(0.095, 0.05, 0.02, true, 4)}, false, false},
+        {"two holes crossing",
+         true,
+         {round(0.04, 0.05, 0.015, true, 4), round(0.06, 0.05, 0.015, true, 4)},
+         false,
+         false},
+    };
+    for (const RoundCase &c : all) {
+        const TopoDS_Shape sheet = round_sheet(c);
+        const bool valid = BRepCheck_Analyzer(sheet, Standard_True).IsValid();
+        const bool certain = kernel::sound_by_parts(sheet);
+        EXPECT_EQ(c.valid, valid) << c.name;
+        EXPECT_EQ(c.certain, certain) << c.name;
+    }
+}
+
+// Round holes of random places, sizes, squashes and numbers of arcs in a
+// square, some crossing its sides or each other, some running the wrong
+// way, and round faces alone, on a plane and on a curved patch: whatever the parts answer "sound" the
+// analyser finds sound, and most are answered alike.
+TEST(CheckParts, RandomRoundLoopsAnsweredSoundAreSound)
+{
+    std::mt19937 random(2406);
+    std::uniform_real_distribution<double> unit(0, 1);
+    int answered = 0, agreed = 0, unsound = 0;
+    const int rounds = 90;
+    for (int round = 0; round < rounds; round++) {
+        RoundCase c;
+        c.name = "random round loops " + std::to_string(round);
+        c.square = round % 3 != 0;
+        c.wavy = round % 4 == 1;
+        const int holes = c.square ? 1 + static_cast<int>(unit(random) * 2) : 1;
+        for (int h = 0; h < holes; h++) {
+            Round r;
+            r.centre = gp_Pnt2d(0.1 * unit(random), 0.1 * unit(random));
+            r.radius = 0.002 + 0.03 * unit(random);
+            r.arcs = 2 + static_cast<int>(unit(random) * 5);
+            r.squash = 0.3 + 0.7 * unit(random);
+            // Holes mostly clockwise, faces alone mostly anticlockwise.
+            r.clockwise = (unit(random) < 0.85) == c.square;
+            c.rounds.push_back(r);
+        }
+        const TopoDS_Shape sheet = round_sheet(c);
+        const bool certain = kernel::sound_by_parts(sheet);
+        const bool valid = BRepCheck_Analyzer(sheet, Standard_True).IsValid();
+        if (certain) {
+            answered++;
+            EXPECT_TRUE(valid) << c.name;
+        }
+        agreed += certain == valid;
+        unsound += !valid;
+    }
+    EXPECT_GE(answered, rounds / 4);
+    EXPECT_GE(unsound, rounds / 5);
+    EXPECT_GE(agreed, rounds * 2 / 3);
 }
 
 }  // namespace check_parts
