@@ -65,10 +65,12 @@ const double ON_SHARE = 0.1;
 const double APART_TIMES = 1000.0;
 // Neighbouring sides turn by at least this sine at their corner.
 const double MIN_SINE = 1e-3;
-// Neighbouring curves on a face meet within this gap in the surface's
-// parameters: their lines then cross within 1e-12 of both ends (turning by
-// MIN_SINE or more), a hundredth of the tolerance (1e-10) within which the
-// library's test of a loop takes a crossing to be at the curves' ends.
+// Straight neighbours on a face whose curves' ends lie apart by a gap g in
+// the surface's parameters, turning by a sine s, cross within g (1 + 1 / s)
+// of both ends: within CROSS_NEAR, a hundredth of the tolerance (1e-10)
+// within which the library's test of a loop takes a crossing to be at the
+// curves' ends. Curved neighbours meet within CORNER_GAP.
+const double CROSS_NEAR = 1e-12;
 const double CORNER_GAP = 1e-15;
 
 // A curve linear in its parameter: a line, or a non-rational B-spline of
@@ -397,7 +399,7 @@ struct Piece {
     gp_Pnt2d a, b;
     std::vector<gp_XY> poles;  // in the loop's running order, a first and b last
     bool straight = false;
-    double ratio = 0;  // the edge's most speed in space over its least on the face
+    double least = 0;  // a curved piece's least speed on the face
 };
 
 // The largest speed of an edge's curve in space over its range: a line's
@@ -476,12 +478,9 @@ bool piece_of(const TopoDS_Face &face, const TopoDS_Edge &edge, Piece *out)
             return false;
         least = std::min(least, degree * along / span);
     }
-    const double most = most_speed(edge);
-    if (!(least > 0) || !(most > 0))
-        return false;
     out->straight = false;
-    out->ratio = most / least;
-    return std::isfinite(out->ratio);
+    out->least = least;
+    return least > 0 && std::isfinite(least);
 }
 
 // Twice the area of the convex hull of some points.
@@ -570,8 +569,10 @@ bool corner_within(const Piece &in, const Piece &out, const TopoDS_Vertex &v)
         const bool last = (p == &in) == (p->edge.Orientation() == TopAbs_FORWARD);
         if (!(c->Value(last ? t1 : t0).Distance(at) <= tol))
             return false;
-        const double ratio = p->straight ? 0 : p->ratio;
-        if (!(NEAR_CORNER * ratio <= 0.1 * tol))
+        if (p->straight)
+            continue;
+        const double most = most_speed(p->edge);
+        if (!(most > 0) || !(NEAR_CORNER * most / p->least <= 0.1 * tol))
             return false;
     }
     return true;
@@ -628,7 +629,7 @@ bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *lo
 {
     std::vector<Piece> &pieces = loop->pieces;
     pieces.clear();
-    bool any_curved = false;
+    // The loop's topology first, its curves after.
     for (TopoDS_Iterator it(wire); it.More(); it.Next()) {
         if (it.Value().ShapeType() != TopAbs_EDGE || !is_sided(it.Value()))
             return false;
@@ -636,16 +637,21 @@ bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *lo
         if (BRep_Tool::Degenerated(edge) || BRep_Tool::IsClosed(edge, face))
             return false;
         Piece piece;
-        if (!piece_of(face, edge, &piece))
-            return false;
+        piece.edge = edge;
         TopExp::Vertices(edge, piece.from, piece.to, Standard_True);
         if (piece.from.IsNull() || piece.to.IsNull() || piece.from.IsSame(piece.to))
             return false;
         for (const Piece &seen : pieces)
             if (seen.from.IsSame(piece.from) || seen.to.IsSame(piece.to))
                 return false;
-        any_curved = any_curved || !piece.straight;
         pieces.push_back(piece);
+    }
+    bool any_curved = false;
+    for (Piece &piece : pieces) {
+        const TopoDS_Edge edge = piece.edge;
+        if (!piece_of(face, edge, &piece))
+            return false;
+        any_curved = any_curved || !piece.straight;
     }
     const size_t n = pieces.size();
     if (n < (any_curved ? 2u : 3u))
@@ -677,22 +683,24 @@ bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *lo
     bool left = true, right = true;
     for (size_t i = 0; i < n; i++) {
         const Piece &s = pieces[i], &next = pieces[(i + 1) % n];
-        if (!s.to.IsSame(next.from) || !(s.b.Distance(next.a) <= CORNER_GAP))
+        if (!s.to.IsSame(next.from))
             return false;
+        const double gap = s.b.Distance(next.a);
         const gp_XY d1 = s.b.XY() - s.a.XY(), d2 = next.b.XY() - next.a.XY();
         const double length = d1.Modulus();
         if (!(length > apart))
             return false;
         if (s.straight && next.straight) {
             const double turn = cross(d1, d2);
-            if (!(std::fabs(turn) >= MIN_SINE * length * d2.Modulus()))
+            const double sine = std::fabs(turn) / (length * d2.Modulus());
+            if (!(sine >= MIN_SINE) || !(gap * (1 + 1 / sine) <= CROSS_NEAR))
                 return false;
             if (!(to_line(next.b, s.a, s.b) > apart && to_line(s.a, next.a, next.b) > apart))
                 return false;
             left = left && turn > 0;
             right = right && turn < 0;
         } else {
-            if (!curved_corner(s, next, apart) || !corner_within(s, next, s.to))
+            if (!(gap <= CORNER_GAP) || !curved_corner(s, next, apart) || !corner_within(s, next, s.to))
                 return false;
             left = right = false;
         }
@@ -802,15 +810,11 @@ bool result_sound(const Handle(BRepCheck_Result) & r)
 // its loops): false at the first finding.
 bool parts_sound(const TopoDS_Shape &shape)
 {
-    TopTools_IndexedMapOfShape all;
-    TopExp::MapShapes(shape, all);
     // Only worth it where some face has a plain loop: elsewhere the
     // analyser runs as it is.
     bool any = false;
-    for (int i = 1; i <= all.Extent() && !any; i++) {
-        if (all(i).ShapeType() != TopAbs_FACE)
-            continue;
-        const TopoDS_Face &face = TopoDS::Face(all(i));
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More() && !any; f.Next()) {
+        const TopoDS_Face &face = TopoDS::Face(f.Current());
         for (TopoDS_Iterator w(face); w.More() && !any; w.Next()) {
             PlainLoop loop;
             any = w.Value().ShapeType() == TopAbs_WIRE && plain_loop(face, w.Value(), &loop);
@@ -818,6 +822,8 @@ bool parts_sound(const TopoDS_Shape &shape)
     }
     if (!any)
         return false;
+    TopTools_IndexedMapOfShape all;
+    TopExp::MapShapes(shape, all);
     std::vector<Handle(BRepCheck_Result)> results(static_cast<size_t>(all.Extent()) + 1);
     for (int i = 1; i <= all.Extent(); i++) {
         const TopoDS_Shape &s = all(i);
