@@ -148,8 +148,11 @@ std::vector<LoopCase> cases()
     LoopCase *off = add("a corner a hundred tolerances off the surface", square, false, false);
     off->off_corner = 2;
     off->off = 100 * TOL;
-    LoopCase *gap = add("a side's curve ending 1e-12 short of its corner", square, false, true);
-    gap->gap = 1e-12;
+    // Straight neighbours square to each other cross within twice the gap
+    // of their ends: a gap of 1e-14 is within what the closed form allows,
+    // 1e-12 is not.
+    add("a side's curve ending 1e-14 short of its corner", square, true, true)->gap = 1e-14;
+    add("a side's curve ending 1e-12 short of its corner", square, false, true)->gap = 1e-12;
     return all;
 }
 
@@ -174,7 +177,8 @@ TEST(CheckParts, AFaceOfStraightLoopsIsAnsweredSoundOnlyWhereTheAnalyserFindsItS
 
 // Star-shaped polygons of random corners in the patch's parameters, some
 // with two corners swapped (their sides may cross), some with a corner off
-// the surface by a share of the tolerance: whatever the parts answer
+// the surface by a share of the tolerance, some with a side short of its
+// corner: whatever the parts answer
 // "sound" the analyser finds sound, and most unspoilt ones are answered.
 TEST(CheckParts, RandomLoopsAnsweredSoundAreSound)
 {
@@ -195,6 +199,9 @@ TEST(CheckParts, RandomLoopsAnsweredSoundAreSound)
         if (round % 4 == 3)
             std::swap(c.corners[0], c.corners[1 + static_cast<int>(unit(random) * (n - 1))]);
         c.curves = unit(random) < 0.5 ? Curves::lines : Curves::b_splines;
+        // Every seventh loop's first side ends short of its corner, by 1e-16 to 1e-11.
+        if (round % 7 == 5)
+            c.gap = std::pow(10.0, -16 + 5 * unit(random));
         const double share = shares[round % 5];
         if (share > 0) {
             c.off_corner = static_cast<int>(unit(random) * n);
