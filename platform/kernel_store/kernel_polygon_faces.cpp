@@ -550,9 +550,9 @@ bool poles_apart(const std::vector<gp_XY> &p, const std::vector<gp_XY> &q, doubl
 const double CONE = 0.1;
 const double NEAR_CORNER = 1e-10 / CONE;
 
-// The vertex a corner's two edges share within a tenth of its tolerance of
-// both curves' ends in space, their curves' points near the corner within
-// another tenth.
+// The vertex a corner's two edges share within its tolerance of both
+// curves' ends in space, their curves' points near the corner within a
+// twentieth more: short of the 1.1 times the library allows.
 bool corner_within(const Piece &in, const Piece &out, const TopoDS_Vertex &v)
 {
     const double tol = BRep_Tool::Tolerance(v);
@@ -572,7 +572,7 @@ bool corner_within(const Piece &in, const Piece &out, const TopoDS_Vertex &v)
         if (p->straight)
             continue;
         const double most = most_speed(p->edge);
-        if (!(most > 0) || !(NEAR_CORNER * most / p->least <= 0.1 * tol))
+        if (!(most > 0) || !(NEAR_CORNER * most / p->least <= 0.05 * tol))
             return false;
     }
     return true;
@@ -606,8 +606,8 @@ bool curved_corner(const Piece &in, const Piece &out, double apart)
 }
 
 // A loop of a face whose edges' curves on the face are straight or
-// polynomial B-splines running forward, meeting end to end exactly in the
-// surface's parameters, no two crossing by a wide margin (in parameters).
+// polynomial B-splines running forward, meeting end to end in the surface's
+// parameters, no two crossing by a wide margin (in parameters).
 // On such a loop the library's test of a loop crossing itself finds
 // nothing: no piece comes back on itself, pieces sharing no corner keep
 // clear of each other, straight neighbours not along one line cross only at
