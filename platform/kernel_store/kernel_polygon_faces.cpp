@@ -113,6 +113,24 @@ struct Side {
     gp_Pnt2d a, b;
 };
 
+// Puts a loop's sides (anything running from one vertex to another) in the
+// order the loop runs them: each next the one beginning where the last ends.
+// False where the run breaks.
+template <class Run>
+bool in_running_order(std::vector<Run> *runs)
+{
+    std::vector<Run> &r = *runs;
+    for (size_t i = 0; i + 1 < r.size(); i++) {
+        size_t j = i + 1;
+        while (j < r.size() && !r[j].from.IsSame(r[i].to))
+            j++;
+        if (j == r.size())
+            return false;
+        std::swap(r[i + 1], r[j]);
+    }
+    return true;
+}
+
 // An edge of the face: its representations only a curve in space, curves
 // on surfaces and continuities (no polygons, no triangulations), one curve
 // on this face's plane and no seam, its flags those of one range for all,
@@ -272,17 +290,9 @@ bool polygon_face(const TopoDS_Face &face)
     if (n < 3)
         return false;
     // The sides in the order the loop runs them (a wire need not hold its
-    // edges so): each next side the one beginning where the last ends.
-    for (size_t i = 0; i + 1 < n; i++) {
-        if (sides[i + 1].from.IsSame(sides[i].to))
-            continue;
-        size_t j = i + 2;
-        while (j < n && !sides[j].from.IsSame(sides[i].to))
-            j++;
-        if (j == n)
-            return false;
-        std::swap(sides[i + 1], sides[j]);
-    }
+    // edges so).
+    if (!in_running_order(&sides))
+        return false;
     // Each side ends at the vertex the next begins at, in the plane's
     // parameters as in space (the plane's parameters are lengths), and no
     // vertex is passed twice.
@@ -656,14 +666,8 @@ bool plain_loop(const TopoDS_Face &face, const TopoDS_Shape &wire, PlainLoop *lo
     const size_t n = pieces.size();
     if (n < (any_curved ? 2u : 3u))
         return false;
-    for (size_t i = 0; i + 1 < n; i++) {
-        size_t j = i + 1;
-        while (j < n && !pieces[j].from.IsSame(pieces[i].to))
-            j++;
-        if (j == n)
-            return false;
-        std::swap(pieces[i + 1], pieces[j]);
-    }
+    if (!in_running_order(&pieces))
+        return false;
     // The margin: a millionth of the loop's span in parameters, and far above
     // the library's intersection tolerances (1e-10, 1e-9).
     double lo_u = RealLast(), hi_u = -RealLast(), lo_v = RealLast(), hi_v = -RealLast();
